@@ -1,0 +1,25 @@
+// The app host's command line, config file and environment.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+
+namespace thistle {
+
+struct HostOptions {
+    engine::AppConfig app;
+    std::optional<std::int64_t> frames;   ///< run this many frames on the manual clock, then end
+    std::optional<double> seconds;        ///< run this many seconds on the manual clock, then end
+    double frameRate = 60.0;              ///< frames per second of the manual clock
+    bool quiet = false;
+};
+
+/// Parses the command line. Returns nullopt with `exitCode` set when the process should end
+/// (--help, or a bad option, which is reported on stderr).
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace thistle

@@ -1,0 +1,65 @@
+// thistle: the app host. It stands in for the phone: makes the engine, registers the start-up
+// hooks, runs frames until the app quits, and shuts down so every destroyed callback runs.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "HostOptions.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "front/GameStart.h"
+
+namespace {
+
+extern "C" void onSignal(int) { engine::Application::quit(); }
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void registerStartupHooks(engine::Engine& engine) { engine.addStartupHook(&front::GameStart::OnGameStartBefore); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = thistle::parseHostOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+    if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
+
+    for (const auto* dir : {&options->app.persistentDataPath, &options->app.cachePath}) {
+        std::error_code ec;
+        std::filesystem::create_directories(*dir, ec);
+    }
+
+    engine::EngineConfig config;
+    config.app = options->app;
+    bool manual = options->frames || options->seconds;
+    std::shared_ptr<engine::ManualClock> manualClock;
+    if (manual) {
+        manualClock = std::make_shared<engine::ManualClock>();
+        config.clock = manualClock;
+    }
+
+    engine::Engine engine(config);
+    installSignalHandlers();
+    registerStartupHooks(engine);
+    engine.start();
+
+    if (manual) {
+        double dt = 1.0 / options->frameRate;
+        std::int64_t frames = options->frames ? *options->frames
+                                              : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
+        for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) engine.step(dt);
+    } else {
+        engine.runUntilQuit();
+    }
+    engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
+    engine.shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Turning an exception in flight into text for the log.
+#include "engine/Error.h"
+
+#include <cxxabi.h>
+
+#include <typeinfo>
+
+namespace engine {
+
+ExceptionDescription describeException(const std::exception_ptr& error) {
+    ExceptionDescription description;
+    if (!error) {
+        description.typeName = "unknown";
+        description.message = "no exception";
+        return description;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        description.typeName = demangle(typeid(e).name());
+        description.message = e.what();
+        description.stackTrace = e.stackTrace().toString();
+    } catch (const std::exception& e) {
+        description.typeName = demangle(typeid(e).name());
+        description.message = e.what();
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        description.typeName = type != nullptr ? demangle(type->name()) : "unknown";
+        description.message = "non-standard exception";
+    }
+    if (description.stackTrace.empty()) description.stackTrace = StackTrace::capture(1).toString();
+    return description;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Internal: the rules that move components through their callbacks. Not for game code.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class Engine;
+class SceneObject;
+
+class Lifecycle {
+public:
+    /// Runs `callback`, logging an exception that escapes it.
+    static void guarded(const std::function<void()>& callback);
+
+    /// A component was attached to `owner`.
+    static void attached(Component& component);
+    /// Brings the component's created/enabled state in line with its object's hierarchy state.
+    static void refresh(Component& component);
+    /// The object's hierarchy state changed: refresh every component of the subtree, parents
+    /// before children; deactivated objects also lose their frame tasks.
+    static void refreshSubtree(SceneObject& object);
+
+    /// Runs the destroy callbacks of the subtree, children first, marks everything dead and
+    /// hands the memory to the engine's end-of-frame release.
+    static void destroyNow(SceneObject& object);
+    static void destroyNow(Component& component);
+    /// Queues a destroy for the end of the frame (once).
+    static void queueDestroy(SceneObject& object);
+    static void queueDestroy(Component& component);
+    /// Runs the queued destroys, in request order, including ones queued meanwhile.
+    static void runQueuedDestroys(Engine& engine);
+
+    static void start(Behaviour& behaviour);
+    static void update(Behaviour& behaviour);
+    static void lateUpdate(Behaviour& behaviour);
+
+private:
+    static void tearDown(Component& component);
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Work handed from any thread to the main thread, run at a fixed point of the frame.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+/// Completions posted by engine workers (a bundle opened, a web request finished...) and run on
+/// the main thread at step 3 of the next frame, in the order they were posted.
+///
+/// \code
+///   engine.workers().run([&queue = engine.mainThreadQueue(), op] {
+///       auto bytes = readFile();                      // on a worker
+///       queue.post([op, bytes] { op->complete(bytes); }); // later, on the main thread
+///   });
+/// \endcode
+class MainThreadQueue {
+public:
+    /// Thread-safe.
+    void post(std::function<void()> work);
+    /// Runs everything posted so far; work posted while this runs waits for the next call.
+    /// An exception from one item is logged and the rest still run. Main thread only.
+    void drain();
+    [[nodiscard]] bool empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> items_;
+};
+
+}  // namespace engine

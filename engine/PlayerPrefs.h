@@ -1,0 +1,42 @@
+// The platform's key-value preference store: small values that outlive the app.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Ints, floats and strings by key, kept in "prefs.json" of the persistent data directory.
+/// Loaded on first use; save() writes a temporary file beside it and renames it over the old
+/// one, so a crash leaves either the old or the new file whole, never half of one. The engine
+/// saves at shutdown as well.
+///
+/// Reading a key as a type other than the one it was stored with yields the default.
+///
+/// \code
+///   engine::PlayerPrefs::setInt("SendEmail", 1);
+///   engine::PlayerPrefs::save();
+///   if (engine::PlayerPrefs::getInt("SendEmail") == 1) { ... }
+/// \endcode
+class PlayerPrefs {
+public:
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    [[nodiscard]] static int getInt(std::string_view key, int defaultValue = 0);
+    [[nodiscard]] static float getFloat(std::string_view key, float defaultValue = 0.0f);
+    [[nodiscard]] static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    [[nodiscard]] static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+
+    /// Writes the store when it changed since the last save. False (and an error logged) when the
+    /// file cannot be written; the old file then stays as it was.
+    static bool save();
+    /// Forgets the values in memory; the next access reads the file again.
+    static void unload();
+    [[nodiscard]] static std::filesystem::path filePath();
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// Uniform random numbers for game code.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// One engine-wide generator, seeded from the system at start; tests may seed it.
+class Random {
+public:
+    /// A float in [min, max], both ends included. With min > max the ends are swapped.
+    [[nodiscard]] static float range(float min, float max);
+    /// An int in [min, max), like a count; min when max <= min.
+    [[nodiscard]] static int rangeInt(int min, int max);
+    /// A float in [0, 1], both ends included.
+    [[nodiscard]] static float value() { return range(0.0f, 1.0f); }
+    static void seed(std::uint32_t seed);
+};
+
+}  // namespace engine

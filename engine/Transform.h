@@ -1,0 +1,100 @@
+// Placement of a scene object in its parent's space, and the parent/children tree.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+/// Every scene object has exactly one Transform. Local values are relative to the parent; world
+/// values are derived on demand. Rotations are quaternions; Euler angles are in degrees and
+/// applied z first, then x, then y.
+///
+/// \code
+///   auto& t = object->transform();
+///   t.setParent(&root->transform(), /*keepWorldPlacement=*/false);
+///   t.setLocalPosition({0, 1, 0});
+///   t.setLocalEulerAngles({0, 90, 0});
+///   glm::vec3 world = t.position();
+/// \endcode
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] SceneObject& sceneObject() const noexcept { return *owner_; }
+
+    // Local placement.
+    [[nodiscard]] const glm::vec3& localPosition() const noexcept { return localPosition_; }
+    [[nodiscard]] const glm::quat& localRotation() const noexcept { return localRotation_; }
+    [[nodiscard]] const glm::vec3& localScale() const noexcept { return localScale_; }
+    void setLocalPosition(const glm::vec3& p) noexcept { localPosition_ = p; }
+    void setLocalRotation(const glm::quat& q) noexcept { localRotation_ = glm::normalize(q); }
+    void setLocalScale(const glm::vec3& s) noexcept { localScale_ = s; }
+    [[nodiscard]] glm::vec3 localEulerAngles() const { return eulerAnglesOf(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = rotationFromEuler(degrees); }
+
+    // World placement.
+    [[nodiscard]] glm::vec3 position() const;
+    [[nodiscard]] glm::quat rotation() const;
+    [[nodiscard]] glm::vec3 eulerAngles() const { return eulerAnglesOf(rotation()); }
+    /// The world scale, ignoring skew (as the product of the scales up the tree).
+    [[nodiscard]] glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& world);
+    void setRotation(const glm::quat& world);
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(rotationFromEuler(degrees)); }
+
+    [[nodiscard]] glm::mat4 localMatrix() const;
+    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& local) const;
+    [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+    // Tree.
+    [[nodiscard]] Transform* parent() const noexcept { return parent_; }
+    [[nodiscard]] Transform& root() noexcept;
+    [[nodiscard]] std::size_t childCount() const noexcept { return children_.size(); }
+    [[nodiscard]] Transform& child(std::size_t index) const { return *children_.at(index); }
+    [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+    [[nodiscard]] std::size_t siblingIndex() const noexcept;
+    void setSiblingIndex(std::size_t index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+    [[nodiscard]] bool isChildOf(const Transform& ancestor) const noexcept;
+
+    /// Moves this transform under `newParent` (nullptr: to the scene root), appended as the last
+    /// child. keepWorldPlacement true keeps the world position/rotation/scale (local values are
+    /// recomputed); false keeps the local values. A parent inside this subtree is refused.
+    /// Returns false when refused.
+    bool setParent(Transform* newParent, bool keepWorldPlacement = true);
+
+    /// A direct child by name, or a descendant by a '/'-separated path of names ("Panel/Title").
+    /// Inactive children are found too. nullptr when there is none.
+    [[nodiscard]] Transform* find(std::string_view path) const;
+
+    /// Degrees, applied z, then x, then y.
+    [[nodiscard]] static glm::quat rotationFromEuler(const glm::vec3& degrees);
+    /// Degrees in [0, 360), the inverse of rotationFromEuler.
+    [[nodiscard]] static glm::vec3 eulerAnglesOf(const glm::quat& rotation);
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    void detachFromParent() noexcept;
+
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Engine-owned threads for blocking work: file opens, HTTP, SMTP, FTP, ICMP.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+/// A fixed set of worker threads taking jobs in order. Jobs report back by posting to the
+/// engine's MainThreadQueue; they never touch main-thread state themselves.
+///
+/// The destructor lets every queued job finish (jobs must bound their own waits, for example
+/// with network time-outs) and joins the threads.
+class WorkerPool {
+public:
+    explicit WorkerPool(std::size_t threads = 4);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    /// Thread-safe. An exception escaping a job is logged; the worker goes on.
+    void run(std::function<void()> job);
+    /// Blocks until every job queued so far has finished. For tests and shutdown.
+    void waitIdle();
+
+private:
+    void loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t busy_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "front/GameStart.h"
+
+namespace front {
+
+void GameStart::OnGameStartBefore() {}
+
+}  // namespace front

@@ -1,0 +1,38 @@
+#include "support/EngineFixture.h"
+
+#include <filesystem>
+
+namespace lframe::test {
+
+EngineFixture::EngineFixture() {
+    engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    makeEngine(defaultConfig());
+}
+
+EngineFixture::~EngineFixture() { resetEngine(); }
+
+engine::EngineConfig EngineFixture::defaultConfig() const {
+    engine::EngineConfig config;
+    config.app.persistentDataPath = root_.path() / "persistent";
+    config.app.packagedDataPath = root_.path() / "packaged";
+    config.app.cachePath = root_.path() / "cache";
+    config.app.workingDirectory = root_.path() / "working";
+    config.app.appDataPath = root_.path() / "working" / "Assets";
+    config.app.launchBrowser = false;
+    return config;
+}
+
+void EngineFixture::makeEngine(engine::EngineConfig config) {
+    resetEngine();
+    for (const auto* dir : {&config.app.persistentDataPath, &config.app.packagedDataPath, &config.app.cachePath,
+                            &config.app.workingDirectory, &config.app.appDataPath}) {
+        if (!dir->empty()) std::filesystem::create_directories(*dir);
+    }
+    clock_ = std::make_shared<engine::ManualClock>();
+    if (!config.clock) config.clock = clock_;
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+}
+
+void EngineFixture::resetEngine() { engine_.reset(); }
+
+}  // namespace lframe::test
