@@ -72,6 +72,10 @@ bool waitTask(TaskState& task, const std::shared_ptr<TaskState>& other);
 /// Every wait but the end of frame and a condition already met resumes in a later frame than
 /// the one it began in.
 ///
+/// Mind coroutine lambdas: their captures live in the closure object, which is gone once the
+/// statement that started the task ends. Write tasks as member functions or pass what they need
+/// as parameters (parameters are copied into the task's frame).
+///
 /// \code
 ///   engine::FrameTask Door::open() {
 ///       co_await engine::WaitForSeconds{0.5f};
