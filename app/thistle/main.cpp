@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     installSignalHandlers();
     registerStartupHooks(engine);
     engine.start();
+    engine::Log::info("thistle: running on {0} (persistent data in {1})", engine::Application::platformName(),
+                      engine::Application::persistentDataPath().string());
 
     if (manual) {
         double dt = 1.0 / options->frameRate;
