@@ -72,8 +72,10 @@ protected:
     virtual void onEnabled() {}
     virtual void onDisabled() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The base versions tell the engine that this behaviour has nothing to do in the pass, so it
+    // is left out of it from then on. Overrides do not call them.
+    virtual void onUpdate() { wantsPass_[0] = false; }
+    virtual void onLateUpdate() { wantsPass_[1] = false; }
 
 private:
     friend class Lifecycle;
@@ -86,7 +88,9 @@ private:
     bool started_ = false;
     bool updatable_ = false;     // active_ && started_: read by the frame loop
     bool pendingStart_ = false;  // queued for onStart
-    std::size_t listIndex_ = 0;  // slot in the engine's behaviour list
+    bool wantsPass_[2] = {true, true};  // false once the base onUpdate / onLateUpdate ran
+    std::size_t passIndex_[2] = {0, 0};  // slots in the engine's update and late-update lists
+    bool inPass_[2] = {false, false};
     std::size_t taskCount_ = 0;
     std::size_t delayedCallCount_ = 0;
 };

@@ -93,15 +93,28 @@ void Engine::startPending() {
 }
 
 void Engine::runUpdates(bool late) {
-    // Read the size once: behaviours added during the pass wait for the next frame.
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b == nullptr || !b->updatable_) continue;
-        if (late) {
-            Lifecycle::lateUpdate(*b);
-        } else {
-            Lifecycle::update(*b);
+    const int pass = late ? 1 : 0;
+    std::vector<Behaviour*>& list = passLists_[pass];
+    // Read the size once: behaviours added during the pass wait for the next frame. The try sits
+    // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
+    // resumes with the next behaviour.
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Behaviour* b = list[i];
+                if (b == nullptr || !b->updatable_) continue;
+                if (late) {
+                    b->onLateUpdate();
+                } else {
+                    b->onUpdate();
+                }
+                if (!b->wantsPass_[pass]) Lifecycle::leavePass(*b, pass);
+            }
+        } catch (...) {
+            Log::exception(std::current_exception());
+            ++i;
         }
     }
 }
@@ -141,10 +154,13 @@ void Engine::endOfFrame() {
     tasks_->resumeEndOfFrame();
     Lifecycle::runQueuedDestroys(*this);
     for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onEndOfFrame(); });
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
-        behavioursHaveHoles_ = false;
+    if (passListsHaveHoles_) {
+        for (int pass = 0; pass < 2; ++pass) {
+            auto& list = passLists_[pass];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[pass] = i;
+        }
+        passListsHaveHoles_ = false;
     }
     deadObjects_.clear();
     deadComponents_.clear();
@@ -212,7 +228,8 @@ void Engine::shutdown() {
     destroyAllObjects();
     deadObjects_.clear();
     deadComponents_.clear();
-    behaviours_.clear();
+    passLists_[0].clear();
+    passLists_[1].clear();
     pendingStart_.clear();
     PlayerPrefs::save();
     PlayerPrefs::unload();

@@ -147,9 +147,11 @@ private:
     Scene* keptAlive_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    // Behaviours in the order they were added; destroyed slots are null until compacted.
-    std::vector<Behaviour*> behaviours_;
-    bool behavioursHaveHoles_ = false;
+    // Behaviours in the order they were added, one list per pass (update, late update). A
+    // behaviour leaves a list when destroyed or when it turns out not to override that callback;
+    // its slot is null until the list is compacted at the end of the frame.
+    std::vector<Behaviour*> passLists_[2];
+    bool passListsHaveHoles_ = false;
     std::vector<Behaviour*> pendingStart_;
     // Deferred destroys, in request order.
     std::vector<Ref<Object>> destroyQueue_;

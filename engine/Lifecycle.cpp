@@ -23,8 +23,11 @@ void Lifecycle::guarded(const std::function<void()>& callback) {
 void Lifecycle::attached(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         Engine& engine = Engine::instance();
-        b->listIndex_ = engine.behaviours_.size();
-        engine.behaviours_.push_back(b);
+        for (int pass = 0; pass < 2; ++pass) {
+            b->passIndex_[pass] = engine.passLists_[pass].size();
+            b->inPass_[pass] = true;
+            engine.passLists_[pass].push_back(b);
+        }
     }
     refresh(component);
 }
@@ -93,10 +96,8 @@ void Lifecycle::tearDown(Component& component) {
             b->updatable_ = false;
             guarded([b] { b->onDisabled(); });
         }
-        if (b->listIndex_ < engine.behaviours_.size() && engine.behaviours_[b->listIndex_] == b) {
-            engine.behaviours_[b->listIndex_] = nullptr;
-            engine.behavioursHaveHoles_ = true;
-        }
+        leavePass(*b, 0);
+        leavePass(*b, 1);
     }
     if (component.created_) guarded([&component] { component.onDestroyed(); });
     component.markDestroyed();
@@ -162,28 +163,20 @@ void Lifecycle::runQueuedDestroys(Engine& engine) {
     engine.destroyQueue_.clear();
 }
 
+void Lifecycle::leavePass(Behaviour& b, int pass) {
+    if (!b.inPass_[pass]) return;
+    Engine& engine = Engine::instance();
+    b.inPass_[pass] = false;
+    engine.passLists_[pass][b.passIndex_[pass]] = nullptr;
+    engine.passListsHaveHoles_ = true;
+}
+
 void Lifecycle::start(Behaviour& b) {
     b.pendingStart_ = false;
     if (b.started_ || !b.active_ || b.destroying_) return;
     b.started_ = true;
     guarded([&b] { b.onStart(); });
     b.updatable_ = b.active_ && b.started_;
-}
-
-void Lifecycle::update(Behaviour& b) {
-    try {
-        b.onUpdate();
-    } catch (...) {
-        Log::exception(std::current_exception());
-    }
-}
-
-void Lifecycle::lateUpdate(Behaviour& b) {
-    try {
-        b.onLateUpdate();
-    } catch (...) {
-        Log::exception(std::current_exception());
-    }
 }
 
 }  // namespace engine

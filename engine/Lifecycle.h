@@ -34,8 +34,8 @@ public:
     static void runQueuedDestroys(Engine& engine);
 
     static void start(Behaviour& behaviour);
-    static void update(Behaviour& behaviour);
-    static void lateUpdate(Behaviour& behaviour);
+    /// Takes the behaviour out of the update (0) or late-update (1) pass.
+    static void leavePass(Behaviour& behaviour, int pass);
 
 private:
     static void tearDown(Component& component);
