@@ -110,8 +110,13 @@ void Lifecycle::destroyNow(Component& component) {
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
+        int removed = static_cast<int>(it - list.begin());
         Engine::instance().deadComponents_.push_back(std::move(*it));
         list.erase(it);
+        auto& order = owner.entryOrder_;
+        std::erase(order, removed);
+        for (int& index : order)
+            if (index > removed) --index;
     }
 }
 

@@ -75,6 +75,26 @@ std::vector<Component*> SceneObject::components() const {
     return out;
 }
 
+void SceneObject::addMissingComponent(std::string typeName) {
+    if (entryOrder_.empty())
+        for (std::size_t i = 0; i < components_.size(); ++i) entryOrder_.push_back(static_cast<int>(i));
+    entryOrder_.push_back(-1);
+    missingTypes_.push_back(std::move(typeName));
+}
+
+std::vector<Component*> SceneObject::componentEntries() const {
+    if (missingTypes_.empty()) return components();
+    std::vector<Component*> out;
+    for (int index : entryOrder_) {
+        if (index < 0) {
+            out.push_back(nullptr);
+        } else if (static_cast<std::size_t>(index) < components_.size() && components_[index]->isAlive()) {
+            out.push_back(components_[index].get());
+        }
+    }
+    return out;
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     if (destroying_ || !isAlive()) {
         Log::error("addComponent on the destroyed object {0} is ignored", name_);
@@ -82,6 +102,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     }
     component->owner_ = this;
     Component& ref = *component;
+    if (!entryOrder_.empty()) entryOrder_.push_back(static_cast<int>(components_.size()));
     components_.push_back(std::move(component));
     Lifecycle::attached(ref);
 }

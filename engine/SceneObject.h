@@ -121,6 +121,14 @@ public:
     /// All components, in the order they were added (destroyed ones left out).
     [[nodiscard]] std::vector<Component*> components() const;
 
+    /// Records a component entry whose type could not be made (an object template naming a type
+    /// the component registry does not know). The entry reads as absent in componentEntries().
+    void addMissingComponent(std::string typeName);
+    /// Every component entry in order, with nullptr where an entry is missing.
+    [[nodiscard]] std::vector<Component*> componentEntries() const;
+    /// Type names of the missing entries, in order.
+    [[nodiscard]] const std::vector<std::string>& missingComponentTypes() const noexcept { return missingTypes_; }
+
 private:
     friend class Transform;
     friend class Scene;
@@ -155,6 +163,10 @@ private:
     std::size_t sceneSlot_ = 0;  // index in the scene's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Positions in the entry order: entryOrder_[i] is an index into components_, or -1 for a
+    // missing entry. Empty while the object has no missing entries.
+    std::vector<int> entryOrder_;
+    std::vector<std::string> missingTypes_;
 };
 
 /// Destroys at the end of the current frame (step 10). Handles keep reading live until then.

@@ -110,3 +110,19 @@ TEST_F(SceneObjectTest, MovingUnderAnInactiveParentDisablesTheBehaviour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneObjectTest, MissingComponentEntriesReadAbsentInTheirPlace) {
+    auto object = engine::SceneObject::create("FromTemplate");
+    auto& first = object->addComponent<Marker>();
+    object->addMissingComponent("Game.RemovedScript");
+    auto& third = object->addComponent<OtherMarker>();
+    EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{&first, nullptr, &third}));
+    engine::destroyImmediate(first);
+    EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{nullptr, &third}));
+    EXPECT_EQ(object->missingComponentTypes(), (std::vector<std::string>{"Game.RemovedScript"}));
+    EXPECT_EQ(object->components().size(), 1u);
+}
+
+}  // namespace
