@@ -45,7 +45,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     cli.add_flag("--authoring", app.isAuthoring, "Run as inside the authoring environment");
     cli.add_option("--frames", options.frames, "Run N frames on the manual clock, then quit")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", options.seconds, "Run S seconds on the manual clock, then quit")->check(CLI::PositiveNumber);
-    cli.add_option("--frame-rate", options.frameRate, "Frames per second of the manual clock")
+    cli.add_option("--frame-rate", options.frameRate, "Frames per second: the manual clock's step, and the pace of real-time running")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_flag("--quiet", options.quiet, "Print only warnings and errors");

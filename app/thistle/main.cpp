@@ -1,9 +1,11 @@
 // thistle: the app host. It stands in for the phone: makes the engine, registers the start-up
 // hooks, runs frames until the app quits, and shuts down so every destroyed callback runs.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "HostOptions.h"
 #include "engine/Engine.h"
@@ -59,7 +61,17 @@ int main(int argc, char** argv) {
                                               : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
         for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) engine.step(dt);
     } else {
-        engine.runUntilQuit();
+        // Real time: pace frames to the frame rate instead of spinning a core.
+        auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / options->frameRate));
+        auto next = std::chrono::steady_clock::now();
+        while (!engine::Application::isQuitRequested()) {
+            engine.runFrame();
+            next += period;
+            auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;  // after a stall, do not rush to catch up
+            std::this_thread::sleep_until(next);
+        }
     }
     engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
     engine.shutdown();
