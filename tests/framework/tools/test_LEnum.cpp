@@ -1,0 +1,107 @@
+// LEnum: shared numbering across derived classes, the registry, conversions and comparisons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "tools/LEnum.h"
+
+namespace {
+
+// A layer list shaped like the framework's, defined here so the test owns its numbering.
+class TestLayers : public lframe::LEnum {
+public:
+    using LEnum::LEnum;
+};
+
+class TestColours : public lframe::LEnum {
+public:
+    using LEnum::LEnum;
+};
+
+std::vector<std::string> allNames() {
+    std::vector<std::string> names;
+    lframe::LEnum::ForEach([&](const lframe::LEnum& e) { names.push_back(e.Name()); });
+    return names;
+}
+
+// Each TEST runs in a process of its own, so the registry starts empty in every one.
+TEST(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
+    TestColours first("first");
+    TestLayers second("second");
+    TestColours numbered("numbered", 10);
+    TestLayers after("after");
+    EXPECT_EQ(first.Value(), 0);
+    EXPECT_EQ(second.Value(), 1);
+    EXPECT_EQ(numbered.Value(), 10);
+    EXPECT_EQ(after.Value(), 11);
+    TestLayers lower("lower", 3);
+    TestLayers next("next");
+    EXPECT_EQ(next.Value(), 4);  // the counter follows the last given number, even downwards
+    EXPECT_EQ(allNames(), (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
+}
+
+TEST(LEnumTest, LayerListConvertsBothWays) {
+    const TestLayers def("Default", 0), fx("TransparentFX", 1), ray("IgnoreRaycast", 2), e3("Empty_3", 3),
+        water("Water", 4), ui("UI", 5), e6("Empty_6", 6), end("Layers_End", 32);
+    int endNumber = end;
+    EXPECT_EQ(endNumber, 32);
+    EXPECT_EQ(static_cast<lframe::LEnum>(5).Name(), "UI");
+    EXPECT_EQ(static_cast<TestLayers>(2).ToString(), "IgnoreRaycast");
+
+    const auto forty = static_cast<lframe::LEnum>(40);
+    EXPECT_EQ(forty.Name(), "40");
+    EXPECT_EQ(forty.Value(), 40);
+    auto again = static_cast<lframe::LEnum>(40);
+    again.SetName("renamed");
+    EXPECT_EQ(forty.Name(), "renamed") << "the second conversion must return the registered member";
+    EXPECT_EQ(lframe::LEnum("afterForty").Value(), 41);
+
+    int count = 0;
+    for (int layer = 0; layer < end; ++layer) ++count;  // the frame guard's loop bound
+    EXPECT_EQ(count, 32);
+}
+
+TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
+    TestLayers a("a", 7);
+    TestColours b("b", 7);
+    TestLayers c("c", 8);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a.Equals(b));
+    EXPECT_TRUE(a.Equals(&b));
+    EXPECT_FALSE(a.Equals(static_cast<const lframe::LEnum*>(nullptr)));
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    EXPECT_EQ(std::hash<lframe::LEnum>{}(a), std::hash<lframe::LEnum>{}(b));
+    EXPECT_EQ(static_cast<lframe::LEnum>(7).Name(), "a");
+
+    std::unordered_set<lframe::LEnum> set{a, b, c};
+    EXPECT_EQ(set.size(), 2u);
+
+    EXPECT_EQ(a.CompareTo(c), -1);
+    EXPECT_EQ(c.CompareTo(a), 1);
+    EXPECT_EQ(a.CompareTo(b), 0);
+    EXPECT_TRUE(a < c);
+    EXPECT_TRUE(a <= b);
+    EXPECT_TRUE(c > b);
+    EXPECT_TRUE(c >= a);
+    EXPECT_TRUE(a != c);
+    EXPECT_TRUE(a == 7);  // against a plain number: compares, creates nothing
+    EXPECT_EQ(allNames().size(), 3u);
+}
+
+TEST(LEnumTest, CopiesReferToTheSameMember) {
+    TestLayers original("original");
+    lframe::LEnum copy = original;
+    copy.SetName("changed");
+    EXPECT_EQ(original.Name(), "changed");
+    std::vector<std::string> seen;
+    lframe::LEnum::ForEach([&](const lframe::LEnum& e) {
+        seen.push_back(e.Name());
+        if (seen.size() == 1) lframe::LEnum made("madeDuringWalk");  // not visited by this walk
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(allNames(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
+}
+
+}  // namespace
