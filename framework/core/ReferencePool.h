@@ -4,14 +4,13 @@
 #include <memory>
 #include <stack>
 #include <string>
-#include <typeinfo>
 #include <vector>
+
+#include "core/TypeName.h"
 
 namespace lframe {
 
 namespace detail {
-// The type's own name without namespaces or enclosing classes, for the pool report.
-[[nodiscard]] std::string ReferencePoolTypeName(const std::type_info& type);
 // Logs the counters: as info when every record handed out came back, as a warning otherwise.
 void ReportReferencePool(const std::string& typeName, int newCount, int popCount, int pushCount);
 void ReportAlreadyReleased();
@@ -51,7 +50,7 @@ public:
 
     /// Logs "<type> new = n, pop = n, push = n": info when pop equals push, a warning otherwise.
     void InspectPool() const {
-        detail::ReportReferencePool(detail::ReferencePoolTypeName(typeid(T)), newCount, popCount, pushCount);
+        detail::ReportReferencePool(SimpleTypeName<T>(), newCount, popCount, pushCount);
     }
 
     /// Number of free records.

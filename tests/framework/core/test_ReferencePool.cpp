@@ -103,12 +103,5 @@ TEST_F(ReferencePoolTest, InspectPoolWarnsWhileRecordsAreOut) {
     EXPECT_EQ(log.texts(engine::LogType::Log), (std::vector<std::string>{"SHit new = 3, pop = 3, push = 3"}));
 }
 
-TEST_F(ReferencePoolTest, ReportNamesTheTypeWithoutItsScope) {
-    EXPECT_EQ(detail::ReferencePoolTypeName(typeid(SHit)), "SHit");
-    EXPECT_EQ(detail::ReferencePoolTypeName(typeid(ReferencePool<SHit>)),
-              "ReferencePool<lframe::(anonymous namespace)::SHit>");
-    EXPECT_EQ(detail::ReferencePoolTypeName(typeid(int)), "int");
-}
-
 }  // namespace
 }  // namespace lframe
