@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "HostOptions.h"
+#include "core/StartupHooks.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "front/GameStart.h"
@@ -24,7 +25,10 @@ void installSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void registerStartupHooks(engine::Engine& engine) { engine.addStartupHook(&front::GameStart::OnGameStartBefore); }
+void registerStartupHooks(engine::Engine& engine) {
+    lframe::registerStartupHooks(engine);
+    engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+}
 
 }  // namespace
 

@@ -1,0 +1,83 @@
+// LFrame: start-up hook, start-up task, per-frame module tick and clean-up.
+#include "core/LFrame.h"
+
+#include "core/LFrameExtension_Callbacks.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace lframe {
+
+void LFrame::OnRuntimeInitialize() {
+    engine::Ref<engine::SceneObject> object = engine::SceneObject::create("LFrame");
+    object->keepAliveAcrossScenes();
+    object->addComponent<LFrame>();
+}
+
+void LFrame::OnLogicInit() { mInstance = this; }
+
+void LFrame::OnLogicStart() { startTask(BeforeGameStart()); }
+
+void LFrame::OnLogicDestroy() {
+    // SEAM(prefs): LSerialize::Save<LPrefsData_Serialize>(true) lands with the preferences store
+}
+
+engine::FrameTask LFrame::BeforeGameStart() {
+    // 1. Bring the packaged settings file over to the persistent data directory.
+    engine::Log::info(engine::Application::appDataPath().string());
+    engine::Log::info(engine::Application::packagedDataPath().string());
+    // SEAM(download): co_await Download().LoadFileByPath(packaged SettingFilePath, persistent SettingFilePath) lands with the download module
+
+    // 2. Read the settings; without UseFrame the framework stays idle.
+    IsUseFrame = true;  // SEAM(settings): IsUseFrame = LSerialize::Load<LSetting>(false).UseFrame, then CreateModule<LDebug>() when LSetting::Common().UseRecordLog, land with the settings module
+    if (!IsUseFrame) {
+        engine::Log::warning("LFrame not Use");
+        co_return;
+    }
+    co_await engine::EndOfFrame{};
+
+    // 3. Resources.
+    // SEAM(resource): co_await Resource().InitResource() lands with the resource module
+
+    // 4. Start every module; one started here may create more, which this same pass starts.
+    // SEAM(input): CreateModule<LInput>() lands with the input module
+    for (int i = 0; i < m_Modules.Count(); ++i) m_Modules[i]->StartLogic();
+    isFrameInitDone = true;
+    LFrameExtension::DoFrameAction(OnFrameInitDone);
+    LFrameExtension::DoFrameAction(OnStartGame);
+    co_await engine::NextFrame{};
+}
+
+void LFrame::onUpdate() {
+    if (!isFrameInitDone) return;
+    // The count is read anew for each index: a module created by another's tick is ticked later
+    // in this same frame. LTime rewrites TimeInfo in its own tick, so it is read per module.
+    for (int i = 0; i < m_Modules.Count(); ++i) {
+        const engine::Ref<LBase_Module> module = m_Modules[i];
+        module->InternalTick(LTime::TimeInfo);
+    }
+}
+
+void LFrame::CleanUp() {
+    // SEAM(scenes): Scenes().UnloadAll() lands with the scene module
+    for (int i = 0; i < m_Modules.Count(); ++i) m_Modules[i]->CleanUp();
+    // SEAM(data): LData::Instance().Cleanup() lands with the data registry
+    // There is no managed heap to collect: released state is freed as it is released.
+}
+
+void LFrame::ReStartGame() {
+    mInstance->CleanUp();
+    // SEAM(scenes): Scenes().StartActiveSceneLogic() lands with the scene module
+}
+
+void LFrame::CleanUp_Force() {
+    // SEAM(scenes): Scenes().CreateEmptyScene() lands with the scene module
+}
+
+void LFrame::CleanUpOnSceneChange() {
+    const LFrame& frame = *mInstance;
+    for (int i = 0; i < frame.m_Modules.Count(); ++i) frame.m_Modules[i]->CleanUpOnSceneChange();
+}
+
+void LFrame::QuitApplication() { engine::Application::quit(); }
+
+}  // namespace lframe

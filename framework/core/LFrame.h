@@ -1,0 +1,107 @@
+// LFrame: the frame root. It owns every framework module, runs the start-up sequence and ticks
+// the modules every frame.
+#pragma once
+
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+#include "core/FrameAction.h"
+#include "core/LBase_Module.h"
+#include "core/LBehaviour.h"
+#include "core/LOrderDictionary.h"
+#include "core/TypeName.h"
+#include "engine/FrameTask.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "time/LTime.h"
+
+namespace lframe {
+
+/// The one frame root, on the kept-alive scene object "LFrame" that the start-up hook
+/// `OnRuntimeInitialize` creates before the first scene loads.
+///
+/// Modules are created by type on first request, each on a child object named after its type
+/// ("LTime", "LResource"...), and last until the app ends. Before its first frame the root runs
+/// its start-up task; once that has started every module (`isFrameInitDone`), the root ticks
+/// them every frame in creation order with the frame's game-time record, and starts any module
+/// created later inside the request.
+///
+/// \code
+///   lframe::LFrame::OnStartGame += lframe::FrameAction<>([] { ShowTitleScreen(); });
+///   auto& time = lframe::LFrame::Time();
+///   auto& quests = lframe::LFrame::GetModule<LQuests>();   // created and started on first use
+/// \endcode
+class LFrame : public LBehaviour {
+public:
+    /// The frame root; set when its component is created, never cleared. Reads absent before
+    /// the start-up hook has run and after the app has ended.
+    static inline engine::Ref<LFrame> mInstance;
+
+    /// Raised once when the start-up task has started every module.
+    static inline FrameAction<> OnFrameInitDone;
+    /// Raised once, right after OnFrameInitDone.
+    static inline FrameAction<> OnStartGame;
+    /// The settings' UseFrame switch, copied at start-up.
+    static inline bool IsUseFrame = false;
+
+    /// Every module by its concrete type, in creation order: the order of start and of ticking.
+    /// Read-only for game code.
+    LOrderDictionary<std::type_index, engine::Ref<LBase_Module>> m_Modules{8};
+    /// True once the start-up task has started every module; until then nothing is ticked.
+    bool isFrameInitDone = false;
+
+    /// The engine's start-up hook: creates the kept-alive object "LFrame" with its LFrame
+    /// component, whose creation sets mInstance before this returns.
+    static void OnRuntimeInitialize();
+
+    /// The registered module of type T, created (and, once the framework has started, started)
+    /// on first request. Throws engine::DeadReferenceError when there is no frame root.
+    template <class T>
+    static T& GetModule() {
+        static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
+        LFrame& frame = *mInstance;
+        engine::Ref<LBase_Module> module;
+        if (frame.m_Modules.TryGetValue(std::type_index(typeid(T)), module)) return static_cast<T&>(*module);
+        return frame.CreateModule<T>();
+    }
+
+    /// Makes a T on a new child object of "LFrame" named after T and registers it. It does not
+    /// look for an existing module: for a type already registered the new one stays
+    /// unregistered and is never ticked (GetModule keeps answering the first).
+    template <class T>
+    T& CreateModule() {
+        static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
+        engine::Ref<engine::SceneObject> object = engine::SceneObject::create(SimpleTypeName<T>(), &sceneObject());
+        T& module = object->addComponent<T>();
+        m_Modules.Add(std::type_index(typeid(T)), engine::Ref<LBase_Module>(&module));
+        if (isFrameInitDone) module.StartLogic();
+        return module;
+    }
+
+    /// The time module.
+    static LTime& Time() { return GetModule<LTime>(); }
+
+    /// Releases the game state held by scenes, modules and data records.
+    void CleanUp();
+    /// CleanUp, then the active scene's logic starts again.
+    static void ReStartGame();
+    /// Replaces the scenes by an empty one.
+    static void CleanUp_Force();
+    /// Lets every module clean up for a scene change, in creation order.
+    static void CleanUpOnSceneChange();
+    /// Asks the platform to end the app.
+    static void QuitApplication();
+
+protected:
+    void OnLogicInit() override;
+    void OnLogicStart() override;
+    void OnLogicDestroy() override;
+    /// The per-frame module tick.
+    void onUpdate() override;
+
+private:
+    engine::FrameTask BeforeGameStart();
+};
+
+}  // namespace lframe
