@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Ref.h"
+
 namespace lframe {
 
 /// What makes two callables "the same" for removal: the receiver object and the member function
@@ -90,7 +92,8 @@ private:
 /// identity when it is wrapped, so keep the wrapped callback to remove it later.
 ///
 /// Bound receivers are not owned: remove a bound callback before its receiver goes away
-/// (LBehaviour::RegisterEvent does this for components).
+/// (LBehaviour::RegisterEvent does this for components), or bind an engine object through its
+/// engine::Ref handle, which turns a late call into an engine::DeadReferenceError.
 template <class R, class... Args>
 class MulticastCallback {
 public:
@@ -132,6 +135,19 @@ public:
         return MulticastCallback(
             [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); },
             CallbackIdentity::Member(static_cast<const void*>(target), method));
+    }
+
+    /// A member function of an engine object held by handle: calling it after the object is
+    /// destroyed throws engine::DeadReferenceError instead of touching freed memory. Equal to a
+    /// Bind of the same object's pointer and member.
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    [[nodiscard]] static MulticastCallback Bind(const engine::Ref<T>& receiver, R (C::*method)(Args...)) {
+        const engine::Ref<C> target(receiver);
+        CheckReceiver(target.get(), method != nullptr);
+        return MulticastCallback(
+            [target, method](Args... args) -> R { return ((*target).*method)(std::forward<Args>(args)...); },
+            CallbackIdentity::Member(static_cast<const void*>(target.get()), method));
     }
 
     /// `a` followed by `b`.

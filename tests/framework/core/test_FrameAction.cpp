@@ -9,6 +9,9 @@
 #include "core/FrameAction.h"
 #include "core/FrameFunc.h"
 #include "core/LFrameExtension_Callbacks.h"
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+#include "support/EngineFixture.h"
 
 namespace lframe {
 namespace {
@@ -213,6 +216,27 @@ TEST_F(FrameActionTest, BoundFrameFuncComparesByReceiverAndMember) {
     EXPECT_EQ(func(), 2);
     func -= FrameFunc<int>::Bind(&two, &Source::Get);
     EXPECT_EQ(func(), 1);
+}
+
+struct Counter : engine::Component {
+    int hits = 0;
+    void Hit(int amount) { hits += amount; }
+};
+
+using FrameActionEngineTest = test::EngineFixture;
+
+TEST_F(FrameActionEngineTest, BindingThroughAHandleRefusesADestroyedReceiver) {
+    auto object = engine::SceneObject::create("Counter");
+    Counter& counter = object->addComponent<Counter>();
+    const engine::Ref<Counter> handle(counter);
+    FrameAction<int> action = FrameAction<int>::Bind(handle, &Counter::Hit);
+    EXPECT_EQ(action, FrameAction<int>::Bind(&counter, &Counter::Hit));
+    DoFrameAction(action, 2);
+    EXPECT_EQ(counter.hits, 2);
+
+    engine::destroyImmediate(*object);
+    EXPECT_THROW(DoFrameAction(action, 1), engine::DeadReferenceError);
+    EXPECT_THROW(static_cast<void>(FrameAction<int>::Bind(handle, &Counter::Hit)), std::invalid_argument);
 }
 
 }  // namespace
