@@ -36,7 +36,7 @@ public:
     /// `receiver` must already be converted to the class that declares `method`, so that a
     /// derived pointer and a base pointer to one object compare equal.
     template <class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     [[nodiscard]] static CallbackIdentity Member(const void* receiver, M method) {
         CallbackIdentity id = FromBytes(Kind::Member, typeid(M), method);
         id.receiver_ = receiver;
@@ -44,7 +44,7 @@ public:
     }
 
     template <class F>
-        requires std::is_function_v<F>
+    requires std::is_function_v<F>
     [[nodiscard]] static CallbackIdentity Function(F* function) {
         return FromBytes(Kind::Function, typeid(F*), function);
     }
@@ -77,6 +77,19 @@ private:
     Bytes bytes_{};
 };
 
+template <class R, class... Args>
+class MulticastCallback;
+
+namespace detail {
+// Callable objects other than the callback itself, null and plain function pointers (those have
+// constructors of their own).
+template <class F, class R, class... Args>
+concept WrapsAsCallable = !std::is_same_v<std::remove_cvref_t<F>, MulticastCallback<R, Args...>> &&
+                          !std::is_same_v<std::decay_t<F>, R (*)(Args...)> &&
+                          !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
+                          std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>;
+}  // namespace detail
+
 /// An immutable, ordered list of callables taking `Args...` and returning `R`; FrameAction and
 /// FrameFunc are its two faces. Copies are cheap and share the list. Adding appends; removing
 /// takes out the last occurrence of the removed callable(s); an empty list is the absent
@@ -108,11 +121,7 @@ public:
     }
 
     /// A lambda or other callable object: identified by a fresh identity its copies share.
-    template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, MulticastCallback> &&
-                 !std::is_same_v<std::decay_t<F>, R (*)(Args...)> &&
-                 !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
+    template <detail::WrapsAsCallable<R, Args...> F>
     MulticastCallback(F&& callable) {
         Function function(std::forward<F>(callable));
         if (function) Append(std::move(function), CallbackIdentity::Unique());
@@ -120,20 +129,24 @@ public:
 
     /// A member function of `receiver`, comparable with any other Bind of the same pair.
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     [[nodiscard]] static MulticastCallback Bind(T* receiver, R (C::*method)(Args...)) {
         C* target = CheckReceiver(receiver, method != nullptr);
         return MulticastCallback(
-            [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); },
+            [target, method](Args... args) -> R {
+                return (target->*method)(std::forward<Args>(args)...);
+            },
             CallbackIdentity::Member(static_cast<const void*>(target), method));
     }
 
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     [[nodiscard]] static MulticastCallback Bind(const T* receiver, R (C::*method)(Args...) const) {
         const C* target = CheckReceiver(receiver, method != nullptr);
         return MulticastCallback(
-            [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); },
+            [target, method](Args... args) -> R {
+                return (target->*method)(std::forward<Args>(args)...);
+            },
             CallbackIdentity::Member(static_cast<const void*>(target), method));
     }
 
@@ -141,17 +154,21 @@ public:
     /// destroyed throws engine::DeadReferenceError instead of touching freed memory. Equal to a
     /// Bind of the same object's pointer and member.
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
-    [[nodiscard]] static MulticastCallback Bind(const engine::Ref<T>& receiver, R (C::*method)(Args...)) {
+    requires std::is_base_of_v<C, T>
+    [[nodiscard]] static MulticastCallback Bind(const engine::Ref<T>& receiver,
+                                                R (C::*method)(Args...)) {
         const engine::Ref<C> target(receiver);
         CheckReceiver(target.get(), method != nullptr);
         return MulticastCallback(
-            [target, method](Args... args) -> R { return ((*target).*method)(std::forward<Args>(args)...); },
+            [target, method](Args... args) -> R {
+                return ((*target).*method)(std::forward<Args>(args)...);
+            },
             CallbackIdentity::Member(static_cast<const void*>(target.get()), method));
     }
 
     /// `a` followed by `b`.
-    [[nodiscard]] static MulticastCallback Combine(const MulticastCallback& a, const MulticastCallback& b) {
+    [[nodiscard]] static MulticastCallback Combine(const MulticastCallback& a,
+                                                   const MulticastCallback& b) {
         if (!a) return b;
         if (!b) return a;
         MulticastCallback result;
@@ -163,7 +180,8 @@ public:
 
     /// `source` without the last occurrence of `value`'s callables (as one contiguous run, the
     /// way they were added); `source` itself when they do not occur.
-    [[nodiscard]] static MulticastCallback Remove(const MulticastCallback& source, const MulticastCallback& value) {
+    [[nodiscard]] static MulticastCallback Remove(const MulticastCallback& source,
+                                                  const MulticastCallback& value) {
         if (!source || !value) return source;
         const Entries& from = *source.entries_;
         const Entries& what = *value.entries_;
@@ -174,8 +192,10 @@ public:
             if (from.size() == what.size()) return result;
             auto entries = std::make_shared<Entries>();
             entries->reserve(from.size() - what.size());
-            entries->insert(entries->end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(start));
-            entries->insert(entries->end(), from.begin() + static_cast<std::ptrdiff_t>(start + what.size()),
+            entries->insert(entries->end(), from.begin(),
+                            from.begin() + static_cast<std::ptrdiff_t>(start));
+            entries->insert(entries->end(),
+                            from.begin() + static_cast<std::ptrdiff_t>(start + what.size()),
                             from.end());
             result.entries_ = std::move(entries);
             return result;
@@ -183,12 +203,18 @@ public:
         return source;
     }
 
-    MulticastCallback& operator+=(const MulticastCallback& other) { return *this = Combine(*this, other); }
-    MulticastCallback& operator-=(const MulticastCallback& other) { return *this = Remove(*this, other); }
-    [[nodiscard]] friend MulticastCallback operator+(const MulticastCallback& a, const MulticastCallback& b) {
+    MulticastCallback& operator+=(const MulticastCallback& other) {
+        return *this = Combine(*this, other);
+    }
+    MulticastCallback& operator-=(const MulticastCallback& other) {
+        return *this = Remove(*this, other);
+    }
+    [[nodiscard]] friend MulticastCallback operator+(const MulticastCallback& a,
+                                                     const MulticastCallback& b) {
         return Combine(a, b);
     }
-    [[nodiscard]] friend MulticastCallback operator-(const MulticastCallback& a, const MulticastCallback& b) {
+    [[nodiscard]] friend MulticastCallback operator-(const MulticastCallback& a,
+                                                     const MulticastCallback& b) {
         return Remove(a, b);
     }
 
@@ -228,7 +254,8 @@ private:
 
     template <class P>
     static P* CheckReceiver(P* receiver, bool hasMethod) {
-        if (receiver == nullptr || !hasMethod) throw std::invalid_argument("Bind needs an object and a member function");
+        if (receiver == nullptr || !hasMethod)
+            throw std::invalid_argument("Bind needs an object and a member function");
         return receiver;
     }
 

@@ -28,7 +28,8 @@ struct IsOptionalEnum<std::optional<E>> : std::is_enum<E> {};
 
 /// An event id: a value of any enumeration, an optional one, or std::nullopt (the absent id).
 template <class E>
-concept FrameEventId = std::is_enum_v<E> || detail::IsOptionalEnum<E>::value || std::same_as<E, std::nullopt_t>;
+concept FrameEventId =
+    std::is_enum_v<E> || detail::IsOptionalEnum<E>::value || std::same_as<E, std::nullopt_t>;
 
 /// The table key of an event id: the enumeration's integer value; an absent id counts as 0.
 /// Values of different enumerations with the same number share one key.
@@ -69,16 +70,14 @@ public:
 
     /// Whether the stored callback is exactly a C.
     template <class C>
-        requires detail::IsMulticastCallback<C>::value
-    [[nodiscard]] bool Is() const noexcept {
+    requires detail::IsMulticastCallback<C>::value [[nodiscard]] bool Is() const noexcept {
         return value_.type() == typeid(C);
     }
 
     /// The stored callback as a C: absent when nothing is stored; throws LInvalidCastException
     /// when a callback of another type is stored.
     template <class C>
-        requires detail::IsMulticastCallback<C>::value
-    [[nodiscard]] C As() const {
+    requires detail::IsMulticastCallback<C>::value [[nodiscard]] C As() const {
         if (!value_.has_value()) return C{};
         if (const C* callback = std::any_cast<C>(&value_)) return *callback;
         throw LInvalidCastException(value_.type(), typeid(C));
@@ -86,8 +85,7 @@ public:
 
     /// The stored callback as a C, or absent when nothing or another type is stored.
     template <class C>
-        requires detail::IsMulticastCallback<C>::value
-    [[nodiscard]] C TryAs() const noexcept {
+    requires detail::IsMulticastCallback<C>::value [[nodiscard]] C TryAs() const noexcept {
         const C* callback = std::any_cast<C>(&value_);
         return callback != nullptr ? *callback : C{};
     }

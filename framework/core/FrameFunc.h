@@ -19,7 +19,8 @@ struct FrameFuncOf<std::tuple<Done...>, Result> {
 };
 
 template <class... Done, class Next, class... Rest>
-struct FrameFuncOf<std::tuple<Done...>, Next, Rest...> : FrameFuncOf<std::tuple<Done..., Next>, Rest...> {};
+struct FrameFuncOf<std::tuple<Done...>, Next, Rest...>
+    : FrameFuncOf<std::tuple<Done..., Next>, Rest...> {};
 
 }  // namespace detail
 
@@ -28,11 +29,12 @@ struct FrameFuncOf<std::tuple<Done...>, Next, Rest...> : FrameFuncOf<std::tuple<
 /// rules are FrameAction's.
 ///
 /// \code
-///   lframe::FrameFunc<int, std::string> ResIdToResPath([](int id) { return "UI/Form_" + std::to_string(id); });
-///   std::string path = lframe::LFrameExtension::DoFrameFunc(ResIdToResPath, 7);  // "UI/Form_7"
+///   using lframe::LFrameExtension::DoFrameFunc;
+///   lframe::FrameFunc<int, std::string> toPath([](int id) { return "UI/Form_" +
+///   std::to_string(id); }); std::string path = DoFrameFunc(toPath, 7);  // "UI/Form_7"
 /// \endcode
 template <class... Ts>
-    requires(sizeof...(Ts) >= 1)
-using FrameFunc = typename detail::FrameFuncOf<std::tuple<>, Ts...>::type;
+requires(sizeof...(Ts) >=
+         1) using FrameFunc = typename detail::FrameFuncOf<std::tuple<>, Ts...>::type;
 
 }  // namespace lframe

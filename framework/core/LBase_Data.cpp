@@ -5,10 +5,14 @@ namespace lframe {
 
 LBase_Data::~LBase_Data() = default;
 
-bool LBase_Data::Init() { return true; }
+bool LBase_Data::Init() {
+    return true;
+}
 
 void LBase_Data::CleanUp() {}
 
-bool LBase_Data::CleanupOnSceneChanged() { return true; }
+bool LBase_Data::CleanupOnSceneChanged() {
+    return true;
+}
 
 }  // namespace lframe

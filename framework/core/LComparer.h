@@ -9,7 +9,9 @@ namespace lframe {
 /// Wraps a three-way comparison (negative, zero or positive, like strcmp).
 ///
 /// \code
-///   lframe::LComparer<Item*> byPrice([](Item* const& a, Item* const& b) { return a->price - b->price; });
+///   lframe::LComparer<Item*> byPrice([](Item* const& a, Item* const& b) {
+///       return a->price - b->price;
+///   });
 ///   shop.Sort(byPrice);
 /// \endcode
 template <class T>

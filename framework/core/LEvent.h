@@ -56,7 +56,8 @@ public:
     void Dispatch(const E& _eventType, std::type_identity_t<Args>... args) const {
         const auto found = eventTable.find(EventKey(_eventType));
         if (found == eventTable.end()) return;
-        LFrameExtension::DoFrameAction(found->second.template TryAs<FrameAction<Args...>>(), args...);
+        LFrameExtension::DoFrameAction(found->second.template TryAs<FrameAction<Args...>>(),
+                                       args...);
     }
 
     /// The stored callbacks of the integer id, or absent.

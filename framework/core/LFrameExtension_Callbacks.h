@@ -22,8 +22,8 @@ void DoFrameAction(const FrameAction<Args...>& action, std::type_identity_t<Args
 /// Returns `func`'s result when it is present, and R's empty value (0, false, empty text, null)
 /// when it is absent.
 template <class R, class... Args>
-    requires(!std::is_void_v<R>)
-R DoFrameFunc(const MulticastCallback<R, Args...>& func, std::type_identity_t<Args>... args) {
+requires(!std::is_void_v<R>) R
+    DoFrameFunc(const MulticastCallback<R, Args...>& func, std::type_identity_t<Args>... args) {
     if (!func) return R{};
     return func.Invoke(args...);
 }
@@ -32,14 +32,16 @@ R DoFrameFunc(const MulticastCallback<R, Args...>& func, std::type_identity_t<Ar
 /// record `lb`. Throws LInvalidCastException when the id holds callbacks of another record type.
 ///
 /// \code
-///   lframe::FrameAction<PlayerData&> onCoins = lframe::FrameAction<PlayerData&>::Bind(this, &Hud::ShowCoins);
-///   lframe::LFrameExtension::SetChangeEvent(player, onCoins, true, PlayerEvent::Coins);
+///   using namespace lframe::LFrameExtension;
+///   auto onCoins = lframe::FrameAction<PlayerData&>::Bind(this, &Hud::ShowCoins);
+///   SetChangeEvent(player, onCoins, true, PlayerEvent::Coins);
 ///   player.coins += 10;
-///   lframe::LFrameExtension::CallChangeEvent(player, PlayerEvent::Coins);  // Hud::ShowCoins(player)
+///   CallChangeEvent(player, PlayerEvent::Coins);  // Hud::ShowCoins(player)
 /// \endcode
 template <class T, FrameEventId E>
-    requires std::derived_from<T, LBase_Data>
-void SetChangeEvent(T& lb, const std::type_identity_t<FrameAction<T&>>& action, bool isRegister, const E& eventId) {
+requires std::derived_from<T, LBase_Data>
+void SetChangeEvent(T& lb, const std::type_identity_t<FrameAction<T&>>& action, bool isRegister,
+                    const E& eventId) {
     FrameCallback& entry = lb.OnDataChange[EventKey(eventId)];
     const auto current = entry.template As<FrameAction<T&>>();
     entry = isRegister ? current + action : current - action;
@@ -49,16 +51,18 @@ void SetChangeEvent(T& lb, const std::type_identity_t<FrameAction<T&>>& action, 
 /// entry of the record is called, whatever id it subscribed with. Entries holding callbacks of
 /// another record type are skipped.
 template <class T, FrameEventId E>
-    requires std::derived_from<T, LBase_Data>
+requires std::derived_from<T, LBase_Data>
 void CallChangeEvent(T& lb, const E& eventId) {
     const int key = EventKey(eventId);
     if (key >= 0) {
         const auto found = lb.OnDataChange.find(key);
-        if (found != lb.OnDataChange.end()) DoFrameAction(found->second.template TryAs<FrameAction<T&>>(), lb);
+        if (found != lb.OnDataChange.end())
+            DoFrameAction(found->second.template TryAs<FrameAction<T&>>(), lb);
         return;
     }
     // std::map keeps iterators valid when a subscriber adds an id during the walk.
-    for (const auto& entry : lb.OnDataChange) DoFrameAction(entry.second.template TryAs<FrameAction<T&>>(), lb);
+    for (const auto& entry : lb.OnDataChange)
+        DoFrameAction(entry.second.template TryAs<FrameAction<T&>>(), lb);
 }
 
 }  // namespace lframe::LFrameExtension

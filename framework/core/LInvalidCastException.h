@@ -16,8 +16,8 @@ public:
     using engine::Error::Error;
 
     LInvalidCastException(const std::type_info& from, const std::type_info& to)
-        : engine::Error("Unable to cast a callback of type '" + engine::demangle(from.name()) + "' to type '" +
-                        engine::demangle(to.name()) + "'.") {}
+        : engine::Error("Unable to cast a callback of type '" + engine::demangle(from.name()) +
+                        "' to type '" + engine::demangle(to.name()) + "'.") {}
 };
 
 }  // namespace lframe

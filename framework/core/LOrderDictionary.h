@@ -133,8 +133,9 @@ decltype(auto) DicValueKeys(const V& value) {
 }
 
 template <class V, class A, class B>
-concept DicValueWithKeys = std::is_base_of_v<IDicValueKey<A, B>,
-                                             std::remove_cvref_t<decltype(DicValueKeys(std::declval<const V&>()))>>;
+concept DicValueWithKeys =
+    std::is_base_of_v<IDicValueKey<A, B>,
+                      std::remove_cvref_t<decltype(DicValueKeys(std::declval<const V&>()))>>;
 
 }  // namespace detail
 
@@ -179,7 +180,8 @@ public:
             throw LDuplicateKeyException("An item with the same first key has already been added.");
         }
         if (mKeyBDataDict.contains(keyB)) {
-            throw LDuplicateKeyException("An item with the same second key has already been added.");
+            throw LDuplicateKeyException(
+                "An item with the same second key has already been added.");
         }
         mKeyADataDict.emplace(keyA, value);
         mKeyBDataDict.emplace(keyB, value);
@@ -208,8 +210,12 @@ public:
         return true;
     }
 
-    bool TryGetValueA(const TKeyFirst& keyA, TValue& value) const { return Lookup(mKeyADataDict, keyA, value); }
-    bool TryGetValueB(const TKeySecond& keyB, TValue& value) const { return Lookup(mKeyBDataDict, keyB, value); }
+    bool TryGetValueA(const TKeyFirst& keyA, TValue& value) const {
+        return Lookup(mKeyADataDict, keyA, value);
+    }
+    bool TryGetValueB(const TKeySecond& keyB, TValue& value) const {
+        return Lookup(mKeyBDataDict, keyB, value);
+    }
 
     /// As the one-key dictionary's Sort: the value list only, not stable.
     void Sort(const LComparer<TValue>& comparer) {

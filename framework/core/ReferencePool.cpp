@@ -14,6 +14,8 @@ void ReportReferencePool(const std::string& typeName, int newCount, int popCount
     }
 }
 
-void ReportAlreadyReleased() { engine::Log::error("Internal error.element is already released"); }
+void ReportAlreadyReleased() {
+    engine::Log::error("Internal error.element is already released");
+}
 
 }  // namespace lframe::detail

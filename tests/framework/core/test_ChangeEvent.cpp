@@ -86,7 +86,8 @@ TEST_F(ChangeEventTest, AnotherRecordTypeOnTheSameIdIsAnInvalidCast) {
     struct VipData : PlayerData {};
     VipData vip;
     SetChangeEvent<PlayerData>(vip, Listener("player"), true, PlayerEvent::Coins);
-    EXPECT_THROW(SetChangeEvent<VipData>(vip, FrameAction<VipData&>([](VipData&) {}), true, PlayerEvent::Coins),
+    EXPECT_THROW(SetChangeEvent<VipData>(vip, FrameAction<VipData&>([](VipData&) {}), true,
+                                         PlayerEvent::Coins),
                  LInvalidCastException);
     CallChangeEvent<VipData>(vip, PlayerEvent::Coins);  // wrong type for the entry: skipped
     CallChangeEvent<PlayerData>(vip, PlayerEvent::Coins);

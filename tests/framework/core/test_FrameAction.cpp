@@ -30,8 +30,12 @@ struct Recorder {
 
 struct DerivedRecorder : Recorder {};
 
-void FreeHit(int) { g_calls->push_back("free"); }
-void OtherFreeHit(int) { g_calls->push_back("free2"); }
+void FreeHit(int) {
+    g_calls->push_back("free");
+}
+void OtherFreeHit(int) {
+    g_calls->push_back("free2");
+}
 
 class FrameActionTest : public ::testing::Test {
 protected:
@@ -87,20 +91,28 @@ TEST_F(FrameActionTest, IdentityDecidesWhatRemovalFinds) {
         FrameAction<int> removed;
     };
     const std::vector<Row> rows = {
-        {{"same object and member", true}, FrameAction<int>::Bind(&first, &Recorder::Hit),
+        {{"same object and member", true},
+         FrameAction<int>::Bind(&first, &Recorder::Hit),
          FrameAction<int>::Bind(&first, &Recorder::Hit)},
-        {{"same object, other member", false}, FrameAction<int>::Bind(&first, &Recorder::Hit),
+        {{"same object, other member", false},
+         FrameAction<int>::Bind(&first, &Recorder::Hit),
          FrameAction<int>::Bind(&first, &Recorder::Other)},
-        {{"other object, same member", false}, FrameAction<int>::Bind(&first, &Recorder::Hit),
+        {{"other object, same member", false},
+         FrameAction<int>::Bind(&first, &Recorder::Hit),
          FrameAction<int>::Bind(&second, &Recorder::Hit)},
-        {{"const member", true}, FrameAction<int>::Bind(&first, &Recorder::Look),
+        {{"const member", true},
+         FrameAction<int>::Bind(&first, &Recorder::Look),
          FrameAction<int>::Bind(static_cast<const Recorder*>(&first), &Recorder::Look)},
-        {{"derived and base pointer to one object", true}, FrameAction<int>::Bind(&derived, &Recorder::Hit),
+        {{"derived and base pointer to one object", true},
+         FrameAction<int>::Bind(&derived, &Recorder::Hit),
          FrameAction<int>::Bind(static_cast<Recorder*>(&derived), &Recorder::Hit)},
         {{"free function", true}, FrameAction<int>(&FreeHit), FrameAction<int>(&FreeHit)},
-        {{"other free function", false}, FrameAction<int>(&FreeHit), FrameAction<int>(&OtherFreeHit)},
+        {{"other free function", false},
+         FrameAction<int>(&FreeHit),
+         FrameAction<int>(&OtherFreeHit)},
         {{"copy of a wrapped lambda", true}, lambda, lambda},
-        {{"lambda wrapped twice", false}, FrameAction<int>([](int) {}), FrameAction<int>([](int) {})},
+        {{"lambda wrapped twice", false}, FrameAction<int>([](int) {}), FrameAction<int>([](int) {
+         })},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expect.name);
@@ -179,8 +191,8 @@ TEST_F(FrameActionTest, ArgumentsReachEveryCallableInOrder) {
     FrameAction<> none([&] { seen += "none;"; });
     FrameAction<int, std::string, double, char, bool, long> six(
         [&](int a, std::string b, double c, char d, bool e, long f) {
-            seen += std::to_string(a) + b + std::to_string(static_cast<int>(c)) + d + (e ? "T" : "F") +
-                    std::to_string(f) + ";";
+            seen += std::to_string(a) + b + std::to_string(static_cast<int>(c)) + d +
+                    (e ? "T" : "F") + std::to_string(f) + ";";
         });
     six += six;
     DoFrameAction(none);
@@ -191,8 +203,14 @@ TEST_F(FrameActionTest, ArgumentsReachEveryCallableInOrder) {
 
 TEST_F(FrameActionTest, FrameFuncReturnsTheLastResultAndGuardsGiveEmptyValues) {
     int calls = 0;
-    FrameFunc<int, std::string> func([&](int v) { ++calls; return "first" + std::to_string(v); });
-    func += FrameFunc<int, std::string>([&](int v) { ++calls; return "last" + std::to_string(v); });
+    FrameFunc<int, std::string> func([&](int v) {
+        ++calls;
+        return "first" + std::to_string(v);
+    });
+    func += FrameFunc<int, std::string>([&](int v) {
+        ++calls;
+        return "last" + std::to_string(v);
+    });
     EXPECT_EQ(DoFrameFunc(func, 4), "last4");
     EXPECT_EQ(calls, 2);
 
@@ -236,7 +254,8 @@ TEST_F(FrameActionEngineTest, BindingThroughAHandleRefusesADestroyedReceiver) {
 
     engine::destroyImmediate(*object);
     EXPECT_THROW(DoFrameAction(action, 1), engine::DeadReferenceError);
-    EXPECT_THROW(static_cast<void>(FrameAction<int>::Bind(handle, &Counter::Hit)), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(FrameAction<int>::Bind(handle, &Counter::Hit)),
+                 std::invalid_argument);
 }
 
 }  // namespace

@@ -67,11 +67,17 @@ TEST_F(LEventTest, DispatchRunsOnlyTheExactSignature) {
         {"no arguments on a one-argument id", [&] { events.Dispatch(GameEvent::Score); }, {}},
         {"int on an int id", [&] { events.Dispatch<int>(GameEvent::Score, 5); }, {"int:5"}},
         {"int on a text id", [&] { events.Dispatch<int>(GameEvent::Chat, 5); }, {}},
-        {"text on a text id", [&] { events.Dispatch<std::string>(GameEvent::Chat, "hi"); }, {"text:hi"}},
-        {"one argument on a no-argument id", [&] { events.Dispatch<int>(GameEvent::Start, 1); }, {}},
-        {"three arguments", [&] { events.Dispatch<int, float, std::string>(GameEvent::Move, 1, 2.0f, "x"); },
+        {"text on a text id",
+         [&] { events.Dispatch<std::string>(GameEvent::Chat, "hi"); },
+         {"text:hi"}},
+        {"one argument on a no-argument id",
+         [&] { events.Dispatch<int>(GameEvent::Start, 1); },
+         {}},
+        {"three arguments",
+         [&] { events.Dispatch<int, float, std::string>(GameEvent::Move, 1, 2.0f, "x"); },
          {"three:1:2:x"}},
-        {"three arguments, other order", [&] { events.Dispatch<int, std::string, float>(GameEvent::Move, 1, "x", 2.0f); },
+        {"three arguments, other order",
+         [&] { events.Dispatch<int, std::string, float>(GameEvent::Move, 1, "x", 2.0f); },
          {}},
         {"id without entry", [&] { events.Dispatch<int>(static_cast<GameEvent>(99), 1); }, {}},
     };
@@ -87,9 +93,11 @@ TEST_F(LEventTest, DispatchRunsOnlyTheExactSignature) {
 TEST_F(LEventTest, AnotherSignatureOnAnIdIsAnInvalidCast) {
     const auto onInt = Record<int>("int");
     events.AddListener(GameEvent::Score, onInt);
-    EXPECT_THROW(events.AddListener(GameEvent::Score, Record<std::string>("text")), LInvalidCastException);
+    EXPECT_THROW(events.AddListener(GameEvent::Score, Record<std::string>("text")),
+                 LInvalidCastException);
     EXPECT_THROW(events.AddListener(GameEvent::Score, Record<>("none")), LInvalidCastException);
-    EXPECT_THROW(events.RemoveListener(GameEvent::Score, Record<int, int>("pair")), LInvalidCastException);
+    EXPECT_THROW(events.RemoveListener(GameEvent::Score, Record<int, int>("pair")),
+                 LInvalidCastException);
     EXPECT_TRUE(events.GetEvent(3).Is<FrameAction<int>>());
     EXPECT_EQ(events.GetEvent(3).As<FrameAction<int>>(), onInt);
 }
@@ -130,7 +138,8 @@ TEST_F(LEventTest, AbsentIdCountsAsZero) {
 }
 
 TEST_F(LEventTest, HandlerExceptionReachesTheDispatcher) {
-    events.AddListener(GameEvent::Score, FrameAction<int>([](int) { throw std::runtime_error("handler failed"); }));
+    events.AddListener(GameEvent::Score,
+                       FrameAction<int>([](int) { throw std::runtime_error("handler failed"); }));
     events.AddListener(GameEvent::Score, Record<int>("after"));
     EXPECT_THROW(events.Dispatch<int>(GameEvent::Score, 1), std::runtime_error);
     EXPECT_TRUE(calls.empty());

@@ -68,7 +68,12 @@ TEST(LOrderDictionaryTest, RemoveTakesTheFirstEqualValue) {
         {"plain", {{"a", 1}, {"b", 2}, {"c", 3}}, "b", true, {1, 3}, {"a", "c"}},
         {"absent key", {{"a", 1}, {"b", 2}}, "x", false, {1, 2}, {"a", "b"}},
         {"shared value, later key", {{"a", 5}, {"b", 7}, {"c", 5}}, "c", true, {7, 5}, {"a", "b"}},
-        {"shared value, earlier key", {{"a", 5}, {"b", 7}, {"c", 5}}, "a", true, {7, 5}, {"b", "c"}},
+        {"shared value, earlier key",
+         {{"a", 5}, {"b", 7}, {"c", 5}},
+         "a",
+         true,
+         {7, 5},
+         {"b", "c"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -201,7 +206,9 @@ TEST_F(Dict3Test, RemovingByEitherKeyDropsTheOtherKey) {
 
 TEST_F(Dict3Test, SortAndClear) {
     dict.Sort(LComparer<std::shared_ptr<Entry>>(
-        [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) { return a->price - b->price; }));
+        [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
+            return a->price - b->price;
+        }));
     EXPECT_EQ(dict[0], two);
     EXPECT_EQ(dict[1], three);
     EXPECT_EQ(dict[2], one);

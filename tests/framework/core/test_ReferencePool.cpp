@@ -33,7 +33,9 @@ struct Counters {
     int newCount, popCount, pushCount;
     bool operator==(const Counters&) const = default;
 };
-Counters Read(const ReferencePool<SHit>& pool) { return {pool.newCount, pool.popCount, pool.pushCount}; }
+Counters Read(const ReferencePool<SHit>& pool) {
+    return {pool.newCount, pool.popCount, pool.pushCount};
+}
 
 // Pools are static; each test starts from an empty one even when the tests share a process.
 struct ReferencePoolTest : ::testing::Test {
@@ -95,12 +97,14 @@ TEST_F(ReferencePoolTest, InspectPoolWarnsWhileRecordsAreOut) {
     held[0]->Release();
     held[1]->Release();
     SHit::InspectPool();
-    EXPECT_EQ(log.texts(engine::LogType::Warning), (std::vector<std::string>{"SHit new = 3, pop = 3, push = 2"}));
+    EXPECT_EQ(log.texts(engine::LogType::Warning),
+              (std::vector<std::string>{"SHit new = 3, pop = 3, push = 2"}));
     EXPECT_EQ(log.count(engine::LogType::Log), 0);
 
     held[2]->Release();
     SHit::InspectPool();
-    EXPECT_EQ(log.texts(engine::LogType::Log), (std::vector<std::string>{"SHit new = 3, pop = 3, push = 3"}));
+    EXPECT_EQ(log.texts(engine::LogType::Log),
+              (std::vector<std::string>{"SHit new = 3, pop = 3, push = 3"}));
 }
 
 }  // namespace
