@@ -1,0 +1,39 @@
+// Where the settings file lives, and the accessors of the cached settings.
+#include "settings/LSetting.h"
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "settings/LSerialize.h"
+
+namespace lframe {
+namespace {
+
+template <class Part>
+std::shared_ptr<Part> PartOf(Part LSetting::*part) {
+    auto setting = LSerialize::Load<LSetting>(false);
+    return std::shared_ptr<Part>(setting, &(setting.get()->*part));
+}
+
+std::string UnixPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+std::string LSetting::FilePath() const {
+    if (engine::Application::isAuthoring()) {
+        return UnixPath(engine::Application::workingDirectory().string()) + "/_Developer/AssetData/FrameSetting.json";
+    }
+    return engine::Application::persistentDataPath().generic_string() + "/AssetData/FrameSetting.json";
+}
+
+std::shared_ptr<CommonSetting> LSetting::Common() { return PartOf(&LSetting::mCommonSetting); }
+std::shared_ptr<AssetSetting> LSetting::Assets() { return PartOf(&LSetting::mAssetSetting); }
+std::shared_ptr<LogSetting> LSetting::Log() { return PartOf(&LSetting::mLogSetting); }
+std::shared_ptr<VerSionSetting> LSetting::Version() { return PartOf(&LSetting::mVerSionSetting); }
+std::shared_ptr<BuildSetting> LSetting::Build() { return PartOf(&LSetting::mBuildSetting); }
+std::shared_ptr<UISetting> LSetting::Form() { return PartOf(&LSetting::mFormSetting); }
+
+}  // namespace lframe
