@@ -196,7 +196,7 @@ RegexMatch RegexMatch::Match(std::string_view pattern, std::string_view subject)
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     std::unique_ptr<pcre2_code, PcreCodeDeleter> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_MATCH_INVALID_UTF,
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF,
                       &errorCode, &errorOffset, nullptr));
     if (!code) {
         throw LRegexPatternException("regular expression \"" + std::string(pattern) + "\" at " +

@@ -21,7 +21,8 @@ public:
     using Error::Error;
 };
 
-/// The first match of a regular expression (PCRE2 syntax, UTF-8) in a text, with its groups.
+/// The first match of a regular expression (PCRE2 syntax, UTF-8; \w, \d and \b know Unicode) in a
+/// text, with its groups.
 /// The match keeps its own copy of the captured texts.
 ///
 /// \code
