@@ -1,0 +1,163 @@
+// The time module: conversions, the per-frame sample of game and real time, frame and real-time
+// tests, the timer pool and the time-scale wait.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/LFrame.h"
+#include "engine/FrameTime.h"
+#include "framework/core/FrameTestSupport.h"
+#include "time/LTime.h"
+#include "time/STimeInfo.h"
+
+namespace lframe::test {
+namespace {
+
+TEST(LTimeConversionTest, ConversionsTruncateAndDivide) {
+    const struct {
+        float second;
+        std::uint32_t msec;
+    } toMsec[] = {{1.9999f, 1999}, {0.0f, 0}, {0.0016f, 1}, {2.5f, 2500}, {-1.0f, 0}, {1e12f, 0xFFFFFFFFu}};
+    for (const auto& c : toMsec) EXPECT_EQ(LTime::SecondToMsec(c.second), c.msec) << c.second;
+
+    EXPECT_FLOAT_EQ(LTime::MsecToSec(1500.0f), 1.5f);
+    EXPECT_FLOAT_EQ(LTime::SecondToHour(5400.0f), 1.5f);
+    EXPECT_DOUBLE_EQ(LTime::ToTimeSpan(1500.0).count(), 1500.0);
+    EXPECT_DOUBLE_EQ(LTime::ToTimeSpan(2000.0, 2500.0).count(), -500.0);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(LTime::ToTimeSpan(90000.0)).count(), 90);
+}
+
+TEST(STimeInfoTest, DefaultRecordReadsZeroWhateverItsRawTimeAndCleanUpGivesScaleOne) {
+    STimeInfo info;
+    info._ElapseSecond = 5.0f;
+    EXPECT_FLOAT_EQ(info.ElapseSecond(), 0.0f);
+    info.CleanUp();
+    EXPECT_FLOAT_EQ(info._ElapseSecond, 0.0f);
+    EXPECT_FLOAT_EQ(info.TickScale, 1.0f);
+    info._ElapseSecond = 0.25f;
+    info.TickScale = 2.0f;
+    EXPECT_FLOAT_EQ(info.ElapseSecond(), 0.5f);
+}
+
+class LTimeTest : public FrameFixture {};
+
+TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
+    StartFramework(0.0125);
+    step(0.0125);  // game time 0.025 s
+    EXPECT_EQ(LTime::DeltaMsec(), 12u);
+    EXPECT_EQ(LTime::NowMsec(), 25u);
+    engine::Time::setTimeScale(0.5f);
+    step(0.0125);
+    EXPECT_EQ(LTime::DeltaMsec(), 6u);
+    EXPECT_EQ(LTime::NowMsec(), 31u);
+}
+
+TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSinceStart) {
+    StartFramework(0.25);
+    step(0.25, 3);  // one second has passed when the time module is first asked for
+    LTime& time = LFrame::Time();
+    EXPECT_FLOAT_EQ(time.RealTime, 0.0f);
+    EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 0.0f);
+
+    engine::Time::setTimeScale(0.5f);
+    step(0.25);
+    EXPECT_FLOAT_EQ(time.RealTime, 1.25f);
+    EXPECT_FLOAT_EQ(LTime::RealTimeInfo._ElapseSecond, 1.25f);
+    EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 1.0f);
+    EXPECT_FLOAT_EQ(LTime::TimeInfo._ElapseSecond, 0.125f);  // the time scale is inside delta time
+    EXPECT_FLOAT_EQ(LTime::TimeInfo.TickScale, 1.0f);
+
+    // The module's own logic scale and switch do not touch the sample.
+    time.SetTickLogicScale(0.0f);
+    time.SetTickLogicActive(false);
+    step(0.1);
+    EXPECT_FLOAT_EQ(time.RealTime, 1.35f);
+    EXPECT_NEAR(LTime::RealTimeInfo._ElapseSecond, 0.1f, 1e-6f);
+    EXPECT_NEAR(LTime::TimeInfo._ElapseSecond, 0.05f, 1e-6f);
+}
+
+TEST_F(LTimeTest, DiffFrameIsTrueOnMultiplesOfTheIntervalAndRefusesNonPositiveOnes) {
+    StartFramework();
+    LTime& time = LFrame::Time();
+    EXPECT_TRUE(time.DiffFrame(3));  // frame counter 0 before the first sample
+    std::vector<int> hits;
+    for (int frame = 2; frame <= 8; ++frame) {
+        step();
+        if (time.DiffFrame(3)) hits.push_back(frame);
+    }
+    EXPECT_EQ(hits, (std::vector<int>{3, 6}));
+
+    EXPECT_FALSE(time.DiffFrame(0));
+    EXPECT_FALSE(time.DiffFrame(-2));
+    EXPECT_EQ(log_.count(engine::LogType::Error), 2);
+}
+
+TEST_F(LTimeTest, DiffRealTimeNeedsMoreThanTheInterval) {
+    StartFramework();
+    LTime& time = LFrame::Time();
+    step(1.0, 5);
+    ASSERT_GT(time.RealTime, 4.0f);
+    EXPECT_FALSE(time.DiffRealTime(2.0f, time.RealTime - 2.0f));
+    EXPECT_TRUE(time.DiffRealTime(2.0f, time.RealTime - 2.5f));
+    EXPECT_FALSE(time.DiffRealTime(2.0f, time.RealTime - 1.0f));
+}
+
+TEST_F(LTimeTest, GetIntervalHandsOutFreeTimersFirstAndMakesNewOnesOtherwise) {
+    StartFramework();
+    LTime& time = LFrame::Time();
+    LTimeInterval& first = time.GetInterval();
+    LTimeInterval& second = time.GetInterval();
+    EXPECT_NE(&first, &second);
+    EXPECT_TRUE(first.Used);
+    EXPECT_FLOAT_EQ(first.interval, 1.0f);
+
+    first.CleanUp();
+    EXPECT_EQ(&time.GetInterval(), &first);
+    LTimeInterval& third = time.GetInterval();  // every timer in use: a new one
+    EXPECT_EQ(time.mTimeIntervals.size(), 3u);
+    EXPECT_EQ(&third, &time.mTimeIntervals.back());
+    EXPECT_FLOAT_EQ(third.interval, 1.0f);
+}
+
+TEST_F(LTimeTest, TimerHandedOutDuringThePassIsFirstAdvancedNextFrame) {
+    StartFramework();
+    LTime& time = LFrame::Time();
+    step();
+    std::vector<std::string> calls;
+    LTimeInterval* late = nullptr;
+    LTimeInterval& early = time.GetInterval();
+    early.SetInterval(0.0f).SetSecond(10.0f, ETime_UpdateType::Tick);
+    early.SetIntervalAction(FrameAction<float, float>([&](float, float) {
+        calls.push_back("early");
+        if (late == nullptr) {
+            late = &time.GetInterval();
+            late->SetInterval(0.0f).SetSecond(10.0f, ETime_UpdateType::Tick);
+            late->SetIntervalAction(FrameAction<float, float>([&](float, float) { calls.push_back("late"); }));
+            late->Start();
+        }
+    }));
+    early.Start();
+
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"early"}));
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "early", "late"}));
+}
+
+TEST_F(LTimeTest, WaitScaleTimeHoldsTheScaleForRealSecondsAndRestoresIt) {
+    StartFramework();
+    LTime& time = LFrame::Time();
+    engine::Time::setTimeScale(0.8f);
+    time.startTask(time.WaitScaleTime(0.0f, 2.0f));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+
+    step(0.25, 7);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(LTime::TimeInfo._ElapseSecond, 0.0f);
+    step(0.25);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.8f);
+}
+
+}  // namespace
+}  // namespace lframe::test
