@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,7 @@ void LogFormatError(std::string_view format, std::span<const std::string> args);
 ///   lframe::LFrameExtension::Format_Ex("{0} of {1} {{done}}", 3, 10);  // "3 of 10 {done}"
 /// \endcode
 template <class... Args>
+    requires(!(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::span<const std::string>> && ...)))
 [[nodiscard]] std::string Format_Ex(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return std::string(format);
@@ -125,6 +127,15 @@ template <class... Args>
         detail::LogFormatError(format, texts);
         return std::string(format);
     }
+}
+
+/// The same over a list of texts made at run time (pieces split from a template, say); an empty
+/// list returns the format as it is.
+[[nodiscard]] inline std::string Format_Ex(std::string_view format, std::span<const std::string> args) {
+    if (args.empty()) return std::string(format);
+    if (auto formatted = detail::FormatComposite(format, args)) return std::move(*formatted);
+    detail::LogFormatError(format, args);
+    return std::string(format);
 }
 
 }  // namespace LFrameExtension

@@ -88,7 +88,12 @@ TEST(LFrameExtensionTextTest, FormatExFillsCompositePlaceholders) {
     EXPECT_EQ(ext::Format_Ex("{0}|{1}|{2}", true, 2.5f, std::string("s")), "True|2.5|s");
     EXPECT_EQ(ext::Format_Ex("{0}{1}", nullptr, "x"), "x");
     EXPECT_EQ(ext::Format_Ex("}}{{", 1), "}{");
+    const std::vector<std::string> pieces{"Bo", "7"};
+    EXPECT_EQ(ext::Format_Ex("Hello {0}, {1}", pieces), "Hello Bo, 7");
+    EXPECT_EQ(ext::Format_Ex("Hello {0}", std::vector<std::string>{}), "Hello {0}");
     EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(ext::Format_Ex("Hello {0} {1}", std::vector<std::string>{"Bo"}), "Hello {0} {1}");
+    EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{"Format_Ex Error Hello {0} {1}", "Bo"}));
 }
 
 TEST(LFrameExtensionTextTest, FormatExThatDoesNotFitLogsTwoErrorsAndReturnsTheFormat) {
