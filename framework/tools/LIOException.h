@@ -1,4 +1,5 @@
-// The exceptions of the file, directory and path tools: file-system failures that reach the caller.
+// The exceptions of the file, directory and path tools: file-system and text-encoding failures
+// that reach the caller.
 #pragma once
 
 #include <string>
@@ -33,6 +34,13 @@ public:
 class LDirectoryNotFoundException : public LIOException {
 public:
     using LIOException::LIOException;
+};
+
+/// A text could not be converted: an encoding name the platform does not know, or bytes that are
+/// not valid in the encoding they are read as.
+class LEncodingException : public engine::Error {
+public:
+    using Error::Error;
 };
 
 }  // namespace lframe
