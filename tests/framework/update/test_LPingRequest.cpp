@@ -2,6 +2,10 @@
 // No test here sends a packet beyond the loopback network.
 #include "update/LPingRequest.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +13,7 @@
 #include "engine/Behaviour.h"
 #include "engine/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "update/LNet.h"
 
 namespace lframe::test {
 namespace {
@@ -26,6 +31,18 @@ public:
 
 private:
     std::optional<std::uint32_t> reply_;
+};
+
+/// Never answers; records when its ping is dropped (the worker sees the cancel).
+class SilentPing final : public engine::PingBackend {
+public:
+    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds, const std::atomic<bool>& cancelled,
+                                      std::string&) override {
+        while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        dropped = true;
+        return std::nullopt;
+    }
+    std::atomic<bool> dropped{false};
 };
 
 engine::FrameTask waitOn(LPingRequest* request, bool* ended) {
@@ -132,6 +149,66 @@ TEST_F(LPingRequestTest, LoopbackAnswersARealEcho) {
     ASSERT_EQ(results_.size(), 1u);
     EXPECT_GE(results_[0], 0.0f);
     EXPECT_LT(results_[0], 5.0f);
+}
+
+class LNetTest : public EngineFixture {
+protected:
+    LNetTest() : net_(&engine::SceneObject::create("LNet")->addComponent<LNet>()) {}
+    ~LNetTest() override { engine::Ping::setBackend(nullptr); }
+
+    /// Frames of 0.5 s until the silent ping has been dropped, bounded.
+    bool waitForDrop(const SilentPing& ping) {
+        for (int i = 0; i < 200 && !ping.dropped; ++i) {
+            step(0.5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ping.dropped;
+    }
+
+    LNet* net_;
+};
+
+TEST_F(LNetTest, CreatePingWithoutCallbackEndsAndDisposes) {
+    auto silent = std::make_shared<SilentPing>();
+    engine::Ping::setBackend(silent);
+    net_->CreatePing("127.0.0.1", 1.0f, nullptr);
+    EXPECT_TRUE(log_.contains(engine::LogType::Log, "Start Ping \xEF\xBC\x9A 127.0.0.1"));
+    step(0.5, 2);
+    EXPECT_FALSE(silent->dropped) << "still waiting at 1 s";
+    EXPECT_TRUE(waitForDrop(*silent)) << "the time-out ends the task, which disposes the request";
+}
+
+TEST_F(LNetTest, CreatePingHandsTheResultToTheCallback) {
+    engine::Ping::setBackend(std::make_shared<StandInPing>(12));
+    std::vector<float> results;
+    net_->CreatePing("127.0.0.1", 5.0f, [&results](float s) { results.push_back(s); });
+    for (int i = 0; i < 10 && results.empty(); ++i) {
+        engine_->workers().waitIdle();
+        step(0.01);
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FLOAT_EQ(results[0], 0.012f);
+}
+
+TEST_F(LNetTest, StoppingTheModuleDisposesARunningPing) {
+    auto silent = std::make_shared<SilentPing>();
+    engine::Ping::setBackend(silent);
+    net_->CreatePing("127.0.0.1", 60.0f, nullptr);
+    step(0.5);
+    EXPECT_FALSE(silent->dropped);
+    net_->stopAllTasks();
+    EXPECT_TRUE(waitForDrop(*silent));
+}
+
+TEST_F(LNetTest, CreatePingAsyncStartsThePingAtOnce) {
+    auto silent = std::make_shared<SilentPing>();
+    engine::Ping::setBackend(silent);
+    auto request = net_->CreatePingAsync("127.0.0.1", 2.0f);
+    ASSERT_NE(request->ping, nullptr);
+    EXPECT_EQ(request->Code, RequestResultCode::NONE);
+    EXPECT_FLOAT_EQ(request->mTimeout, 2.0f);
+    request.reset();
+    EXPECT_TRUE(waitForDrop(*silent));
 }
 
 }  // namespace

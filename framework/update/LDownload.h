@@ -1,0 +1,45 @@
+// LDownload: the download module. Copies one source to one file, or fetches a list of files
+// from a common root into a directory, one after the other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/LBase_Module.h"
+#include "engine/FrameTask.h"
+
+namespace lframe {
+
+/// Fetches files through web requests: HTTP(S) addresses of the asset server, file URLs and
+/// paths of the packaged data directory alike. A file arrives whole or not at all; a failure is
+/// logged and the task ends normally (test for the file afterwards when it matters). The module
+/// starts no task itself: run its tasks by awaiting them in a frame task of your own.
+///
+/// \code
+///   auto& download = lframe::LFrame::GetModule<lframe::LDownload>();
+///   co_await download.LoadFileByPath(packagedSettings, persistentSettings);
+///   co_await download.LoadFileByPath(serverRoot, {"Bundle/ui.b", "Bundle/hero.b"}, persistentRoot);
+/// \endcode
+class LDownload : public LBase_Module {
+public:
+    /// The pending file names of the list download; empty when idle. Shared by every list
+    /// download: the framework runs one at a time.
+    std::vector<std::string> downloadUrls;
+
+    /// Copies `srcPath` to the file `destPath` (its directories are made; an existing file is
+    /// replaced). On failure the warning "LoadFileByPath Error srcPath = {0} destPath = {1}" is
+    /// logged and nothing is written.
+    engine::FrameTask LoadFileByPath(std::string srcPath, std::string destPath);
+
+    /// Fetches each of `fileNames`, strictly in order, from `urlRoot` + '/' + name into `destPath`
+    /// + '/' + name. A name may hold sub-directories. A file that fails is logged and skipped. A
+    /// name that would leave `destPath` (absolute, or with a ".." piece) is refused with a warning
+    /// and nothing is fetched for it.
+    engine::FrameTask LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames, std::string destPath);
+
+    /// Whether a file name from a list stays inside the directory it is written to: not absolute
+    /// and without a ".." piece ('/' and '\\' both separate pieces).
+    [[nodiscard]] static bool IsSafeFileName(const std::string& fileName);
+};
+
+}  // namespace lframe

@@ -1,0 +1,122 @@
+#include "update/LTool_Zip.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "core/LFrameExtension_Callbacks.h"
+#include "engine/Log.h"
+#include "update/LDownload.h"
+
+namespace lframe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Until the file and path tools exist: their contracts for what packing and unpacking need.
+std::vector<std::string> AllFilesExcept(const std::string& dir, const std::string& exceptExtension) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string path = it->path().generic_string();
+        if (path.size() >= exceptExtension.size() &&
+            path.compare(path.size() - exceptExtension.size(), exceptExtension.size(), exceptExtension) == 0)
+            continue;
+        files.push_back(std::move(path));
+    }
+    return files;
+}
+
+void MakeParentDirectory(const std::string& filePath) {
+    fs::path parent = fs::path(filePath).parent_path();
+    if (!parent.empty()) fs::create_directories(parent);
+}
+
+std::string Join(const std::string& a, const std::string& b) { return a + "/" + b; }
+
+}  // namespace
+
+std::string LTool_Zip::EntryName(const std::string& fileName, const std::string& rootPath) {
+    // Only the leading root is taken off: a folder deeper down that repeats the root's name
+    // keeps its place in the entry name.
+    const bool rootIsDir = !rootPath.empty() && rootPath.back() == '/';
+    const std::string prefix = rootIsDir ? rootPath : rootPath + "/";
+    if (fileName.compare(0, prefix.size(), prefix) == 0) return fileName.substr(prefix.size());
+    return fs::path(fileName).lexically_relative(rootPath).generic_string();
+}
+
+bool LTool_Zip::IsSafeEntryName(const std::string& entryName) { return LDownload::IsSafeFileName(entryName); }
+
+void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile) {
+    const std::vector<std::string> files = AllFilesExcept(sourceDirPath, ".meta");
+    MakeParentDirectory(targetFile);
+    engine::ZipWriter output(targetFile);
+    for (const std::string& file : files) CompressFile(file, output, sourceDirPath);
+    output.close();
+}
+
+void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output, const std::string& rootPath) {
+    // The archive reads the bytes when it is finished; a file that cannot be read now fails here,
+    // where the caller can tell which one it was.
+    if (!std::ifstream(fileName, std::ios::binary))
+        throw fs::filesystem_error("Cannot read the file to pack", fileName, std::error_code(errno, std::system_category()));
+    output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel, bufferSize);
+}
+
+engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targetPath) {
+    std::error_code ec;
+    if (!fs::exists(sourceFile, ec)) {
+        engine::Log::info("sourceFile not found " + sourceFile);
+        co_return;
+    }
+    fs::create_directories(targetPath);
+    {
+        engine::ZipReader input(sourceFile);
+        const std::size_t total = input.entryCount();
+        for (std::size_t i = 0; i < total; ++i) {
+            const std::string name = input.entryName(i);
+            if (!name.empty()) {
+                const std::string destination = Join(targetPath, name);
+                if (!IsSafeEntryName(name)) {
+                    engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name, targetPath);
+                } else if (name.back() == '/') {
+                    fs::create_directories(destination);
+                } else {
+                    if (fs::is_regular_file(destination, ec)) fs::remove(destination);
+                    MakeParentDirectory(destination);
+                    engine::ZipEntryReader entry = input.openEntry(i);
+                    DecompressFile(entry, destination);
+                }
+            }
+            LFrameExtension::DoFrameAction(OnDecompress, static_cast<float>(i + 1) / static_cast<float>(total));
+        }
+    }
+    co_await engine::NextFrame{};
+}
+
+void LTool_Zip::DecompressFile(engine::ZipEntryReader& input, const std::string& fileName) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) throw fs::filesystem_error("Cannot create the file", fileName, std::error_code(errno, std::system_category()));
+    try {
+        char buffer[bufferSize];
+        while (std::size_t n = input.read(buffer, sizeof buffer)) {
+            out.write(buffer, static_cast<std::streamsize>(n));
+            if (!out) throw fs::filesystem_error("Cannot write the file", fileName, std::error_code(errno, std::system_category()));
+        }
+        out.close();
+        if (!out) throw fs::filesystem_error("Cannot write the file", fileName, std::error_code(errno, std::system_category()));
+    } catch (...) {
+        // A half-written file would pass for a good one later.
+        out.close();
+        std::error_code ignored;
+        fs::remove(fileName, ignored);
+        throw;
+    }
+}
+
+}  // namespace lframe

@@ -1,0 +1,202 @@
+// LTool_Zip: packing rules, unpacking as a frame task, progress and hostile archives.
+#include "update/LTool_Zip.h"
+
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "engine/Behaviour.h"
+#include "engine/SceneObject.h"
+#include "support/EngineFixture.h"
+
+namespace lframe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Host : public engine::Behaviour {};
+
+engine::FrameTask awaitTask(engine::FrameTask inner, bool* ended) {
+    co_await std::move(inner);
+    *ended = true;
+}
+
+/// Every regular file below `dir`, as '/'-separated paths relative to it, with its content.
+std::map<std::string, std::string> treeOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(dir).generic_string()] = readText(entry.path());
+    return files;
+}
+
+std::vector<std::string> entryNames(const fs::path& archive) {
+    engine::ZipReader reader(archive);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < reader.entryCount(); ++i) names.push_back(reader.entryName(i));
+    return names;
+}
+
+class LToolZipTest : public EngineFixture {
+protected:
+    LToolZipTest() : host_(&engine::SceneObject::create("Host")->addComponent<Host>()) {}
+    ~LToolZipTest() override { LTool_Zip::OnDecompress = nullptr; }
+
+    /// Starts the unpack; returns whether it ended within `frames` frames.
+    bool unpack(const std::string& archive, const std::string& target, int frames = 5) {
+        ended_ = false;
+        host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target), &ended_));
+        for (int i = 0; i < frames && !ended_; ++i) step(0.01);
+        return ended_;
+    }
+
+    void makeSourceTree() {
+        writeText(root_ / "src" / "a.txt", "alpha");
+        writeText(root_ / "src" / "a.txt.meta", "unity leftovers");
+        writeText(root_ / "src" / "Bundle" / "ui.b", std::string(20000, 'u'));
+        writeText(root_ / "src" / "Bundle" / "Deep" / "héros 英雄.b", "hero");
+        writeText(root_ / "src" / "Bundle" / "Deep" / "empty.txt", "");
+    }
+
+    Host* host_;
+    bool ended_ = false;
+};
+
+TEST_F(LToolZipTest, PackAndUnpackRoundTrip) {
+    makeSourceTree();
+    const std::string archive = (root_ / "out" / "nested" / "File.zip").generic_string();
+    const std::time_t before = std::time(nullptr);
+    LTool_Zip::Compress((root_ / "src").generic_string(), archive);
+
+    auto names = entryNames(archive);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"a.txt", "Bundle/ui.b", "Bundle/Deep/héros 英雄.b", "Bundle/Deep/empty.txt"}))
+        << ".meta files stay out, names are relative to the root";
+
+    // Deflated with the current local time on every entry, and UTF-8 names flagged as such.
+    int code = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    ASSERT_NE(z, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        EXPECT_GE(st.mtime + 2, before) << st.name;
+        EXPECT_LE(st.mtime, std::time(nullptr) + 2) << st.name;
+        if (st.size > 0) {
+            EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << st.name;
+        }
+        EXPECT_NE(zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT), nullptr);
+        EXPECT_STREQ(zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT), st.name);
+    }
+    zip_discard(z);
+
+    const fs::path target = root_ / "persistent" / "File";
+    ASSERT_TRUE(unpack(archive, target.generic_string()));
+    auto expected = treeOf(root_ / "src");
+    expected.erase("a.txt.meta");
+    EXPECT_EQ(treeOf(target), expected);
+}
+
+TEST_F(LToolZipTest, TheWorkIsDoneInTheFirstStepThenOneFrame) {
+    makeSourceTree();
+    const std::string archive = (root_ / "File.zip").generic_string();
+    LTool_Zip::Compress((root_ / "src").generic_string() + "/", archive);
+    const fs::path target = root_ / "out";
+    host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target.generic_string()), &ended_));
+    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero") << "written before any frame ran";
+    EXPECT_FALSE(ended_);
+    step(0.01);
+    EXPECT_TRUE(ended_);
+}
+
+TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
+    makeSourceTree();
+    const std::string archive = (root_ / "File.zip").generic_string();
+    LTool_Zip::Compress((root_ / "src").generic_string(), archive);
+    const fs::path target = root_ / "out";
+    ASSERT_TRUE(unpack(archive, target.generic_string()));
+    const auto first = treeOf(target);
+    writeText(target / "a.txt", "edited by the player");
+    writeText(target / "Bundle" / "ui.b", "short");
+    ASSERT_TRUE(unpack(archive, target.generic_string()));
+    EXPECT_EQ(treeOf(target), first);
+}
+
+TEST_F(LToolZipTest, ProgressForFourEntries) {
+    for (const char* name : {"1.txt", "2.txt", "d/3.txt", "d/4.txt"}) writeText(root_ / "four" / name, name);
+    const std::string archive = (root_ / "four.zip").generic_string();
+    LTool_Zip::Compress((root_ / "four").generic_string(), archive);
+    std::vector<float> progress;
+    LTool_Zip::OnDecompress = [&progress](float p) { progress.push_back(p); };
+    ASSERT_TRUE(unpack(archive, (root_ / "out").generic_string()));
+    EXPECT_EQ(progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+}
+
+TEST_F(LToolZipTest, MissingArchiveWritesNothing) {
+    const std::string missing = (root_ / "nothing.zip").generic_string();
+    ASSERT_TRUE(unpack(missing, (root_ / "out").generic_string()));
+    EXPECT_TRUE(log_.contains(engine::LogType::Log, "sourceFile not found " + missing));
+    EXPECT_FALSE(fs::exists(root_ / "out"));
+}
+
+TEST_F(LToolZipTest, HostileEntriesAreSkippedAndDirectoryEntriesOnlyMakeDirectories) {
+    const fs::path archive = root_ / "hostile.zip";
+    const std::string absolute = (root_ / "abs.txt").generic_string();
+    {
+        int code = 0;
+        zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        auto add = [z](const std::string& name, const char* text) {
+            zip_source_t* src = zip_source_buffer(z, text, std::strlen(text), 0);
+            ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << name;
+        };
+        add("../up.txt", "evil");
+        add("inside/../../up2.txt", "evil");
+        add(absolute, "evil");
+        add("ok/fine.txt", "fine");
+        ASSERT_GE(zip_dir_add(z, "empty dir/", ZIP_FL_ENC_UTF_8), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    std::vector<float> progress;
+    LTool_Zip::OnDecompress = [&progress](float p) { progress.push_back(p); };
+    const fs::path target = root_ / "sandbox" / "File";
+    ASSERT_TRUE(unpack(archive.generic_string(), target.generic_string()));
+
+    EXPECT_EQ(treeOf(root_ / "sandbox"), (std::map<std::string, std::string>{{"File/ok/fine.txt", "fine"}}));
+    EXPECT_TRUE(fs::is_directory(target / "empty dir"));
+    EXPECT_FALSE(fs::exists(root_ / "abs.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "up2.txt"));
+    EXPECT_EQ(progress.size(), 5u) << "skipped entries still count";
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(log_.count(engine::LogType::Warning), 3);
+}
+
+TEST_F(LToolZipTest, EntryNamesTakeOffOnlyTheLeadingRoot) {
+    struct Case {
+        const char* file;
+        const char* root;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"root/Bundle/a.b", "root", "Bundle/a.b"},
+        {"root/Bundle/a.b", "root/", "Bundle/a.b"},
+        {"/abs/root/x.txt", "/abs/root", "x.txt"},
+        {"root/x/root/y.b", "root", "x/root/y.b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LTool_Zip::EntryName(c.file, c.root), c.entry) << c.file << " under " << c.root;
+}
+
+TEST_F(LToolZipTest, DamagedArchiveStopsTheUnpackWithTheError) {
+    writeText(root_ / "bad.zip", "PK\x03\x04 but not really a zip archive");
+    unpack((root_ / "bad.zip").generic_string(), (root_ / "out").generic_string());
+    bool reported = log_.containsFragment(engine::LogType::Error, "Cannot open") ||
+                    log_.containsFragment(engine::LogType::Exception, "Cannot open");
+    EXPECT_TRUE(reported) << "the ZipError reaches the engine, which logs it";
+}
+
+}  // namespace
+}  // namespace lframe::test
