@@ -19,7 +19,8 @@ void LBase_Module::InternalTick(STimeInfo timeInfo) {
 
 std::string LBase_Module::GetResPath(int resId) {
     if (ResIdToResPath) return ResIdToResPath.Invoke(resId);
-    engine::Log::error("GetResPath not override module = {0} resId = {1} ", SimpleTypeName(typeid(*this)), resId);
+    engine::Log::error("GetResPath not override module = {0} resId = {1} ",
+                       SimpleTypeName(typeid(*this)), resId);
     return {};
 }
 

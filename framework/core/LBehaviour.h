@@ -27,7 +27,8 @@ namespace lframe {
 ///       void OnRegisterEvent() override {
 ///           // Subscribes before the first frame (and shows the current coins at once),
 ///           // unsubscribes when destroyed.
-///           RegisterEvent(player_, lframe::FrameAction<PlayerData&>::Bind(this, &CoinLabel::Show), PlayerEvent::Coins);
+///           RegisterEvent(player_, lframe::FrameAction<PlayerData&>::Bind(this, &CoinLabel::Show),
+///           PlayerEvent::Coins);
 ///       }
 ///   private:
 ///       void Show(PlayerData& data) { text_ = std::to_string(data.coins); }
@@ -61,8 +62,9 @@ protected:
     /// the flag is off. Unsubscribing finds `action` by identity, so pass a Bind of this
     /// component's member (a lambda gets a fresh identity each time it is wrapped).
     template <class T, FrameEventId E>
-        requires std::derived_from<T, LBase_Data>
-    void RegisterEvent(T& data, const std::type_identity_t<FrameAction<T&>>& action, const E& _eventId) {
+    requires std::derived_from<T, LBase_Data>
+    void RegisterEvent(T& data, const std::type_identity_t<FrameAction<T&>>& action,
+                       const E& _eventId) {
         LFrameExtension::SetChangeEvent(data, action, m_IsBehaviourEnable, _eventId);
         if (m_IsBehaviourEnable) action.Invoke(data);
     }

@@ -13,9 +13,13 @@ void LFrame::OnRuntimeInitialize() {
     object->addComponent<LFrame>();
 }
 
-void LFrame::OnLogicInit() { mInstance = this; }
+void LFrame::OnLogicInit() {
+    mInstance = this;
+}
 
-void LFrame::OnLogicStart() { startTask(BeforeGameStart()); }
+void LFrame::OnLogicStart() {
+    startTask(BeforeGameStart());
+}
 
 void LFrame::OnLogicDestroy() {
     // SEAM(prefs): LSerialize::Save<LPrefsData_Serialize>(true) lands with the preferences store
@@ -25,10 +29,12 @@ engine::FrameTask LFrame::BeforeGameStart() {
     // 1. Bring the packaged settings file over to the persistent data directory.
     engine::Log::info(engine::Application::appDataPath().string());
     engine::Log::info(engine::Application::packagedDataPath().string());
-    // SEAM(download): co_await Download().LoadFileByPath(packaged SettingFilePath, persistent SettingFilePath) lands with the download module
+    // SEAM(download): co_await Download().LoadFileByPath(packaged, persistent SettingFilePath)
 
     // 2. Read the settings; without UseFrame the framework stays idle.
-    IsUseFrame = true;  // SEAM(settings): IsUseFrame = LSerialize::Load<LSetting>(false).UseFrame, then CreateModule<LDebug>() when LSetting::Common().UseRecordLog, land with the settings module
+    // Until the settings module lands the framework always runs; the seam reads LSetting's UseFrame
+    // and creates LDebug when Common.UseRecordLog is on.
+    IsUseFrame = true;  // SEAM(settings): LSerialize::Load<LSetting>(false), UseFrame, LDebug
     if (!IsUseFrame) {
         engine::Log::warning("LFrame not Use");
         co_return;
@@ -78,6 +84,8 @@ void LFrame::CleanUpOnSceneChange() {
     for (int i = 0; i < frame.m_Modules.Count(); ++i) frame.m_Modules[i]->CleanUpOnSceneChange();
 }
 
-void LFrame::QuitApplication() { engine::Application::quit(); }
+void LFrame::QuitApplication() {
+    engine::Application::quit();
+}
 
 }  // namespace lframe

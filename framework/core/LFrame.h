@@ -62,7 +62,8 @@ public:
         static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
         LFrame& frame = *mInstance;
         engine::Ref<LBase_Module> module;
-        if (frame.m_Modules.TryGetValue(std::type_index(typeid(T)), module)) return static_cast<T&>(*module);
+        if (frame.m_Modules.TryGetValue(std::type_index(typeid(T)), module))
+            return static_cast<T&>(*module);
         return frame.CreateModule<T>();
     }
 
@@ -72,7 +73,8 @@ public:
     template <class T>
     T& CreateModule() {
         static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
-        engine::Ref<engine::SceneObject> object = engine::SceneObject::create(SimpleTypeName<T>(), &sceneObject());
+        engine::Ref<engine::SceneObject> object =
+            engine::SceneObject::create(SimpleTypeName<T>(), &sceneObject());
         T& module = object->addComponent<T>();
         m_Modules.Add(std::type_index(typeid(T)), engine::Ref<LBase_Module>(&module));
         if (isFrameInitDone) module.StartLogic();

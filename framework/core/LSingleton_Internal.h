@@ -9,7 +9,9 @@ namespace lframe {
 template <class T>
 class LSingleton_Internal {
 public:
-    [[nodiscard]] static T& Instance() { return detail::SingletonSlot<T, LSingleton_Internal<T>>::Get(); }
+    [[nodiscard]] static T& Instance() {
+        return detail::SingletonSlot<T, LSingleton_Internal<T>>::Get();
+    }
 
 protected:
     LSingleton_Internal() = default;

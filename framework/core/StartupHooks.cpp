@@ -6,6 +6,8 @@
 
 namespace lframe {
 
-void registerStartupHooks(engine::Engine& engine) { engine.addStartupHook(&LFrame::OnRuntimeInitialize); }
+void registerStartupHooks(engine::Engine& engine) {
+    engine.addStartupHook(&LFrame::OnRuntimeInitialize);
+}
 
 }  // namespace lframe

@@ -18,9 +18,13 @@ std::uint32_t LTime::SecondToMsec(float second) {
     return static_cast<std::uint32_t>(msec);
 }
 
-std::uint32_t LTime::NowMsec() { return SecondToMsec(engine::Time::time()); }
+std::uint32_t LTime::NowMsec() {
+    return SecondToMsec(engine::Time::time());
+}
 
-std::uint32_t LTime::DeltaMsec() { return SecondToMsec(engine::Time::deltaTime()); }
+std::uint32_t LTime::DeltaMsec() {
+    return SecondToMsec(engine::Time::deltaTime());
+}
 
 void LTime::OnLogicInit() {
     LBase_Module::OnLogicInit();
@@ -65,7 +69,8 @@ engine::FrameTask LTime::WaitScaleTime(float scale, float waitTime) {
 
 bool LTime::DiffFrame(int frameInterval) const {
     if (frameInterval <= 0) {
-        engine::Log::error("DiffFrame needs a positive frame interval, frameInterval = {0}", frameInterval);
+        engine::Log::error("DiffFrame needs a positive frame interval, frameInterval = {0}",
+                           frameInterval);
         return false;
     }
     return frameCount % frameInterval == 0;

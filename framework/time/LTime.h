@@ -51,7 +51,9 @@ public:
     [[nodiscard]] static float MsecToSec(float msec) { return msec / MSEC_SECOND; }
     [[nodiscard]] static float SecondToHour(float second) { return second / SECOND_HOUR; }
     [[nodiscard]] static TimeSpan ToTimeSpan(double msec) { return TimeSpan(msec); }
-    [[nodiscard]] static TimeSpan ToTimeSpan(double msec_1, double msec_2) { return TimeSpan(msec_1 - msec_2); }
+    [[nodiscard]] static TimeSpan ToTimeSpan(double msec_1, double msec_2) {
+        return TimeSpan(msec_1 - msec_2);
+    }
 
     /// Samples the clocks and advances the running timers; `timeInfo` is not used.
     void Tick(STimeInfo timeInfo) override;

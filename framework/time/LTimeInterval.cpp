@@ -39,7 +39,9 @@ void LTimeInterval::CallInterval() const {
     LFrameExtension::DoFrameAction(intervalAction, mSecond, static_cast<float>(mIntervalCount));
 }
 
-void LTimeInterval::PreStart() { CallInterval(); }
+void LTimeInterval::PreStart() {
+    CallInterval();
+}
 
 void LTimeInterval::Start() {
     OnWorking = true;

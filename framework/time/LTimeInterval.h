@@ -20,8 +20,9 @@ namespace lframe {
 ///   auto& timer = lframe::LFrame::Time().GetInterval()
 ///                     .SetInterval(1)
 ///                     .SetSecond(10, lframe::ETime_UpdateType::Countdown)
-///                     .SetIntervalAction(lframe::FrameAction<float, float>::Bind(this, &Hud::ShowSeconds))
-///                     .SetEndAction(lframe::FrameAction<float, float>::Bind(this, &Hud::TimeUp));
+///                     .SetIntervalAction(lframe::FrameAction<float, float>::Bind(this,
+///                     &Hud::ShowSeconds)) .SetEndAction(lframe::FrameAction<float,
+///                     float>::Bind(this, &Hud::TimeUp));
 ///   timer.Start();
 ///   ...
 ///   timer.CleanUp();   // back to the pool; drop the reference

@@ -24,7 +24,7 @@ class LTime;
 /// \endcode
 class LTimeUpdate : public LBehaviour {
 public:
-    float TimeInterval = 1.0f;  ///< seconds between interval callbacks
+    float TimeInterval = 1.0f;                     ///< seconds between interval callbacks
     ETimeFormat TimeFormat = ETimeFormat::Simple;  ///< for the owner's display; not read here
     ETime_UpdateType TimeUpdateType = ETime_UpdateType::Countdown;
     FrameAction<float, float> OnCountdownEnd;

@@ -49,7 +49,8 @@ LDateTime LTime_Date::ToDateTime(std::int64_t utcTimestamp) {
         // Out of the C library's range: fall back to UTC rather than a meaningless value.
         return LDateTime{milliseconds(utcTimestamp)};
     }
-    const local_days day{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+    const local_days day{year{local.tm_year + 1900} /
+                         month{static_cast<unsigned>(local.tm_mon + 1)} /
                          std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
     return LDateTime{day} + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec} +
            milliseconds{millis};

@@ -20,7 +20,9 @@ struct STimeInfo {
     /// Scale applied to the raw elapsed time.
     float TickScale = 0.0f;
 
-    [[nodiscard]] constexpr float ElapseSecond() const noexcept { return _ElapseSecond * TickScale; }
+    [[nodiscard]] constexpr float ElapseSecond() const noexcept {
+        return _ElapseSecond * TickScale;
+    }
 
     constexpr void CleanUp() noexcept {
         _ElapseSecond = 0.0f;

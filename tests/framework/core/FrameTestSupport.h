@@ -17,7 +17,9 @@ namespace lframe::test {
 /// Every recorded event, in order ("A:StartLogic", "B:Tick@2", ...).
 inline std::vector<std::string> gJournal;
 
-inline void Record(const std::string& entry) { gJournal.push_back(entry); }
+inline void Record(const std::string& entry) {
+    gJournal.push_back(entry);
+}
 
 /// A module that journals its hooks; tests hang extra behaviour on the `on...` slots.
 class RecordingModule : public LBase_Module {

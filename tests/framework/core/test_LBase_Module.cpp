@@ -33,7 +33,8 @@ TEST_F(LBase_ModuleTest, TickLogicScaleIsLimitedBelowByZeroOnly) {
     const struct {
         float set;
         float stored;
-    } cases[] = {{-2.0f, 0.0f}, {5.0f, 5.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {-0.001f, 0.0f}, {1000.0f, 1000.0f}};
+    } cases[] = {{-2.0f, 0.0f},  {5.0f, 5.0f},    {0.0f, 0.0f},
+                 {0.25f, 0.25f}, {-0.001f, 0.0f}, {1000.0f, 1000.0f}};
     for (const auto& c : cases) {
         module.SetTickLogicScale(c.set);
         EXPECT_FLOAT_EQ(module.TickLogicScale(), c.stored) << "set " << c.set;
@@ -78,7 +79,8 @@ TEST_F(LBase_ModuleTest, GetResPathAsksTheMappingOrLogsTheModuleAndId) {
     EXPECT_EQ(log_.texts(engine::LogType::Error),
               (std::vector<std::string>{"GetResPath not override module = ModuleA resId = 7 "}));
 
-    module.ResIdToResPath = FrameFunc<int, std::string>([](int id) { return "UI/Form_" + std::to_string(id); });
+    module.ResIdToResPath =
+        FrameFunc<int, std::string>([](int id) { return "UI/Form_" + std::to_string(id); });
     EXPECT_EQ(module.GetResPath(12), "UI/Form_12");
     EXPECT_EQ(log_.count(engine::LogType::Error), 1);
 }

@@ -64,8 +64,8 @@ TEST_F(LBehaviourTest, HooksFollowTheComponentsLifeWithTheSubscriptionFlag) {
     EXPECT_EQ(probe.journal, (Journal{"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+"}));
 
     engine::destroyImmediate(probe);
-    EXPECT_EQ(probe.journal, (Journal{"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+", "OnLogicDestroy+",
-                                      "OnRegisterEvent-"}));
+    EXPECT_EQ(probe.journal, (Journal{"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+",
+                                      "OnLogicDestroy+", "OnRegisterEvent-"}));
     EXPECT_FALSE(probe.m_IsBehaviourEnable);
 }
 
@@ -77,7 +77,8 @@ struct GuardCase {
     friend void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.hookName; }
 };
 
-class LBehaviourGuardTest : public LBehaviourTest, public ::testing::WithParamInterface<GuardCase> {};
+class LBehaviourGuardTest : public LBehaviourTest,
+                            public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(LBehaviourGuardTest, ExceptionIsLoggedAsErrorWithItsFullTextAndLaterCallbacksStillRun) {
     const GuardCase& c = GetParam();
@@ -89,7 +90,8 @@ TEST_P(LBehaviourGuardTest, ExceptionIsLoggedAsErrorWithItsFullTextAndLaterCallb
     const std::vector<std::string> errors = log_.texts(engine::LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
     const std::string& text = errors[0];
-    EXPECT_NE(text.find("ProbeError: boom in " + std::string(c.hookName)), std::string::npos) << text;
+    EXPECT_NE(text.find("ProbeError: boom in " + std::string(c.hookName)), std::string::npos)
+        << text;
     // The stack of the throw site follows the summary.
     EXPECT_NE(text.find("\n  at "), std::string::npos) << text;
     EXPECT_EQ(log_.count(engine::LogType::Exception), 0);
@@ -98,13 +100,17 @@ TEST_P(LBehaviourGuardTest, ExceptionIsLoggedAsErrorWithItsFullTextAndLaterCallb
 INSTANTIATE_TEST_SUITE_P(
     EveryHook, LBehaviourGuardTest,
     ::testing::Values(
-        GuardCase{Hook::Init, "OnLogicInit",
-                  {"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+", "OnLogicDestroy+", "OnRegisterEvent-"}},
+        GuardCase{Hook::Init,
+                  "OnLogicInit",
+                  {"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+", "OnLogicDestroy+",
+                   "OnRegisterEvent-"}},
         // A failed OnLogicStart skips the subscription; destruction still runs both hooks.
-        GuardCase{Hook::Start, "OnLogicStart",
+        GuardCase{Hook::Start,
+                  "OnLogicStart",
                   {"OnLogicInit+", "OnLogicStart+", "OnLogicDestroy+", "OnRegisterEvent-"}},
         // A failed OnLogicDestroy skips the closing OnRegisterEvent.
-        GuardCase{Hook::Destroy, "OnLogicDestroy",
+        GuardCase{Hook::Destroy,
+                  "OnLogicDestroy",
                   {"OnLogicInit+", "OnLogicStart+", "OnRegisterEvent+", "OnLogicDestroy+"}}),
     [](const auto& info) { return std::string(info.param.hookName); });
 
@@ -122,7 +128,8 @@ public:
 
 protected:
     void OnRegisterEvent() override {
-        RegisterEvent(data_, FrameAction<PlayerData&>::Bind(this, &CoinLabel::Show), PlayerEvent::Coins);
+        RegisterEvent(data_, FrameAction<PlayerData&>::Bind(this, &CoinLabel::Show),
+                      PlayerEvent::Coins);
     }
 
 private:

@@ -63,9 +63,9 @@ TEST_F(LFrameTest, ModulesStartInCreationOrderIncludingOnesCreatedWhileStarting)
     EXPECT_TRUE(Frame().isFrameInitDone);
     // Modules made before start-up get OnLogicStart from the engine first; C, made inside A's
     // StartLogic, is appended and started by the same pass, before the start callbacks.
-    EXPECT_EQ(gJournal, (Journal{"A:OnLogicInit", "B:OnLogicInit", "A:OnLogicStart", "B:OnLogicStart",
-                                 "A:StartLogic", "C:OnLogicInit", "B:StartLogic", "C:StartLogic",
-                                 "OnFrameInitDone", "OnStartGame"}));
+    EXPECT_EQ(gJournal, (Journal{"A:OnLogicInit", "B:OnLogicInit", "A:OnLogicStart",
+                                 "B:OnLogicStart", "A:StartLogic", "C:OnLogicInit", "B:StartLogic",
+                                 "C:StartLogic", "OnFrameInitDone", "OnStartGame"}));
 
     gJournal.clear();
     step();
@@ -163,8 +163,9 @@ TEST_F(LFrameTest, ExceptionInTheStartupTaskLeavesTheFrameworkNotStartedAndUntic
     step(1.0 / 60.0, 3);
     EXPECT_FALSE(Frame().isFrameInitDone);
     EXPECT_FALSE(raised);
-    EXPECT_EQ(gJournal, (Journal{"A:OnLogicInit", "B:OnLogicInit", "C:OnLogicInit", "A:OnLogicStart",
-                                 "B:OnLogicStart", "C:OnLogicStart", "A:StartLogic", "B:StartLogic"}));
+    EXPECT_EQ(gJournal,
+              (Journal{"A:OnLogicInit", "B:OnLogicInit", "C:OnLogicInit", "A:OnLogicStart",
+                       "B:OnLogicStart", "C:OnLogicStart", "A:StartLogic", "B:StartLogic"}));
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "start failed"));
 
     // Nor is a module requested later started.
@@ -181,7 +182,8 @@ TEST_F(LFrameTest, CleanUpsGoToEveryModuleInCreationOrder) {
 
     LFrame::CleanUpOnSceneChange();
     LFrame::ReStartGame();
-    EXPECT_EQ(gJournal, (Journal{"B:CleanUpOnSceneChange", "A:CleanUpOnSceneChange", "B:CleanUp", "A:CleanUp"}));
+    EXPECT_EQ(gJournal, (Journal{"B:CleanUpOnSceneChange", "A:CleanUpOnSceneChange", "B:CleanUp",
+                                 "A:CleanUp"}));
 }
 
 TEST_F(LFrameTest, QuitApplicationAsksTheHostToEnd) {

@@ -18,14 +18,16 @@ TEST(LTimeConversionTest, ConversionsTruncateAndDivide) {
     const struct {
         float second;
         std::uint32_t msec;
-    } toMsec[] = {{1.9999f, 1999}, {0.0f, 0}, {0.0016f, 1}, {2.5f, 2500}, {-1.0f, 0}, {1e12f, 0xFFFFFFFFu}};
+    } toMsec[] = {{1.9999f, 1999}, {0.0f, 0},  {0.0016f, 1},
+                  {2.5f, 2500},    {-1.0f, 0}, {1e12f, 0xFFFFFFFFu}};
     for (const auto& c : toMsec) EXPECT_EQ(LTime::SecondToMsec(c.second), c.msec) << c.second;
 
     EXPECT_FLOAT_EQ(LTime::MsecToSec(1500.0f), 1.5f);
     EXPECT_FLOAT_EQ(LTime::SecondToHour(5400.0f), 1.5f);
     EXPECT_DOUBLE_EQ(LTime::ToTimeSpan(1500.0).count(), 1500.0);
     EXPECT_DOUBLE_EQ(LTime::ToTimeSpan(2000.0, 2500.0).count(), -500.0);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(LTime::ToTimeSpan(90000.0)).count(), 90);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(LTime::ToTimeSpan(90000.0)).count(),
+              90);
 }
 
 TEST(STimeInfoTest, DefaultRecordReadsZeroWhateverItsRawTimeAndCleanUpGivesScaleOne) {
@@ -133,7 +135,8 @@ TEST_F(LTimeTest, TimerHandedOutDuringThePassIsFirstAdvancedNextFrame) {
         if (late == nullptr) {
             late = &time.GetInterval();
             late->SetInterval(0.0f).SetSecond(10.0f, ETime_UpdateType::Tick);
-            late->SetIntervalAction(FrameAction<float, float>([&](float, float) { calls.push_back("late"); }));
+            late->SetIntervalAction(
+                FrameAction<float, float>([&](float, float) { calls.push_back("late"); }));
             late->Start();
         }
     }));

@@ -78,7 +78,8 @@ TEST_F(LTimeIntervalTest, ThreeSecondCountdownCallsEachSecondThenOnceMoreAndEnds
 TEST_F(LTimeIntervalTest, TimeScaleZeroStopsTheGameTimeCountButNotTheIntervalsOrARealTimeCount) {
     engine::Time::setTimeScale(0.0f);
     LTimeInterval& game = Recorded(1.0f, 5.0f, ETime_UpdateType::Countdown);
-    LTimeInterval& real = time_->GetInterval().SetInterval(1.0f).SetSecond(5.0f, ETime_UpdateType::Countdown);
+    LTimeInterval& real =
+        time_->GetInterval().SetInterval(1.0f).SetSecond(5.0f, ETime_UpdateType::Countdown);
     real.SetIgnoreTimeScale(true);
     game.Start();
     real.Start();
@@ -138,7 +139,8 @@ TEST_F(LTimeIntervalTest, ReusedTimerCallsBackEveryFrameUntilItGetsAnInterval) {
 }
 
 TEST_F(LTimeIntervalTest, TickCountsUpAndARestartedCountdownKeepsItsIntervalCount) {
-    LTimeInterval& up = time_->GetInterval().SetInterval(10.0f).SetSecond(2.0f, ETime_UpdateType::Tick);
+    LTimeInterval& up =
+        time_->GetInterval().SetInterval(10.0f).SetSecond(2.0f, ETime_UpdateType::Tick);
     up.Start();
     step(0.25, 4);
     EXPECT_NEAR(up.mSecond, 3.0f, 1e-4f);

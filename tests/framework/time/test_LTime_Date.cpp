@@ -45,8 +45,8 @@ private:
 };
 
 LDateTime Local(int y, unsigned mo, unsigned d, int h, int mi, int s, int ms = 0) {
-    return LDateTime{local_days{year{y} / month{mo} / day{d}}} + hours{h} + minutes{mi} + seconds{s} +
-           milliseconds{ms};
+    return LDateTime{local_days{year{y} / month{mo} / day{d}}} + hours{h} + minutes{mi} +
+           seconds{s} + milliseconds{ms};
 }
 
 TEST_F(LTime_DateTest, TimestampAdvancesWithRealTimeOnly) {
@@ -91,7 +91,8 @@ TEST(LTime_DateConversionTest, ToDateTimeUsesTheDevicesTimeZone) {
         {"<+08>-8", 0, Local(1970, 1, 1, 8, 0, 0)},
         {"<-05>5", 0, Local(1969, 12, 31, 19, 0, 0)},
         {"<+0530>-5:30", 1'700'000'000'123, Local(2023, 11, 15, 3, 43, 20, 123)},
-        {"UTC0", -1, Local(1969, 12, 31, 23, 59, 59, 999)},  // before the epoch: floor, not truncate
+        {"UTC0", -1,
+         Local(1969, 12, 31, 23, 59, 59, 999)},  // before the epoch: floor, not truncate
         // Daylight saving: Central European time, summer (+2) and winter (+1).
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1'720'000'000'000, Local(2024, 7, 3, 11, 46, 40)},
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1'705'000'000'000, Local(2024, 1, 11, 20, 6, 40)},
