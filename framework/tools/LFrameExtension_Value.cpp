@@ -8,11 +8,45 @@
 namespace lframe::LFrameExtension {
 namespace {
 
-bool isWhiteSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAsciiWhiteSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The other Unicode white space characters, in UTF-8: next line, no-break space, ogham space, the
+// typographic spaces U+2000..U+200A, line and paragraph separators, narrow no-break space, medium
+// mathematical space and the ideographic space that Chinese and Japanese input methods type.
+constexpr std::string_view kUnicodeWhiteSpace[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+std::size_t leadingWhiteSpace(std::string_view text) noexcept {
+    if (isAsciiWhiteSpace(text.front())) return 1;
+    for (const auto space : kUnicodeWhiteSpace) {
+        if (text.starts_with(space)) return space.size();
+    }
+    return 0;
+}
+
+std::size_t trailingWhiteSpace(std::string_view text) noexcept {
+    if (isAsciiWhiteSpace(text.back())) return 1;
+    for (const auto space : kUnicodeWhiteSpace) {
+        if (text.ends_with(space)) return space.size();
+    }
+    return 0;
+}
 
 std::string_view trimWhiteSpace(std::string_view text) noexcept {
-    while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty()) {
+        const auto n = leadingWhiteSpace(text);
+        if (n == 0) break;
+        text.remove_prefix(n);
+    }
+    while (!text.empty()) {
+        const auto n = trailingWhiteSpace(text);
+        if (n == 0) break;
+        text.remove_suffix(n);
+    }
     return text;
 }
 

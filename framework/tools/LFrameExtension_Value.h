@@ -23,7 +23,8 @@ namespace lframe::LFrameExtension {
 // Every parser reads the invariant number format ('.' as decimal point, no group separators),
 // whatever the process or C++ locale is, so a file written on one machine reads the same on all.
 
-/// The text trimmed of surrounding white space, as a signed 32-bit decimal ("+7", " -42 ").
+/// The text trimmed of surrounding white space (Unicode's, the ideographic space included), as a
+/// signed 32-bit decimal ("+7", " -42 ").
 /// Anything else logs the warning "ToInt error =[{0}]" with the text as given and returns 0.
 [[nodiscard]] int ToInt(std::string_view text);
 /// An unsigned 32-bit decimal, not trimmed; else the error "ToUint error {0}" and 0.

@@ -26,7 +26,7 @@ enum Plain : unsigned char { PlainA = 1, PlainB = 200 };
 TEST(LFrameExtensionValueTest, ToIntTrimsAndWarnsWithTheUntrimmedText) {
     const std::pair<std::string, int> good[] = {
         {" 42 ", 42}, {"\t-7\n", -7}, {"+15", 15}, {"0", 0}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"007", 7},
+        {"007", 7}, {"\xE3\x80\x80" "12" "\xC2\xA0", 12},  // ideographic and no-break spaces
     };
     const std::string bad[] = {"x", "", "   ", "2147483648", "-2147483649", "1.5", "1 2", "+-1", "0x10", "12a", "-"};
     engine::LogCapture log;
@@ -79,6 +79,7 @@ TEST(LFrameExtensionValueTest, ToBoolOfTextsFloatsAndInts) {
     EXPECT_TRUE(ext::ToBool(" tRUE "));
     EXPECT_FALSE(ext::ToBool("FALSE"));
     EXPECT_FALSE(ext::ToBool("\tfalse\n"));
+    EXPECT_TRUE(ext::ToBool("\xE3\x80\x80true"));
     EXPECT_TRUE(log.messages().empty());
     EXPECT_FALSE(ext::ToBool("yes"));
     EXPECT_FALSE(ext::ToBool("1"));
