@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -242,6 +243,21 @@ struct JsonCodec<std::vector<T, A>> {
             items.push_back(std::move(item));
         }
         list = std::move(items);
+    }
+};
+
+/// A shared value: null when absent. Reading makes a new object (a copy of the old one, when
+/// there was one, overwritten by the text), so other holders of the old object see no change.
+template <class T>
+struct JsonCodec<std::shared_ptr<T>> {
+    static OrderedJson write(const std::shared_ptr<T>& value) {
+        return value ? JsonCodec<std::remove_const_t<T>>::write(*value) : OrderedJson(nullptr);
+    }
+    static void read(const OrderedJson& json, std::shared_ptr<T>& value, const JsonPath& path) {
+        using Plain = std::remove_const_t<T>;
+        auto fresh = value ? std::make_shared<Plain>(*value) : std::make_shared<Plain>();
+        JsonCodec<Plain>::read(json, *fresh, path);
+        value = std::move(fresh);
     }
 };
 

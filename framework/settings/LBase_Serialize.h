@@ -33,9 +33,10 @@ public:
     /// Called just before the record is turned into JSON.
     virtual void OnSave();
 
-    /// Writes the record to FilePath (nothing when it is empty).
+    /// Writes the record to FilePath (nothing when it is empty), replacing the file atomically
+    /// as UTF-8 with a byte-order mark. A failed write throws LIOException and logs no "saved".
     void Save(bool prettyPrint);
-    /// Writes the record to `fullPath` (nothing when it is empty).
+    /// Writes the record to `fullPath` (nothing when it is empty), as Save(prettyPrint) does.
     void Save(const std::string& fullPath, bool prettyPrint);
 
     /// The record's JSON text; LFRAME_SERIALIZE_FIELDS writes it.
@@ -49,10 +50,6 @@ protected:
 
 namespace serialize_detail {
 
-/// The file's text without a leading byte-order mark; empty when the file is missing.
-[[nodiscard]] std::string ReadAllText(const std::string& path);
-/// Replaces the file (atomically) with the text as UTF-8 preceded by a byte-order mark.
-bool WriteAllText(const std::string& path, const std::string& text);
 /// True when the text holds nothing but white space; such a file reads as empty.
 [[nodiscard]] bool IsBlank(const std::string& text) noexcept;
 [[nodiscard]] std::string Trim(const std::string& text);

@@ -11,6 +11,7 @@
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "settings/LBase_Serialize.h"
+#include "tools/LTool_File.h"
 
 namespace lframe {
 
@@ -54,7 +55,8 @@ public:
     }
 
     /// Empties the stored file of the cached record of type T. The record keeps its values in
-    /// memory and stays cached, so the next Save writes them back.
+    /// memory and stays cached, so the next Save writes them back. A record without a file is
+    /// left alone; a failed write throws LIOException (the record stays cached).
     template <SerializeRecord T>
     static void Clean() {
         const std::type_index key(typeid(T));
@@ -63,8 +65,16 @@ public:
         Dic().Remove(key);
         auto record = std::static_pointer_cast<T>(cached);
         const std::string path = record->FilePath();
-        // When the file could not be emptied, reading it back would undo what is in memory.
-        if (!path.empty() && serialize_detail::WriteAllText(path, "")) ReadJson(record);
+        if (!path.empty()) {
+            try {
+                LTool_File::WriteAllText(path, "");
+            } catch (...) {
+                // The file could not be emptied: keep the record cached, let the failure through.
+                Dic().Add(key, record);
+                throw;
+            }
+            ReadJson(record);
+        }
         Dic().Add(key, record);
     }
 
@@ -73,9 +83,9 @@ public:
     static void ReadJson(std::shared_ptr<T>& sFile) {
         if (!sFile) return;
         const std::string path = sFile->FilePath();
-        const std::string text = serialize_detail::ReadAllText(path);
-        if (serialize_detail::IsBlank(text)) return;
         try {
+            const std::string text = LTool_File::ReadAllText(path);
+            if (serialize_detail::IsBlank(text)) return;
             auto loaded = std::make_shared<T>();
             engine::readJsonText(serialize_detail::Trim(text), *loaded);
             sFile = loaded;
@@ -87,12 +97,13 @@ public:
     }
 
     /// A record read from any file, not cached; null when the file is missing or blank.
-    /// Malformed text throws engine::JsonError; an exception of OnLoad reaches the caller too.
+    /// Malformed text throws engine::JsonError; an unreadable file LIOException; an exception
+    /// of OnLoad reaches the caller too.
     /// `prettyPrint` has no effect.
     template <SerializeRecord T>
     static std::shared_ptr<T> LoadFromPath(const std::string& filePath, bool prettyPrint = false) {
         (void)prettyPrint;
-        return LoadFromJson<T>(serialize_detail::ReadAllText(filePath));
+        return LoadFromJson<T>(LTool_File::ReadAllText(filePath));
     }
 
     /// A record read from JSON text, not cached; null when the text is blank. Malformed text

@@ -164,4 +164,28 @@ TEST(JsonRecord, TextIsUtf8AndInvalidBytesAreReplacedNotThrown) {
     EXPECT_NO_THROW((void)engine::toJsonText(sample, true));
 }
 
+struct Shelf {
+    std::vector<std::shared_ptr<Inner>> boxes;
+    std::shared_ptr<Inner> top;
+    ENGINE_JSON_FIELDS(Shelf, boxes, top)
+};
+
+TEST(JsonRecord, SharedValuesAreWrittenAsTheirValueOrNullAndReadIntoNewObjects) {
+    Shelf shelf;
+    shelf.boxes = {std::make_shared<Inner>(Inner{1, "a"}), nullptr};
+    EXPECT_EQ(engine::toJsonText(shelf, false), R"({"boxes":[{"level":1,"tag":"a"},null],"top":null})");
+
+    const auto old = std::make_shared<Inner>(Inner{5, "old"});
+    shelf.top = old;
+    engine::readJsonText(R"({"boxes":[{"tag":"b"},null],"top":{"level":6}})", shelf);
+    ASSERT_EQ(shelf.boxes.size(), 2u);
+    EXPECT_EQ(shelf.boxes[0]->level, 3);
+    EXPECT_EQ(shelf.boxes[0]->tag, "b");
+    EXPECT_EQ(shelf.boxes[1], nullptr);
+    EXPECT_NE(shelf.top, old);
+    EXPECT_EQ(shelf.top->level, 6);
+    EXPECT_EQ(shelf.top->tag, "old");  // a missing member keeps the value it had
+    EXPECT_EQ(old->level, 5);          // the previous object is untouched
+}
+
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "settings/LSerialize.h"
+#include "tools/LIOException.h"
 #include "support/EngineFixture.h"
 
 namespace lframe::test {
@@ -193,16 +195,26 @@ TEST_F(LSerializeTest, CleanEmptiesTheFileButKeepsTheValuesForTheNextSave) {
     EXPECT_EQ(journalText(), kBom + R"({"level":8,"title":"kept","entries":[]})");
 }
 
-TEST_F(LSerializeTest, AFailedWriteReportsAnErrorAndNoSavedMessage) {
+TEST_F(LSerializeTest, AFailedWriteReachesTheCallerWithoutASavedMessageAndCleanKeepsTheRecord) {
     std::filesystem::create_directories(journalPath());  // a folder where the file should be
     auto journal = LSerialize::Load<Journal>(false);
     journal->level = 2;
     log_.clear();
-    LSerialize::Save<Journal>(true);
+    EXPECT_THROW(LSerialize::Save<Journal>(true), LIOException);
     EXPECT_EQ(log_.count(engine::LogType::Log), 0);
-    EXPECT_EQ(log_.count(engine::LogType::Error), 1);
-    LSerialize::Clean<Journal>();  // cannot empty the file: the values stay
-    EXPECT_EQ(LSerialize::Load<Journal>(false)->level, 2);
+    EXPECT_THROW(LSerialize::Clean<Journal>(), LIOException);
+    EXPECT_EQ(LSerialize::Load<Journal>(false), journal);
+    EXPECT_EQ(journal->level, 2);
+}
+
+TEST_F(LSerializeTest, AnUnreadableFileWarnsAndLoadsDefaults) {
+    writeJournal(R"({"level":5})");
+    std::filesystem::permissions(journalPath(), std::filesystem::perms::none);
+    if (std::ifstream(journalPath()).good()) GTEST_SKIP() << "running with rights that read any file";
+    const auto journal = LSerialize::Load<Journal>(false);
+    EXPECT_EQ(log_.count(engine::LogType::Warning, readFailed()), 1);
+    EXPECT_EQ(journal->level, 1);
+    std::filesystem::permissions(journalPath(), std::filesystem::perms::owner_all);
 }
 
 TEST_F(LSerializeTest, LoadFromPathAndFromJsonReadUncachedAndLetParseErrorsThrough) {
