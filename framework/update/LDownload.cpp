@@ -1,40 +1,31 @@
 #include "update/LDownload.h"
 
 #include <cctype>
+#include <exception>
 #include <string_view>
 
-#include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "tools/LTool_File.h"
+#include "tools/LTool_Path.h"
 #include "update/LWebRequest.h"
 
 namespace lframe {
 
-namespace {
-
-// Until the file and path tools exist: the same contract as their CreateFile and CombinePath.
-bool CreateFileWhole(const std::string& destPath, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
-        engine::Log::error("bytes Error {0}", destPath);
-        return false;
-    }
-    std::string error;
-    bool written = engine::writeFileAtomically(
-        destPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
-    if (!written) engine::Log::error("CreateFile Error {0} : {1}", destPath, error);
-    return written;
-}
-
-std::string Join(const std::string& a, const std::string& b) { return a + "/" + b; }
-
-}  // namespace
 
 engine::FrameTask LDownload::LoadFileByPath(std::string srcPath, std::string destPath) {
     LWebRequest request(srcPath);
     co_await request;
-    if (request.IsValid())
-        CreateFileWhole(destPath, *request.bytes);
-    else
+    if (request.IsValid()) {
+        // A file that cannot be written is one failed file, not the end of a list download.
+        try {
+            LTool_File::CreateFile(destPath, *request.bytes);
+        } catch (const std::exception&) {
+            engine::Log::exception(std::current_exception());
+            engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath, destPath);
+        }
+    } else {
         engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath, destPath);
+    }
     request.Dispose();
 }
 
@@ -44,7 +35,7 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
     while (!downloadUrls.empty()) {
         const std::string name = downloadUrls.front();
         if (IsSafeFileName(name)) {
-            co_await LoadFileByPath(Join(urlRoot, name), Join(destPath, name));
+            co_await LoadFileByPath(LTool_Path::CombinePath(urlRoot, name), LTool_Path::CombinePath(destPath, name));
         } else {
             // The names come from a server: none may choose where outside destPath a file lands.
             engine::Log::warning("LoadFileByPath refused fileName = {0} destPath = {1}", name, destPath);

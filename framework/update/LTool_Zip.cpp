@@ -9,52 +9,33 @@
 
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/Log.h"
+#include "tools/LTool_File.h"
+#include "tools/LTool_Path.h"
 #include "update/LDownload.h"
 
 namespace lframe {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Until the file and path tools exist: their contracts for what packing and unpacking need.
-std::vector<std::string> AllFilesExcept(const std::string& dir, const std::string& exceptExtension) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string path = it->path().generic_string();
-        if (path.size() >= exceptExtension.size() &&
-            path.compare(path.size() - exceptExtension.size(), exceptExtension.size(), exceptExtension) == 0)
-            continue;
-        files.push_back(std::move(path));
-    }
-    return files;
-}
-
-void MakeParentDirectory(const std::string& filePath) {
-    fs::path parent = fs::path(filePath).parent_path();
-    if (!parent.empty()) fs::create_directories(parent);
-}
-
-std::string Join(const std::string& a, const std::string& b) { return a + "/" + b; }
-
-}  // namespace
 
 std::string LTool_Zip::EntryName(const std::string& fileName, const std::string& rootPath) {
     // Only the leading root is taken off: a folder deeper down that repeats the root's name
     // keeps its place in the entry name.
-    const bool rootIsDir = !rootPath.empty() && rootPath.back() == '/';
-    const std::string prefix = rootIsDir ? rootPath : rootPath + "/";
+    const std::string prefix = LTool_Path::IsDirPath(rootPath) ? rootPath : rootPath + "/";
     if (fileName.compare(0, prefix.size(), prefix) == 0) return fileName.substr(prefix.size());
-    return fs::path(fileName).lexically_relative(rootPath).generic_string();
+    // The file tools list full paths; the root may have been given relative or with dots.
+    std::error_code ec;
+    const fs::path root = fs::absolute(rootPath, ec).lexically_normal();
+    const fs::path file = fs::absolute(fileName, ec).lexically_normal();
+    return file.lexically_relative(root).generic_string();
 }
 
 bool LTool_Zip::IsSafeEntryName(const std::string& entryName) { return LDownload::IsSafeFileName(entryName); }
 
 void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile) {
-    const std::vector<std::string> files = AllFilesExcept(sourceDirPath, ".meta");
-    MakeParentDirectory(targetFile);
+    std::vector<std::string> files;
+    LTool_File::GetAllFilesExcept(sourceDirPath, files, {".meta"});
+    LTool_File::CreateFilePath(targetFile);
     engine::ZipWriter output(targetFile);
     for (const std::string& file : files) CompressFile(file, output, sourceDirPath);
     output.close();
@@ -81,14 +62,14 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
         for (std::size_t i = 0; i < total; ++i) {
             const std::string name = input.entryName(i);
             if (!name.empty()) {
-                const std::string destination = Join(targetPath, name);
+                const std::string destination = LTool_Path::CombinePath(targetPath, name);
                 if (!IsSafeEntryName(name)) {
                     engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name, targetPath);
                 } else if (name.back() == '/') {
                     fs::create_directories(destination);
                 } else {
-                    if (fs::is_regular_file(destination, ec)) fs::remove(destination);
-                    MakeParentDirectory(destination);
+                    LTool_File::DeleteFile(destination);
+                    LTool_File::CreateFilePath(destination);
                     engine::ZipEntryReader entry = input.openEntry(i);
                     DecompressFile(entry, destination);
                 }

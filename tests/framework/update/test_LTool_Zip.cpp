@@ -177,15 +177,19 @@ TEST_F(LToolZipTest, HostileEntriesAreSkippedAndDirectoryEntriesOnlyMakeDirector
 
 TEST_F(LToolZipTest, EntryNamesTakeOffOnlyTheLeadingRoot) {
     struct Case {
-        const char* file;
-        const char* root;
-        const char* entry;
+        std::string file;
+        std::string root;
+        std::string entry;
     };
+    const std::string cwd = fs::current_path().generic_string();
     const Case cases[] = {
         {"root/Bundle/a.b", "root", "Bundle/a.b"},
         {"root/Bundle/a.b", "root/", "Bundle/a.b"},
         {"/abs/root/x.txt", "/abs/root", "x.txt"},
         {"root/x/root/y.b", "root", "x/root/y.b"},
+        // The file tools list full paths, whatever form the root was given in.
+        {cwd + "/Build/File/Bundle/a.b", "Build/File", "Bundle/a.b"},
+        {cwd + "/Build/File/a.b", "Build/./File/", "a.b"},
     };
     for (const auto& c : cases) EXPECT_EQ(LTool_Zip::EntryName(c.file, c.root), c.entry) << c.file << " under " << c.root;
 }
