@@ -2,6 +2,7 @@
 // argument maps, HTML colour texts and growing arrays.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -74,7 +75,7 @@ public:
         return values != nullptr && IsAllEqualLong(equalTarget, std::span<const std::int64_t>(*values));
     }
     template <class... Longs>
-        requires(std::convertible_to<Longs, std::int64_t> && ...)
+        requires(std::integral<Longs> && ...)
     [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget, Longs... values) noexcept {
         const std::int64_t list[] = {equalTarget, static_cast<std::int64_t>(values)...};
         return IsAllEqualLong(equalTarget, std::span<const std::int64_t>(list).subspan(1));
