@@ -107,7 +107,7 @@ TEST(LFrameExtensionTextTest, FormatExThatDoesNotFitLogsTwoErrorsAndReturnsTheFo
     }
 }
 
-TEST(LFrameExtensionTextTest, LengthsCountUtf16UnitsAsThePlatformDoes) {
+TEST(LFrameExtensionTextTest, LengthsCountUtf16Units) {
     struct Case {
         std::string text;
         int chinese, length;
