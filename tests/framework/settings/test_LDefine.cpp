@@ -1,0 +1,126 @@
+// LDefine: the full-path groups from the engine's directories, extension groups, layer masks, the
+// name patterns and the line curve.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "engine/Application.h"
+#include "settings/LDefine.h"
+
+namespace {
+
+using lframe::LDefine;
+
+// The groups are fixed on first use, so every test of this file configures the same directories.
+void ConfigureDevice() {
+    engine::AppConfig config;
+    config.persistentDataPath = "/data/x";
+    config.packagedDataPath = "/apk/assets";
+    config.cachePath = "/cache/x";
+    config.workingDirectory = "/work/project";
+    config.appDataPath = "/work/project/Assets";
+    engine::Application::configure(config);
+}
+
+TEST(LDefineTest, FullPathGroupsJoinTheEngineDirectories) {
+    ConfigureDevice();
+    using P = LDefine::FullPath::Persistent;
+    EXPECT_EQ(P::AssetRoot(), "/data/x/AssetData");
+    EXPECT_EQ(P::File(), "/data/x/AssetData/File");
+    EXPECT_EQ(P::Bundle(), "/data/x/AssetData/Bundle");
+    EXPECT_EQ(P::SettingFilePath(), "/data/x/AssetData/FrameSetting.json");
+    EXPECT_EQ(P::BundleMapFilePath(), "/data/x/AssetData/File/BundleMap.json");
+    EXPECT_EQ(P::VersionResListFilePath(), "/data/x/AssetData/File/VersionResList.json");
+    EXPECT_EQ(P::VersionCodeFilePath(), "/data/x/VersionCode.json");
+    EXPECT_EQ(P::FileZipFilePath(), "/data/x/File.zip");
+    EXPECT_EQ(P::PrefsDataFilePath(), "/data/x/PrefsData.json");
+
+    using S = LDefine::FullPath::Stream;
+    EXPECT_EQ(S::AssetRoot(), "/apk/assets/AssetData");
+    EXPECT_EQ(S::File(), "/apk/assets/AssetData/File");
+    EXPECT_EQ(S::Bundle(), "/apk/assets/AssetData/Bundle");
+    EXPECT_EQ(S::SettingFilePath(), "/apk/assets/AssetData/FrameSetting.json");
+    EXPECT_EQ(S::FileZipFilePath(), "/apk/assets/File.zip");
+
+    using R = LDefine::FullPath::Project;
+    EXPECT_EQ(R::Develop(), "/work/project/_Developer");
+    EXPECT_EQ(R::AssetRoot(), "/work/project/_Developer/AssetData");
+    EXPECT_EQ(R::Bundle(), "/work/project/_Developer/AssetData/Bundle");
+    EXPECT_EQ(R::File(), "/work/project/_Developer/AssetData/File");
+    EXPECT_EQ(R::SettingFilePath(), "/work/project/_Developer/AssetData/FrameSetting.json");
+    EXPECT_EQ(R::BundleMapFilePath(), "/work/project/_Developer/AssetData/File/BundleMap.json");
+    EXPECT_EQ(R::VersionCodeFilePath(), "/work/project/_Developer/VersionCode.json");
+    EXPECT_EQ(R::VersionResListFilePath(), "/work/project/_Developer/AssetData/File/VersionResList.json");
+
+    EXPECT_EQ(LDefine::FullPath::Build::Bin(), "/work/project/_Bin");
+    EXPECT_EQ(LDefine::FullPath::Build::Player(), "/work/project/_Bin/Android/Game.apk");
+    EXPECT_EQ(LDefine::FullPath::Build::GetPlayerPath(), "Android/Game.apk");
+    EXPECT_EQ(LDefine::FullPath::Temporary::Root(), "/cache/x");
+    EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), "/cache/x/GameLog");
+}
+
+TEST(LDefineTest, PathsStayFixedAfterFirstUse) {
+    ConfigureDevice();
+    const std::string first = LDefine::FullPath::Persistent::BundleMapFilePath();
+    engine::AppConfig moved;
+    moved.persistentDataPath = "/elsewhere";
+    engine::Application::configure(moved);
+    EXPECT_EQ(LDefine::FullPath::Persistent::BundleMapFilePath(), first);
+    ConfigureDevice();
+}
+
+TEST(LDefineTest, ExtensionGroupsHoldTheirMembersInOrder) {
+    using E = LDefine::FileExtension;
+    EXPECT_EQ(E::AssetExtensisons.size(), 25u);
+    EXPECT_EQ(E::AssetExtensisons[10], E::objectTemplate);
+    EXPECT_EQ(E::AssetExtensisons[11], E::scene);
+    EXPECT_EQ(E::AssetExtensisons.back(), ".json");
+    EXPECT_EQ(E::Files, (std::vector<std::string>{".lua", ".txt", ".bytes", ".json"}));
+    EXPECT_EQ(E::Textures, (std::vector<std::string>{".png", ".tga", ".jpg", ".tif", ".tiff", ".renderTexture"}));
+    EXPECT_EQ(E::ExportExtensisons, (std::vector<std::string>{".json", ".lua", ".b"}));
+    EXPECT_EQ(E::bundle, ".b");
+    EXPECT_EQ(E::ttf, ".TTF");
+    // The engine's own three extensions are distinct from each other and from every other one.
+    const std::set<std::string> own{E::objectTemplate, E::scene, E::package};
+    EXPECT_EQ(own.size(), 3u);
+    for (const auto& e : E::AssetExtensisons) EXPECT_TRUE(e.starts_with('.')) << e;
+}
+
+TEST(LDefineTest, SetMaskLayerSetsOneBitPerLayerByItsLowFiveBits) {
+    using L = LDefine::LLayers;
+    EXPECT_EQ(L::SetMaskLayer({L::UI, L::Water}), 48);
+    EXPECT_EQ(L::SetMaskLayer({}), 0);
+    EXPECT_EQ(L::SetMaskLayer({L::Layers_End}), 1);
+    EXPECT_EQ(L::SetMaskLayer({L::Default, L::TransparentFX, L::IgnoreRaycast}), 7);
+    EXPECT_EQ(L::UI.Name(), "UI");
+    EXPECT_EQ(static_cast<int>(L::Empty_6), 6);
+    EXPECT_EQ(static_cast<lframe::LEnum>(5).Name(), "UI");  // the registered member for 5
+}
+
+TEST(LDefineTest, NamePatternsAcceptWhatTheySay) {
+    const std::regex noSign(LDefine::Regex::NO_SIGN);
+    const std::regex objName(LDefine::Regex::OBJ_NAME);
+    EXPECT_TRUE(std::regex_match("abc_09", noSign));
+    EXPECT_TRUE(std::regex_match("", noSign));
+    EXPECT_FALSE(std::regex_match("a-b", noSign));
+    EXPECT_TRUE(std::regex_match("Abc", objName));
+    EXPECT_FALSE(std::regex_match("Ab", objName));
+    EXPECT_FALSE(std::regex_match("abc", objName));
+    EXPECT_TRUE(std::regex_match("A" + std::string(20, 'b'), objName));
+    EXPECT_FALSE(std::regex_match("A" + std::string(21, 'b'), objName));
+}
+
+TEST(LDefineTest, LineCurveRunsFromZeroToOneWithFlatEnds) {
+    const auto& line = LDefine::Curve::line;
+    ASSERT_EQ(line.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(line.Evaluate(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(line.Evaluate(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(line.Evaluate(0.5f), 0.5f);
+    EXPECT_LT(line.Evaluate(0.25f), 0.25f);  // flat tangents: slow start
+    EXPECT_GT(line.Evaluate(0.75f), 0.75f);  // and slow end
+    EXPECT_FLOAT_EQ(line.Evaluate(-1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(line.Evaluate(2.0f), 1.0f);
+}
+
+}  // namespace
