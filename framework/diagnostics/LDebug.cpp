@@ -1,0 +1,151 @@
+// The log recorder: filtering, line and stack block format, the write rules and the log files.
+#include "diagnostics/LDebug.h"
+
+#include <ctime>
+#include <fstream>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/FrameTime.h"
+#include "engine/StackTrace.h"
+#include "settings/LSetting.h"
+#include "tools/LIOException.h"
+#include "tools/LTool_File.h"
+#include "tools/LTool_Path.h"
+
+namespace lframe {
+namespace {
+
+struct LocalStamp {
+    std::tm fields{};
+    int tenThousandths = 0;  // of the second, cut (not rounded) like the other clock displays
+};
+
+LocalStamp Now() {
+    using namespace std::chrono;
+    const system_clock::time_point now = LDebug::WallClock ? LDebug::WallClock() : system_clock::now();
+    const auto seconds = floor<std::chrono::seconds>(now);
+    LocalStamp stamp;
+    stamp.tenThousandths = static_cast<int>(duration_cast<microseconds>(now - seconds).count() / 100);
+    const std::time_t t = system_clock::to_time_t(seconds);
+    localtime_r(&t, &stamp.fields);
+    return stamp;
+}
+
+// "yyyy-MM-dd_HH:mm:ss.ffff"
+std::string LineTime(const LocalStamp& s) {
+    const std::tm& f = s.fields;
+    return fmt::format("{:04}-{:02}-{:02}_{:02}:{:02}:{:02}.{:04}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour,
+                       f.tm_min, f.tm_sec, s.tenThousandths);
+}
+
+// "yyyyMMddHHmmss"
+std::string FileTime(const LocalStamp& s) {
+    const std::tm& f = s.fields;
+    return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min,
+                       f.tm_sec);
+}
+
+std::size_t CodePoints(std::string_view utf8) noexcept {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+bool CarriesStack(engine::LogType type) noexcept {
+    return type == engine::LogType::Error || type == engine::LogType::Assert || type == engine::LogType::Exception;
+}
+
+// The log folder of the cache directory, named by the settings.
+std::string GameLogDirectory() {
+    return LTool_Path::CombinePath(engine::Application::cachePath().generic_string(), LSetting::Common()->AppGameLogPath);
+}
+
+void AppendToFile(const std::string& path, std::string_view text) {
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file) throw LIOException("cannot open the log file", path);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.flush();
+    if (!file) throw LIOException("cannot write the log file", path);
+}
+
+// "  at name\n" is the engine's frame line; the name is what follows "at ".
+std::string FirstFrameName(const std::string& trace) {
+    const std::string_view first = std::string_view(trace).substr(0, trace.find('\n'));
+    const auto at = first.find("at ");
+    return at == std::string_view::npos ? std::string() : std::string(first.substr(at + 3));
+}
+
+}  // namespace
+
+void LDebug::StartLogic() {
+    ResetBuffer();
+    if (mLogCallbackId != 0) engine::Log::removeMessageReceived(mLogCallbackId);
+    mLogCallbackId = engine::Log::addMessageReceived(
+        [this](const engine::LogMessage& message) { DebugHandle(message.text, message.stackTrace, message.type); });
+    mWriteLogTime = engine::Time::unscaledTime();
+}
+
+void LDebug::OnLogicDestroy() {
+    // Unsubscribe first: should the last write fail, its error report must not come back here.
+    if (mLogCallbackId != 0) engine::Log::removeMessageReceived(mLogCallbackId);
+    mLogCallbackId = 0;
+    WriteLogToFile(true);
+}
+
+void LDebug::DebugHandle(const std::string& logString, const std::string& stackTrace, engine::LogType log_type) {
+    if (logString.empty()) return;
+    if (log_type != engine::LogType::Exception &&
+        static_cast<int>(log_type) > static_cast<int>(LSetting::Log()->FilterLogType_Write))
+        return;
+    AppendLogString(logString, stackTrace, log_type);
+}
+
+void LDebug::AppendLogString(const std::string& logString, const std::string& stackTrace, engine::LogType log_type) {
+    const std::size_t before = logWriteBuilder.size();
+    logWriteBuilder += fmt::format("[{0}]:{1} [T={2}]\n", engine::toString(log_type), logString, LineTime(Now()));
+    const bool withStack = CarriesStack(log_type) && !stackTrace.empty();
+    if (withStack) logWriteBuilder += fmt::format("\n--------BeginStack--------\n{0}\n---------EndStack--------\n", stackTrace);
+    logWriteLength += CodePoints(std::string_view(logWriteBuilder).substr(before));
+
+    if (withStack) WriteLogToFile(true);
+    if (LSetting::Log()->WriteFileLenth * 1024.0f < static_cast<float>(logWriteLength)) WriteLogToFile(true);
+    WriteLogToFile(false);
+}
+
+void LDebug::WriteLogToFile(bool writeNow) {
+    const float now = engine::Time::unscaledTime();
+    if (!writeNow && !(now > mWriteLogTime)) return;
+    if (!logWriteBuilder.empty()) {
+        AppendToFile(GetLogFileName(), logWriteBuilder);
+        ResetBuffer();
+    }
+    mWriteLogTime = now + LSetting::Log()->WriteFileInterval;
+}
+
+std::string LDebug::GetLogFileName() {
+    const std::string path = LTool_Path::CombinePath(GameLogDirectory(), "GameLog_" + FileTime(Now()) + ".log");
+    LTool_File::CreateFilePath(path);
+    return path;
+}
+
+void LDebug::RecordErrorStackTrace() {
+    // Skipping one frame leaves out this function: the trace starts at its caller.
+    const std::string trace = engine::StackTrace::capture(1).toString();
+    // The engine's traces name functions only; files and lines are not part of this build's.
+    const std::string file;
+    const int line = 0;
+    engine::Log::write(engine::LogType::Error,
+                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", file, FirstFrameName(trace), line, trace),
+                       trace);
+}
+
+void LDebug::ResetBuffer() noexcept {
+    logWriteBuilder.clear();
+    logWriteLength = 0;
+}
+
+}  // namespace lframe

@@ -1,0 +1,281 @@
+// The log recorder on the manual clock: the type filter, the line and stack formats, the write
+// rules (stack, size, interval, app end), log file names per second and RecordErrorStackTrace.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/LFrame.h"
+#include "diagnostics/LDebug.h"
+#include "engine/FrameTime.h"
+#include "engine/Log.h"
+#include "framework/core/FrameTestSupport.h"
+#include "settings/LSerialize.h"
+#include "settings/LSetting.h"
+#include "support/TempDir.h"
+
+namespace lframe::test {
+
+// Outside the anonymous namespace so that its name is in the stack trace; the barrier keeps the
+// call from becoming a jump that would leave this frame out.
+[[gnu::noinline]] void RecordErrorStackTraceFromHere() {
+    LDebug::RecordErrorStackTrace();
+    __asm__ volatile("" ::: "memory");
+}
+
+namespace {
+
+using namespace std::chrono;
+using engine::LogType;
+using Names = std::vector<std::string>;
+
+class LDebugTest : public FrameFixture {
+protected:
+    LDebugTest() {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        LDebug::logWriteBuilder.clear();
+        LDebug::mWriteLogTime = 0.0f;
+        // Wall clock = a fixed date plus the manual clock, so seconds pass as the test steps.
+        LDebug::WallClock = [this] {
+            return wallBase_ + duration_cast<system_clock::duration>(
+                                   duration<double>(engine::Time::realtimeSinceStartup()));
+        };
+        static_cast<void>(LSerialize::Load<LSetting>(true));  // this test's directories, defaults
+    }
+    ~LDebugTest() override {
+        resetEngine();
+        LDebug::WallClock = {};
+    }
+
+    // The first frame takes a quarter second (frames are capped at a third): the recorder starts
+    // at unscaled and real time 0.25, wall time 2026-03-04 05:06:07.623456 UTC.
+    LDebug& StartRecorder() {
+        StartFramework(0.25);
+        return LFrame::GetModule<LDebug>();
+    }
+
+    [[nodiscard]] std::filesystem::path LogDir() const { return root_.path() / "cache" / "GameLog"; }
+
+    [[nodiscard]] Names LogFiles() const {
+        Names names;
+        if (!std::filesystem::exists(LogDir())) return names;
+        for (const auto& entry : std::filesystem::directory_iterator(LogDir())) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    [[nodiscard]] std::string FileText(const std::string& name) const { return readText(LogDir() / name); }
+
+    // Everything recorded so far: the files in name order, then the buffer.
+    [[nodiscard]] std::string Recorded() const {
+        std::string all;
+        for (const auto& name : LogFiles()) all += FileText(name);
+        return all + LDebug::logWriteBuilder;
+    }
+
+    sys_time<microseconds> wallBase_ = sys_days{2026y / March / 4} + 5h + 6min + 7s + 373456us;
+};
+
+TEST_F(LDebugTest, TypeFilterKeepsTypesUpToTheSettingAndExceptionsAlways) {
+    struct Case {
+        LogType filter;
+        std::vector<LogType> recorded;
+    };
+    const Case cases[] = {
+        {LogType::Warning, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Exception}},
+        {LogType::Error, {LogType::Error, LogType::Exception}},
+        {LogType::Log, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception}},
+    };
+    const LogType all[] = {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception};
+    StartRecorder();
+    for (const Case& c : cases) {
+        LSetting::Log()->FilterLogType_Write = c.filter;
+        for (const LogType type : all) {
+            const std::string text = "msg-" + std::string(engine::toString(type)) + "-" +
+                                     std::to_string(static_cast<int>(c.filter)) + ".";
+            engine::Log::write(type, text);
+            const bool expected = std::find(c.recorded.begin(), c.recorded.end(), type) != c.recorded.end();
+            EXPECT_EQ(Recorded().find("[" + std::string(engine::toString(type)) + "]:" + text + " [T=") != std::string::npos,
+                      expected)
+                << text;
+        }
+    }
+}
+
+TEST_F(LDebugTest, EmptyMessagesAreIgnoredWhateverTheirType) {
+    StartRecorder();
+    LSetting::Log()->FilterLogType_Write = LogType::Log;
+    for (const LogType type : {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
+        engine::Log::write(type, "", "  at somewhere\n");
+    step(0.25);
+    engine::Log::write(LogType::Warning, "");
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+    EXPECT_TRUE(LogFiles().empty());
+}
+
+TEST_F(LDebugTest, ErrorWithStackIsWrittenAtOnceWithItsBlockAndAWarningKeepsNoStack) {
+    StartRecorder();
+    engine::Log::write(LogType::Warning, "careful", "  at warner()\n");
+    EXPECT_EQ(LDebug::logWriteBuilder, "[Warning]:careful [T=2026-03-04_05:06:07.6234]\n");
+    EXPECT_TRUE(LogFiles().empty());  // the start frame: no timed write yet
+
+    engine::Log::write(LogType::Error, "broken", "  at thrower()\n  at main\n");
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+    ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304050607.log"}));
+    EXPECT_EQ(FileText("GameLog_20260304050607.log"),
+              "[Warning]:careful [T=2026-03-04_05:06:07.6234]\n"
+              "[Error]:broken [T=2026-03-04_05:06:07.6234]\n"
+              "\n--------BeginStack--------\n  at thrower()\n  at main\n\n---------EndStack--------\n");
+
+    // Without a stack trace an error is an ordinary line (the log itself always attaches one,
+    // so this goes straight to the recorder).
+    LDebug::AppendLogString("bare", "", LogType::Error);
+    EXPECT_EQ(LDebug::logWriteBuilder, "[Error]:bare [T=2026-03-04_05:06:07.6234]\n");
+}
+
+TEST_F(LDebugTest, ExceptionsAndAssertsWithStacksAreWrittenAtOnce) {
+    StartRecorder();
+    for (const LogType type : {LogType::Assert, LogType::Exception}) {
+        engine::Log::write(type, "bad", "  at here\n");
+        EXPECT_TRUE(LDebug::logWriteBuilder.empty()) << engine::toString(type);
+    }
+    EXPECT_EQ(FileText("GameLog_20260304050607.log"),
+              "[Assert]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at here\n\n---------EndStack--------\n"
+              "[Exception]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at here\n\n---------EndStack--------\n");
+}
+
+TEST_F(LDebugTest, TimedWritesFollowUnscaledTimeWithTheIntervalStrictlyPassed) {
+    StartRecorder();
+    engine::Time::setTimeScale(0.0f);  // game time stands still; unscaled time goes on
+
+    step(0.25);  // unscaled 0.5
+    engine::Log::warning("one");
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());  // due as soon as time moved on since the start
+    EXPECT_FLOAT_EQ(LDebug::mWriteLogTime, 10.5f);
+    step(0.25);
+    engine::Log::warning("two");
+    step(0.25);
+    engine::Log::warning("three");
+    EXPECT_EQ(LogFiles().size(), 1u);
+    EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:two"), std::string::npos);
+    EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:three"), std::string::npos);
+
+    step(0.25, 38);  // unscaled 10.5: not later than the due time
+    engine::Log::warning("four");
+    EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:four"), std::string::npos);
+    step(0.25);  // 10.75
+    engine::Log::warning("five");
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+    const Names files = LogFiles();
+    ASSERT_EQ(files.size(), 2u);
+    const std::string second = FileText(files[1]);
+    for (const char* word : {"two", "three", "four", "five"}) EXPECT_NE(second.find(word), std::string::npos) << word;
+    EXPECT_EQ(FileText(files[0]).find("two"), std::string::npos);
+}
+
+TEST_F(LDebugTest, ABufferBeyondTheSizeLimitIsWrittenAtOnceCountingCharacters) {
+    StartRecorder();
+    LSetting::Log()->WriteFileLenth = 1.0f;
+    // 400 two-byte characters: two lines are about 880 characters but 1680 bytes.
+    std::string wide;
+    for (int i = 0; i < 400; ++i) wide += "\xC3\xA9";
+    engine::Log::warning(wide);
+    engine::Log::warning(wide);
+    EXPECT_TRUE(LogFiles().empty());
+    engine::Log::warning(std::string(200, 'x'));  // past 1024 characters
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+    ASSERT_EQ(LogFiles().size(), 1u);
+    EXPECT_NE(FileText(LogFiles()[0]).find(wide), std::string::npos);  // UTF-8 as it came
+}
+
+TEST_F(LDebugTest, WritesWithinOneSecondShareAFileAndALaterSecondStartsANewOne) {
+    StartRecorder();  // wall 05:06:07.62
+    engine::Log::write(LogType::Error, "first", "  at a\n");
+    engine::Log::write(LogType::Error, "second", "  at b\n");
+    step(0.25);  // 07.87
+    engine::Log::write(LogType::Error, "third", "  at c\n");
+    EXPECT_EQ(LogFiles(), (Names{"GameLog_20260304050607.log"}));
+    step(0.25);  // 08.12
+    engine::Log::write(LogType::Error, "fourth", "  at d\n");
+    ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304050607.log", "GameLog_20260304050608.log"}));
+    const std::string first = FileText("GameLog_20260304050607.log");
+    EXPECT_LT(first.find("[Error]:first"), first.find("[Error]:second"));
+    EXPECT_LT(first.find("[Error]:second"), first.find("[Error]:third"));
+    EXPECT_EQ(FileText("GameLog_20260304050608.log").find("[Error]:fourth [T=2026-03-04_05:06:08.1234]"), 0u);
+}
+
+TEST_F(LDebugTest, WritesAppendToAnExistingFileOfTheSameSecond) {
+    StartRecorder();
+    writeText(LogDir() / "GameLog_20260304050607.log", "earlier\n");
+    engine::Log::write(LogType::Error, "later", "  at a\n");
+    EXPECT_EQ(FileText("GameLog_20260304050607.log").rfind("earlier\n[Error]:later", 0), 0u);
+}
+
+TEST_F(LDebugTest, TimesAreLocal) {
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    StartRecorder();
+    engine::Log::write(LogType::Error, "local", "  at a\n");
+    ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304140607.log"}));
+    EXPECT_EQ(FileText(LogFiles()[0]).rfind("[Error]:local [T=2026-03-04_14:06:07.6234]\n", 0), 0u);
+}
+
+TEST_F(LDebugTest, TheLogFolderNameComesFromTheSettings) {
+    LSetting::Common()->AppGameLogPath = "DeviceLogs";
+    StartRecorder();
+    EXPECT_EQ(LDebug::GetLogFileName(), (root_.path() / "cache" / "DeviceLogs" / "GameLog_20260304050607.log").generic_string());
+    EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "cache" / "DeviceLogs"));
+}
+
+TEST_F(LDebugTest, TheBufferIsWrittenAtAppEndAndNothingIsHeardAfterwards) {
+    StartRecorder();
+    engine::Log::warning("last words");
+    ASSERT_TRUE(LogFiles().empty());
+    resetEngine();
+    ASSERT_EQ(LogFiles().size(), 1u);
+    EXPECT_EQ(FileText(LogFiles()[0]), "[Warning]:last words [T=2026-03-04_05:06:07.6234]\n");
+    engine::Log::warning("after the end");
+    EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+}
+
+TEST_F(LDebugTest, MessagesBeforeStartLogicAreNotRecorded) {
+    StartEngine();
+    LDebug& recorder = LFrame::GetModule<LDebug>();  // created before the start-up task ran
+    engine::Log::write(LogType::Error, "too early", "  at a\n");
+    step(0.25);  // the start-up task starts it
+    engine::Log::write(LogType::Error, "in time", "  at b\n");
+    static_cast<void>(recorder);
+    EXPECT_EQ(Recorded().find("too early"), std::string::npos);
+    EXPECT_NE(Recorded().find("in time"), std::string::npos);
+}
+
+TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) {
+    StartRecorder();
+    RecordErrorStackTraceFromHere();
+    ASSERT_EQ(log_.count(LogType::Error), 1);
+    const engine::LogMessage& message = log_.messages().back();
+    const std::string head = "[ErrorStack]  / ";
+    ASSERT_EQ(message.text.rfind(head, 0), 0u) << message.text;
+    const std::string rest = message.text.substr(head.size());
+    const std::string method = rest.substr(0, rest.find(" / "));
+    EXPECT_NE(method.find("RecordErrorStackTraceFromHere"), std::string::npos) << method;
+    EXPECT_EQ(rest.substr(method.size(), 7), " / 0 / ");
+    // {3} is the whole trace from the caller outwards, and it is also the message's stack.
+    EXPECT_EQ(rest.substr(method.size() + 7), message.stackTrace);
+    EXPECT_EQ(message.stackTrace.rfind("  at " + method + "\n", 0), 0u);
+
+    ASSERT_EQ(LogFiles().size(), 1u);
+    const std::string file = FileText(LogFiles()[0]);
+    EXPECT_EQ(file.rfind("[Error]:" + message.text + " [T=", 0), 0u);
+    EXPECT_NE(file.find("--------BeginStack--------\n" + message.stackTrace + "\n---------EndStack--------\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace lframe::test
