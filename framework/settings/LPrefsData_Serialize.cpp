@@ -5,7 +5,7 @@
 
 #include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/Application.h"
+#include "settings/LDefine.h"
 #include "settings/LPrefsData.h"
 
 namespace lframe {
@@ -18,7 +18,7 @@ void RaisePrefsChanged() {
 }  // namespace
 
 std::string LPrefsData_Serialize::FilePath() const {
-    return engine::Application::persistentDataPath().generic_string() + "/PrefsData.json";
+    return LDefine::FullPath::Persistent::PrefsDataFilePath();
 }
 
 void LPrefsData_Serialize::OnLoad() {

@@ -1,9 +1,8 @@
 // Where the settings file lives, and the accessors of the cached settings.
 #include "settings/LSetting.h"
 
-#include <algorithm>
-
 #include "engine/Application.h"
+#include "settings/LDefine.h"
 #include "settings/LSerialize.h"
 
 namespace lframe {
@@ -15,18 +14,11 @@ std::shared_ptr<Part> PartOf(Part LSetting::*part) {
     return std::shared_ptr<Part>(setting, &(setting.get()->*part));
 }
 
-std::string UnixPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 }  // namespace
 
 std::string LSetting::FilePath() const {
-    if (engine::Application::isAuthoring()) {
-        return UnixPath(engine::Application::workingDirectory().string()) + "/_Developer/AssetData/FrameSetting.json";
-    }
-    return engine::Application::persistentDataPath().generic_string() + "/AssetData/FrameSetting.json";
+    return engine::Application::isAuthoring() ? LDefine::FullPath::Project::SettingFilePath()
+                                              : LDefine::FullPath::Persistent::SettingFilePath();
 }
 
 std::shared_ptr<CommonSetting> LSetting::Common() { return PartOf(&LSetting::mCommonSetting); }
