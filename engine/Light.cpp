@@ -16,7 +16,9 @@ std::vector<Light*>& registry() {
 
 }  // namespace
 
-Light::~Light() { unregister(); }
+Light::~Light() {
+    unregister();
+}
 
 void Light::onCreated() {
     if (registered_) return;
@@ -24,7 +26,9 @@ void Light::onCreated() {
     registered_ = true;
 }
 
-void Light::onDestroyed() { unregister(); }
+void Light::onDestroyed() {
+    unregister();
+}
 
 void Light::unregister() noexcept {
     if (!registered_) return;
@@ -33,13 +37,16 @@ void Light::unregister() noexcept {
     registered_ = false;
 }
 
-const std::vector<Light*>& Light::allLights() noexcept { return registry(); }
+const std::vector<Light*>& Light::allLights() noexcept {
+    return registry();
+}
 
 std::vector<Light*> Light::getLights(LightType type, int layer) {
     std::vector<Light*> out;
     for (Light* light : registry()) {
         const SceneObject& object = light->sceneObject();
-        if (light->type_ == type && object.layer() == layer && object.activeInHierarchy()) out.push_back(light);
+        if (light->type_ == type && object.layer() == layer && object.activeInHierarchy())
+            out.push_back(light);
     }
     return out;
 }

@@ -46,7 +46,9 @@ public:
     void setColor(Color color) noexcept { color_ = color; }
     [[nodiscard]] float intensity() const noexcept { return intensity_; }
     /// Negative values are stored as 0.
-    void setIntensity(float intensity) noexcept { intensity_ = intensity < 0.0f ? 0.0f : intensity; }
+    void setIntensity(float intensity) noexcept {
+        intensity_ = intensity < 0.0f ? 0.0f : intensity;
+    }
 
     /// Every registered light, in the order they were created, whatever their object's state.
     [[nodiscard]] static const std::vector<Light*>& allLights() noexcept;

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
 #include "engine/FrameTime.h"
 #include "engine/StackTrace.h"
+#include "settings/LDefine.h"
 #include "settings/LSetting.h"
 #include "tools/LIOException.h"
 #include "tools/LTool_File.h"
@@ -25,10 +25,12 @@ struct LocalStamp {
 
 LocalStamp Now() {
     using namespace std::chrono;
-    const system_clock::time_point now = LDebug::WallClock ? LDebug::WallClock() : system_clock::now();
+    const system_clock::time_point now =
+        LDebug::WallClock ? LDebug::WallClock() : system_clock::now();
     const auto seconds = floor<std::chrono::seconds>(now);
     LocalStamp stamp;
-    stamp.tenThousandths = static_cast<int>(duration_cast<microseconds>(now - seconds).count() / 100);
+    stamp.tenThousandths =
+        static_cast<int>(duration_cast<microseconds>(now - seconds).count() / 100);
     const std::time_t t = system_clock::to_time_t(seconds);
     localtime_r(&t, &stamp.fields);
     return stamp;
@@ -37,15 +39,15 @@ LocalStamp Now() {
 // "yyyy-MM-dd_HH:mm:ss.ffff"
 std::string LineTime(const LocalStamp& s) {
     const std::tm& f = s.fields;
-    return fmt::format("{:04}-{:02}-{:02}_{:02}:{:02}:{:02}.{:04}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour,
-                       f.tm_min, f.tm_sec, s.tenThousandths);
+    return fmt::format("{:04}-{:02}-{:02}_{:02}:{:02}:{:02}.{:04}", f.tm_year + 1900, f.tm_mon + 1,
+                       f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, s.tenThousandths);
 }
 
 // "yyyyMMddHHmmss"
 std::string FileTime(const LocalStamp& s) {
     const std::tm& f = s.fields;
-    return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min,
-                       f.tm_sec);
+    return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
+                       f.tm_hour, f.tm_min, f.tm_sec);
 }
 
 std::size_t CodePoints(std::string_view utf8) noexcept {
@@ -56,12 +58,8 @@ std::size_t CodePoints(std::string_view utf8) noexcept {
 }
 
 bool CarriesStack(engine::LogType type) noexcept {
-    return type == engine::LogType::Error || type == engine::LogType::Assert || type == engine::LogType::Exception;
-}
-
-// The log folder of the cache directory, named by the settings.
-std::string GameLogDirectory() {
-    return LTool_Path::CombinePath(engine::Application::cachePath().generic_string(), LSetting::Common()->AppGameLogPath);
+    return type == engine::LogType::Error || type == engine::LogType::Assert ||
+           type == engine::LogType::Exception;
 }
 
 void AppendToFile(const std::string& path, std::string_view text) {
@@ -84,8 +82,9 @@ std::string FirstFrameName(const std::string& trace) {
 void LDebug::StartLogic() {
     ResetBuffer();
     if (mLogCallbackId != 0) engine::Log::removeMessageReceived(mLogCallbackId);
-    mLogCallbackId = engine::Log::addMessageReceived(
-        [this](const engine::LogMessage& message) { DebugHandle(message.text, message.stackTrace, message.type); });
+    mLogCallbackId = engine::Log::addMessageReceived([this](const engine::LogMessage& message) {
+        DebugHandle(message.text, message.stackTrace, message.type);
+    });
     mWriteLogTime = engine::Time::unscaledTime();
 }
 
@@ -96,7 +95,8 @@ void LDebug::OnLogicDestroy() {
     WriteLogToFile(true);
 }
 
-void LDebug::DebugHandle(const std::string& logString, const std::string& stackTrace, engine::LogType log_type) {
+void LDebug::DebugHandle(const std::string& logString, const std::string& stackTrace,
+                         engine::LogType log_type) {
     if (logString.empty()) return;
     if (log_type != engine::LogType::Exception &&
         static_cast<int>(log_type) > static_cast<int>(LSetting::Log()->FilterLogType_Write))
@@ -104,15 +104,20 @@ void LDebug::DebugHandle(const std::string& logString, const std::string& stackT
     AppendLogString(logString, stackTrace, log_type);
 }
 
-void LDebug::AppendLogString(const std::string& logString, const std::string& stackTrace, engine::LogType log_type) {
+void LDebug::AppendLogString(const std::string& logString, const std::string& stackTrace,
+                             engine::LogType log_type) {
     const std::size_t before = logWriteBuilder.size();
-    logWriteBuilder += fmt::format("[{0}]:{1} [T={2}]\n", engine::toString(log_type), logString, LineTime(Now()));
+    logWriteBuilder +=
+        fmt::format("[{0}]:{1} [T={2}]\n", engine::toString(log_type), logString, LineTime(Now()));
     const bool withStack = CarriesStack(log_type) && !stackTrace.empty();
-    if (withStack) logWriteBuilder += fmt::format("\n--------BeginStack--------\n{0}\n---------EndStack--------\n", stackTrace);
+    if (withStack)
+        logWriteBuilder += fmt::format(
+            "\n--------BeginStack--------\n{0}\n---------EndStack--------\n", stackTrace);
     logWriteLength += CodePoints(std::string_view(logWriteBuilder).substr(before));
 
     if (withStack) WriteLogToFile(true);
-    if (LSetting::Log()->WriteFileLenth * 1024.0f < static_cast<float>(logWriteLength)) WriteLogToFile(true);
+    if (LSetting::Log()->WriteFileLenth * 1024.0f < static_cast<float>(logWriteLength))
+        WriteLogToFile(true);
     WriteLogToFile(false);
 }
 
@@ -127,7 +132,8 @@ void LDebug::WriteLogToFile(bool writeNow) {
 }
 
 std::string LDebug::GetLogFileName() {
-    const std::string path = LTool_Path::CombinePath(GameLogDirectory(), "GameLog_" + FileTime(Now()) + ".log");
+    const std::string path = LTool_Path::CombinePath(LDefine::FullPath::Temporary::GameLog(),
+                                                     "GameLog_" + FileTime(Now()) + ".log");
     LTool_File::CreateFilePath(path);
     return path;
 }
@@ -139,7 +145,8 @@ void LDebug::RecordErrorStackTrace() {
     const std::string file;
     const int line = 0;
     engine::Log::write(engine::LogType::Error,
-                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", file, FirstFrameName(trace), line, trace),
+                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", file,
+                                                  FirstFrameName(trace), line, trace),
                        trace);
 }
 

@@ -16,8 +16,9 @@ namespace lframe {
 /// is on; from its StartLogic on it receives every message the engine logs on the main thread.
 ///
 /// Accepted messages (the types up to `LSetting::Log()->FilterLogType_Write`, and exceptions
-/// always; empty messages never) are buffered as lines "[Warning]:text [T=2026-03-04_05:06:07.1234]".
-/// The buffer is appended to "GameLog_yyyyMMddHHmmss.log" in the cache's log folder
+/// always; empty messages never) are buffered as lines "[Warning]:text
+/// [T=2026-03-04_05:06:07.1234]". The buffer is appended to "GameLog_yyyyMMddHHmmss.log" in the
+/// cache's log folder
 /// (`Common.AppGameLogPath`, "GameLog" by default):
 /// - at once after an error, assert or exception that carries a stack trace (written below its
 ///   line between "--------BeginStack--------" and "---------EndStack--------");
@@ -48,10 +49,12 @@ public:
 
     /// The engine log's callback: drops empty messages and messages above the type filter
     /// (exceptions pass whatever the filter says), buffers the rest.
-    void DebugHandle(const std::string& logString, const std::string& stackTrace, engine::LogType log_type);
+    void DebugHandle(const std::string& logString, const std::string& stackTrace,
+                     engine::LogType log_type);
 
     /// Formats and buffers one message, then writes the buffer when one of the rules above says so.
-    static void AppendLogString(const std::string& logString, const std::string& stackTrace, engine::LogType log_type);
+    static void AppendLogString(const std::string& logString, const std::string& stackTrace,
+                                engine::LogType log_type);
 
     /// Appends the buffer to the file of the current second and empties it, when `writeNow` or
     /// when the timed write is due; either way the next timed write is due `WriteFileInterval`

@@ -26,7 +26,8 @@ void LFrameAnalyse::UpdateFPS() {
     // 1 / delta < floor, written as delta x floor > 1: a clock ticking at exactly the floor rate
     // has a delta (1/30 s) that binary floats cannot hold, and its reciprocal comes out a hair
     // below 30, while the product rounds back to exactly 1.
-    if (engine::Time::smoothDeltaTime() * static_cast<float>(FPS_LimitFPS) > 1.0f) ++mFPSPverflowCount;
+    if (engine::Time::smoothDeltaTime() * static_cast<float>(FPS_LimitFPS) > 1.0f)
+        ++mFPSPverflowCount;
 }
 
 void LFrameAnalyse::SampleHeap() {
@@ -35,9 +36,12 @@ void LFrameAnalyse::SampleHeap() {
     mUsedMonoHeapSize = static_cast<float>(sample.usedBytes) / kBytesPerMiB;
     mTotalMonoHeapSize = static_cast<float>(sample.reservedBytes) / kBytesPerMiB;
     if (mUsedMonoHeapSize > mUsedMonoHeapSizeMax) mUsedMonoHeapSizeMax = mUsedMonoHeapSize;
-    if (mUsedMonoHeapSize < mLastUsedMonoHeapSize) mLastGCTime = engine::Time::realtimeSinceStartup();
+    if (mUsedMonoHeapSize < mLastUsedMonoHeapSize)
+        mLastGCTime = engine::Time::realtimeSinceStartup();
 }
 
-void LFrameAnalyse::onUpdate() { SampleHeap(); }
+void LFrameAnalyse::onUpdate() {
+    SampleHeap();
+}
 
 }  // namespace lframe

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "settings/LDefine.h"
 #include "settings/LSetting.h"
 
 namespace lframe {
@@ -10,14 +11,13 @@ namespace {
 
 void CollectEntries(const engine::SceneObject& object, std::vector<engine::Component*>& out) {
     for (engine::Component* entry : object.componentEntries()) out.push_back(entry);
-    for (const engine::Transform* child : object.transform().children()) CollectEntries(child->sceneObject(), out);
+    for (const engine::Transform* child : object.transform().children())
+        CollectEntries(child->sceneObject(), out);
 }
 
-constexpr engine::LightType kLightTypes[] = {engine::LightType::Spot, engine::LightType::Directional,
+constexpr engine::LightType kLightTypes[] = {engine::LightType::Spot,
+                                             engine::LightType::Directional,
                                              engine::LightType::Point, engine::LightType::Area};
-
-// One past the last render layer.
-constexpr int kLayersEnd = 32;
 
 }  // namespace
 
@@ -36,10 +36,12 @@ void LFrameGuard::ComponentError(const engine::Ref<engine::SceneObject>& obj) {
 std::vector<engine::Light*> LFrameGuard::SceneRealTimeLight(const engine::Scene& scene) {
     std::vector<engine::Light*> visited;
     if (!LSetting::Common()->UseFrameGuard) return visited;
+    const int layersEnd = LDefine::LLayers::Layers_End;
     for (const engine::LightType type : kLightTypes) {
-        for (int layer = 0; layer < kLayersEnd; ++layer) {
+        for (int layer = 0; layer < layersEnd; ++layer) {
             for (engine::Light* light : engine::Light::getLights(type, layer))
-                if (light->isRealtime() && &light->sceneObject().scene() == &scene) visited.push_back(light);
+                if (light->isRealtime() && &light->sceneObject().scene() == &scene)
+                    visited.push_back(light);
         }
     }
     return visited;

@@ -18,8 +18,9 @@ namespace lframe {
 /// \code
 ///   auto enemy = Instantiate(enemyTemplate);
 ///   lframe::LFrameGuard::ComponentError(enemy);   // "ComponentError_Check ERROR name = Enemy"
-///   auto lights = lframe::LFrameGuard::SceneRealTimeLight(engine::Engine::instance().activeScene());
-///   if (lights.size() > 2) engine::Log::warning("too many real-time lights: {0}", lights.size());
+///   auto lights =
+///   lframe::LFrameGuard::SceneRealTimeLight(engine::Engine::instance().activeScene()); if
+///   (lights.size() > 2) engine::Log::warning("too many real-time lights: {0}", lights.size());
 /// \endcode
 class LFrameGuard {
 public:

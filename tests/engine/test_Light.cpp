@@ -45,7 +45,8 @@ TEST_F(LightTest, ShutdownEmptiesTheRegistry) {
 }
 
 TEST_F(LightTest, GetLightsMatchesTypeLayerAndActiveHierarchy) {
-    auto make = [](const char* name, LightType type, int layer, engine::SceneObject* parent = nullptr) {
+    auto make = [](const char* name, LightType type, int layer,
+                   engine::SceneObject* parent = nullptr) {
         auto object = engine::SceneObject::create(name, parent);
         object->setLayer(layer);
         Light& light = object->addComponent<Light>();

@@ -60,17 +60,22 @@ protected:
         return LFrame::GetModule<LDebug>();
     }
 
-    [[nodiscard]] std::filesystem::path LogDir() const { return root_.path() / "cache" / "GameLog"; }
+    [[nodiscard]] std::filesystem::path LogDir() const {
+        return root_.path() / "cache" / "GameLog";
+    }
 
     [[nodiscard]] Names LogFiles() const {
         Names names;
         if (!std::filesystem::exists(LogDir())) return names;
-        for (const auto& entry : std::filesystem::directory_iterator(LogDir())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(LogDir()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    [[nodiscard]] std::string FileText(const std::string& name) const { return readText(LogDir() / name); }
+    [[nodiscard]] std::string FileText(const std::string& name) const {
+        return readText(LogDir() / name);
+    }
 
     // Everything recorded so far: the files in name order, then the buffer.
     [[nodiscard]] std::string Recorded() const {
@@ -90,9 +95,11 @@ TEST_F(LDebugTest, TypeFilterKeepsTypesUpToTheSettingAndExceptionsAlways) {
     const Case cases[] = {
         {LogType::Warning, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Exception}},
         {LogType::Error, {LogType::Error, LogType::Exception}},
-        {LogType::Log, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception}},
+        {LogType::Log,
+         {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception}},
     };
-    const LogType all[] = {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception};
+    const LogType all[] = {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log,
+                           LogType::Exception};
     StartRecorder();
     for (const Case& c : cases) {
         LSetting::Log()->FilterLogType_Write = c.filter;
@@ -100,8 +107,10 @@ TEST_F(LDebugTest, TypeFilterKeepsTypesUpToTheSettingAndExceptionsAlways) {
             const std::string text = "msg-" + std::string(engine::toString(type)) + "-" +
                                      std::to_string(static_cast<int>(c.filter)) + ".";
             engine::Log::write(type, text);
-            const bool expected = std::find(c.recorded.begin(), c.recorded.end(), type) != c.recorded.end();
-            EXPECT_EQ(Recorded().find("[" + std::string(engine::toString(type)) + "]:" + text + " [T=") != std::string::npos,
+            const bool expected =
+                std::find(c.recorded.begin(), c.recorded.end(), type) != c.recorded.end();
+            EXPECT_EQ(Recorded().find("[" + std::string(engine::toString(type)) + "]:" + text +
+                                      " [T=") != std::string::npos,
                       expected)
                 << text;
         }
@@ -111,7 +120,8 @@ TEST_F(LDebugTest, TypeFilterKeepsTypesUpToTheSettingAndExceptionsAlways) {
 TEST_F(LDebugTest, EmptyMessagesAreIgnoredWhateverTheirType) {
     StartRecorder();
     LSetting::Log()->FilterLogType_Write = LogType::Log;
-    for (const LogType type : {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
+    for (const LogType type :
+         {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
         engine::Log::write(type, "", "  at somewhere\n");
     step(0.25);
     engine::Log::write(LogType::Warning, "");
@@ -128,10 +138,11 @@ TEST_F(LDebugTest, ErrorWithStackIsWrittenAtOnceWithItsBlockAndAWarningKeepsNoSt
     engine::Log::write(LogType::Error, "broken", "  at thrower()\n  at main\n");
     EXPECT_TRUE(LDebug::logWriteBuilder.empty());
     ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304050607.log"}));
-    EXPECT_EQ(FileText("GameLog_20260304050607.log"),
-              "[Warning]:careful [T=2026-03-04_05:06:07.6234]\n"
-              "[Error]:broken [T=2026-03-04_05:06:07.6234]\n"
-              "\n--------BeginStack--------\n  at thrower()\n  at main\n\n---------EndStack--------\n");
+    EXPECT_EQ(
+        FileText("GameLog_20260304050607.log"),
+        "[Warning]:careful [T=2026-03-04_05:06:07.6234]\n"
+        "[Error]:broken [T=2026-03-04_05:06:07.6234]\n"
+        "\n--------BeginStack--------\n  at thrower()\n  at main\n\n---------EndStack--------\n");
 
     // Without a stack trace an error is an ordinary line (the log itself always attaches one,
     // so this goes straight to the recorder).
@@ -146,8 +157,10 @@ TEST_F(LDebugTest, ExceptionsAndAssertsWithStacksAreWrittenAtOnce) {
         EXPECT_TRUE(LDebug::logWriteBuilder.empty()) << engine::toString(type);
     }
     EXPECT_EQ(FileText("GameLog_20260304050607.log"),
-              "[Assert]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at here\n\n---------EndStack--------\n"
-              "[Exception]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at here\n\n---------EndStack--------\n");
+              "[Assert]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at "
+              "here\n\n---------EndStack--------\n"
+              "[Exception]:bad [T=2026-03-04_05:06:07.6234]\n\n--------BeginStack--------\n  at "
+              "here\n\n---------EndStack--------\n");
 }
 
 TEST_F(LDebugTest, TimedWritesFollowUnscaledTimeWithTheIntervalStrictlyPassed) {
@@ -175,7 +188,8 @@ TEST_F(LDebugTest, TimedWritesFollowUnscaledTimeWithTheIntervalStrictlyPassed) {
     const Names files = LogFiles();
     ASSERT_EQ(files.size(), 2u);
     const std::string second = FileText(files[1]);
-    for (const char* word : {"two", "three", "four", "five"}) EXPECT_NE(second.find(word), std::string::npos) << word;
+    for (const char* word : {"two", "three", "four", "five"})
+        EXPECT_NE(second.find(word), std::string::npos) << word;
     EXPECT_EQ(FileText(files[0]).find("two"), std::string::npos);
 }
 
@@ -207,7 +221,9 @@ TEST_F(LDebugTest, WritesWithinOneSecondShareAFileAndALaterSecondStartsANewOne) 
     const std::string first = FileText("GameLog_20260304050607.log");
     EXPECT_LT(first.find("[Error]:first"), first.find("[Error]:second"));
     EXPECT_LT(first.find("[Error]:second"), first.find("[Error]:third"));
-    EXPECT_EQ(FileText("GameLog_20260304050608.log").find("[Error]:fourth [T=2026-03-04_05:06:08.1234]"), 0u);
+    EXPECT_EQ(
+        FileText("GameLog_20260304050608.log").find("[Error]:fourth [T=2026-03-04_05:06:08.1234]"),
+        0u);
 }
 
 TEST_F(LDebugTest, WritesAppendToAnExistingFileOfTheSameSecond) {
@@ -229,7 +245,9 @@ TEST_F(LDebugTest, TimesAreLocal) {
 TEST_F(LDebugTest, TheLogFolderNameComesFromTheSettings) {
     LSetting::Common()->AppGameLogPath = "DeviceLogs";
     StartRecorder();
-    EXPECT_EQ(LDebug::GetLogFileName(), (root_.path() / "cache" / "DeviceLogs" / "GameLog_20260304050607.log").generic_string());
+    EXPECT_EQ(
+        LDebug::GetLogFileName(),
+        (root_.path() / "cache" / "DeviceLogs" / "GameLog_20260304050607.log").generic_string());
     EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "cache" / "DeviceLogs"));
 }
 
@@ -273,7 +291,8 @@ TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) 
     ASSERT_EQ(LogFiles().size(), 1u);
     const std::string file = FileText(LogFiles()[0]);
     EXPECT_EQ(file.rfind("[Error]:" + message.text + " [T=", 0), 0u);
-    EXPECT_NE(file.find("--------BeginStack--------\n" + message.stackTrace + "\n---------EndStack--------\n"),
+    EXPECT_NE(file.find("--------BeginStack--------\n" + message.stackTrace +
+                        "\n---------EndStack--------\n"),
               std::string::npos);
 }
 
