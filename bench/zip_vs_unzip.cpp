@@ -1,0 +1,181 @@
+// LTool_Zip side by side with Info-ZIP: unpacking a ~100 MiB archive of 2,000 files against
+// `unzip -o -q`, and packing the same tree against `zip -r -q -6`. Prints the ratios at the end.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "update/LTool_Zip.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 2000;
+constexpr std::size_t kFileSize = 56 * 1024;  // 85 % noise: the archive comes out near 100 MiB
+
+class TaskHost : public engine::Behaviour {};
+
+engine::FrameTask awaitToEnd(engine::FrameTask task, bool* ended) {
+    co_await std::move(task);
+    *ended = true;
+}
+
+/// Runs a program with arguments (no shell) and waits for it; throws when it fails.
+void runTool(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+}
+
+/// The data set, made once: a tree of 2,000 files in 20 folders and its archive.
+struct Data {
+    fs::path root;
+    fs::path tree;
+    fs::path archive;
+    std::unique_ptr<engine::Engine> engine;
+    TaskHost* host = nullptr;
+
+    Data() {
+        engine::Log::setConsoleMinimum(engine::LogType::Warning);
+        char pattern[] = "/tmp/lframe-bench-zip-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        root = pattern;
+        tree = root / "tree";
+        archive = root / "tree.zip";
+        std::mt19937_64 random(42);
+        std::string content(kFileSize, '\0');
+        const std::string words = "bundle asset scene form sprite audio clip ";
+        for (int i = 0; i < kFiles; ++i) {
+            const std::size_t noise = kFileSize * 85 / 100;
+            for (std::size_t b = 0; b < noise; b += 8) {
+                auto r = random();
+                std::memcpy(content.data() + b, &r, std::min<std::size_t>(8, noise - b));
+            }
+            for (std::size_t b = noise; b < kFileSize; ++b) content[b] = words[b % words.size()];
+            fs::path file = tree / ("dir" + std::to_string(i % 20)) / ("file" + std::to_string(i) + ".b");
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+        }
+        lframe::LTool_Zip::Compress(tree.generic_string(), archive.generic_string());
+        std::printf("data: %d files, %.1f MiB in the tree, archive %.1f MiB\n", kFiles,
+                    static_cast<double>(kFiles * kFileSize) / (1024.0 * 1024.0),
+                    static_cast<double>(fs::file_size(archive)) / (1024.0 * 1024.0));
+        engine::EngineConfig config;
+        config.app.launchBrowser = false;
+        engine = std::make_unique<engine::Engine>(config);
+        host = &engine::SceneObject::create("bench")->addComponent<TaskHost>();
+    }
+    ~Data() {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+std::unique_ptr<Data> g_data;  // made and removed by main
+
+Data& data() { return *g_data; }
+
+void BM_LTool_Zip_Decompress(benchmark::State& state) {
+    auto& d = data();
+    const std::string target = (d.root / "out-ltool").generic_string();
+    for (auto _ : state) {
+        bool ended = false;
+        d.host->startTask(awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
+        while (!ended) d.engine->runFrame();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_unzip_o_q(benchmark::State& state) {
+    auto& d = data();
+    const std::string target = (d.root / "out-unzip").generic_string();
+    for (auto _ : state) runTool({"unzip", "-o", "-q", d.archive.string(), "-d", target});
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_LTool_Zip_Compress(benchmark::State& state) {
+    auto& d = data();
+    const fs::path out = d.root / "packed-ltool.zip";
+    for (auto _ : state) lframe::LTool_Zip::Compress(d.tree.generic_string(), out.generic_string());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_zip_r_q_6(benchmark::State& state) {
+    auto& d = data();
+    const fs::path out = d.root / "packed-zip.zip";
+    for (auto _ : state) {
+        // zip would update an existing archive instead of writing a new one.
+        state.PauseTiming();
+        fs::remove(out);
+        state.ResumeTiming();
+        runTool({"zip", "-r", "-q", "-6", out.string(), d.tree.string()});
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+BENCHMARK(BM_LTool_Zip_Decompress)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_unzip_o_q)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LTool_Zip_Compress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_zip_r_q_6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+/// The console report, keeping each benchmark's real time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const auto& run : reports) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(reports);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs, const char* label) {
+    auto a = r.times.find(ours);
+    auto b = r.times.find(theirs);
+    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
+    std::printf("%s: %.2f x the time of the tool\n", label, a->second / b->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    g_data = std::make_unique<Data>();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatio(reporter, "BM_LTool_Zip_Decompress/iterations:5/real_time", "BM_unzip_o_q/iterations:5/real_time",
+               "Decompress vs unzip -o -q");
+    printRatio(reporter, "BM_LTool_Zip_Compress/iterations:3/real_time", "BM_zip_r_q_6/iterations:3/real_time",
+               "Compress vs zip -r -q -6");
+    g_data.reset();
+    benchmark::Shutdown();
+    return 0;
+}
