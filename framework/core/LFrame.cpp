@@ -1,9 +1,12 @@
 // LFrame: start-up hook, start-up task, per-frame module tick and clean-up.
 #include "core/LFrame.h"
 
+#include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "settings/LPrefsData_Serialize.h"
+#include "settings/LSerialize.h"
 
 namespace lframe {
 
@@ -22,7 +25,7 @@ void LFrame::OnLogicStart() {
 }
 
 void LFrame::OnLogicDestroy() {
-    // SEAM(prefs): LSerialize::Save<LPrefsData_Serialize>(true) lands with the preferences store
+    LSerialize::Save<LPrefsData_Serialize>(true);
 }
 
 engine::FrameTask LFrame::BeforeGameStart() {
@@ -66,7 +69,7 @@ void LFrame::onUpdate() {
 void LFrame::CleanUp() {
     // SEAM(scenes): Scenes().UnloadAll() lands with the scene module
     for (int i = 0; i < m_Modules.Count(); ++i) m_Modules[i]->CleanUp();
-    // SEAM(data): LData::Instance().Cleanup() lands with the data registry
+    LData::Cleanup();
     // There is no managed heap to collect: released state is freed as it is released.
 }
 

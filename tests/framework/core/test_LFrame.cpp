@@ -1,16 +1,22 @@
 // The frame root: start-up hook, module creation and start order, the per-frame module tick,
 // the time record handed to modules, exceptions in ticks and in the start-up task, clean-up.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/LData.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
 #include "framework/core/FrameTestSupport.h"
+#include "settings/LPrefsData_Serialize.h"
+#include "settings/LSerialize.h"
 
 namespace lframe::test {
 namespace {
