@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "core/LOrderDictionary.h"
+#include "engine/Error.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "settings/LBase_Serialize.h"
@@ -90,9 +91,10 @@ public:
             engine::readJsonText(serialize_detail::Trim(text), *loaded);
             sFile = loaded;
             sFile->OnLoad();
-        } catch (const std::exception& error) {
+        } catch (...) {
             engine::Log::warning("ReadJson faild  sFile.FilePath = {0}", path);
-            engine::Log::info(error.what());
+            // The fixed warning names the file; this line says what was wrong with it.
+            engine::Log::info(engine::describeException(std::current_exception()).summary());
         }
     }
 

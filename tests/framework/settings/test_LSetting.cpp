@@ -151,6 +151,10 @@ TEST_F(LSettingTest, WithoutAFileOrWithABrokenOneEverySectionStillExistsWithItsD
                   std::vector<std::string>{"ReadJson faild  sFile.FilePath = " + settingPath().generic_string()})
             << name;
         EXPECT_TRUE(setting->UseFrame) << name;  // the file's false was not taken
+        if (std::string(name) == "FrameSetting.wrongtype.json") {
+            EXPECT_TRUE(log_.containsFragment(engine::LogType::Log,
+                                              "mCommonSetting.UseRecordLog: expected true or false, found a string"));
+        }
         EXPECT_EQ(LSetting::Common()->AppGameLogPath, "GameLog") << name;
     }
 }
