@@ -53,6 +53,15 @@ struct JsonField {
 
 /// How a value of type T is written and read. Specialise it for a type of your own that is not a
 /// record; records themselves need only ENGINE_JSON_FIELDS.
+///
+/// \code
+///   template <> struct engine::JsonCodec<Rgb> {   // stored as "#RRGGBB"
+///       static OrderedJson write(const Rgb& c) { return c.toHex(); }
+///       static void read(const OrderedJson& j, Rgb& c, const JsonPath& path) {
+///           if (!j.is_string() || !Rgb::fromHex(j.get<std::string>(), c)) path.fail("a colour", j);
+///       }
+///   };
+/// \endcode
 template <class T>
 struct JsonCodec;
 
@@ -308,7 +317,8 @@ private:
 
 /// Declares the stored fields of a record, in the order they are written. Place it inside the
 /// class: it may name private fields, and it changes no access. Each field is a member named
-/// exactly like it; a field not listed is not stored.
+/// exactly like it; a field not listed is not stored. The record must be a namespace-scope or
+/// nested class (a class local to a function cannot define the friend this declares).
 ///
 /// \code
 ///   struct Spawn {
