@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <limits>
 #include <unordered_set>
 
 #include "engine/AtomicFile.h"

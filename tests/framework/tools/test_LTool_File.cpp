@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/LogCapture.h"
 #include "support/TempDir.h"
+#include "tools/LTool.h"
 #include "tools/LTool_File.h"
 
 namespace {
@@ -283,10 +285,19 @@ TEST_F(LToolFileTest, GetFileMD5MatchesKnownDigests) {
     writeText(tmp_ / "fox.txt", "The quick brown fox jumps over the lazy dog");
     EXPECT_EQ(LTool_File::GetFileMD5(p("empty.bin")), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(LTool_File::GetFileMD5(p("fox.txt")), "9E107D9D372BB6826BD81D3542A419D6");
-    // Larger than one read piece, so the digest has to carry across pieces.
-    writeText(tmp_ / "big.bin", std::string(3 * 1024 * 1024 + 17, 'a'));
-    EXPECT_EQ(LTool_File::GetFileMD5(p("big.bin")), LTool_File::GetFileMD5(p("big.bin")));
-    EXPECT_EQ(LTool_File::GetFileMD5(p("big.bin")).size(), 32u);
+    // Larger than one read piece, so the digest has to carry across pieces; two threads at once
+    // must not share a digest state.
+    std::string big(3 * 1024 * 1024 + 17, 'a');
+    for (std::size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>(i);
+    writeText(tmp_ / "big.bin", big);
+    const std::string expected = lframe::LTool::StringToMD5Hash32(big);
+    std::string left, right;
+    std::thread a([&] { left = LTool_File::GetFileMD5(p("big.bin")); });
+    std::thread b([&] { right = LTool_File::GetFileMD5(p("big.bin")); });
+    a.join();
+    b.join();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(right, expected);
 
     EXPECT_EQ(LTool_File::GetFileMD5(p("missing.bin")), "");
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "read md5 file error : " + p("missing.bin") + " e: "));
