@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 2000;
-constexpr std::size_t kFileSize = 56 * 1024;  // 85 % noise: the archive comes out near 100 MiB
+constexpr std::size_t kFileSize = 56 * 1024;  // 91 % noise: the archive comes out near 100 MiB
 
 class TaskHost : public engine::Behaviour {};
 
@@ -73,7 +73,7 @@ struct Data {
         std::string content(kFileSize, '\0');
         const std::string words = "bundle asset scene form sprite audio clip ";
         for (int i = 0; i < kFiles; ++i) {
-            const std::size_t noise = kFileSize * 85 / 100;
+            const std::size_t noise = kFileSize * 91 / 100;
             for (std::size_t b = 0; b < noise; b += 8) {
                 auto r = random();
                 std::memcpy(content.data() + b, &r, std::min<std::size_t>(8, noise - b));

@@ -1,0 +1,184 @@
+// A list download of 500 files of 64 KiB from a loopback HTTP server: LDownload (frames run back
+// to back, and paced at 60 frames a second as in the app) side by side with a loop running
+// `curl` once per file, and with one curl process fetching every URL. Prints the ratios.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/engine/network/HttpTestServer.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "update/LDownload.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 500;
+constexpr std::size_t kFileSize = 64 * 1024;
+
+class TaskHost : public engine::Behaviour {};
+
+engine::FrameTask awaitToEnd(engine::FrameTask task, bool* ended) {
+    co_await std::move(task);
+    *ended = true;
+}
+
+void runTool(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+}
+
+struct Data {
+    fs::path root;
+    lframe::test::HttpTestServer server;
+    std::vector<std::string> names;
+    std::unique_ptr<engine::Engine> engine;
+    lframe::LDownload* download = nullptr;
+    TaskHost* host = nullptr;
+
+    Data() {
+        engine::Log::setConsoleMinimum(engine::LogType::Warning);
+        char pattern[] = "/tmp/lframe-bench-download-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        root = pattern;
+        for (int i = 0; i < kFiles; ++i) {
+            std::string name = "Bundle/b" + std::to_string(i) + ".b";
+            server.serve("/root/" + name, std::string(kFileSize, static_cast<char>('a' + i % 26)));
+            names.push_back(std::move(name));
+        }
+        server.start();
+        engine::EngineConfig config;
+        config.app.launchBrowser = false;
+        engine = std::make_unique<engine::Engine>(config);
+        auto object = engine::SceneObject::create("LDownload");
+        download = &object->addComponent<lframe::LDownload>();
+        host = &object->addComponent<TaskHost>();
+    }
+    ~Data() {
+        engine.reset();
+        server.stop();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void checkAllArrived(const fs::path& dir) const {
+        for (const auto& name : names)
+            if (fs::file_size(dir / name) != kFileSize) throw std::runtime_error("missing " + name);
+    }
+};
+
+std::unique_ptr<Data> g_data;  // made and removed by main
+
+void listDownload(benchmark::State& state, double framePeriod) {
+    auto& d = *g_data;
+    const fs::path dest = d.root / (framePeriod > 0 ? "ldownload-paced" : "ldownload");
+    for (auto _ : state) {
+        bool ended = false;
+        d.host->startTask(awaitToEnd(
+            d.download->LoadFileByPath(d.server.url("/root"), d.names, dest.generic_string()), &ended));
+        auto next = std::chrono::steady_clock::now();
+        while (!ended) {
+            d.engine->runFrame();
+            if (framePeriod > 0) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(framePeriod));
+                std::this_thread::sleep_until(next);
+            }
+        }
+    }
+    d.checkAllArrived(dest);
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_LDownload_List(benchmark::State& state) { listDownload(state, 0.0); }
+void BM_LDownload_List_60fps(benchmark::State& state) { listDownload(state, 1.0 / 60.0); }
+
+void BM_curl_loop(benchmark::State& state) {
+    auto& d = *g_data;
+    const fs::path dest = d.root / "curl-loop";
+    for (auto _ : state) {
+        for (const auto& name : d.names)
+            runTool({"curl", "-s", "-f", "--create-dirs", "-o", (dest / name).string(), d.server.url("/root/" + name)});
+    }
+    d.checkAllArrived(dest);
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_curl_one_process(benchmark::State& state) {
+    auto& d = *g_data;
+    const fs::path dest = d.root / "curl-one";
+    std::vector<std::string> argv = {"curl", "-s", "-f", "--create-dirs"};
+    for (const auto& name : d.names) {
+        argv.push_back("-o");
+        argv.push_back((dest / name).string());
+        argv.push_back(d.server.url("/root/" + name));
+    }
+    for (auto _ : state) runTool(argv);
+    d.checkAllArrived(dest);
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+BENCHMARK(BM_LDownload_List)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LDownload_List_60fps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_curl_loop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_curl_one_process)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const auto& run : reports) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(reports);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs, const char* label) {
+    auto a = r.times.find(ours);
+    auto b = r.times.find(theirs);
+    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
+    std::printf("%s: %.2f x the time\n", label, a->second / b->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    g_data = std::make_unique<Data>();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string list = "BM_LDownload_List/iterations:3/real_time";
+    const std::string paced = "BM_LDownload_List_60fps/iterations:1/real_time";
+    const std::string loop = "BM_curl_loop/iterations:3/real_time";
+    const std::string one = "BM_curl_one_process/iterations:3/real_time";
+    printRatio(reporter, list, loop, "LDownload (frames back to back) vs a curl loop");
+    printRatio(reporter, paced, loop, "LDownload (60 frames a second) vs a curl loop");
+    printRatio(reporter, list, one, "LDownload (frames back to back) vs one curl process");
+    g_data.reset();
+    benchmark::Shutdown();
+    return 0;
+}
