@@ -180,16 +180,42 @@ TEST_F(LFrameTest, ExceptionInTheStartupTaskLeavesTheFrameworkNotStartedAndUntic
     EXPECT_EQ(gJournal, (Journal{"D:OnLogicInit"}));
 }
 
-TEST_F(LFrameTest, CleanUpsGoToEveryModuleInCreationOrder) {
+class ScoreData : public LBase_Data {
+public:
+    void CleanUp() override { Record("ScoreData:CleanUp"); }
+};
+
+std::string ReadPrefsFile(const std::filesystem::path& persistent) {
+    std::ifstream in(persistent / "PrefsData.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LFrameTest, CleanUpsGoToEveryModuleInCreationOrderThenToTheDataRecords) {
     StartFramework();
     LFrame::GetModule<ModuleB>();
     LFrame::GetModule<ModuleA>();
+    LData::GetData<ScoreData>();
+    LSerialize::Load<LPrefsData_Serialize>(false)->SetInt("restarts", 1);
     gJournal.clear();
 
     LFrame::CleanUpOnSceneChange();
     LFrame::ReStartGame();
     EXPECT_EQ(gJournal, (Journal{"B:CleanUpOnSceneChange", "A:CleanUpOnSceneChange", "B:CleanUp",
-                                 "A:CleanUp"}));
+                                 "A:CleanUp", "ScoreData:CleanUp"}));
+    // The restart saves the preferences.
+    EXPECT_NE(ReadPrefsFile(root_.path() / "persistent").find("restarts"), std::string::npos);
+}
+
+TEST_F(LFrameTest, AppEndSavesThePreferences) {
+    StartFramework();
+    LSerialize::Load<LPrefsData_Serialize>(false)->SetString("player", "Ann");
+    EXPECT_EQ(ReadPrefsFile(root_.path() / "persistent"), "");
+
+    engine_->shutdown();
+    EXPECT_FALSE(LFrame::mInstance);
+    const std::string saved = ReadPrefsFile(root_.path() / "persistent");
+    EXPECT_NE(saved.find("player"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Ann"), std::string::npos) << saved;
 }
 
 TEST_F(LFrameTest, QuitApplicationAsksTheHostToEnd) {
