@@ -1,6 +1,10 @@
 // engine::WebRequest against a loopback HTTP server and real files.
 #include "engine/WebRequest.h"
 
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -12,6 +16,77 @@
 
 namespace lframe::test {
 namespace {
+
+/// A TLS server on 127.0.0.1 with a certificate it made itself: no system root vouches for it,
+/// so a client that checks certificates must refuse it. It answers 200 to whoever goes through.
+class SelfSignedTlsServer {
+public:
+    SelfSignedTlsServer() {
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509V3_CTX v3;
+        X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+        X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(cert, san, -1);
+        X509_EXTENSION_free(san);
+        X509_sign(cert, key, EVP_sha256());
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, cert);
+        SSL_CTX_use_PrivateKey(ctx_, key);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0)
+            throw std::runtime_error("TLS test server cannot listen");
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serveOne(); });
+    }
+    ~SelfSignedTlsServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+        SSL_CTX_free(ctx_);
+    }
+    [[nodiscard]] std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/x"; }
+
+private:
+    void serveOne() {
+        int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) return;
+        timeval limit{5, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        SSL* ssl = SSL_new(ctx_);
+        SSL_set_fd(ssl, client);
+        if (SSL_accept(ssl) == 1) {
+            char buffer[4096];
+            SSL_read(ssl, buffer, sizeof buffer);
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        ::close(client);
+    }
+
+    SSL_CTX* ctx_ = nullptr;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 class WebRequestTest : public EngineFixture {
 protected:
@@ -113,6 +188,16 @@ TEST_F(WebRequestTest, DestroyingARunningRequestCancelsItsTransfer) {
     held.reset();
     ASSERT_TRUE(waitUntil([&] { return next.isDone(); }));
     EXPECT_EQ(next.text(), "next");
+}
+
+TEST_F(WebRequestTest, CertificatesAreCheckedAgainstTheSystemRoots) {
+    SelfSignedTlsServer tls;
+    engine::WebRequest request(tls.url());
+    request.setTimeout(10);
+    request.send();
+    ASSERT_TRUE(finish(request));
+    EXPECT_FALSE(request.succeeded()) << "a certificate no root vouches for must be refused";
+    EXPECT_NE(request.error().find("certificate"), std::string::npos) << request.error();
 }
 
 TEST_F(WebRequestTest, FilesByUrlAndByPlainPath) {
