@@ -1,6 +1,7 @@
 // The log recorder: filtering, line and stack block format, the write rules and the log files.
 #include "diagnostics/LDebug.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <string_view>
@@ -77,6 +78,22 @@ std::string FirstFrameName(const std::string& trace) {
     return at == std::string_view::npos ? std::string() : std::string(first.substr(at + 3));
 }
 
+// The trace from the caller of RecordErrorStackTrace outwards. Its own frame is found by name
+// rather than counted: instrumented builds add or fold frames around the capture.
+std::string CallerTrace(const std::string& trace) {
+    std::size_t begin = 0;
+    for (std::size_t pos = 0; pos < trace.size();) {
+        const std::size_t end = std::min(trace.find('\n', pos), trace.size());
+        if (std::string_view(trace).substr(pos, end - pos).find("LDebug::RecordErrorStackTrace") !=
+            std::string_view::npos) {
+            begin = end + 1;
+            break;
+        }
+        pos = end + 1;
+    }
+    return begin < trace.size() ? trace.substr(begin) : std::string();
+}
+
 }  // namespace
 
 void LDebug::StartLogic() {
@@ -139,8 +156,7 @@ std::string LDebug::GetLogFileName() {
 }
 
 void LDebug::RecordErrorStackTrace() {
-    // Skipping one frame leaves out this function: the trace starts at its caller.
-    const std::string trace = engine::StackTrace::capture(1).toString();
+    const std::string trace = CallerTrace(engine::StackTrace::capture().toString());
     // The engine's traces name functions only; files and lines are not part of this build's.
     const std::string file;
     const int line = 0;

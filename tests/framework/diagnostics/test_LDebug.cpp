@@ -17,6 +17,7 @@
 #include "framework/core/FrameTestSupport.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
+#include "tools/LIOException.h"
 #include "support/TempDir.h"
 
 namespace lframe::test {
@@ -260,6 +261,14 @@ TEST_F(LDebugTest, TheBufferIsWrittenAtAppEndAndNothingIsHeardAfterwards) {
     EXPECT_EQ(FileText(LogFiles()[0]), "[Warning]:last words [T=2026-03-04_05:06:07.6234]\n");
     engine::Log::warning("after the end");
     EXPECT_TRUE(LDebug::logWriteBuilder.empty());
+}
+
+TEST_F(LDebugTest, AFailedWriteReachesTheCallerAndKeepsTheBuffer) {
+    StartRecorder();
+    writeText(LogDir(), "a file where the log folder should be");
+    engine::Log::warning("kept");
+    EXPECT_THROW(LDebug::WriteLogToFile(true), LIOException);
+    EXPECT_EQ(LDebug::logWriteBuilder, "[Warning]:kept [T=2026-03-04_05:06:07.6234]\n");
 }
 
 TEST_F(LDebugTest, MessagesBeforeStartLogicAreNotRecorded) {
