@@ -17,8 +17,8 @@
 #include "framework/core/FrameTestSupport.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
-#include "tools/LIOException.h"
 #include "support/TempDir.h"
+#include "tools/LIOException.h"
 
 namespace lframe::test {
 
@@ -241,6 +241,26 @@ TEST_F(LDebugTest, TimesAreLocal) {
     engine::Log::write(LogType::Error, "local", "  at a\n");
     ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304140607.log"}));
     EXPECT_EQ(FileText(LogFiles()[0]).rfind("[Error]:local [T=2026-03-04_14:06:07.6234]\n", 0), 0u);
+}
+
+TEST_F(LDebugTest, WithoutAPinnedClockNamesComeFromTheSystemClock) {
+    LDebug::WallClock = {};
+    StartRecorder();
+    const auto name = [](system_clock::time_point t) {
+        const std::time_t seconds = system_clock::to_time_t(t);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "GameLog_%Y%m%d%H%M%S.log", &local);
+        return std::string(text);
+    };
+    const std::string before = name(system_clock::now());
+    engine::Log::write(LogType::Error, "now", "  at a\n");
+    const std::string after = name(system_clock::now());
+    const Names files = LogFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_GE(files[0], before);
+    EXPECT_LE(files[0], after);
 }
 
 TEST_F(LDebugTest, TheLogFolderNameComesFromTheSettings) {
