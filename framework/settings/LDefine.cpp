@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "settings/LSetting.h"
 #include "tools/LTool_Path.h"
 
 namespace lframe {
@@ -77,8 +78,8 @@ struct BuildPaths {
 
 struct TemporaryPaths {
     std::string root = UnixText(Application::cachePath());
-    // SEAM(settings): reads LSetting.Common.AppGameLogPath once the settings record lands
-    std::string gameLog = LTool_Path::CombinePath(root, "GameLog");
+    // Loads the settings record when nothing has yet.
+    std::string gameLog = LTool_Path::CombinePath(root, LSetting::Common()->AppGameLogPath);
 
     static const TemporaryPaths& get() {
         static const TemporaryPaths paths;
@@ -131,14 +132,12 @@ const std::string& LDefine::FullPath::Build::Player() { return BuildPaths::get()
 const std::string& LDefine::FullPath::Temporary::Root() { return TemporaryPaths::get().root; }
 const std::string& LDefine::FullPath::Temporary::GameLog() { return TemporaryPaths::get().gameLog; }
 
-// SEAM(settings): each reads its LSetting.Assets field once the settings record lands; until then
-// the settings' defaults.
-std::string LDefine::AssetsPath::Bundle() { return "Assets/BundleData"; }
-std::string LDefine::AssetsPath::Scenes() { return "Assets/BundleData/Scenes"; }
-std::string LDefine::AssetsPath::File() { return "Assets/FileData"; }
-std::string LDefine::AssetsPath::PackedSprite() { return "Assets/ArtData/Res_UI"; }
-std::string LDefine::AssetsPath::ArtAssets() { return "Assets/ArtData"; }
-std::string LDefine::AssetsPath::ObsoleteAssets() { return "Assets/UnusedData"; }
+std::string LDefine::AssetsPath::Bundle() { return LSetting::Assets()->BundleAssetPath; }
+std::string LDefine::AssetsPath::Scenes() { return LSetting::Assets()->ScenesPath; }
+std::string LDefine::AssetsPath::File() { return LSetting::Assets()->FilePath; }
+std::string LDefine::AssetsPath::PackedSprite() { return LSetting::Assets()->PackedSprite; }
+std::string LDefine::AssetsPath::ArtAssets() { return LSetting::Assets()->ArtAssetPath; }
+std::string LDefine::AssetsPath::ObsoleteAssets() { return LSetting::Assets()->ObsoleteAssetPath; }
 
 // Members in numbering order: the LEnum counter runs on from the last one made.
 const LDefine::LLayers LDefine::LLayers::Default{"Default", 0};

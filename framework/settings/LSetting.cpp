@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "settings/LDefine.h"
 #include "settings/LSerialize.h"
+#include "tools/LTool_Path.h"
 
 namespace lframe {
 namespace {
@@ -19,6 +20,11 @@ std::shared_ptr<Part> PartOf(Part LSetting::*part) {
 std::string LSetting::FilePath() const {
     return engine::Application::isAuthoring() ? LDefine::FullPath::Project::SettingFilePath()
                                               : LDefine::FullPath::Persistent::SettingFilePath();
+}
+
+void LSetting::OnLoad() {
+    LBase_Serialize::OnLoad();
+    LTool_Path::SetAssetFolders(mAssetSetting.BundleAssetPath, mAssetSetting.FilePath);
 }
 
 std::shared_ptr<CommonSetting> LSetting::Common() { return PartOf(&LSetting::mCommonSetting); }

@@ -37,6 +37,8 @@ public:
 
     /// The project copy in the authoring environment, the persistent copy elsewhere.
     [[nodiscard]] std::string FilePath() const override;
+    /// Hands the asset folders to the path tools, which sit below the settings.
+    void OnLoad() override;
 
     // Each loads the record on first use (LSerialize::Load<LSetting>(false)). The pointer keeps
     // the record alive, so it stays valid even after a reload replaced the cached record.

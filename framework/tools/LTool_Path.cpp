@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/Application.h"
@@ -16,9 +17,28 @@ constexpr std::size_t kBuilderCapacity = 1024;
 constexpr std::size_t kBuilderLimit = 4096;
 constexpr std::string_view kAssetRoot = "Assets";
 
-// SEAM(settings): reads LSetting.Assets.BundleAssetPath and FilePath once the settings record lands.
-std::string_view BundleAssetPath() { return "Assets/BundleData"; }
-std::string_view FileAssetPath() { return "Assets/FileData"; }
+// The asset folders of the settings. Path tools sit below the settings, so the settings hand
+// their values down when they load (LTool_Path::SetAssetFolders); until then, their defaults.
+struct AssetFolders {
+    std::mutex mutex;
+    std::string bundle = "Assets/BundleData";
+    std::string file = "Assets/FileData";
+};
+
+AssetFolders& Folders() {
+    static AssetFolders folders;
+    return folders;
+}
+
+std::string BundleAssetPath() {
+    std::lock_guard lock(Folders().mutex);
+    return Folders().bundle;
+}
+
+std::string FileAssetPath() {
+    std::lock_guard lock(Folders().mutex);
+    return Folders().file;
+}
 
 // One builder per thread: a builder shared by every thread hands a join running beside another
 // the empty text, which is a wrong path, not a slow one.
@@ -158,6 +178,12 @@ std::string LTool_Path::ToAssetPath(std::string_view fullPath) {
 std::string LTool_Path::ToFullPath(std::string_view asstPath) {
     if (!StartsWith_S(asstPath, kAssetRoot)) return std::string(asstPath);
     return AppDataPathText() + std::string(asstPath.substr(kAssetRoot.size()));
+}
+
+void LTool_Path::SetAssetFolders(std::string bundleAssetPath, std::string fileAssetPath) {
+    std::lock_guard lock(Folders().mutex);
+    Folders().bundle = std::move(bundleAssetPath);
+    Folders().file = std::move(fileAssetPath);
 }
 
 std::string LTool_Path::AssetPathToAssetName(std::string_view assetPath) {

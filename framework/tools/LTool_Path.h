@@ -81,6 +81,9 @@ public:
     /// ("Assets/FileData") and its separator removed from the front, any letter case, then the
     /// extension removed. Other paths only lose their extension.
     [[nodiscard]] static std::string AssetPathToAssetName(std::string_view assetPath);
+    /// The bundle and file asset paths AssetPathToAssetName strips. The settings record sets them
+    /// from its asset settings whenever it is loaded; before that they are the settings' defaults.
+    static void SetAssetFolders(std::string bundleAssetPath, std::string fileAssetPath);
     /// The text before the last '.', when that dot comes after the last '/' or '\' and is not the
     /// last character: 'x.tar.gz' gives 'x.tar', 'dir.old/file' and 'name.' stay as they are.
     [[nodiscard]] static std::string RemoveExtension(std::string_view path);

@@ -124,3 +124,26 @@ TEST(LDefineTest, LineCurveRunsFromZeroToOneWithFlatEnds) {
 }
 
 }  // namespace
+
+#include "settings/LSerialize.h"
+#include "settings/LSetting.h"
+#include "support/EngineFixture.h"
+#include "tools/LTool_Path.h"
+
+namespace {
+
+class LDefineSettingsTest : public lframe::test::EngineFixture {};
+
+TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
+    lframe::test::writeText(root_.path() / "persistent/AssetData/FrameSetting.json",
+                            R"({"mCommonSetting": {"AppGameLogPath": "Logs"},
+                                "mAssetSetting": {"BundleAssetPath": "Assets/Packs", "FilePath": "Assets/Tables"}})");
+    EXPECT_EQ(LDefine::AssetsPath::Bundle(), "Assets/Packs");  // loads the settings on first use
+    EXPECT_EQ(LDefine::AssetsPath::File(), "Assets/Tables");
+    EXPECT_EQ(LDefine::AssetsPath::Scenes(), "Assets/BundleData/Scenes");  // not in the file: default
+    EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Packs/ui/Login.template"), "ui/Login");
+    EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Tables/Items.txt"), "Items");
+    EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), (root_.path() / "cache").generic_string() + "/Logs");
+}
+
+}  // namespace
