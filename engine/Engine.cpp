@@ -217,6 +217,8 @@ void Engine::destroyAllObjects() {
 void Engine::shutdown() {
     if (shutDown_) return;
     for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onShutdown(); });
+    // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
+    tasks_->stopAll();
     destroyAllObjects();
     Lifecycle::runQueuedDestroys(*this);
     tasks_->stopAll();

@@ -160,12 +160,13 @@ void TaskScheduler::finish(const std::shared_ptr<detail::TaskState>& task) {
 
 void TaskScheduler::stop(const std::shared_ptr<detail::TaskState>& task) {
     if (task->finished) return;
+    // Marked first, so that the end of its nested tasks below does not resume it.
+    task->stopRequested = true;
     // Nested tasks belong to the task that awaits them.
     std::vector<std::shared_ptr<detail::TaskState>> children;
     for (const auto& t : tasks_)
         if (!t->finished && t->parent.lock() == task) children.push_back(t);
     for (const auto& c : children) stop(c);
-    task->stopRequested = true;
     if (task->running) return;  // ends when it next suspends
     finish(task);
 }

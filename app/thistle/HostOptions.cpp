@@ -43,7 +43,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     cli.add_option("--platform", app.platformName, "Platform name used in version texts (env THISTLE_PLATFORM)")
         ->capture_default_str();
     cli.add_flag("--authoring", app.isAuthoring, "Run as inside the authoring environment");
-    cli.add_option("--frames", options.frames, "Run N frames on the manual clock, then quit")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "Run N frames on the manual clock (background work finishes between frames), then quit")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", options.seconds, "Run S seconds on the manual clock, then quit")->check(CLI::PositiveNumber);
     cli.add_option("--frame-rate", options.frameRate, "Frames per second: the manual clock's step, and the pace of real-time running")
         ->check(CLI::PositiveNumber)

@@ -63,7 +63,12 @@ int main(int argc, char** argv) {
         double dt = 1.0 / options->frameRate;
         std::int64_t frames = options->frames ? *options->frames
                                               : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
-        for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) engine.step(dt);
+        // A simulated run is repeatable: background work (file copies, requests) finishes
+        // between frames instead of racing frames that take no time at all.
+        for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) {
+            engine.workers().waitIdle();
+            engine.step(dt);
+        }
     } else {
         // Real time: pace frames to the frame rate instead of spinning a core.
         auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

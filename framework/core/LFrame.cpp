@@ -5,8 +5,12 @@
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "diagnostics/LDebug.h"
+#include "settings/LDefine.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
+#include "settings/LSetting.h"
+#include "tools/LTool_File.h"
 
 namespace lframe {
 
@@ -32,16 +36,23 @@ engine::FrameTask LFrame::BeforeGameStart() {
     // 1. Bring the packaged settings file over to the persistent data directory.
     engine::Log::info(engine::Application::appDataPath().string());
     engine::Log::info(engine::Application::packagedDataPath().string());
-    // SEAM(download): co_await Download().LoadFileByPath(packaged, persistent SettingFilePath)
+    // A missing packaged file only logs: the persistent copy of an earlier start is used then.
+    co_await Download().LoadFileByPath(LDefine::FullPath::Stream::SettingFilePath(),
+                                       LDefine::FullPath::Persistent::SettingFilePath());
 
     // 2. Read the settings; without UseFrame the framework stays idle.
-    // Until the settings module lands the framework always runs; the seam reads LSetting's UseFrame
-    // and creates LDebug when Common.UseRecordLog is on.
-    IsUseFrame = true;  // SEAM(settings): LSerialize::Load<LSetting>(false), UseFrame, LDebug
+    std::shared_ptr<LSetting> setting = LSerialize::Load<LSetting>(false);
+    if (!LTool_File::Exists(setting->FilePath())) {
+        // Neither a packaged nor an earlier copy: every setting keeps its default.
+        engine::Log::warning("FrameSetting.json not found at {0}; starting with the default settings",
+                             setting->FilePath());
+    }
+    IsUseFrame = setting->UseFrame;
     if (!IsUseFrame) {
         engine::Log::warning("LFrame not Use");
         co_return;
     }
+    if (LSetting::Common()->UseRecordLog) CreateModule<LDebug>();
     co_await engine::EndOfFrame{};
 
     // 3. Resources.

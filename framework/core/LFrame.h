@@ -15,6 +15,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "time/LTime.h"
+#include "update/LDownload.h"
 
 namespace lframe {
 
@@ -83,6 +84,7 @@ public:
 
     /// The time module.
     static LTime& Time() { return GetModule<LTime>(); }
+    static LDownload& Download() { return GetModule<LDownload>(); }
 
     /// Releases the game state held by scenes, modules and data records.
     void CleanUp();

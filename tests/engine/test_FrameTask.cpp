@@ -99,6 +99,11 @@ engine::FrameTask awaitsFailingChild(Frames* frames) {
     markFrame(frames);
 }
 
+engine::FrameTask awaitsForeverChild(int* destroyedLocals, Frames* frames) {
+    co_await forever(destroyedLocals);
+    markFrame(frames);  // never reached: the child only ends when the parent is stopped
+}
+
 class FrameTaskTest : public lframe::test::EngineFixture {
 protected:
     FrameTaskTest() : object_(engine::SceneObject::create("Host")), host_(object_->addComponent<Host>()) {}
@@ -239,6 +244,19 @@ TEST_F(FrameTaskTest, ParentWaitingOnAFailedNestedTaskGoesOn) {
     step(0.1, 2);
     EXPECT_EQ(marks_, (Frames{1}));
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "inner failed"));
+}
+
+TEST_F(FrameTaskTest, StoppingAParentEndsItsNestedTaskWithoutResumingTheParent) {
+    int destroyedLocals = 0;
+    auto parent = host_.startTask(awaitsForeverChild(&destroyedLocals, &marks_));
+    step(0.1, 2);
+    parent.stop();
+    EXPECT_EQ(destroyedLocals, 1);
+    EXPECT_TRUE(marks_.empty());
+    host_.startTask(awaitsForeverChild(&destroyedLocals, &marks_));
+    engine_->shutdown();
+    EXPECT_EQ(destroyedLocals, 2);
+    EXPECT_TRUE(marks_.empty());
 }
 
 TEST_F(FrameTaskTest, ShutdownEndsRunningTasksAndRunsTheirDestructors) {

@@ -84,11 +84,26 @@ protected:
         engine_->addStartupHook(&LFrame::OnRuntimeInitialize);
         engine_->start();
     }
-    /// Starts the engine and runs the first frame, at whose end the start-up task starts the
-    /// modules.
-    void StartFramework(double firstFrame = 1.0 / 60.0) {
+    /// One frame, after the engine's workers have finished what they hold, so that background
+    /// completions (the start-up's settings copy) arrive in a known frame.
+    void RunFrame(double seconds = 1.0 / 60.0) {
+        engine_->workers().waitIdle();
+        step(seconds);
+    }
+    /// Runs frames until the start-up task has started the modules (at most `limit` frames);
+    /// returns the number of the frame in which it did.
+    std::int64_t RunUntilStarted(double seconds = 1.0 / 60.0, int limit = 20) {
+        for (int i = 0; i < limit && !(LFrame::mInstance && Frame().isFrameInitDone); ++i) RunFrame(seconds);
+        return engine_->time().frameCount;
+    }
+    /// Starts the engine and runs frames until the start-up task has started the modules.
+    std::int64_t StartFramework(double seconds = 1.0 / 60.0) {
         StartEngine();
-        step(firstFrame);
+        return RunUntilStarted(seconds);
+    }
+    /// The journal label of a tick in the frame after the current one.
+    std::string NextTick(const char* module) const {
+        return std::string(module) + ":Tick@" + std::to_string(engine_->time().frameCount + 1);
     }
 
     static LFrame& Frame() { return *LFrame::mInstance; }

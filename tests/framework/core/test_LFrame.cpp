@@ -65,7 +65,7 @@ TEST_F(LFrameTest, ModulesStartInCreationOrderIncludingOnesCreatedWhileStarting)
     LFrame::OnFrameInitDone = FrameAction<>([] { Record("OnFrameInitDone"); });
     LFrame::OnStartGame = FrameAction<>([] { Record("OnStartGame"); });
 
-    step();
+    RunUntilStarted();
     EXPECT_TRUE(Frame().isFrameInitDone);
     // Modules made before start-up get OnLogicStart from the engine first; C, made inside A's
     // StartLogic, is appended and started by the same pass, before the start callbacks.
@@ -74,8 +74,9 @@ TEST_F(LFrameTest, ModulesStartInCreationOrderIncludingOnesCreatedWhileStarting)
                                  "C:StartLogic", "OnFrameInitDone", "OnStartGame"}));
 
     gJournal.clear();
+    Journal next{"C:OnLogicStart", NextTick("A"), NextTick("B"), NextTick("C")};
     step();
-    EXPECT_EQ(gJournal, (Journal{"C:OnLogicStart", "A:Tick@2", "B:Tick@2", "C:Tick@2"}));
+    EXPECT_EQ(gJournal, next);
 }
 
 TEST_F(LFrameTest, ModuleRequestedAfterStartupIsStartedInsideTheRequest) {
@@ -85,30 +86,34 @@ TEST_F(LFrameTest, ModuleRequestedAfterStartupIsStartedInsideTheRequest) {
     LFrame::GetModule<ModuleD>();
     EXPECT_EQ(gJournal, (Journal{"D:OnLogicInit", "D:StartLogic"}));
 
+    Journal next{"D:OnLogicInit", "D:StartLogic", "D:OnLogicStart", NextTick("D")};
     step();
-    EXPECT_EQ(gJournal, (Journal{"D:OnLogicInit", "D:StartLogic", "D:OnLogicStart", "D:Tick@2"}));
+    EXPECT_EQ(gJournal, next);
 }
 
 TEST_F(LFrameTest, ModuleRequestedWhileAnotherTicksIsTickedLaterInTheSameFrame) {
     StartEngine();
     ModuleA& a = LFrame::GetModule<ModuleA>();
     a.onTick = [](STimeInfo) { LFrame::GetModule<ModuleB>(); };
-    step();
+    RunUntilStarted();
     gJournal.clear();
+    const int modules = Frame().m_Modules.Count();
 
+    Journal next{NextTick("A"), "B:OnLogicInit", "B:StartLogic", NextTick("B")};
     step();
-    EXPECT_EQ(gJournal, (Journal{"A:Tick@2", "B:OnLogicInit", "B:StartLogic", "B:Tick@2"}));
-    EXPECT_EQ(Frame().m_Modules.Count(), 2);
+    EXPECT_EQ(gJournal, next);
+    EXPECT_EQ(Frame().m_Modules.Count(), modules + 1);
 }
 
 TEST_F(LFrameTest, CreateModuleOfARegisteredTypeMakesAnUnregisteredModuleThatIsNeverTicked) {
     StartFramework();
     ModuleA& first = LFrame::GetModule<ModuleA>();
+    const int modules = Frame().m_Modules.Count();
     ModuleA& second = Frame().CreateModule<ModuleA>();
 
     EXPECT_NE(&first, &second);
     EXPECT_EQ(&LFrame::GetModule<ModuleA>(), &first);
-    EXPECT_EQ(Frame().m_Modules.Count(), 1);
+    EXPECT_EQ(Frame().m_Modules.Count(), modules);
     step(1.0 / 60.0, 3);
     EXPECT_EQ(first.ticks.size(), 3u);
     EXPECT_TRUE(second.ticks.empty());
@@ -117,8 +122,8 @@ TEST_F(LFrameTest, CreateModuleOfARegisteredTypeMakesAnUnregisteredModuleThatIsN
 TEST_F(LFrameTest, ModulesBeforeTheTimeModuleSeeThePreviousFramesTimeAndZeroBeforeItExists) {
     StartEngine();
     ModuleA& before = LFrame::GetModule<ModuleA>();
-    step(0.1);
-    step(0.1);  // frame 2: no LTime yet
+    RunUntilStarted(0.1);
+    step(0.1);  // the first ticked frame: no LTime yet
     ASSERT_EQ(before.ticks.size(), 1u);
     EXPECT_FLOAT_EQ(before.ticks[0]._ElapseSecond, 0.0f);
     EXPECT_FLOAT_EQ(before.ticks[0].TickScale, 0.0f);
@@ -130,11 +135,11 @@ TEST_F(LFrameTest, ModulesBeforeTheTimeModuleSeeThePreviousFramesTimeAndZeroBefo
     step(0.05);
     ASSERT_EQ(before.ticks.size(), 3u);
     ASSERT_EQ(after.ticks.size(), 2u);
-    // Frame 3: A is ticked before LTime's first sample; B after it.
+    // Next frame: A is ticked before LTime's first sample; B after it.
     EXPECT_FLOAT_EQ(before.ticks[1].ElapseSecond(), 0.0f);
     EXPECT_FLOAT_EQ(after.ticks[0]._ElapseSecond, 0.2f);
     EXPECT_FLOAT_EQ(after.ticks[0].TickScale, 1.0f);
-    // Frame 4: A gets frame 3's record, B frame 4's.
+    // The frame after: A gets the previous frame's record, B its own.
     EXPECT_FLOAT_EQ(before.ticks[2]._ElapseSecond, 0.2f);
     EXPECT_FLOAT_EQ(before.ticks[2].TickScale, 1.0f);
     EXPECT_FLOAT_EQ(after.ticks[1]._ElapseSecond, 0.05f);
@@ -145,14 +150,17 @@ TEST_F(LFrameTest, ExceptionInATickSkipsTheLaterModulesForThatFrameOnly) {
     LFrame::GetModule<ModuleA>();
     ModuleB& b = LFrame::GetModule<ModuleB>();
     LFrame::GetModule<ModuleC>();
-    b.onTick = [](STimeInfo) {
-        if (engine::Time::frameCount() == 2) throw std::runtime_error("tick failed");
+    const std::int64_t started = RunUntilStarted();
+    b.onTick = [started](STimeInfo) {
+        if (engine::Time::frameCount() == started + 1) throw std::runtime_error("tick failed");
     };
-    step();
     gJournal.clear();
 
-    step(1.0 / 60.0, 2);
-    EXPECT_EQ(gJournal, (Journal{"A:Tick@2", "B:Tick@2", "A:Tick@3", "B:Tick@3", "C:Tick@3"}));
+    Journal expected{NextTick("A"), NextTick("B")};
+    step();
+    for (const char* m : {"A", "B", "C"}) expected.push_back(NextTick(m));
+    step();
+    EXPECT_EQ(gJournal, expected);
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "tick failed"));
 }
 
@@ -166,7 +174,7 @@ TEST_F(LFrameTest, ExceptionInTheStartupTaskLeavesTheFrameworkNotStartedAndUntic
     LFrame::OnFrameInitDone = FrameAction<>([&raised] { raised = true; });
     LFrame::OnStartGame = FrameAction<>([&raised] { raised = true; });
 
-    step(1.0 / 60.0, 3);
+    RunUntilStarted(1.0 / 60.0, 10);
     EXPECT_FALSE(Frame().isFrameInitDone);
     EXPECT_FALSE(raised);
     EXPECT_EQ(gJournal,

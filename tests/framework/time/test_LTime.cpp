@@ -45,8 +45,8 @@ TEST(STimeInfoTest, DefaultRecordReadsZeroWhateverItsRawTimeAndCleanUpGivesScale
 class LTimeTest : public FrameFixture {};
 
 TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
-    StartFramework(0.0125);
-    step(0.0125);  // game time 0.025 s
+    StartEngine();
+    step(0.0125, 2);  // game time 0.025 s
     EXPECT_EQ(LTime::DeltaMsec(), 12u);
     EXPECT_EQ(LTime::NowMsec(), 25u);
     engine::Time::setTimeScale(0.5f);
@@ -56,8 +56,9 @@ TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
 }
 
 TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSinceStart) {
-    StartFramework(0.25);
-    step(0.25, 3);  // one second has passed when the time module is first asked for
+    // The start-up's settings copy takes the first frame; the modules start in the second.
+    ASSERT_EQ(StartFramework(0.25), 2);
+    step(0.25, 2);  // one second has passed when the time module is first asked for
     LTime& time = LFrame::Time();
     EXPECT_FLOAT_EQ(time.RealTime, 0.0f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 0.0f);
@@ -80,15 +81,15 @@ TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSin
 }
 
 TEST_F(LTimeTest, DiffFrameIsTrueOnMultiplesOfTheIntervalAndRefusesNonPositiveOnes) {
-    StartFramework();
+    ASSERT_EQ(StartFramework(), 2);
     LTime& time = LFrame::Time();
     EXPECT_TRUE(time.DiffFrame(3));  // frame counter 0 before the first sample
     std::vector<int> hits;
-    for (int frame = 2; frame <= 8; ++frame) {
+    for (int frame = 3; frame <= 9; ++frame) {
         step();
         if (time.DiffFrame(3)) hits.push_back(frame);
     }
-    EXPECT_EQ(hits, (std::vector<int>{3, 6}));
+    EXPECT_EQ(hits, (std::vector<int>{3, 6, 9}));
 
     EXPECT_FALSE(time.DiffFrame(0));
     EXPECT_FALSE(time.DiffFrame(-2));
