@@ -42,10 +42,11 @@ protected:
         tzset();
         LDebug::logWriteBuilder.clear();
         LDebug::mWriteLogTime = 0.0f;
-        // Wall clock = a fixed date plus the manual clock, so seconds pass as the test steps.
+        // Wall clock: the fixed date at the frame the recorder starts in, then on with the
+        // manual clock, so seconds pass as the test steps.
         LDebug::WallClock = [this] {
-            return wallBase_ + duration_cast<system_clock::duration>(
-                                   duration<double>(engine::Time::realtimeSinceStartup()));
+            const double since = engine::Time::realtimeSinceStartup() - startReal_;
+            return wallAtStart_ + duration_cast<system_clock::duration>(duration<double>(since));
         };
         static_cast<void>(LSerialize::Load<LSetting>(true));  // this test's directories, defaults
     }
@@ -54,11 +55,23 @@ protected:
         LDebug::WallClock = {};
     }
 
-    // The first frame takes a quarter second (frames are capped at a third): the recorder starts
-    // at unscaled and real time 0.25, wall time 2026-03-04 05:06:07.623456 UTC.
+    // Runs quarter-second frames (frames are capped at a third) until the start-up task has
+    // started the modules, the recorder among them. Wall time is then 2026-03-04
+    // 05:06:07.623456 UTC.
     LDebug& StartRecorder() {
-        StartFramework(0.25);
+        StartEngine();
+        RunUntilStarted();
+        startReal_ = engine::Time::realtimeSinceStartup();
+        startUnscaled_ = engine::Time::unscaledTime();
         return LFrame::GetModule<LDebug>();
+    }
+
+    void RunUntilStarted() {
+        for (int i = 0; i < 20 && !Frame().isFrameInitDone; ++i) {
+            engine_->workers().waitIdle();  // the start-up's background work arrives in time
+            step(0.25);
+        }
+        ASSERT_TRUE(Frame().isFrameInitDone);
     }
 
     [[nodiscard]] std::filesystem::path LogDir() const {
@@ -85,7 +98,9 @@ protected:
         return all + LDebug::logWriteBuilder;
     }
 
-    sys_time<microseconds> wallBase_ = sys_days{2026y / March / 4} + 5h + 6min + 7s + 373456us;
+    sys_time<microseconds> wallAtStart_ = sys_days{2026y / March / 4} + 5h + 6min + 7s + 623456us;
+    double startReal_ = 0.0;
+    float startUnscaled_ = 0.0f;
 };
 
 TEST_F(LDebugTest, TypeFilterKeepsTypesUpToTheSettingAndExceptionsAlways) {
@@ -168,10 +183,10 @@ TEST_F(LDebugTest, TimedWritesFollowUnscaledTimeWithTheIntervalStrictlyPassed) {
     StartRecorder();
     engine::Time::setTimeScale(0.0f);  // game time stands still; unscaled time goes on
 
-    step(0.25);  // unscaled 0.5
+    step(0.25);  // start + 0.25
     engine::Log::warning("one");
     EXPECT_TRUE(LDebug::logWriteBuilder.empty());  // due as soon as time moved on since the start
-    EXPECT_FLOAT_EQ(LDebug::mWriteLogTime, 10.5f);
+    EXPECT_FLOAT_EQ(LDebug::mWriteLogTime, startUnscaled_ + 10.25f);
     step(0.25);
     engine::Log::warning("two");
     step(0.25);
@@ -180,10 +195,10 @@ TEST_F(LDebugTest, TimedWritesFollowUnscaledTimeWithTheIntervalStrictlyPassed) {
     EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:two"), std::string::npos);
     EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:three"), std::string::npos);
 
-    step(0.25, 38);  // unscaled 10.5: not later than the due time
+    step(0.25, 38);  // start + 10.25: not later than the due time
     engine::Log::warning("four");
     EXPECT_NE(LDebug::logWriteBuilder.find("[Warning]:four"), std::string::npos);
-    step(0.25);  // 10.75
+    step(0.25);  // start + 10.5
     engine::Log::warning("five");
     EXPECT_TRUE(LDebug::logWriteBuilder.empty());
     const Names files = LogFiles();
@@ -293,17 +308,17 @@ TEST_F(LDebugTest, AFailedWriteReachesTheCallerAndKeepsTheBuffer) {
 
 TEST_F(LDebugTest, MessagesBeforeStartLogicAreNotRecorded) {
     StartEngine();
-    LDebug& recorder = LFrame::GetModule<LDebug>();  // created before the start-up task ran
+    static_cast<void>(LFrame::GetModule<LDebug>());  // created before the start-up task ran
     engine::Log::write(LogType::Error, "too early", "  at a\n");
-    step(0.25);  // the start-up task starts it
+    RunUntilStarted();  // the start-up task starts it
     engine::Log::write(LogType::Error, "in time", "  at b\n");
-    static_cast<void>(recorder);
     EXPECT_EQ(Recorded().find("too early"), std::string::npos);
     EXPECT_NE(Recorded().find("in time"), std::string::npos);
 }
 
 TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) {
     StartRecorder();
+    log_.clear();
     RecordErrorStackTraceFromHere();
     ASSERT_EQ(log_.count(LogType::Error), 1);
     const engine::LogMessage& message = log_.messages().back();

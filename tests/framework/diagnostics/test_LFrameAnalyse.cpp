@@ -96,21 +96,25 @@ TEST_F(LFrameAnalyseTest, HeapSampleKeepsLastMaximumAndTheTimeTheHeapShrank) {
         return next;
     };
     StartAnalyse(0.25);
+    const float started = engine::Time::realtimeSinceStartup();
+    // gcFrame: the sample (1-based) whose frame time mLastGCTime holds, 0 for none yet.
     struct Expected {
-        float used, total, max, last, gcTime;
+        float used, total, max, last;
+        int gcFrame;
     };
     const Expected expected[] = {{10, 20, 10, 0, 0},
                                  {30, 40, 30, 10, 0},
-                                 {5, 40, 30, 30, 1.0f},
-                                 {5, 40, 30, 5, 1.0f},
-                                 {8.5f, 40, 30, 5, 1.0f}};
+                                 {5, 40, 30, 30, 3},
+                                 {5, 40, 30, 5, 3},
+                                 {8.5f, 40, 30, 5, 3}};
     for (const Expected& e : expected) {
         step(0.25);  // the module samples once per frame, from the frame after its creation
         EXPECT_FLOAT_EQ(LFrameAnalyse::mUsedMonoHeapSize, e.used);
         EXPECT_FLOAT_EQ(LFrameAnalyse::mTotalMonoHeapSize, e.total);
         EXPECT_FLOAT_EQ(LFrameAnalyse::mUsedMonoHeapSizeMax, e.max);
         EXPECT_FLOAT_EQ(LFrameAnalyse::mLastUsedMonoHeapSize, e.last);
-        EXPECT_FLOAT_EQ(LFrameAnalyse::mLastGCTime, e.gcTime);
+        EXPECT_FLOAT_EQ(LFrameAnalyse::mLastGCTime,
+                        e.gcFrame == 0 ? 0.0f : started + 0.25f * e.gcFrame);
     }
     EXPECT_TRUE(samples.empty());
 }
