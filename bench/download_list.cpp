@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/SideBySide.h"
+
 #include "../tests/engine/network/HttpTestServer.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -28,29 +30,16 @@ extern char** environ;
 
 namespace {
 
+using bench::awaitToEnd;
+using bench::printRatio;
+using bench::RatioReporter;
+using bench::runTool;
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 500;
 constexpr std::size_t kFileSize = 64 * 1024;
 
 class TaskHost : public engine::Behaviour {};
-
-engine::FrameTask awaitToEnd(engine::FrameTask task, bool* ended) {
-    co_await std::move(task);
-    *ended = true;
-}
-
-void runTool(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-}
 
 struct Data {
     fs::path root;
@@ -146,22 +135,6 @@ BENCHMARK(BM_LDownload_List)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 BENCHMARK(BM_LDownload_List_60fps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_curl_loop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_curl_one_process)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const auto& run : reports) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs, const char* label) {
-    auto a = r.times.find(ours);
-    auto b = r.times.find(theirs);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-    std::printf("%s: %.2f x the time\n", label, a->second / b->second);
-}
 
 }  // namespace
 

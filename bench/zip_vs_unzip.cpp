@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/SideBySide.h"
+
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -29,30 +31,16 @@ extern char** environ;
 
 namespace {
 
+using bench::awaitToEnd;
+using bench::printRatio;
+using bench::RatioReporter;
+using bench::runTool;
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 2000;
 constexpr std::size_t kFileSize = 56 * 1024;  // 91 % noise: the archive comes out near 100 MiB
 
 class TaskHost : public engine::Behaviour {};
-
-engine::FrameTask awaitToEnd(engine::FrameTask task, bool* ended) {
-    co_await std::move(task);
-    *ended = true;
-}
-
-/// Runs a program with arguments (no shell) and waits for it; throws when it fails.
-void runTool(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-}
 
 /// The data set, made once: a tree of 2,000 files in 20 folders and its archive.
 struct Data {
@@ -147,22 +135,6 @@ BENCHMARK(BM_LTool_Zip_Compress)->Unit(benchmark::kMillisecond)->Iterations(3)->
 BENCHMARK(BM_zip_r_q_6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 /// The console report, keeping each benchmark's real time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const auto& run : reports) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs, const char* label) {
-    auto a = r.times.find(ours);
-    auto b = r.times.find(theirs);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-    std::printf("%s: %.2f x the time of the tool\n", label, a->second / b->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
