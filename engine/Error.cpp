@@ -7,7 +7,10 @@
 
 namespace engine {
 
-ExceptionDescription describeException(const std::exception_ptr& error) {
+__attribute__((noinline)) Error::Error(const std::string& message)
+    : std::runtime_error(message), stackTrace_(StackTrace::capture(1)) {}
+
+ExceptionDescription describeException(const std::exception_ptr& error, int skipFrames) {
     ExceptionDescription description;
     if (!error) {
         description.typeName = "unknown";
@@ -28,7 +31,7 @@ ExceptionDescription describeException(const std::exception_ptr& error) {
         description.typeName = type != nullptr ? demangle(type->name()) : "unknown";
         description.message = "non-standard exception";
     }
-    if (description.stackTrace.empty()) description.stackTrace = StackTrace::capture(1).toString();
+    if (description.stackTrace.empty()) description.stackTrace = StackTrace::capture(1 + skipFrames).toString();
     return description;
 }
 

@@ -12,8 +12,8 @@ namespace engine {
 /// place it was made, so the log shows where a failure started, not where it was caught.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message)
-        : std::runtime_error(message), stackTrace_(StackTrace::capture(1)) {}
+    /// Out of line on purpose: the trace skips exactly this constructor's frame.
+    explicit Error(const std::string& message);
 
     [[nodiscard]] const StackTrace& stackTrace() const noexcept { return stackTrace_; }
 
@@ -40,7 +40,7 @@ struct ExceptionDescription {
 };
 
 /// Describes `error`; call it from the catch block so that the catch site's stack can stand in
-/// for exceptions that carry none.
-[[nodiscard]] ExceptionDescription describeException(const std::exception_ptr& error);
+/// for exceptions that carry none (leaving out `skipFrames` frames of the caller's own).
+[[nodiscard]] ExceptionDescription describeException(const std::exception_ptr& error, int skipFrames = 0);
 
 }  // namespace engine

@@ -106,7 +106,7 @@ void Log::write(LogType type, std::string text, std::string stackTrace) {
 }
 
 void Log::exception(const std::exception_ptr& error) {
-    auto description = describeException(error);
+    auto description = describeException(error, 1);  // not this function's own frame
     write(LogType::Exception, description.summary(), description.stackTrace);
 }
 

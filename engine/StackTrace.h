@@ -6,16 +6,30 @@
 
 namespace engine {
 
-/// The raw return addresses of a call stack, captured cheaply and symbolized on demand.
+/// One frame of a symbolized stack. `file` is empty and `line` 0 where the build carries no
+/// debug information for it.
+struct StackFrame {
+    std::string function;
+    std::string file;
+    int line = 0;
+};
+
+/// The raw return addresses of a call stack, captured cheaply and symbolized on demand: function
+/// names, source files and lines from the program's debug information where it has them (GCC's
+/// libbacktrace), otherwise names from the dynamic symbol table.
 class StackTrace {
 public:
     /// Captures the current thread's stack, leaving out the `skip` innermost frames (this
     /// function itself is always left out).
     [[nodiscard]] static StackTrace capture(int skip = 0);
 
-    /// One line per frame, innermost first: "  at function (module+offset)". Function names are
-    /// demangled; frames without a symbol show their module.
-    [[nodiscard]] std::string toString() const;
+    /// Innermost first; an inlined call shows as a frame of its own.
+    [[nodiscard]] std::vector<StackFrame> frames() const;
+
+    /// One line per frame, innermost first: "  at function (file:line)", or "  at function"
+    /// without debug information, or "  at module+offset" without a symbol.
+    [[nodiscard]] std::string toString() const { return format(frames()); }
+    [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames, std::size_t from = 0);
 
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }

@@ -71,29 +71,6 @@ void AppendToFile(const std::string& path, std::string_view text) {
     if (!file) throw LIOException("cannot write the log file", path);
 }
 
-// "  at name\n" is the engine's frame line; the name is what follows "at ".
-std::string FirstFrameName(const std::string& trace) {
-    const std::string_view first = std::string_view(trace).substr(0, trace.find('\n'));
-    const auto at = first.find("at ");
-    return at == std::string_view::npos ? std::string() : std::string(first.substr(at + 3));
-}
-
-// The trace from the caller of RecordErrorStackTrace outwards. Its own frame is found by name
-// rather than counted: instrumented builds add or fold frames around the capture.
-std::string CallerTrace(const std::string& trace) {
-    std::size_t begin = 0;
-    for (std::size_t pos = 0; pos < trace.size();) {
-        const std::size_t end = std::min(trace.find('\n', pos), trace.size());
-        if (std::string_view(trace).substr(pos, end - pos).find("LDebug::RecordErrorStackTrace") !=
-            std::string_view::npos) {
-            begin = end + 1;
-            break;
-        }
-        pos = end + 1;
-    }
-    return begin < trace.size() ? trace.substr(begin) : std::string();
-}
-
 }  // namespace
 
 void LDebug::StartLogic() {
@@ -156,13 +133,21 @@ std::string LDebug::GetLogFileName() {
 }
 
 void LDebug::RecordErrorStackTrace() {
-    const std::string trace = CallerTrace(engine::StackTrace::capture().toString());
-    // The engine's traces name functions only; files and lines are not part of this build's.
-    const std::string file;
-    const int line = 0;
+    // Its own frame is found by name rather than counted: instrumented builds add or fold frames
+    // around the capture.
+    const std::vector<engine::StackFrame> frames = engine::StackTrace::capture().frames();
+    std::size_t caller = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].function.find("LDebug::RecordErrorStackTrace") != std::string::npos) {
+            caller = i + 1;
+            break;
+        }
+    }
+    const std::string trace = engine::StackTrace::format(frames, caller);
+    const engine::StackFrame first = caller < frames.size() ? frames[caller] : engine::StackFrame{};
     engine::Log::write(engine::LogType::Error,
-                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", file,
-                                                  FirstFrameName(trace), line, trace),
+                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", first.file, first.function,
+                                                  first.line, trace),
                        trace);
 }
 

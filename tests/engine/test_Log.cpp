@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/LogCapture.h"
+#include "engine/StackTrace.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -70,6 +71,26 @@ TEST_F(LogTest, MessagesFromOtherThreadsReachCallbacksOnTheMainThreadInOrder) {
     EXPECT_EQ(texts.front(), "from worker 0");
     EXPECT_EQ(texts.back(), "from worker 99");
     for (auto t : deliveredOn) EXPECT_EQ(t, mainThread);
+}
+
+}  // namespace
+
+namespace {
+
+[[gnu::noinline]] engine::StackTrace captureHere() {
+    auto trace = engine::StackTrace::capture();
+    __asm__ volatile("" ::: "memory");  // keeps the call a call, so this frame stays
+    return trace;
+}
+
+TEST(StackTraceTest, FramesCarryFunctionFileAndLineFromTheDebugInformation) {
+    auto frames = captureHere().frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NE(frames[0].function.find("captureHere"), std::string::npos) << frames[0].function;
+    EXPECT_NE(frames[0].file.find("test_Log.cpp"), std::string::npos) << frames[0].file;
+    EXPECT_GT(frames[0].line, 0);
+    std::string text = engine::StackTrace::format(frames);
+    EXPECT_EQ(text.rfind("  at " + frames[0].function + " (" + frames[0].file + ":", 0), 0u) << text;
 }
 
 }  // namespace

@@ -322,15 +322,24 @@ TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) 
     RecordErrorStackTraceFromHere();
     ASSERT_EQ(log_.count(LogType::Error), 1);
     const engine::LogMessage& message = log_.messages().back();
-    const std::string head = "[ErrorStack]  / ";
+    // "[ErrorStack] file / method / line / trace", from the debug information of this build.
+    const std::string head = "[ErrorStack] ";
     ASSERT_EQ(message.text.rfind(head, 0), 0u) << message.text;
-    const std::string rest = message.text.substr(head.size());
-    const std::string method = rest.substr(0, rest.find(" / "));
-    EXPECT_NE(method.find("RecordErrorStackTraceFromHere"), std::string::npos) << method;
-    EXPECT_EQ(rest.substr(method.size(), 7), " / 0 / ");
+    std::vector<std::string> parts;
+    std::size_t pos = head.size();
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t bar = message.text.find(" / ", pos);
+        ASSERT_NE(bar, std::string::npos) << message.text;
+        parts.push_back(message.text.substr(pos, bar - pos));
+        pos = bar + 3;
+    }
+    EXPECT_NE(parts[0].find("test_LDebug.cpp"), std::string::npos) << parts[0];
+    EXPECT_NE(parts[1].find("RecordErrorStackTraceFromHere"), std::string::npos) << parts[1];
+    EXPECT_GT(std::stoi(parts[2]), 0);
     // {3} is the whole trace from the caller outwards, and it is also the message's stack.
-    EXPECT_EQ(rest.substr(method.size() + 7), message.stackTrace);
-    EXPECT_EQ(message.stackTrace.rfind("  at " + method + "\n", 0), 0u);
+    EXPECT_EQ(message.text.substr(pos), message.stackTrace);
+    EXPECT_EQ(message.stackTrace.rfind("  at " + parts[1] + " (" + parts[0] + ":" + parts[2] + ")\n", 0), 0u)
+        << message.stackTrace;
 
     ASSERT_EQ(LogFiles().size(), 1u);
     const std::string file = FileText(LogFiles()[0]);
