@@ -80,6 +80,11 @@ std::string& LTool::Builder() {
     return builder;
 }
 
+bool& LTool::BuilderInUse() noexcept {
+    thread_local bool inUse = false;
+    return inUse;
+}
+
 void LTool::ReleaseBuilder(std::string& builder) noexcept {
     if (builder.capacity() > kBuilderLimit) {
         builder.clear();

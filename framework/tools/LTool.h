@@ -37,12 +37,19 @@ public:
     /// \endcode
     template <class... Values>
     [[nodiscard]] static std::string ConnectString(const Values&... values) {
+        // A value's ToString may itself call ConnectString; that inner join must not clear the
+        // builder the outer one is filling, so it joins in a text of its own.
+        bool& inUse = BuilderInUse();
+        if (inUse) {
+            std::string joined;
+            (LFrameExtension::detail::AppendText(joined, values), ...);
+            return joined;
+        }
         std::string& builder = Builder();
+        const BuilderLease lease(builder, inUse);
         builder.clear();
         (LFrameExtension::detail::AppendText(builder, values), ...);
-        std::string joined = builder;
-        ReleaseBuilder(builder);
-        return joined;
+        return builder;
     }
 
     /// MD5 (RFC 1321) of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
@@ -117,7 +124,24 @@ public:
     }
 
 private:
+    // Marks the thread's builder as taken for one join and hands it back however the join ends.
+    class BuilderLease {
+    public:
+        BuilderLease(std::string& builder, bool& inUse) noexcept : builder_(builder), inUse_(inUse) { inUse_ = true; }
+        ~BuilderLease() {
+            inUse_ = false;
+            ReleaseBuilder(builder_);
+        }
+        BuilderLease(const BuilderLease&) = delete;
+        BuilderLease& operator=(const BuilderLease&) = delete;
+
+    private:
+        std::string& builder_;
+        bool& inUse_;
+    };
+
     static std::string& Builder();
+    static bool& BuilderInUse() noexcept;
     static void ReleaseBuilder(std::string& builder) noexcept;
 };
 

@@ -31,6 +31,18 @@ TEST(LToolTest, ConnectStringJoinsTextFormsAndSkipsAbsentValues) {
     EXPECT_EQ(LTool::ConnectString(0.1, -3, std::int64_t{1} << 40), "0.1-31099511627776");
 }
 
+// A value whose text form is itself joined with ConnectString, as game types often do.
+struct JoinedName {
+    int id;
+    [[nodiscard]] std::string ToString() const { return LTool::ConnectString("Item_", id); }
+};
+
+TEST(LToolTest, ConnectStringOfAValueThatJoinsItsOwnTextKeepsTheOuterJoin) {
+    EXPECT_EQ(LTool::ConnectString("got ", JoinedName{7}, "!"), "got Item_7!");
+    EXPECT_EQ(LTool::ConnectString(JoinedName{1}, "-", JoinedName{2}), "Item_1-Item_2");
+    EXPECT_EQ(LTool::ConnectString("next"), "next");
+}
+
 TEST(LToolTest, ConnectStringReturnsLongJoinsWholeAndIsSafeAcrossThreads) {
     const std::string chunk(3000, 'q');
     EXPECT_EQ(LTool::ConnectString(chunk, chunk), chunk + chunk);  // past the builder's limit
