@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/LEnum.h"
+#include "update/RequestResultCode.h"
 
 namespace lframe {
 
@@ -186,6 +187,9 @@ public:
         static constexpr int WorldSpaceUI = 99;
         static constexpr int UI = 100;
     };
+
+    /// The result codes of the framework's wait condition objects (also lframe::RequestResultCode).
+    using RequestResultCode = lframe::RequestResultCode;
 
     /// The steps of the version update flow.
     enum class VersionStep : int {

@@ -98,6 +98,12 @@ TEST(LDefineTest, SetMaskLayerSetsOneBitPerLayerByItsLowFiveBits) {
     EXPECT_EQ(static_cast<lframe::LEnum>(5).Name(), "UI");  // the registered member for 5
 }
 
+TEST(LDefineTest, RequestResultCodesAreReachedThroughLDefine) {
+    EXPECT_EQ(LDefine::RequestResultCode::NONE, -1);
+    EXPECT_EQ(LDefine::RequestResultCode::OK, 0);
+    EXPECT_EQ(LDefine::RequestResultCode::TimeOut, lframe::RequestResultCode::TimeOut);
+}
+
 TEST(LDefineTest, NamePatternsAcceptWhatTheySay) {
     const std::regex noSign(LDefine::Regex::NO_SIGN);
     const std::regex objName(LDefine::Regex::OBJ_NAME);
