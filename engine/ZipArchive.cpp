@@ -10,11 +10,16 @@
 
 #include <zip.h>
 
+#include "engine/AtomicFile.h"
+
 namespace engine {
 
 namespace {
 
 std::string archiveError(zip_t* archive) { return zip_strerror(archive); }
+
+// The end-of-central-directory record alone: signature, then zero counts, sizes and offsets.
+constexpr char kEmptyArchive[22] = {'P', 'K', '\x05', '\x06'};
 
 std::string openError(int code) {
     zip_error_t error;
@@ -175,6 +180,15 @@ void ZipWriter::addDirectory(std::string_view name, std::time_t modified) {
 
 void ZipWriter::close() {
     if (!archive_) return;
+    if (zip_get_num_entries(archive_.get(), 0) == 0) {
+        // libzip writes nothing for an archive without entries (and removes the file it was
+        // opened on); an empty tree still packs to a valid, empty archive.
+        archive_.reset();
+        std::string error;
+        if (!writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive), &error))
+            throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
+        return;
+    }
     if (zip_close(archive_.get()) != 0) {
         std::string text = archiveError(archive_.get());
         archive_.reset();  // discards

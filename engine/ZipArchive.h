@@ -52,7 +52,8 @@ public:
     /// Adds a directory entry ("name/").
     void addDirectory(std::string_view name, std::time_t modified);
 
-    /// Compresses every entry and writes the archive. Throws ZipError; the writer is closed either way.
+    /// Compresses every entry and writes the archive (a valid empty archive when nothing was
+    /// added). Throws ZipError; the writer is closed either way.
     void close();
 
 private:

@@ -136,6 +136,22 @@ TEST_F(LToolZipTest, ProgressForFourEntries) {
     EXPECT_EQ(progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
 }
 
+TEST_F(LToolZipTest, ATreeWithNothingToPackGivesAnEmptyArchiveInPlaceOfTheOldOne) {
+    writeText(root_ / "metaonly" / "a.txt.meta", "unity leftovers");
+    const std::string archive = (root_ / "File.zip").generic_string();
+    writeText(archive, "an archive of an earlier build");
+    LTool_Zip::Compress((root_ / "metaonly").generic_string(), archive);
+    ASSERT_TRUE(fs::exists(archive));
+    EXPECT_TRUE(entryNames(archive).empty());
+    std::vector<float> progress;
+    LTool_Zip::OnDecompress = [&progress](float p) { progress.push_back(p); };
+    ASSERT_TRUE(unpack(archive, (root_ / "out").generic_string()));
+    EXPECT_TRUE(fs::is_directory(root_ / "out"));
+    EXPECT_TRUE(fs::is_empty(root_ / "out"));
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(log_.count(engine::LogType::Error) + log_.count(engine::LogType::Exception), 0);
+}
+
 TEST_F(LToolZipTest, MissingArchiveWritesNothing) {
     const std::string missing = (root_ / "nothing.zip").generic_string();
     ASSERT_TRUE(unpack(missing, (root_ / "out").generic_string()));
