@@ -114,6 +114,14 @@ TEST_F(LToolFileTest, CopyAllFilesIntoTheDestinationOrAChildNamedAfterTheSource)
     // The old child copy goes even when the source is missing.
     LTool_File::CopyAllFiles(p("nothing/src"), p("child"), true);
     EXPECT_FALSE(fs::exists(tmp_ / "child/src"));
+
+    // A dotted source name: the folder the copy goes into is the one emptied, and a sibling named
+    // after the name without its "extension" is left alone.
+    writeText(tmp_ / "lib.v2/x.txt", "new");
+    writeText(tmp_ / "dotted/lib.v2/stale.txt", "old");
+    writeText(tmp_ / "dotted/lib/keep.txt", "unrelated");
+    LTool_File::CopyAllFiles(p("lib.v2"), p("dotted"), true);
+    EXPECT_EQ(TreeOf(tmp_ / "dotted"), (std::set<std::string>{"lib.v2/x.txt", "lib/keep.txt"}));
 }
 
 TEST_F(LToolFileTest, CopyAllFilesReplacesOnlyTheLeadingRootText) {
