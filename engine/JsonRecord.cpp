@@ -45,7 +45,11 @@ OrderedJson parseJson(std::string_view text) {
     try {
         return OrderedJson::parse(text.begin(), text.end());
     } catch (const OrderedJson::parse_error& error) {
-        throw JsonError(std::string("invalid JSON: ") + error.what());
+        // The parser quotes the text it last read, which may be a password of the settings
+        // file; the message goes to the log, so it keeps only where and what went wrong.
+        std::string message = error.what();
+        if (const auto quoted = message.find("; last read:"); quoted != std::string::npos) message.erase(quoted);
+        throw JsonError("invalid JSON: " + message);
     }
 }
 

@@ -12,9 +12,9 @@ namespace lframe {
 /// One build of the authoring environment's pipeline. The settings keep the last one
 /// (LSetting::Build()->BuildCommandSet).
 ///
-/// The signing passwords are not stored in the settings file: they come from the environment
-/// variables LFRAME_KEYSTORE_PASS and LFRAME_KEYALIAS_PASS, or, when those are not set, from
-/// the argument map.
+/// The signing passwords are not stored in the settings file (their members there are always
+/// empty strings): they come from the environment variables LFRAME_KEYSTORE_PASS and
+/// LFRAME_KEYALIAS_PASS, or, when those are not set, from the argument map.
 ///
 /// \code
 ///   lframe::BuildCommand command({{"target", "Android"}, {"version", "1.2.0.3"}, {"export", "True"}});
@@ -36,9 +36,9 @@ struct BuildCommand {
     bool isSplit = false;
     bool isAppBundle = false;
     std::string keystoreName;
-    std::string keystorePass;  ///< not stored
+    std::string keystorePass;  ///< written to the file as "" and never read from it
     std::string keyaliasName;
-    std::string keyaliasPass;  ///< not stored
+    std::string keyaliasPass;  ///< written to the file as "" and never read from it
 
     BuildCommand() = default;
     /// Each member from the text under its key, or its default when the key is absent.
@@ -53,8 +53,40 @@ struct BuildCommand {
     /// raised by one ("1.2.0.3" gives "1.2.0.4").
     void IncreaseDevelopVersion();
 
-    ENGINE_JSON_FIELDS(BuildCommand, target, define, appName, appIdentifier, version, versionCode, isDevelopment,
-                       isExport, isSplit, isAppBundle, keystoreName, keyaliasName)
+private:
+    // The place of a signing password in the settings file: always written as "", and whatever
+    // the file holds there is never read back.
+    struct BlankInFile {};
+    [[no_unique_address]] BlankInFile mKeystorePassInFile;
+    [[no_unique_address]] BlankInFile mKeyaliasPassInFile;
+
+    friend struct engine::JsonCodec<BlankInFile>;
+
+    // Listed by hand rather than with ENGINE_JSON_FIELDS, which names each member after its field:
+    // the two passwords are stored under their own names but from the blank placeholders.
+    friend constexpr auto engineJsonFields(const BuildCommand*) {
+        using engine::json_detail::field;
+        return std::make_tuple(
+            field<BuildCommand>("target", &BuildCommand::target), field<BuildCommand>("define", &BuildCommand::define),
+            field<BuildCommand>("appName", &BuildCommand::appName),
+            field<BuildCommand>("appIdentifier", &BuildCommand::appIdentifier),
+            field<BuildCommand>("version", &BuildCommand::version),
+            field<BuildCommand>("versionCode", &BuildCommand::versionCode),
+            field<BuildCommand>("isDevelopment", &BuildCommand::isDevelopment),
+            field<BuildCommand>("isExport", &BuildCommand::isExport),
+            field<BuildCommand>("isSplit", &BuildCommand::isSplit),
+            field<BuildCommand>("isAppBundle", &BuildCommand::isAppBundle),
+            field<BuildCommand>("keystoreName", &BuildCommand::keystoreName),
+            field<BuildCommand>("keystorePass", &BuildCommand::mKeystorePassInFile),
+            field<BuildCommand>("keyaliasName", &BuildCommand::keyaliasName),
+            field<BuildCommand>("keyaliasPass", &BuildCommand::mKeyaliasPassInFile));
+    }
 };
 
 }  // namespace lframe
+
+template <>
+struct engine::JsonCodec<lframe::BuildCommand::BlankInFile> {
+    static OrderedJson write(const lframe::BuildCommand::BlankInFile&) { return ""; }
+    static void read(const OrderedJson&, lframe::BuildCommand::BlankInFile&, const JsonPath&) {}
+};

@@ -153,6 +153,20 @@ TEST(JsonRecord, MalformedTextThrowsJsonErrorAndAByteOrderMarkIsSkipped) {
     EXPECT_EQ(engine::fromJsonText<Sample>("\xEF\xBB\xBF{\"count\":1}").count, 1);
 }
 
+TEST(JsonRecord, ParseErrorsSayWhereButQuoteNoneOfTheText) {
+    // The text may hold a password; the message ends up in the log.
+    for (const char* text : {"{\"title\":\"hunter2", "{\"title\":\"hunter2\" x}", "{\"title\":hunter2}"}) {
+        try {
+            (void)engine::fromJsonText<Sample>(text);
+            ADD_FAILURE() << text;
+        } catch (const engine::JsonError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.find("hunter"), std::string::npos) << message;
+            EXPECT_NE(message.find("line 1, column"), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(JsonRecord, TextIsUtf8AndInvalidBytesAreReplacedNotThrown) {
     Sample sample;
     sample.title = "\xE4\xB8\xAD\xE6\x96\x87 \"q\"";

@@ -116,7 +116,8 @@ TEST_F(LSettingTest, DefaultsOfEveryTableAreWrittenByNameInFileOrder) {
               R"("mBuildSetting":{"IsCompressVersionZip":true,"IsUploadAssetToFTP":true,"IsBuildBundle":true,)"
               R"("BuildCommandSet":{"target":0,"define":"","appName":"Thistle Wardens",)"
               R"("appIdentifier":"com.brinq.appname","version":"0.0.0.0","versionCode":0,"isDevelopment":false,)"
-              R"("isExport":false,"isSplit":false,"isAppBundle":false,"keystoreName":"","keyaliasName":""}},)"
+              R"("isExport":false,"isSplit":false,"isAppBundle":false,"keystoreName":"","keystorePass":"",)"
+              R"("keyaliasName":"","keyaliasPass":""}},)"
               R"("mFormSetting":{"layerDistance":0,"uiLayers":[]}})");
 }
 
@@ -339,6 +340,29 @@ TEST_F(LSettingTest, PasswordsFromTheEnvironmentAreNeverWrittenOrLogged) {
         for (const auto& message : log_.messages()) EXPECT_EQ(message.text.find(secret), std::string::npos) << secret;
     }
     EXPECT_NE(written.find("\"FTPPassword\": \"from-file\""), std::string::npos);
+    // The signing passwords keep their members in the file, as blanks.
+    EXPECT_NE(written.find("\"keystoreName\": \"\",\n            \"keystorePass\": \"\","), std::string::npos);
+    EXPECT_NE(written.find("\"keyaliasName\": \"\",\n            \"keyaliasPass\": \"\""), std::string::npos);
+}
+
+TEST_F(LSettingTest, SigningPasswordsInTheFileAreNeverRead) {
+    placeSetting(R"({"mBuildSetting":{"BuildCommandSet":{"keystoreName":"k","keystorePass":"store-secret",)"
+                 R"("keyaliasPass":"alias-secret"}}})");
+    const auto& command = LSetting::Build()->BuildCommandSet;
+    EXPECT_EQ(command.keystoreName, "k");
+    EXPECT_EQ(command.keystorePass, "");
+    EXPECT_EQ(command.keyaliasPass, "");
+    LSerialize::Save<LSetting>(false);
+    const std::string written = readText(settingPath());
+    EXPECT_EQ(written.find("secret"), std::string::npos);
+    EXPECT_NE(written.find(R"("keystoreName":"k","keystorePass":"","keyaliasName":"","keyaliasPass":"")"), std::string::npos);
+}
+
+TEST_F(LSettingTest, ABrokenFileLogsNoneOfItsText) {
+    placeSetting(R"({"mVerSionSetting":{"FTPUserName":"admin","FTPPassword":"ftp-secret-4)");
+    EXPECT_EQ(LSetting::Version()->FTPPassword, "");
+    EXPECT_EQ(log_.count(engine::LogType::Warning), 1);
+    for (const auto& message : log_.messages()) EXPECT_EQ(message.text.find("ftp-secret"), std::string::npos) << message.text;
 }
 
 }  // namespace
