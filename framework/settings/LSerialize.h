@@ -39,12 +39,16 @@ public:
     template <SerializeRecord T>
     static std::shared_ptr<T> Load(bool reload) {
         const std::type_index key(typeid(T));
-        if (std::shared_ptr<LBase_Serialize> cached; Dic().TryGetValue(key, cached)) {
-            if (!reload) return std::static_pointer_cast<T>(cached);
-            Dic().Remove(key);
+        if (std::shared_ptr<LBase_Serialize> cached; Dic().TryGetValue(key, cached) && !reload) {
+            return std::static_pointer_cast<T>(cached);
         }
         auto record = std::make_shared<T>();
+        // A reload leaves the old record cached until the new one is read: code that runs during
+        // the read (a log listener that reads the settings on the read's warning) finds it instead
+        // of starting a load of its own. Whatever such code cached, the record returned is the one
+        // cached.
         ReadJson(record);
+        Dic().Remove(key);
         Dic().Add(key, record);
         return record;
     }

@@ -134,6 +134,26 @@ TEST_F(LSerializeTest, TextThatIsNotTheRecordWarnsAndIsCachedAsDefaults) {
     }
 }
 
+// The log recorder reads the settings inside its log listener; a reload of a broken file warns
+// while it reads, so the listener asks the store for the record in the middle of that load.
+TEST_F(LSerializeTest, AReloadThatWarnsToAListenerReadingTheRecordCachesWhatItReturns) {
+    writeJournal(R"({"level":2})");
+    const auto old = LSerialize::Load<Journal>(false);
+    std::vector<int> seen;
+    const auto listener = engine::Log::addMessageReceived([&](const engine::LogMessage& message) {
+        if (message.type == engine::LogType::Warning) seen.push_back(LSerialize::Load<Journal>(false)->level);
+    });
+    writeJournal(R"({"level":"broken"})");
+    log_.clear();
+    const auto reloaded = LSerialize::Load<Journal>(true);
+    engine::Log::removeMessageReceived(listener);
+    EXPECT_EQ(log_.count(engine::LogType::Warning, readFailed()), 1);
+    EXPECT_EQ(seen, std::vector<int>{2});  // the record in force until the reload is done
+    EXPECT_NE(reloaded, old);
+    EXPECT_EQ(reloaded->level, 1);
+    EXPECT_EQ(LSerialize::Load<Journal>(false), reloaded);
+}
+
 TEST_F(LSerializeTest, AnExceptionFromOnLoadWarnsButKeepsTheRecordAsRead) {
     writeJournal(R"({"level":6})");
     Journal::throwOnLoad = true;
