@@ -9,10 +9,12 @@
 namespace lframe {
 
 std::uint32_t LTime::SecondToMsec(float second) {
-    // A float out of uint32's range converts with undefined behaviour, so clamp first.
-    const double msec = static_cast<double>(second) * MSEC_SECOND;
-    if (!(msec > 0.0)) return 0;
-    if (msec >= static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
+    // The product is taken in float, as the callers' seconds are: 2.3 s is 2300 ms, where a
+    // double product of the float 2.2999999523 would truncate to 2299. A float out of uint32's
+    // range converts with undefined behaviour, so clamp first.
+    const float msec = second * MSEC_SECOND;
+    if (!(msec > 0.0f)) return 0;
+    if (msec >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) {
         return std::numeric_limits<std::uint32_t>::max();
     }
     return static_cast<std::uint32_t>(msec);
