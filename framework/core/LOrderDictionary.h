@@ -19,6 +19,19 @@ namespace lframe {
 template <class... Ts>
 class LOrderDictionary;
 
+namespace detail {
+
+// A heap sort: unstable like the platform's list sort, and it stays inside the list whatever
+// the comparison answers. std::sort's unguarded partition runs past the end of the list for a
+// comparison such as `a > b ? 1 : -1`, which calls every pair "before" when they are equal.
+template <class TValue>
+void SortValues(std::vector<TValue>& values, const LComparer<TValue>& comparer) {
+    std::make_heap(values.begin(), values.end(), comparer);
+    std::sort_heap(values.begin(), values.end(), comparer);
+}
+
+}  // namespace detail
+
 /// A map that remembers insertion order. Walk it by position, re-reading `Count()` on every
 /// step: values appended during the walk are visited by the same walk.
 ///
@@ -106,10 +119,11 @@ public:
     [[nodiscard]] bool ContainsKey(const TKey& key) const { return mKeyDataDict.contains(key); }
 
     /// Reorders the value list only (keys keep insertion order; lookups are unaffected). The
-    /// sort is not stable. Nothing happens when the comparer is absent or invalid. The
-    /// comparison must be a consistent ordering.
+    /// sort is not stable. Nothing happens when the comparer is absent or invalid. A comparison
+    /// that is not a consistent ordering (one that never answers 0, say) gives some order of
+    /// the same values, never a fault.
     void Sort(const LComparer<TValue>& comparer) {
-        if (comparer.IsVaild()) std::sort(mValueList.begin(), mValueList.end(), comparer);
+        if (comparer.IsVaild()) detail::SortValues(mValueList, comparer);
     }
     void Sort(const LComparer<TValue>* comparer) {
         if (comparer != nullptr) Sort(*comparer);
@@ -219,7 +233,7 @@ public:
 
     /// As the one-key dictionary's Sort: the value list only, not stable.
     void Sort(const LComparer<TValue>& comparer) {
-        if (comparer.IsVaild()) std::sort(mValueList.begin(), mValueList.end(), comparer);
+        if (comparer.IsVaild()) detail::SortValues(mValueList, comparer);
     }
     void Sort(const LComparer<TValue>* comparer) {
         if (comparer != nullptr) Sort(*comparer);

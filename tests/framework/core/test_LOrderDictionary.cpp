@@ -1,5 +1,6 @@
 // Ordered dictionaries: insertion order, duplicate keys, removal by first equal value,
 // out-of-range reads, sorting of the value list only, and the two-key variant.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,24 @@ TEST(LOrderDictionaryTest, SortReordersValuesOnly) {
     dict.Add("d", 0);  // live views see later changes
     EXPECT_EQ(keys.back(), "d");
     EXPECT_EQ(values.back(), 0);
+}
+
+TEST(LOrderDictionaryTest, SortWithAComparisonThatNeverAnswersEqualStaysInTheList) {
+    // `*x > *y ? 1 : -1` is a common way to write a comparison; it calls equal values "before"
+    // each other both ways round. The values are pointers, so a sort that strays outside the
+    // list reads a stray pointer through the comparison.
+    const std::vector<int> numbers(300, 7);
+    LOrderDictionary<int, const int*> dict(0);
+    for (int i = 0; i < 300; ++i) dict.Add(i, &numbers[static_cast<std::size_t>(i)]);
+
+    dict.Sort(LComparer<const int*>(
+        [](const int* const& x, const int* const& y) { return *x > *y ? 1 : -1; }));
+    // The same records in some order.
+    std::vector<const int*> sorted = dict.Values();
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<const int*> original;
+    for (const int& n : numbers) original.push_back(&n);
+    EXPECT_EQ(sorted, original);
 }
 
 TEST(LOrderDictionaryTest, SortWithoutAUsableComparerChangesNothing) {
