@@ -2,6 +2,7 @@
 #include "time/LTimeUpdate.h"
 
 #include "core/LFrame.h"
+#include "engine/Log.h"
 #include "time/LTime.h"
 
 namespace lframe {
@@ -19,6 +20,10 @@ void LTimeUpdate::SetTime(int second, bool IgnoreTimeScale) {
 }
 
 void LTimeUpdate::StartUpdate() {
+    if (mTimeInterval == nullptr || !mTimeOwner) {
+        engine::Log::error("LTimeUpdate.StartUpdate without a timer: call SetTime first");
+        return;
+    }
     mTimeInterval->PreStart();
     mTimeInterval->Start();
 }

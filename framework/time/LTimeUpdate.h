@@ -34,7 +34,8 @@ public:
     /// `second`; reports the count once (PreStart) without starting. Call it once: each call
     /// takes another timer and only the last is given back.
     void SetTime(int second, bool IgnoreTimeScale);
-    /// Reports the count and starts the timer from its starting count.
+    /// Reports the count and starts the timer from its starting count. Before SetTime there is
+    /// no timer: an error is logged and nothing starts.
     void StartUpdate();
 
     /// The timer in use (owned by the time module's pool), or null before SetTime.
