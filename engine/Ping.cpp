@@ -174,7 +174,7 @@ Ping::Ping(std::string address) : address_(std::move(address)) {
     exchange_->owner = this;
     engine.workers().run([x = exchange_, &queue = engine.mainThreadQueue()] {
         std::string error;
-        auto reply = x->backend->echo(x->address, replyLimit, x->cancelled, error);
+        auto reply = x->backend->echo(x->address, kReplyLimit, x->cancelled, error);
         if (x->cancelled) return;
         queue.post([x, reply, error = std::move(error)] {
             Ping* ping = x->owner;

@@ -31,7 +31,7 @@ public:
 
 /// One ping, started when made. The answer arrives on the main thread (frame step 3): from then
 /// on isDone() is true and time() holds the reply time. A host that never answers leaves isDone()
-/// false; after replyLimit the worker gives up and failed() turns true. Destroying the ping stops
+/// false; after kReplyLimit the worker gives up and failed() turns true. Destroying the ping stops
 /// its wait.
 ///
 /// \code
@@ -42,7 +42,7 @@ public:
 class Ping {
 public:
     /// How long a worker waits for one reply.
-    static constexpr std::chrono::milliseconds replyLimit{std::chrono::seconds(30)};
+    static constexpr std::chrono::milliseconds kReplyLimit{std::chrono::seconds(30)};
 
     /// Main thread; an engine must exist.
     explicit Ping(std::string address);
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] bool isDone() const noexcept { return done_; }
     /// Reply time in milliseconds; -1 until answered.
     [[nodiscard]] int time() const noexcept { return time_; }
-    /// No answer will come: the host stayed silent for replyLimit, or the ping could not be sent.
+    /// No answer will come: the host stayed silent for kReplyLimit, or the ping could not be sent.
     [[nodiscard]] bool failed() const noexcept { return failed_; }
     /// Why the ping could not be sent (a bad address, sockets refused); empty otherwise.
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
