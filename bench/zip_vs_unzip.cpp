@@ -134,7 +134,6 @@ BENCHMARK(BM_unzip_o_q)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 BENCHMARK(BM_LTool_Zip_Compress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_zip_r_q_6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-/// The console report, keeping each benchmark's real time for the ratios.
 }  // namespace
 
 int main(int argc, char** argv) {
