@@ -53,7 +53,7 @@ void printToConsole(const LogMessage& message) {
     std::string line = fmt::format("[{}] {}\n", toString(message.type), message.text);
     bool withStack = s.consoleStackTraces &&
                      (message.type == LogType::Error || message.type == LogType::Exception);
-    if (withStack && !message.stackTrace.empty()) line += message.stackTrace;
+    if (withStack) line += message.stackTrace();
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -93,8 +93,8 @@ std::string_view toString(LogType type) noexcept {
 }
 
 void Log::write(LogType type, std::string text, std::string stackTrace) {
-    if (stackTrace.empty()) stackTrace = StackTrace::capture(1).toString();
-    LogMessage message{std::move(text), std::move(stackTrace), type};
+    LogMessage message = stackTrace.empty() ? LogMessage(std::move(text), StackTrace::capture(1), type)
+                                            : LogMessage(std::move(text), std::move(stackTrace), type);
     printToConsole(message);
     if (!onMainThread()) {
         std::lock_guard lock(state().mutex);

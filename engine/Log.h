@@ -7,7 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
 #include <fmt/format.h>
+
+#include "engine/StackTrace.h"
 
 namespace engine {
 
@@ -17,11 +21,28 @@ enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exceptio
 
 [[nodiscard]] std::string_view toString(LogType type) noexcept;
 
-/// One delivered message.
-struct LogMessage {
+/// One delivered message. Its stack trace is captured when the message is logged and turned
+/// into text the first time someone reads it, so messages nobody asks the stack of stay cheap.
+class LogMessage {
+public:
+    LogMessage() = default;
+    LogMessage(std::string text, std::string stackTrace, LogType type)
+        : text(std::move(text)), type(type), stackText_(std::move(stackTrace)) {}
+    LogMessage(std::string text, StackTrace stackTrace, LogType type)
+        : text(std::move(text)), type(type), stack_(std::move(stackTrace)) {}
+
     std::string text;
-    std::string stackTrace;
     LogType type = LogType::Log;
+
+    /// "  at function (file:line)" lines, innermost first.
+    [[nodiscard]] const std::string& stackTrace() const {
+        if (!stackText_) stackText_ = stack_.toString();
+        return *stackText_;
+    }
+
+private:
+    StackTrace stack_;
+    mutable std::optional<std::string> stackText_;
 };
 
 /// The engine log.

@@ -77,7 +77,9 @@ void LDebug::StartLogic() {
     ResetBuffer();
     if (mLogCallbackId != 0) engine::Log::removeMessageReceived(mLogCallbackId);
     mLogCallbackId = engine::Log::addMessageReceived([this](const engine::LogMessage& message) {
-        DebugHandle(message.text, message.stackTrace, message.type);
+        // Only errors, asserts and exceptions write their stack; the others' stacks are never
+        // turned into text.
+        DebugHandle(message.text, CarriesStack(message.type) ? message.stackTrace() : std::string(), message.type);
     });
     mWriteLogTime = engine::Time::unscaledTime();
 }

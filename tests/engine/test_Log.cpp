@@ -39,7 +39,7 @@ TEST_F(LogTest, CallbackReceivesTextStackTraceAndType) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "careful");
     EXPECT_EQ(seen[0].type, engine::LogType::Warning);
-    EXPECT_NE(seen[0].stackTrace.find("testing::Test::Run"), std::string::npos) << seen[0].stackTrace;
+    EXPECT_NE(seen[0].stackTrace().find("testing::Test::Run"), std::string::npos) << seen[0].stackTrace();
 }
 
 TEST_F(LogTest, ExceptionsCarryTypeMessageAndTheStackOfTheThrow) {
@@ -51,7 +51,7 @@ TEST_F(LogTest, ExceptionsCarryTypeMessageAndTheStackOfTheThrow) {
     ASSERT_EQ(log_.count(engine::LogType::Exception), 1);
     const auto& m = log_.messages().back();
     EXPECT_EQ(m.text, "engine::Error: thrown here");
-    EXPECT_FALSE(m.stackTrace.empty());
+    EXPECT_FALSE(m.stackTrace().empty());
 }
 
 TEST_F(LogTest, MessagesFromOtherThreadsReachCallbacksOnTheMainThreadInOrder) {

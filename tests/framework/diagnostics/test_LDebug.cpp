@@ -337,14 +337,14 @@ TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) 
     EXPECT_NE(parts[1].find("RecordErrorStackTraceFromHere"), std::string::npos) << parts[1];
     EXPECT_GT(std::stoi(parts[2]), 0);
     // {3} is the whole trace from the caller outwards, and it is also the message's stack.
-    EXPECT_EQ(message.text.substr(pos), message.stackTrace);
-    EXPECT_EQ(message.stackTrace.rfind("  at " + parts[1] + " (" + parts[0] + ":" + parts[2] + ")\n", 0), 0u)
-        << message.stackTrace;
+    EXPECT_EQ(message.text.substr(pos), message.stackTrace());
+    EXPECT_EQ(message.stackTrace().rfind("  at " + parts[1] + " (" + parts[0] + ":" + parts[2] + ")\n", 0), 0u)
+        << message.stackTrace();
 
     ASSERT_EQ(LogFiles().size(), 1u);
     const std::string file = FileText(LogFiles()[0]);
     EXPECT_EQ(file.rfind("[Error]:" + message.text + " [T=", 0), 0u);
-    EXPECT_NE(file.find("--------BeginStack--------\n" + message.stackTrace +
+    EXPECT_NE(file.find("--------BeginStack--------\n" + message.stackTrace() +
                         "\n---------EndStack--------\n"),
               std::string::npos);
 }
