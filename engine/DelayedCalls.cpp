@@ -45,6 +45,7 @@ bool DelayedCalls::isPending(const Behaviour& host, std::uint64_t id) const {
 bool DelayedCalls::hasPending(const Behaviour& host) const { return host.delayedCallCount_ > 0; }
 
 void DelayedCalls::runDue() {
+    if (calls_.empty()) return;
     double now = engine_.time().time;
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < calls_.size(); ++i)

@@ -16,6 +16,13 @@ using engine::Application;
 std::string UnixText(const std::filesystem::path& directory) { return LTool_Path::ToUnixPath(directory.generic_string()); }
 
 // Each group's values in the order of its table: the root, then every entry joined from its parent.
+// A group's paths are computed once, from the directories of the first use, and then kept.
+template <class Paths>
+const Paths& FixedOnFirstUse() {
+    static const Paths paths;
+    return paths;
+}
+
 struct PersistentPaths {
     std::string root = UnixText(Application::persistentDataPath());
     std::string assetRoot = LTool_Path::CombinePath(root, LDefine::DirName::AssetRoot);
@@ -28,10 +35,6 @@ struct PersistentPaths {
     std::string fileZip = LTool_Path::CombinePath(root, "File.zip");
     std::string prefsDataFile = LTool_Path::CombinePath(root, LDefine::FileName::PrefsData);
 
-    static const PersistentPaths& get() {
-        static const PersistentPaths paths;
-        return paths;
-    }
 };
 
 struct StreamPaths {
@@ -42,10 +45,6 @@ struct StreamPaths {
     std::string settingFile = LTool_Path::CombinePath(assetRoot, LDefine::FileName::FrameSetting);
     std::string fileZip = LTool_Path::CombinePath(root, "File.zip");
 
-    static const StreamPaths& get() {
-        static const StreamPaths paths;
-        return paths;
-    }
 };
 
 struct ProjectPaths {
@@ -59,10 +58,6 @@ struct ProjectPaths {
     std::string versionCodeFile = LTool_Path::CombinePath(develop, LDefine::FileName::VersionCode);
     std::string versionResListFile = LTool_Path::CombinePath(file, LDefine::FileName::VersionResList);
 
-    static const ProjectPaths& get() {
-        static const ProjectPaths paths;
-        return paths;
-    }
 };
 
 struct BuildPaths {
@@ -70,10 +65,6 @@ struct BuildPaths {
     std::string bin = LTool_Path::CombinePath(root, "_Bin");
     std::string player = LTool_Path::CombinePath(bin, LDefine::FullPath::Build::GetPlayerPath());
 
-    static const BuildPaths& get() {
-        static const BuildPaths paths;
-        return paths;
-    }
 };
 
 struct TemporaryPaths {
@@ -81,10 +72,6 @@ struct TemporaryPaths {
     // Loads the settings record when nothing has yet.
     std::string gameLog = LTool_Path::CombinePath(root, LSetting::Common()->AppGameLogPath);
 
-    static const TemporaryPaths& get() {
-        static const TemporaryPaths paths;
-        return paths;
-    }
 };
 
 float Hermite(const LDefine::Curve::Keyframe& a, const LDefine::Curve::Keyframe& b, float time) noexcept {
@@ -99,38 +86,38 @@ float Hermite(const LDefine::Curve::Keyframe& a, const LDefine::Curve::Keyframe&
 
 }  // namespace
 
-const std::string& LDefine::FullPath::Persistent::AssetRoot() { return PersistentPaths::get().assetRoot; }
-const std::string& LDefine::FullPath::Persistent::File() { return PersistentPaths::get().file; }
-const std::string& LDefine::FullPath::Persistent::Bundle() { return PersistentPaths::get().bundle; }
-const std::string& LDefine::FullPath::Persistent::SettingFilePath() { return PersistentPaths::get().settingFile; }
-const std::string& LDefine::FullPath::Persistent::BundleMapFilePath() { return PersistentPaths::get().bundleMapFile; }
+const std::string& LDefine::FullPath::Persistent::AssetRoot() { return FixedOnFirstUse<PersistentPaths>().assetRoot; }
+const std::string& LDefine::FullPath::Persistent::File() { return FixedOnFirstUse<PersistentPaths>().file; }
+const std::string& LDefine::FullPath::Persistent::Bundle() { return FixedOnFirstUse<PersistentPaths>().bundle; }
+const std::string& LDefine::FullPath::Persistent::SettingFilePath() { return FixedOnFirstUse<PersistentPaths>().settingFile; }
+const std::string& LDefine::FullPath::Persistent::BundleMapFilePath() { return FixedOnFirstUse<PersistentPaths>().bundleMapFile; }
 const std::string& LDefine::FullPath::Persistent::VersionResListFilePath() {
-    return PersistentPaths::get().versionResListFile;
+    return FixedOnFirstUse<PersistentPaths>().versionResListFile;
 }
-const std::string& LDefine::FullPath::Persistent::VersionCodeFilePath() { return PersistentPaths::get().versionCodeFile; }
-const std::string& LDefine::FullPath::Persistent::FileZipFilePath() { return PersistentPaths::get().fileZip; }
-const std::string& LDefine::FullPath::Persistent::PrefsDataFilePath() { return PersistentPaths::get().prefsDataFile; }
+const std::string& LDefine::FullPath::Persistent::VersionCodeFilePath() { return FixedOnFirstUse<PersistentPaths>().versionCodeFile; }
+const std::string& LDefine::FullPath::Persistent::FileZipFilePath() { return FixedOnFirstUse<PersistentPaths>().fileZip; }
+const std::string& LDefine::FullPath::Persistent::PrefsDataFilePath() { return FixedOnFirstUse<PersistentPaths>().prefsDataFile; }
 
-const std::string& LDefine::FullPath::Stream::AssetRoot() { return StreamPaths::get().assetRoot; }
-const std::string& LDefine::FullPath::Stream::File() { return StreamPaths::get().file; }
-const std::string& LDefine::FullPath::Stream::Bundle() { return StreamPaths::get().bundle; }
-const std::string& LDefine::FullPath::Stream::SettingFilePath() { return StreamPaths::get().settingFile; }
-const std::string& LDefine::FullPath::Stream::FileZipFilePath() { return StreamPaths::get().fileZip; }
+const std::string& LDefine::FullPath::Stream::AssetRoot() { return FixedOnFirstUse<StreamPaths>().assetRoot; }
+const std::string& LDefine::FullPath::Stream::File() { return FixedOnFirstUse<StreamPaths>().file; }
+const std::string& LDefine::FullPath::Stream::Bundle() { return FixedOnFirstUse<StreamPaths>().bundle; }
+const std::string& LDefine::FullPath::Stream::SettingFilePath() { return FixedOnFirstUse<StreamPaths>().settingFile; }
+const std::string& LDefine::FullPath::Stream::FileZipFilePath() { return FixedOnFirstUse<StreamPaths>().fileZip; }
 
-const std::string& LDefine::FullPath::Project::Develop() { return ProjectPaths::get().develop; }
-const std::string& LDefine::FullPath::Project::AssetRoot() { return ProjectPaths::get().assetRoot; }
-const std::string& LDefine::FullPath::Project::Bundle() { return ProjectPaths::get().bundle; }
-const std::string& LDefine::FullPath::Project::File() { return ProjectPaths::get().file; }
-const std::string& LDefine::FullPath::Project::SettingFilePath() { return ProjectPaths::get().settingFile; }
-const std::string& LDefine::FullPath::Project::BundleMapFilePath() { return ProjectPaths::get().bundleMapFile; }
-const std::string& LDefine::FullPath::Project::VersionCodeFilePath() { return ProjectPaths::get().versionCodeFile; }
-const std::string& LDefine::FullPath::Project::VersionResListFilePath() { return ProjectPaths::get().versionResListFile; }
+const std::string& LDefine::FullPath::Project::Develop() { return FixedOnFirstUse<ProjectPaths>().develop; }
+const std::string& LDefine::FullPath::Project::AssetRoot() { return FixedOnFirstUse<ProjectPaths>().assetRoot; }
+const std::string& LDefine::FullPath::Project::Bundle() { return FixedOnFirstUse<ProjectPaths>().bundle; }
+const std::string& LDefine::FullPath::Project::File() { return FixedOnFirstUse<ProjectPaths>().file; }
+const std::string& LDefine::FullPath::Project::SettingFilePath() { return FixedOnFirstUse<ProjectPaths>().settingFile; }
+const std::string& LDefine::FullPath::Project::BundleMapFilePath() { return FixedOnFirstUse<ProjectPaths>().bundleMapFile; }
+const std::string& LDefine::FullPath::Project::VersionCodeFilePath() { return FixedOnFirstUse<ProjectPaths>().versionCodeFile; }
+const std::string& LDefine::FullPath::Project::VersionResListFilePath() { return FixedOnFirstUse<ProjectPaths>().versionResListFile; }
 
-const std::string& LDefine::FullPath::Build::Bin() { return BuildPaths::get().bin; }
-const std::string& LDefine::FullPath::Build::Player() { return BuildPaths::get().player; }
+const std::string& LDefine::FullPath::Build::Bin() { return FixedOnFirstUse<BuildPaths>().bin; }
+const std::string& LDefine::FullPath::Build::Player() { return FixedOnFirstUse<BuildPaths>().player; }
 
-const std::string& LDefine::FullPath::Temporary::Root() { return TemporaryPaths::get().root; }
-const std::string& LDefine::FullPath::Temporary::GameLog() { return TemporaryPaths::get().gameLog; }
+const std::string& LDefine::FullPath::Temporary::Root() { return FixedOnFirstUse<TemporaryPaths>().root; }
+const std::string& LDefine::FullPath::Temporary::GameLog() { return FixedOnFirstUse<TemporaryPaths>().gameLog; }
 
 std::string LDefine::AssetsPath::Bundle() { return LSetting::Assets()->BundleAssetPath; }
 std::string LDefine::AssetsPath::Scenes() { return LSetting::Assets()->ScenesPath; }
