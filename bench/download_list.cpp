@@ -19,11 +19,11 @@
 
 #include "bench/support/SideBySide.h"
 
-#include "../tests/engine/network/HttpTestServer.h"
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "tests/support/HttpTestServer.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/SceneObject.h"
 #include "update/LDownload.h"
 
 extern char** environ;

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/SceneObject.h"
 
 // Outside the anonymous namespace: with internal linkage the compiler would know every override
 // and turn the plain loop's virtual calls into nothing.

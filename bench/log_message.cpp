@@ -2,7 +2,7 @@
 // with one that reads the stack trace too (what an error pays).
 #include <benchmark/benchmark.h>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace {
 

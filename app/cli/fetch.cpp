@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Command.h"
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/SceneObject.h"
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "Command.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace cli {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "engine/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "settings/LDefine.h"
 #include "settings/LTool_FileEncrypt.h"
 #include "tools/LIOException.h"

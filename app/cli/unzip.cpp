@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "Command.h"
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/SceneObject.h"
 #include "update/LTool_Zip.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Command.h"
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 #include "update/LTool_Zip.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace thistle {
 

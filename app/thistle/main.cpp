@@ -9,8 +9,8 @@
 
 #include "HostOptions.h"
 #include "core/StartupHooks.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
 #include "front/GameStart.h"
 
 namespace {

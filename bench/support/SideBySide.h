@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/FrameTask.h"
+#include "engine/frame/FrameTask.h"
 
 extern char** environ;
 

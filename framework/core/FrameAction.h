@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace lframe {
 

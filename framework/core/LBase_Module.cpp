@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "core/TypeName.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "engine/Error.h"
-#include "engine/Log.h"
+#include "engine/log/Error.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 
 namespace lframe {
 

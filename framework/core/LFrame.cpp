@@ -3,8 +3,8 @@
 
 #include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/log/Log.h"
 #include "diagnostics/LDebug.h"
 #include "settings/LDefine.h"
 #include "settings/LPrefsData_Serialize.h"

@@ -11,9 +11,9 @@
 #include "core/LBehaviour.h"
 #include "core/LOrderDictionary.h"
 #include "core/TypeName.h"
-#include "engine/FrameTask.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/frame/FrameTask.h"
+#include "engine/object/Ref.h"
+#include "engine/object/SceneObject.h"
 #include "time/LTime.h"
 #include "update/LDownload.h"
 

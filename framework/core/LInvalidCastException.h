@@ -4,8 +4,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Error.h"
-#include "engine/StackTrace.h"
+#include "engine/log/Error.h"
+#include "engine/log/StackTrace.h"
 
 namespace lframe {
 

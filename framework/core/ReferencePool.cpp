@@ -1,7 +1,7 @@
 // ReferencePool: the log reports shared by every pool type.
 #include "core/ReferencePool.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe::detail {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "engine/StackTrace.h"
+#include "engine/log/StackTrace.h"
 
 namespace lframe {
 

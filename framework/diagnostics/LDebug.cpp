@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/FrameTime.h"
-#include "engine/StackTrace.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/log/StackTrace.h"
 #include "settings/LDefine.h"
 #include "settings/LSetting.h"
 #include "tools/LIOException.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/LBase_Module.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

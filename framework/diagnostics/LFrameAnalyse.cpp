@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine/FrameTime.h"
+#include "engine/frame/FrameTime.h"
 
 namespace lframe {
 namespace {

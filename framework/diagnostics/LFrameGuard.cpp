@@ -1,8 +1,8 @@
 // The frame guard: missing component entries and the walk over real-time lights.
 #include "diagnostics/LFrameGuard.h"
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/object/Transform.h"
 #include "settings/LDefine.h"
 #include "settings/LSetting.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Light.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Component.h"
+#include "engine/render/Light.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
 
 namespace lframe {
 

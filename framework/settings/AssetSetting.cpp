@@ -1,7 +1,7 @@
 // The asset load mode as the running app sees it.
 #include "settings/AssetSetting.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace lframe {
 

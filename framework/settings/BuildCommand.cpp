@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "settings/LSetting.h"
 #include "tools/LFrameExtension_Value.h"
 

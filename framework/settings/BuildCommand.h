@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "settings/BuildTarget.h"
 
 namespace lframe {

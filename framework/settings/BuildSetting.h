@@ -1,7 +1,7 @@
 // BuildSetting: the settings file's build switches, read by the authoring build pipeline only.
 #pragma once
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "settings/BuildCommand.h"
 
 namespace lframe {

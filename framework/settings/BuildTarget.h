@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 
 namespace lframe {
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 
 namespace lframe {
 

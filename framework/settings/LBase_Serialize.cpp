@@ -1,7 +1,7 @@
 // Saving of JSON records, and the white-space rules the store reads them with.
 #include "settings/LBase_Serialize.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "tools/LTool_File.h"
 
 namespace lframe {

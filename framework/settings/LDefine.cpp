@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "settings/LSetting.h"
 #include "tools/LTool_Path.h"
 

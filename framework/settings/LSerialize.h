@@ -8,9 +8,9 @@
 #include <typeindex>
 
 #include "core/LOrderDictionary.h"
-#include "engine/Error.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "engine/log/Error.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/log/Log.h"
 #include "settings/LBase_Serialize.h"
 #include "tools/LTool_File.h"
 

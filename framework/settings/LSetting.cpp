@@ -1,7 +1,7 @@
 // Where the settings file lives, and the accessors of the cached settings.
 #include "settings/LSetting.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "settings/LDefine.h"
 #include "settings/LSerialize.h"
 #include "tools/LTool_Path.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "tools/LIOException.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"

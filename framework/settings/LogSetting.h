@@ -1,8 +1,8 @@
 // LogSetting: the settings file's log recording limits.
 #pragma once
 
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

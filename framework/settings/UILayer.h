@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 
 namespace lframe {
 

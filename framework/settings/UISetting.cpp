@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "settings/UILayer.h"
 
 namespace lframe {

@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "engine/FrameTime.h"
-#include "engine/Log.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

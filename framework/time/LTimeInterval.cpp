@@ -3,7 +3,7 @@
 
 #include "core/LFrame.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/FrameTime.h"
+#include "engine/frame/FrameTime.h"
 #include "time/LTime.h"
 
 namespace lframe {

@@ -2,7 +2,7 @@
 #include "time/LTimeUpdate.h"
 
 #include "core/LFrame.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "time/LTime.h"
 
 namespace lframe {

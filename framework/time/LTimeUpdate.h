@@ -4,7 +4,7 @@
 
 #include "core/FrameAction.h"
 #include "core/LBehaviour.h"
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 #include "time/ETimeFormat.h"
 #include "time/ETime_UpdateType.h"
 #include "time/LTimeInterval.h"

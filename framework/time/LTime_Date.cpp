@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "engine/FrameTime.h"
+#include "engine/frame/FrameTime.h"
 #include "time/LTime.h"
 
 namespace lframe {

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 
 namespace lframe {
 

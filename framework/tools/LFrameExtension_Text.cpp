@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 #include "tools/LFrameExtension_Value.h"
 
 namespace lframe {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe::LFrameExtension {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Error.h"
+#include "engine/log/Error.h"
 
 namespace lframe {
 

@@ -7,7 +7,7 @@
 
 #include <openssl/evp.h>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 namespace {

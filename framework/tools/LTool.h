@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Error.h"
+#include "engine/render/Color.h"
+#include "engine/log/Error.h"
 #include "tools/LFrameExtension_Value.h"
 
 namespace lframe {

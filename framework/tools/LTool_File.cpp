@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "engine/AtomicFile.h"
-#include "engine/Error.h"
-#include "engine/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/log/Error.h"
+#include "engine/log/Log.h"
 #include "tools/LTool.h"
 #include "tools/LTool_Directory.h"
 #include "tools/LTool_Path.h"

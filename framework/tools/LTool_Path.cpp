@@ -6,8 +6,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/log/Log.h"
 #include "tools/LIOException.h"
 
 namespace lframe {

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace lframe {
 namespace {

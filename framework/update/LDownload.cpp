@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
 #include "update/LWebRequest.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/LBase_Module.h"
-#include "engine/FrameTask.h"
+#include "engine/frame/FrameTask.h"
 
 namespace lframe {
 

@@ -1,8 +1,8 @@
 #include "update/LPingRequest.h"
 
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/FrameTime.h"
-#include "engine/Log.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

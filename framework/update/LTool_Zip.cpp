@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"

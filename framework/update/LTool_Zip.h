@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/FrameAction.h"
-#include "engine/FrameTask.h"
-#include "engine/ZipArchive.h"
+#include "engine/frame/FrameTask.h"
+#include "engine/data/ZipArchive.h"
 
 namespace lframe {
 

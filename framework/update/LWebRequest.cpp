@@ -1,6 +1,6 @@
 #include "update/LWebRequest.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace lframe {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/WaitCondition.h"
-#include "engine/WebRequest.h"
+#include "engine/frame/WaitCondition.h"
+#include "engine/net/WebRequest.h"
 
 namespace lframe {
 

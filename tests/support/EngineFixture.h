@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/LogCapture.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace lframe::test {

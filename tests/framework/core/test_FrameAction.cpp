@@ -9,8 +9,8 @@
 #include "core/FrameAction.h"
 #include "core/FrameFunc.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Component.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace lframe {

@@ -15,8 +15,8 @@
 #include "core/LSingleton.h"
 #include "core/LSingleton_Internal.h"
 #include "core/TypeName.h"
-#include "engine/SceneObject.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/object/SceneObject.h"
+#include "support/FrameTestSupport.h"
 #include "time/LTime.h"
 
 namespace lframe::test {

@@ -10,9 +10,9 @@
 #include "core/LBase_Data.h"
 #include "core/LBehaviour.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/Error.h"
-#include "engine/FrameTime.h"
-#include "engine/SceneObject.h"
+#include "engine/log/Error.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace lframe::test {

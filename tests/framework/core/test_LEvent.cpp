@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LEvent.h"
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace lframe {

@@ -12,9 +12,9 @@
 #include "core/LData.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/platform/Application.h"
+#include "engine/object/SceneObject.h"
+#include "support/FrameTestSupport.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
 

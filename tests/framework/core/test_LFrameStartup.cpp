@@ -7,7 +7,7 @@
 
 #include "core/LFrame.h"
 #include "diagnostics/LDebug.h"
-#include "framework/core/FrameTestSupport.h"
+#include "support/FrameTestSupport.h"
 #include "settings/LSetting.h"
 
 namespace lframe::test {

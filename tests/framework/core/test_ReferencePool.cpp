@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LReferenceObject.h"
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 
 namespace lframe {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "core/LFrame.h"
 #include "diagnostics/LDebug.h"
-#include "engine/FrameTime.h"
-#include "engine/Log.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/log/Log.h"
+#include "support/FrameTestSupport.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
 #include "support/TempDir.h"

@@ -10,8 +10,8 @@
 #include "core/LFrame.h"
 #include "diagnostics/HeapSample.h"
 #include "diagnostics/LFrameAnalyse.h"
-#include "engine/FrameTime.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/frame/FrameTime.h"
+#include "support/FrameTestSupport.h"
 
 namespace lframe::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "settings/LDefine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "settings/LSerialize.h"
 #include "tools/LIOException.h"
 #include "support/EngineFixture.h"

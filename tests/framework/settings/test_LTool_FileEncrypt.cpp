@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "settings/LTool_FileEncrypt.h"
 #include "support/TempDir.h"
 #include "tools/LTool_File.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/LFrame.h"
-#include "engine/FrameTime.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/frame/FrameTime.h"
+#include "support/FrameTestSupport.h"
 #include "time/LTime.h"
 #include "time/STimeInfo.h"
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/LFrame.h"
-#include "engine/FrameTime.h"
-#include "engine/SceneObject.h"
-#include "framework/core/FrameTestSupport.h"
+#include "engine/frame/FrameTime.h"
+#include "engine/object/SceneObject.h"
+#include "support/FrameTestSupport.h"
 #include "time/LTime.h"
 #include "time/LTimeInterval.h"
 #include "time/LTimeUpdate.h"

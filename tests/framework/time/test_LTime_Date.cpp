@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/FrameTime.h"
+#include "engine/frame/FrameTime.h"
 #include "support/EngineFixture.h"
 #include "time/LTime_Date.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "tools/LFrameExtension_Text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <locale>
 #include <string>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "tools/LEnum.h"
 #include "tools/LFrameExtension_Text.h"
 #include "tools/LFrameExtension_Value.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 #include "tools/LEnum.h"
 #include "tools/LTool.h"

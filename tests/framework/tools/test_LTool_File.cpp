@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 #include "tools/LTool.h"
 #include "tools/LTool_File.h"

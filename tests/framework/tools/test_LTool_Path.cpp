@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/LogCapture.h"
+#include "engine/log/LogCapture.h"
 #include "support/EngineFixture.h"
 #include "tools/LIOException.h"
 #include "tools/LTool_Path.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../engine/network/HttpTestServer.h"
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "support/HttpTestServer.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace lframe::test {

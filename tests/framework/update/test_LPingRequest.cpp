@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "update/LNet.h"
 

@@ -1,0 +1,16 @@
+// The exception the JSON record reader throws for text that is not the JSON of its record.
+#pragma once
+
+#include "engine/log/Error.h"
+
+namespace engine {
+
+/// Malformed JSON text, or a member whose value does not fit its field (a string where a number
+/// is stored, an array where an object is). The message names the member, e.g.
+/// "mFormSetting.uiLayers[2].sortIndex: expected an integer, found string".
+class JsonError : public Error {
+public:
+    using Error::Error;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Zip archives over libzip: a writer that adds entries one by one with a deflate level, and a
+// reader that streams entries one by one. Entry names are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/log/Error.h"
+
+struct zip;
+struct zip_file;
+
+namespace engine {
+
+/// A zip archive could not be opened, read or written. The message is libzip's.
+class ZipError : public Error {
+public:
+    using Error::Error;
+};
+
+/// Writes a new archive. Entries are listed with addFile/addBytes and compressed when the archive
+/// is closed: file contents are read then, one file at a time, through a buffer of the size
+/// given. The archive appears at its path only when close() succeeds (libzip writes a temporary
+/// file and renames it), so a failed or abandoned writer leaves any earlier file untouched.
+///
+/// \code
+///   engine::ZipWriter zip("out/File.zip");
+///   zip.addFile("Bundle/a.b", "assets/Bundle/a.b", std::time(nullptr), 6, 4096);
+///   zip.close();   // throws engine::ZipError on failure
+/// \endcode
+class ZipWriter {
+public:
+    /// Throws ZipError when the file cannot be created.
+    explicit ZipWriter(const std::filesystem::path& path);
+    /// Abandons the archive unless close() ran.
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    /// Adds the entry `name` (UTF-8, '/' separators) whose content is the file at `source`.
+    /// `level` is the deflate level 1-9; 0 stores the entry uncompressed. `modified` is stored as
+    /// the entry's local date and time. The file must stay readable until close().
+    void addFile(std::string_view name, const std::filesystem::path& source, std::time_t modified, int level,
+                 std::size_t bufferSize = 4096);
+    /// Adds an entry holding `content` (copied).
+    void addBytes(std::string_view name, std::string_view content, std::time_t modified, int level);
+    /// Adds a directory entry ("name/").
+    void addDirectory(std::string_view name, std::time_t modified);
+
+    /// Compresses every entry and writes the archive (a valid empty archive when nothing was
+    /// added). Throws ZipError; the writer is closed either way.
+    void close();
+
+private:
+    void setEntryOptions(std::int64_t index, std::time_t modified, int level);
+    [[noreturn]] void fail(const std::string& what);
+
+    struct ArchiveCloser {
+        void operator()(zip* archive) const noexcept;
+    };
+    std::unique_ptr<zip, ArchiveCloser> archive_;
+    std::filesystem::path path_;
+};
+
+/// Reads the content of one entry as a stream. Made by ZipReader::openEntry.
+class ZipEntryReader {
+public:
+    ZipEntryReader(ZipEntryReader&&) noexcept = default;
+    ZipEntryReader& operator=(ZipEntryReader&&) noexcept = default;
+    ~ZipEntryReader() = default;
+
+    /// Up to `capacity` decompressed bytes; 0 at the end of the entry. Throws ZipError (a damaged
+    /// entry, a checksum mismatch).
+    std::size_t read(void* buffer, std::size_t capacity);
+
+private:
+    friend class ZipReader;
+    struct FileCloser {
+        void operator()(zip_file* file) const noexcept;
+    };
+    explicit ZipEntryReader(zip_file* file, std::string name) : file_(file), name_(std::move(name)) {}
+    std::unique_ptr<zip_file, FileCloser> file_;
+    std::string name_;
+};
+
+/// An existing archive opened for reading. Only the central directory is read when opened;
+/// entry contents are decompressed as they are read.
+///
+/// \code
+///   engine::ZipReader zip("File.zip");
+///   for (std::size_t i = 0; i < zip.entryCount(); ++i) {
+///       auto entry = zip.openEntry(i);
+///       char buffer[4096];
+///       while (auto n = entry.read(buffer, sizeof buffer)) out.write(buffer, n);
+///   }
+/// \endcode
+class ZipReader {
+public:
+    /// Throws ZipError when the file is missing or not a zip archive.
+    explicit ZipReader(const std::filesystem::path& path);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    [[nodiscard]] std::size_t entryCount() const;
+    /// The stored name, its bytes taken as UTF-8 whatever the archive's encoding flag says.
+    [[nodiscard]] std::string entryName(std::size_t index) const;
+    /// Uncompressed size in bytes.
+    [[nodiscard]] std::uint64_t entrySize(std::size_t index) const;
+    /// A name ending in '/'.
+    [[nodiscard]] bool isDirectory(std::size_t index) const;
+    /// Throws ZipError. The reader must outlive the entry reader.
+    [[nodiscard]] ZipEntryReader openEntry(std::size_t index);
+
+private:
+    struct ArchiveCloser {
+        void operator()(zip* archive) const noexcept;
+    };
+    std::unique_ptr<zip, ArchiveCloser> archive_;
+    std::filesystem::path path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/frame/Engine.h"
+
+#include <algorithm>
+
+#include "engine/object/Behaviour.h"
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/EngineSystem.h"
+#include "engine/object/detail/Lifecycle.h"
+#include "engine/log/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
+#include "engine/frame/detail/TaskScheduler.h"
+
+namespace engine {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// Weight of the newest frame in the smoothed delta.
+constexpr float kSmoothing = 0.2f;
+
+class StepScope {
+public:
+    StepScope(int& step, int value) : step_(step) { step_ = value; }
+    ~StepScope() { step_ = 0; }
+
+private:
+    int& step_;
+};
+
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (gCurrent != nullptr) throw Error("only one engine may exist at a time");
+    gCurrent = this;
+    Log::setMainThread();
+    Application::configure(config_.app);
+    Application::clearQuitRequest();
+    clock_ = config_.clock ? config_.clock : std::make_shared<RealClock>();
+    clockStart_ = clock_->now();
+    lastClock_ = clockStart_;
+    workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
+    tasks_ = std::make_unique<TaskScheduler>(*this);
+    delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    keptAlive_ = &createScene("KeptAlive");
+    activeScene_ = &createScene("Main");
+}
+
+Engine::~Engine() {
+    shutdown();
+    gCurrent = nullptr;
+}
+
+Engine* Engine::current() noexcept { return gCurrent; }
+
+Engine& Engine::instance() {
+    if (gCurrent == nullptr) throw Error("no engine is running");
+    return *gCurrent;
+}
+
+void Engine::addStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+
+void Engine::start() {
+    if (started_) return;
+    started_ = true;
+    for (auto& hook : startupHooks_) Lifecycle::guarded(hook);
+}
+
+void Engine::advanceClock() {
+    double now = clock_->now();
+    double real = std::max(0.0, now - lastClock_);
+    lastClock_ = now;
+    double capped = config_.maximumDeltaTime > 0.0 ? std::min(real, config_.maximumDeltaTime) : real;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = static_cast<float>(capped);
+    time_.deltaTime = static_cast<float>(capped * time_.timeScale);
+    time_.unscaledTime += capped;
+    time_.time += capped * time_.timeScale;
+    time_.realtimeSinceStartup = now - clockStart_;
+    time_.smoothDeltaTime = time_.frameCount == 1
+                                ? time_.deltaTime
+                                : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * kSmoothing;
+}
+
+void Engine::startPending() {
+    // Behaviours added by an onStart start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (b != nullptr && b->isAlive()) Lifecycle::start(*b);
+    }
+    pendingStart_.clear();
+}
+
+void Engine::runUpdates(bool late) {
+    const int pass = late ? 1 : 0;
+    std::vector<Behaviour*>& list = passLists_[pass];
+    // Read the size once: behaviours added during the pass wait for the next frame. The try sits
+    // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
+    // resumes with the next behaviour.
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Behaviour* b = list[i];
+                if (b == nullptr || !b->updatable_) continue;
+                if (late) {
+                    b->onLateUpdate();
+                } else {
+                    b->onUpdate();
+                }
+                if (!b->wantsPass_[pass]) Lifecycle::leavePass(*b, pass);
+            }
+        } catch (...) {
+            Log::exception(std::current_exception());
+            ++i;
+        }
+    }
+}
+
+void Engine::runFrame() {
+    if (shutDown_) return;
+    if (!started_) start();
+    { StepScope s(step_, 1); advanceClock(); }
+    {
+        StepScope s(step_, 2);
+        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onInput(); });
+    }
+    {
+        StepScope s(step_, 3);
+        queue_.drain();
+        Log::deliverPending();
+        for (auto* system : std::vector<EngineSystem*>(systems_))
+            Lifecycle::guarded([system] { system->onCompletions(); });
+    }
+    { StepScope s(step_, 4); startPending(); }
+    { StepScope s(step_, 5); runUpdates(false); }
+    { StepScope s(step_, 6); tasks_->resumeDue(); }
+    {
+        StepScope s(step_, 7);
+        delayedCalls_->runDue();
+        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onTweens(); });
+    }
+    { StepScope s(step_, 8); runUpdates(true); }
+    {
+        StepScope s(step_, 9);
+        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onRender(); });
+    }
+    { StepScope s(step_, 10); endOfFrame(); }
+}
+
+void Engine::endOfFrame() {
+    tasks_->resumeEndOfFrame();
+    Lifecycle::runQueuedDestroys(*this);
+    for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onEndOfFrame(); });
+    if (passListsHaveHoles_) {
+        for (int pass = 0; pass < 2; ++pass) {
+            auto& list = passLists_[pass];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[pass] = i;
+        }
+        passListsHaveHoles_ = false;
+    }
+    deadObjects_.clear();
+    deadComponents_.clear();
+}
+
+void Engine::step(double seconds, int frames) {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    if (manual == nullptr) throw Error("Engine::step needs a ManualClock");
+    for (int i = 0; i < frames; ++i) {
+        manual->advance(seconds);
+        runFrame();
+    }
+}
+
+void Engine::runUntilQuit(std::int64_t maxFrames) {
+    for (std::int64_t n = 0; !Application::isQuitRequested() && (maxFrames == 0 || n < maxFrames); ++n) runFrame();
+}
+
+Scene& Engine::createScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
+    return *scenes_.back();
+}
+
+void Engine::unloadScene(Scene& scene) {
+    if (&scene == keptAlive_) return;
+    std::vector<SceneObject*> roots = scene.rootObjects();
+    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+    scene.setLoaded(false);
+    if (activeScene_ == &scene) {
+        auto next = std::find_if(scenes_.begin(), scenes_.end(),
+                                 [&](const auto& s) { return s.get() != &scene && s.get() != keptAlive_ && s->isLoaded(); });
+        activeScene_ = next != scenes_.end() ? next->get() : &createScene("Main");
+    }
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+}
+
+void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::destroyAllObjects() {
+    for (const auto& scene : std::vector<Scene*>([this] {
+             std::vector<Scene*> order;
+             for (const auto& s : scenes_)
+                 if (s.get() != keptAlive_) order.push_back(s.get());
+             order.push_back(keptAlive_);
+             return order;
+         }())) {
+        std::vector<SceneObject*> roots = scene->rootObjects();
+        for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+    }
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onShutdown(); });
+    // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
+    tasks_->stopAll();
+    destroyAllObjects();
+    Lifecycle::runQueuedDestroys(*this);
+    tasks_->stopAll();
+    // Let the workers finish what they hold, then deliver what they posted.
+    workers_->waitIdle();
+    queue_.drain();
+    Log::deliverPending();
+    // Whatever the last deliveries made goes too.
+    destroyAllObjects();
+    deadObjects_.clear();
+    deadComponents_.clear();
+    passLists_[0].clear();
+    passLists_[1].clear();
+    pendingStart_.clear();
+    PlayerPrefs::save();
+    PlayerPrefs::unload();
+    shutDown_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Calls scheduled on a behaviour for a later time of scaled game time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class Behaviour;
+class Engine;
+
+/// Owned by the Engine; game code uses Behaviour::callLater() and friends.
+class DelayedCalls {
+public:
+    explicit DelayedCalls(Engine& engine) : engine_(engine) {}
+
+    std::uint64_t add(Behaviour& host, double delay, double interval, bool repeating,
+                      std::function<void()> action);
+    void cancel(Behaviour& host, std::uint64_t id);
+    void cancelAll(Behaviour& host);
+    [[nodiscard]] bool isPending(const Behaviour& host, std::uint64_t id) const;
+    [[nodiscard]] bool hasPending(const Behaviour& host) const;
+    /// Step 7: runs the calls that are due, in the order they fall due (ties: the order they were
+    /// made). A repeating call runs at most once per frame.
+    void runDue();
+
+private:
+    struct Call {
+        std::uint64_t id;
+        const Behaviour* host;
+        std::shared_ptr<detail::Liveness> hostLiveness;
+        double due;
+        double interval;
+        bool repeating;
+        bool cancelled = false;
+        std::function<void()> action;
+    };
+
+    Engine& engine_;
+    std::vector<Call> calls_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

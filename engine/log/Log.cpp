@@ -1,0 +1,161 @@
+// Engine log state: callbacks, the console sink and the queue of messages from other threads.
+#include "engine/log/Log.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/log/Error.h"
+
+namespace engine {
+namespace {
+
+struct Subscriber {
+    Log::CallbackId id;
+    Log::Callback callback;
+};
+
+int importance(LogType type) {
+    switch (type) {
+        case LogType::Log: return 0;
+        case LogType::Warning: return 1;
+        case LogType::Assert: return 2;
+        case LogType::Error: return 3;
+        case LogType::Exception: return 4;
+    }
+    return 0;
+}
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<Subscriber> subscribers;
+    std::deque<LogMessage> pending;
+    Log::CallbackId nextId = 1;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool consoleEnabled = true;
+    LogType consoleMinimum = LogType::Log;
+    bool consoleStackTraces = true;
+    int deliveryDepth = 0;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void printToConsole(const LogMessage& message) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.consoleEnabled || importance(message.type) < importance(s.consoleMinimum)) return;
+    std::string line = fmt::format("[{}] {}\n", toString(message.type), message.text);
+    bool withStack = s.consoleStackTraces &&
+                     (message.type == LogType::Error || message.type == LogType::Exception);
+    if (withStack) line += message.stackTrace();
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void deliver(const LogMessage& message) {
+    auto& s = state();
+    std::vector<Subscriber> subscribers;
+    {
+        std::lock_guard lock(s.mutex);
+        subscribers = s.subscribers;
+    }
+    // A callback that logs would otherwise recurse without end.
+    if (s.deliveryDepth > 4) return;
+    ++s.deliveryDepth;
+    for (auto& subscriber : subscribers) {
+        try {
+            subscriber.callback(message);
+        } catch (...) {
+            // A failing listener must not take the log down with it; the console still has it.
+        }
+    }
+    --s.deliveryDepth;
+}
+
+bool onMainThread() { return std::this_thread::get_id() == state().mainThread; }
+
+}  // namespace
+
+std::string_view toString(LogType type) noexcept {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::write(LogType type, std::string text, std::string stackTrace) {
+    LogMessage message = stackTrace.empty() ? LogMessage(std::move(text), StackTrace::capture(1), type)
+                                            : LogMessage(std::move(text), std::move(stackTrace), type);
+    printToConsole(message);
+    if (!onMainThread()) {
+        std::lock_guard lock(state().mutex);
+        state().pending.push_back(std::move(message));
+        return;
+    }
+    deliverPending();
+    deliver(message);
+}
+
+void Log::exception(const std::exception_ptr& error) {
+    auto description = describeException(error, 1);  // not this function's own frame
+    write(LogType::Exception, description.summary(), description.stackTrace);
+}
+
+Log::CallbackId Log::addMessageReceived(Callback callback) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    CallbackId id = s.nextId++;
+    s.subscribers.push_back({id, std::move(callback)});
+    return id;
+}
+
+void Log::removeMessageReceived(CallbackId id) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.subscribers, [id](const Subscriber& sub) { return sub.id == id; });
+}
+
+void Log::setConsoleEnabled(bool enabled) {
+    std::lock_guard lock(state().mutex);
+    state().consoleEnabled = enabled;
+}
+
+void Log::setConsoleMinimum(LogType minimum) {
+    std::lock_guard lock(state().mutex);
+    state().consoleMinimum = minimum;
+}
+
+void Log::setConsoleStackTraces(bool errors) {
+    std::lock_guard lock(state().mutex);
+    state().consoleStackTraces = errors;
+}
+
+void Log::setMainThread() {
+    std::lock_guard lock(state().mutex);
+    state().mainThread = std::this_thread::get_id();
+}
+
+void Log::deliverPending() {
+    if (!onMainThread()) return;
+    for (;;) {
+        LogMessage message;
+        {
+            std::lock_guard lock(state().mutex);
+            if (state().pending.empty()) return;
+            message = std::move(state().pending.front());
+            state().pending.pop_front();
+        }
+        deliver(message);
+    }
+}
+
+}  // namespace engine

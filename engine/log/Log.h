@@ -1,0 +1,123 @@
+// The engine log: the one place every message of the engine, the framework and the game goes.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/log/StackTrace.h"
+
+namespace engine {
+
+/// The five kinds of log message. The numbers are part of the contract: filters and stored
+/// settings use them.
+enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+[[nodiscard]] std::string_view toString(LogType type) noexcept;
+
+/// One delivered message. Its stack trace is captured when the message is logged and turned
+/// into text the first time someone reads it, so messages nobody asks the stack of stay cheap.
+class LogMessage {
+public:
+    LogMessage() = default;
+    LogMessage(std::string text, std::string stackTrace, LogType type)
+        : text(std::move(text)), type(type), stackText_(std::move(stackTrace)) {}
+    LogMessage(std::string text, StackTrace stackTrace, LogType type)
+        : text(std::move(text)), type(type), stack_(std::move(stackTrace)) {}
+
+    std::string text;
+    LogType type = LogType::Log;
+
+    /// "  at function (file:line)" lines, innermost first.
+    [[nodiscard]] const std::string& stackTrace() const {
+        if (!stackText_) stackText_ = stack_.toString();
+        return *stackText_;
+    }
+
+private:
+    StackTrace stack_;
+    mutable std::optional<std::string> stackText_;
+};
+
+/// The engine log.
+///
+/// Messages go to the console sink (stderr, on by default) at once, and to every
+/// message-received callback on the main thread: a message logged on another thread is queued
+/// and handed over when the main thread next logs or the engine delivers its pending messages
+/// (frame step 3), never dropped. Every message carries the stack trace of the place that logged
+/// it.
+///
+/// Messages with arguments use numbered placeholders: `Log::warning("bad id {0} in {1}", id, file)`.
+/// A message without arguments is taken literally (braces and all).
+///
+/// \code
+///   auto id = engine::Log::addMessageReceived([](const engine::LogMessage& m) { ... });
+///   engine::Log::info("loaded {0} bundles", count);
+///   engine::Log::removeMessageReceived(id);
+/// \endcode
+class Log {
+public:
+    using Callback = std::function<void(const LogMessage&)>;
+    using CallbackId = std::uint64_t;
+
+    static void info(std::string_view message) { write(LogType::Log, std::string(message)); }
+    static void warning(std::string_view message) { write(LogType::Warning, std::string(message)); }
+    static void error(std::string_view message) { write(LogType::Error, std::string(message)); }
+    static void assertion(std::string_view message) { write(LogType::Assert, std::string(message)); }
+
+    template <class... Args>
+        requires(sizeof...(Args) > 0)
+    static void info(std::string_view format, const Args&... args) {
+        write(LogType::Log, formatMessage(format, args...));
+    }
+    template <class... Args>
+        requires(sizeof...(Args) > 0)
+    static void warning(std::string_view format, const Args&... args) {
+        write(LogType::Warning, formatMessage(format, args...));
+    }
+    template <class... Args>
+        requires(sizeof...(Args) > 0)
+    static void error(std::string_view format, const Args&... args) {
+        write(LogType::Error, formatMessage(format, args...));
+    }
+
+    /// Logs a caught exception as LogType::Exception: "<type>: <message>", with the stack trace
+    /// of the place it was thrown when it is an engine::Error, of the catch site otherwise.
+    static void exception(const std::exception_ptr& error);
+
+    /// Logs a message of any type; `stackTrace` empty means "capture one here".
+    static void write(LogType type, std::string text, std::string stackTrace = {});
+
+    static CallbackId addMessageReceived(Callback callback);
+    static void removeMessageReceived(CallbackId id);
+
+    /// Console sink: on by default. Messages below `minimum` importance are not printed
+    /// (importance order: Log < Warning < Assert < Error < Exception).
+    static void setConsoleEnabled(bool enabled);
+    static void setConsoleMinimum(LogType minimum);
+    /// Prints stack traces under console lines of these types (default: errors and exceptions).
+    static void setConsoleStackTraces(bool errors);
+
+    /// Names the calling thread as the main thread; the engine does this when it is created.
+    static void setMainThread();
+    /// Hands messages queued by other threads to the callbacks; main thread only.
+    static void deliverPending();
+
+    template <class... Args>
+    [[nodiscard]] static std::string formatMessage(std::string_view format, const Args&... args) {
+        try {
+            return fmt::format(fmt::runtime(format), args...);
+        } catch (const fmt::format_error&) {
+            // A malformed pattern is the caller's fault; keep the message rather than lose it.
+            return std::string(format);
+        }
+    }
+};
+
+}  // namespace engine

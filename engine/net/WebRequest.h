@@ -1,0 +1,85 @@
+// GET requests for http, https and file addresses and for plain file paths, run on the
+// engine's workers and completed on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frame/AsyncOperation.h"
+
+namespace engine {
+
+/// One GET request. It is made idle; send() hands it to an engine worker, and its results appear
+/// on the main thread at frame step 3 of a later frame, when it becomes done.
+///
+/// Addresses: "http://" and "https://" URLs (redirects are followed, TLS certificates are checked
+/// against the system's roots), "file://" URLs, and plain file paths, which are read directly
+/// (that is how packaged files are read). Any other scheme fails.
+///
+/// A request succeeds when the transfer ended without a network error and, for HTTP, with a
+/// status below 400. On failure error() says why ("HTTP 404 Not Found", "Timeout was reached",
+/// "No such file or directory: /x/y"...).
+///
+/// Destroying a request that is still running cancels its transfer; nothing is reported then.
+///
+/// \code
+///   engine::WebRequest request("https://assets.example.org/VersionCode.json");
+///   request.setTimeout(10);
+///   request.send();
+///   co_await request;   // in a frame task
+///   if (request.succeeded()) use(request.text()); else engine::Log::warning(request.error());
+/// \endcode
+class WebRequest : public AsyncOperation {
+public:
+    explicit WebRequest(std::string url);
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    [[nodiscard]] const std::string& url() const noexcept { return url_; }
+
+    /// Whole-transfer time-out in seconds; 0 (the default) means none. Read when sent.
+    void setTimeout(int seconds) noexcept { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
+    [[nodiscard]] int timeout() const noexcept { return timeoutSeconds_; }
+
+    /// Starts the transfer on a worker. Main thread; an engine must exist. Later calls do nothing.
+    void send();
+    [[nodiscard]] bool isSent() const noexcept { return sent_; }
+
+    /// Valid once done: no network error and no HTTP error status.
+    [[nodiscard]] bool succeeded() const noexcept { return succeeded_; }
+    /// The platform's error text; empty unless the request failed.
+    [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    /// HTTP status of the final response; 0 for files and for transfers that got no answer.
+    [[nodiscard]] long responseCode() const noexcept { return responseCode_; }
+
+    /// The body received (also the body of an HTTP error response).
+    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
+    /// The body as UTF-8 text, without a leading byte-order mark.
+    [[nodiscard]] std::string text() const;
+
+    /// Body bytes received so far; safe to ask while the transfer runs.
+    [[nodiscard]] std::uint64_t bytesReceived() const noexcept;
+
+    /// Also refreshes progress() from the running transfer, so a frame task that waits on the
+    /// request sees its progress move.
+    bool keepWaiting() override;
+
+    struct Transfer;  // shared by the request and the worker running it
+
+private:
+    void finish();
+
+    std::string url_;
+    int timeoutSeconds_ = 0;
+    bool sent_ = false;
+    bool succeeded_ = false;
+    long responseCode_ = 0;
+    std::string error_;
+    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<Transfer> transfer_;
+};
+
+}  // namespace engine

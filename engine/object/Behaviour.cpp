@@ -1,0 +1,47 @@
+#include "engine/object/Behaviour.h"
+
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/Engine.h"
+#include "engine/object/detail/Lifecycle.h"
+#include "engine/log/Log.h"
+#include "engine/object/SceneObject.h"
+#include "engine/frame/detail/TaskScheduler.h"
+
+namespace engine {
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Lifecycle::refresh(*this);
+}
+
+FrameTaskHandle Behaviour::startTask(FrameTask task) {
+    if (isBeingDestroyed() || !isAlive()) {
+        Log::error("A frame task cannot be started on {0}: the behaviour is being destroyed", name());
+        return {};
+    }
+    if (!sceneObject().activeInHierarchy()) {
+        Log::error("A frame task cannot be started on {0}: the object is inactive", name());
+        return {};
+    }
+    return Engine::instance().tasks().start(*this, std::move(task));
+}
+
+void Behaviour::stopAllTasks() { Engine::instance().tasks().stopTasksOf(*this); }
+
+Behaviour::DelayedCallId Behaviour::callLater(double seconds, std::function<void()> action) {
+    return Engine::instance().delayedCalls().add(*this, seconds, 0.0, false, std::move(action));
+}
+
+Behaviour::DelayedCallId Behaviour::callRepeating(double firstDelay, double interval, std::function<void()> action) {
+    return Engine::instance().delayedCalls().add(*this, firstDelay, interval, true, std::move(action));
+}
+
+void Behaviour::cancelDelayedCall(DelayedCallId id) { Engine::instance().delayedCalls().cancel(*this, id); }
+void Behaviour::cancelDelayedCalls() { Engine::instance().delayedCalls().cancelAll(*this); }
+bool Behaviour::hasPendingDelayedCall() const { return delayedCallCount_ > 0; }
+bool Behaviour::isDelayedCallPending(DelayedCallId id) const {
+    return Engine::instance().delayedCalls().isPending(*this, id);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Components with per-frame callbacks, frame tasks and delayed calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/object/Component.h"
+#include "engine/frame/FrameTask.h"
+
+namespace engine {
+
+/// A component that takes part in the frame.
+///
+/// Callbacks, in the order the engine runs them:
+/// 1. onCreated   — when added to an active object, else on the object's first activation;
+/// 2. onEnabled   — right after onCreated, and each time the behaviour becomes enabled on an
+///                  object active in its hierarchy;
+/// 3. onStart     — once, at frame step 4 of the first frame the behaviour is enabled and active
+///                  in (a behaviour added during step 4 starts in the same step);
+/// 4. onUpdate    — every frame at step 5, in the order behaviours were added, while enabled on an
+///                  active object and started (a behaviour added during step 5 waits for the next
+///                  frame);
+/// 5. onLateUpdate — every frame at step 8, under the same conditions;
+/// 6. onDisabled  — when disabled, when its object leaves the active hierarchy, and before
+///                  onDestroyed;
+/// 7. onDestroyed — when destroyed, if onCreated ran.
+/// An exception escaping a callback is logged (LogType::Exception, with its text) and the frame
+/// goes on with the next component.
+///
+/// Frame tasks started here end when this behaviour is destroyed or its object is deactivated
+/// (not when the behaviour is merely disabled). Delayed calls run on scaled game time at frame
+/// step 7 and end when this behaviour is destroyed.
+///
+/// \code
+///   class Spinner : public engine::Behaviour {
+///   protected:
+///       void onStart() override { startTask(blink()); }
+///       void onUpdate() override { transform().setLocalEulerAngles({0, angle_ += 1, 0}); }
+///   private:
+///       engine::FrameTask blink() { for (;;) { co_await engine::WaitForSeconds{1}; flip(); } }
+///       float angle_ = 0;
+///   };
+///   object->addComponent<Spinner>();
+/// \endcode
+class Behaviour : public Component {
+public:
+    [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled, created, and its object active in the hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const noexcept { return active_; }
+
+    /// Runs `task` at once up to its first wait. Refused (logged, empty handle) when this
+    /// behaviour's object is not active in its hierarchy or the behaviour is being destroyed.
+    FrameTaskHandle startTask(FrameTask task);
+    /// Ends every frame task hosted here.
+    void stopAllTasks();
+
+    using DelayedCallId = std::uint64_t;
+    /// Calls `action` once after `seconds` of scaled game time.
+    DelayedCallId callLater(double seconds, std::function<void()> action);
+    /// Calls `action` after `firstDelay`, then every `interval` seconds (interval <= 0: every
+    /// frame) until cancelled.
+    DelayedCallId callRepeating(double firstDelay, double interval, std::function<void()> action);
+    void cancelDelayedCall(DelayedCallId id);
+    void cancelDelayedCalls();
+    /// Whether any delayed call of this behaviour is pending.
+    [[nodiscard]] bool hasPendingDelayedCall() const;
+    [[nodiscard]] bool isDelayedCallPending(DelayedCallId id) const;
+
+protected:
+    virtual void onEnabled() {}
+    virtual void onDisabled() {}
+    virtual void onStart() {}
+    // The base versions tell the engine that this behaviour has nothing to do in the pass, so it
+    // is left out of it from then on. Overrides do not call them.
+    virtual void onUpdate() { wantsPass_[0] = false; }
+    virtual void onLateUpdate() { wantsPass_[1] = false; }
+
+private:
+    friend class Lifecycle;
+    friend class Engine;
+    friend class TaskScheduler;
+    friend class DelayedCalls;
+
+    bool enabled_ = true;
+    bool active_ = false;        // onEnabled ran and onDisabled has not yet
+    bool started_ = false;
+    bool updatable_ = false;     // active_ && started_: read by the frame loop
+    bool pendingStart_ = false;  // queued for onStart
+    bool wantsPass_[2] = {true, true};  // false once the base onUpdate / onLateUpdate ran
+    std::size_t passIndex_[2] = {0, 0};  // slots in the engine's update and late-update lists
+    bool inPass_[2] = {false, false};
+    std::size_t taskCount_ = 0;
+    std::size_t delayedCallCount_ = 0;
+};
+
+}  // namespace engine

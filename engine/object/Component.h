@@ -1,0 +1,46 @@
+// Base of everything that can be attached to a scene object.
+#pragma once
+
+#include <string>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+/// A piece of data or behaviour attached to one scene object, which owns it. Plain components
+/// (lights, cameras, renderers) only hold data and get the created/destroyed notifications;
+/// behaviours add the per-frame callbacks (see Behaviour.h).
+///
+/// created runs at once when the component is added to an active object, otherwise on the
+/// object's first activation; destroyed runs when the component or its object is destroyed,
+/// if created ran.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    [[nodiscard]] SceneObject& sceneObject() const noexcept { return *owner_; }
+    [[nodiscard]] Transform& transform() const noexcept;
+    /// The owning object's name.
+    [[nodiscard]] const std::string& name() const noexcept;
+    /// True from destroy() on, before the end-of-frame destroy makes it dead.
+    [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyQueued_ || destroying_; }
+
+protected:
+    Component() = default;
+    virtual void onCreated() {}
+    virtual void onDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+
+    SceneObject* owner_ = nullptr;
+    bool created_ = false;
+    bool destroying_ = false;
+    bool destroyQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/object/Object.h"
+
+#include <atomic>
+
+namespace engine {
+
+std::uint64_t Object::nextInstanceId() noexcept {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace engine

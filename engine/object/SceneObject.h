@@ -1,0 +1,180 @@
+// Scene objects: named nodes of a scene with a transform and components.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+/// A node of a scene: name, own active flag, render layer (0–31), tag, transform and components.
+/// It belongs to one scene, or to the kept-alive scene once keepAliveAcrossScenes() is called on
+/// its root.
+///
+/// Objects are made with SceneObject::create() and destroyed with engine::destroy() (at the end of
+/// the frame) or engine::destroyImmediate(). Destroying an object destroys its subtree, children
+/// first; each component gets onDisabled (when it was enabled) and onDestroyed.
+///
+/// \code
+///   auto player = engine::SceneObject::create("Player");
+///   auto& mover = player->addComponent<Mover>();
+///   auto weapon = engine::SceneObject::create("Weapon", player.get());
+///   if (auto* w = player->getComponentInChildren<Weapon>()) w->fire();
+///   engine::destroy(*player);
+/// \endcode
+class SceneObject final : public Object {
+public:
+    /// Makes an active object at the root of the engine's active scene, or under `parent`
+    /// (local placement zero) in the parent's scene.
+    static Ref<SceneObject> create(std::string name = "SceneObject", SceneObject* parent = nullptr);
+
+    ~SceneObject() override;
+
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] bool compareTag(std::string_view tag) const noexcept { return tag_ == tag; }
+
+    /// 0 to 31; other values are refused with an error and the layer stays.
+    [[nodiscard]] int layer() const noexcept { return layer_; }
+    void setLayer(int layer);
+
+    [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
+    /// Active itself and every ancestor active.
+    [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
+    /// Changing it runs created/enabled/disabled callbacks across the subtree whose hierarchy
+    /// state changes; deactivation also ends the frame tasks hosted there.
+    void setActive(bool active);
+
+    [[nodiscard]] Transform& transform() noexcept { return transform_; }
+    [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
+    [[nodiscard]] SceneObject* parent() const noexcept;
+    [[nodiscard]] Scene& scene() const noexcept { return *scene_; }
+
+    /// Moves this object's root to the kept-alive scene, which scene changes never unload.
+    void keepAliveAcrossScenes();
+    [[nodiscard]] bool isKeptAlive() const noexcept;
+
+    /// A child by name, or a descendant by "a/b/c" path, inactive ones included.
+    [[nodiscard]] SceneObject* findChild(std::string_view nameOrPath) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+
+    /// The first live component of type T (or derived) on this object, or nullptr.
+    template <class T>
+    [[nodiscard]] T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->isAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->isAlive()) out.push_back(t);
+        return out;
+    }
+    /// Searches this object, then its descendants depth first. Inactive objects are skipped
+    /// unless `includeInactive`.
+    template <class T>
+    [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (Transform* child : transform_.children())
+            if (auto* t = child->sceneObject().template getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren(out, includeInactive);
+        return out;
+    }
+    /// Searches this object, then its ancestors. Inactive objects are skipped unless
+    /// `includeInactive`.
+    template <class T>
+    [[nodiscard]] T* getComponentInParent(bool includeInactive = false) const {
+        for (const SceneObject* o = this; o != nullptr; o = o->parent())
+            if (includeInactive || o->activeInHierarchy_)
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+
+    /// All components, in the order they were added (destroyed ones left out).
+    [[nodiscard]] std::vector<Component*> components() const;
+
+    /// Records a component entry whose type could not be made (an object template naming a type
+    /// the component registry does not know). The entry reads as absent in componentEntries().
+    void addMissingComponent(std::string typeName);
+    /// Every component entry in order, with nullptr where an entry is missing.
+    [[nodiscard]] std::vector<Component*> componentEntries() const;
+    /// Type names of the missing entries, in order.
+    [[nodiscard]] const std::vector<std::string>& missingComponentTypes() const noexcept { return missingTypes_; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Lifecycle;
+    friend class Engine;
+
+    SceneObject(std::string name, Scene& scene);
+
+    void attach(std::unique_ptr<Component> component);
+    void reparent(SceneObject* newParent);
+    void moveSubtreeToScene(Scene& scene);
+    [[nodiscard]] std::size_t rootIndex() const noexcept;
+    void setRootIndex(std::size_t index);
+    void refreshHierarchyActivity();
+
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : getComponents<T>()) out.push_back(t);
+        for (Transform* child : transform_.children())
+            child->sceneObject().template collectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyQueued_ = false;
+    bool destroying_ = false;
+    Scene* scene_;
+    std::size_t sceneSlot_ = 0;  // index in the scene's object list
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    // Positions in the entry order: entryOrder_[i] is an index into components_, or -1 for a
+    // missing entry. Empty while the object has no missing entries.
+    std::vector<int> entryOrder_;
+    std::vector<std::string> missingTypes_;
+};
+
+/// Destroys at the end of the current frame (step 10). Handles keep reading live until then.
+void destroy(SceneObject& object);
+void destroy(Component& component);
+/// Destroys now: callbacks run and handles read absent before this returns. The memory is kept
+/// until the end of the frame, so code of the destroyed object still on the stack stays safe.
+void destroyImmediate(SceneObject& object);
+void destroyImmediate(Component& component);
+
+}  // namespace engine

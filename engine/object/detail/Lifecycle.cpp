@@ -1,0 +1,187 @@
+#include "engine/object/detail/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/object/Behaviour.h"
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
+#include "engine/frame/detail/TaskScheduler.h"
+
+namespace engine {
+
+void Lifecycle::guarded(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (...) {
+        Log::exception(std::current_exception());
+    }
+}
+
+void Lifecycle::attached(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        Engine& engine = Engine::instance();
+        for (int pass = 0; pass < 2; ++pass) {
+            b->passIndex_[pass] = engine.passLists_[pass].size();
+            b->inPass_[pass] = true;
+            engine.passLists_[pass].push_back(b);
+        }
+    }
+    refresh(component);
+}
+
+void Lifecycle::refresh(Component& component) {
+    if (component.destroying_ || !component.isAlive()) return;
+    SceneObject& owner = *component.owner_;
+    if (!owner.activeInHierarchy()) {
+        if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && b->active_) {
+            b->active_ = false;
+            b->updatable_ = false;
+            guarded([b] { b->onDisabled(); });
+        }
+        return;
+    }
+    if (!component.created_) {
+        component.created_ = true;
+        guarded([&component] { component.onCreated(); });
+        // onCreated may have deactivated or destroyed what it belongs to.
+        if (component.destroying_ || !component.isAlive() || !owner.activeInHierarchy()) return;
+    }
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (b == nullptr) return;
+    bool shouldBeActive = b->enabled_;
+    if (shouldBeActive == b->active_) return;
+    b->active_ = shouldBeActive;
+    if (shouldBeActive) {
+        guarded([b] { b->onEnabled(); });
+        if (!b->started_ && !b->pendingStart_) {
+            b->pendingStart_ = true;
+            Engine::instance().pendingStart_.push_back(b);
+        }
+        b->updatable_ = b->active_ && b->started_;
+    } else {
+        b->updatable_ = false;
+        guarded([b] { b->onDisabled(); });
+    }
+}
+
+void Lifecycle::refreshSubtree(SceneObject& object) {
+    bool wasActive = object.activeInHierarchy_;
+    SceneObject* parent = object.parent();
+    object.activeInHierarchy_ = object.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    if (wasActive == object.activeInHierarchy_) return;
+    if (!object.activeInHierarchy_) {
+        for (auto* b : object.getComponents<Behaviour>()) Engine::instance().tasks().stopTasksOf(*b);
+    }
+    // Iterate by index: a callback may add components to this object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        refresh(*c);
+    }
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) refreshSubtree(child->sceneObject());
+}
+
+void Lifecycle::tearDown(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        Engine& engine = Engine::instance();
+        engine.tasks().stopTasksOf(*b);
+        engine.delayedCalls().cancelAll(*b);
+        if (b->active_) {
+            b->active_ = false;
+            b->updatable_ = false;
+            guarded([b] { b->onDisabled(); });
+        }
+        leavePass(*b, 0);
+        leavePass(*b, 1);
+    }
+    if (component.created_) guarded([&component] { component.onDestroyed(); });
+    component.markDestroyed();
+}
+
+void Lifecycle::destroyNow(Component& component) {
+    if (component.destroying_) return;
+    SceneObject& owner = *component.owner_;
+    tearDown(component);
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        int removed = static_cast<int>(it - list.begin());
+        Engine::instance().deadComponents_.push_back(std::move(*it));
+        list.erase(it);
+        auto& order = owner.entryOrder_;
+        std::erase(order, removed);
+        for (int& index : order)
+            if (index > removed) --index;
+    }
+}
+
+void Lifecycle::destroyNow(SceneObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    // Children first; a callback may change the child list, so take a copy.
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) destroyNow(child->sceneObject());
+    for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
+    object.markDestroyed();
+
+    Engine& engine = Engine::instance();
+    for (auto& c : object.components_) engine.deadComponents_.push_back(std::move(c));
+    object.components_.clear();
+    if (object.transform_.parent() == nullptr) object.scene_->removeRoot(object);
+    object.transform_.detachFromParent();
+    // Any child a callback added meanwhile goes too.
+    while (!object.transform_.children().empty()) {
+        SceneObject& late = object.transform_.children().back()->sceneObject();
+        destroyNow(late);
+    }
+    engine.deadObjects_.push_back(object.scene_->release(object));
+}
+
+void Lifecycle::queueDestroy(SceneObject& object) {
+    if (!object.isAlive() || object.destroyQueued_ || object.destroying_) return;
+    object.destroyQueued_ = true;
+    Engine::instance().destroyQueue_.emplace_back(object);
+}
+
+void Lifecycle::queueDestroy(Component& component) {
+    if (!component.isAlive() || component.destroyQueued_ || component.destroying_) return;
+    component.destroyQueued_ = true;
+    Engine::instance().destroyQueue_.emplace_back(component);
+}
+
+void Lifecycle::runQueuedDestroys(Engine& engine) {
+    // Destroy callbacks may queue more; those go in the same pass.
+    for (std::size_t i = 0; i < engine.destroyQueue_.size(); ++i) {
+        Object* target = engine.destroyQueue_[i].get();
+        if (target == nullptr) continue;
+        if (auto* object = dynamic_cast<SceneObject*>(target)) {
+            destroyNow(*object);
+        } else if (auto* component = dynamic_cast<Component*>(target)) {
+            destroyNow(*component);
+        }
+    }
+    engine.destroyQueue_.clear();
+}
+
+void Lifecycle::leavePass(Behaviour& b, int pass) {
+    if (!b.inPass_[pass]) return;
+    Engine& engine = Engine::instance();
+    b.inPass_[pass] = false;
+    engine.passLists_[pass][b.passIndex_[pass]] = nullptr;
+    engine.passListsHaveHoles_ = true;
+}
+
+void Lifecycle::start(Behaviour& b) {
+    b.pendingStart_ = false;
+    if (b.started_ || !b.active_ || b.destroying_) return;
+    b.started_ = true;
+    guarded([&b] { b.onStart(); });
+    b.updatable_ = b.active_ && b.started_;
+}
+
+}  // namespace engine

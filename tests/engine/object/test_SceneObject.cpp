@@ -1,0 +1,128 @@
+// Scene objects and transforms: lookups, layers, placement and re-parenting.
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class Marker : public engine::Behaviour {};
+class OtherMarker : public engine::Behaviour {};
+
+class SceneObjectTest : public lframe::test::EngineFixture {};
+
+bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+TEST_F(SceneObjectTest, ChildLookupByNameAndPathIncludesInactive) {
+    auto root = engine::SceneObject::create("Root");
+    auto panel = engine::SceneObject::create("Panel", root.get());
+    auto title = engine::SceneObject::create("Title", panel.get());
+    title->setActive(false);
+    EXPECT_EQ(root->findChild("Panel"), panel.get());
+    EXPECT_EQ(root->findChild("Panel/Title"), title.get());
+    EXPECT_EQ(root->findChild("Title"), nullptr);  // not a direct child
+    EXPECT_EQ(root->findChild("Panel/Missing"), nullptr);
+    EXPECT_EQ(root->findChild(""), nullptr);
+}
+
+TEST_F(SceneObjectTest, ComponentSearchesOverChildrenAndParents) {
+    auto root = engine::SceneObject::create("Root");
+    auto child = engine::SceneObject::create("Child", root.get());
+    auto leaf = engine::SceneObject::create("Leaf", child.get());
+    auto& deep = leaf->addComponent<Marker>();
+    root->addComponent<OtherMarker>();
+    EXPECT_EQ(root->getComponentInChildren<Marker>(), &deep);
+    EXPECT_EQ(leaf->getComponentInParent<OtherMarker>(), root->getComponent<OtherMarker>());
+    child->setActive(false);
+    EXPECT_EQ(root->getComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->getComponentInChildren<Marker>(true), &deep);
+    EXPECT_EQ(root->getComponentsInChildren<engine::Behaviour>(true).size(), 2u);
+    EXPECT_EQ(root->getComponentsInChildren<engine::Behaviour>(false).size(), 1u);
+}
+
+TEST_F(SceneObjectTest, LayerIsLimitedToThirtyTwo) {
+    auto object = engine::SceneObject::create("A");
+    object->setLayer(31);
+    EXPECT_EQ(object->layer(), 31);
+    object->setLayer(32);
+    object->setLayer(-1);
+    EXPECT_EQ(object->layer(), 31);
+    EXPECT_EQ(log_.count(engine::LogType::Error), 2);
+}
+
+TEST_F(SceneObjectTest, EulerAnglesApplyZThenXThenY) {
+    glm::quat q = engine::Transform::rotationFromEuler({90, 90, 0});
+    // z first (none), then x 90: +y goes to +z; then y 90: +z goes to +x.
+    EXPECT_TRUE(near(q * glm::vec3(0, 1, 0), {1, 0, 0}));
+    glm::quat r = engine::Transform::rotationFromEuler({0, 90, 90});
+    // z 90 first: +x goes to +y; x none; y 90 leaves +y.
+    EXPECT_TRUE(near(r * glm::vec3(1, 0, 0), {0, 1, 0}));
+    for (glm::vec3 e : {glm::vec3{10, 20, 30}, glm::vec3{350, 45, 200}, glm::vec3{0, 270, 5}})
+        EXPECT_TRUE(near(engine::Transform::eulerAnglesOf(engine::Transform::rotationFromEuler(e)), e, 1e-2f)) << e.x;
+}
+
+TEST_F(SceneObjectTest, ReparentKeepsWorldOrLocalPlacement) {
+    auto parent = engine::SceneObject::create("Parent");
+    parent->transform().setLocalPosition({10, 0, 0});
+    parent->transform().setLocalEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    auto a = engine::SceneObject::create("A");
+    a->transform().setLocalPosition({10, 0, 2});
+    a->transform().setParent(&parent->transform(), true);
+    EXPECT_TRUE(near(a->transform().position(), {10, 0, 2}));
+    EXPECT_TRUE(near(a->transform().lossyScale(), {1, 1, 1}));
+    auto b = engine::SceneObject::create("B");
+    b->transform().setLocalPosition({1, 0, 0});
+    b->transform().setParent(&parent->transform(), false);
+    EXPECT_TRUE(near(b->transform().localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(near(b->transform().position(), {10, 0, -2}));  // scaled by 2, turned 90° about y
+    EXPECT_EQ(parent->transform().childCount(), 2u);
+    EXPECT_EQ(b->transform().siblingIndex(), 1u);
+    EXPECT_FALSE(parent->transform().setParent(&b->transform()));  // no cycles
+}
+
+TEST_F(SceneObjectTest, KeptAliveObjectsLeaveTheSceneWithTheirSubtree) {
+    auto root = engine::SceneObject::create("LFrame");
+    auto child = engine::SceneObject::create("LTime", root.get());
+    child->keepAliveAcrossScenes();  // marks the whole tree through its root
+    EXPECT_TRUE(root->isKeptAlive());
+    EXPECT_TRUE(child->isKeptAlive());
+    EXPECT_EQ(engine_->activeScene().objectCount(), 0u);
+    engine_->unloadScene(engine_->activeScene());
+    EXPECT_TRUE(root);
+    EXPECT_TRUE(child);
+}
+
+TEST_F(SceneObjectTest, MovingUnderAnInactiveParentDisablesTheBehaviour) {
+    auto hidden = engine::SceneObject::create("Hidden");
+    hidden->setActive(false);
+    auto object = engine::SceneObject::create("A");
+    auto& marker = object->addComponent<Marker>();
+    EXPECT_TRUE(marker.isActiveAndEnabled());
+    object->transform().setParent(&hidden->transform());
+    EXPECT_FALSE(object->activeInHierarchy());
+    EXPECT_FALSE(marker.isActiveAndEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneObjectTest, MissingComponentEntriesReadAbsentInTheirPlace) {
+    auto object = engine::SceneObject::create("FromTemplate");
+    auto& first = object->addComponent<Marker>();
+    object->addMissingComponent("Game.RemovedScript");
+    auto& third = object->addComponent<OtherMarker>();
+    EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{&first, nullptr, &third}));
+    engine::destroyImmediate(first);
+    EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{nullptr, &third}));
+    EXPECT_EQ(object->missingComponentTypes(), (std::vector<std::string>{"Game.RemovedScript"}));
+    EXPECT_EQ(object->components().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Application services: directories, platform, URLs, quitting, random numbers.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Application.h"
+#include "engine/object/Behaviour.h"
+#include "engine/platform/Random.h"
+#include "engine/object/SceneObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ApplicationTest : public lframe::test::EngineFixture {};
+
+TEST_F(ApplicationTest, DirectoriesAndPlatformComeFromTheConfiguration) {
+    EXPECT_EQ(engine::Application::persistentDataPath(), root_.path() / "persistent");
+    EXPECT_EQ(engine::Application::packagedDataPath(), root_.path() / "packaged");
+    EXPECT_EQ(engine::Application::platformName(), "Android");
+    EXPECT_FALSE(engine::Application::isAuthoring());
+    auto config = defaultConfig();
+    config.app.platformName = "iOS";
+    config.app.isAuthoring = true;
+    makeEngine(config);
+    EXPECT_EQ(engine::Application::platformName(), "iOS");
+    EXPECT_TRUE(engine::Application::isAuthoring());
+}
+
+TEST_F(ApplicationTest, OpenUrlAcceptsOnlyWebAddresses) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"https://example.org/fan", true}, Case{"HTTP://example.org", true},
+                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                          Case{"https://", false}, Case{"https://a.org/\nrm -rf", false}, Case{"example.org", false}}) {
+        EXPECT_EQ(engine::Application::openURL(c.url), c.accepted) << c.url;
+    }
+    EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://example.org/fan", "HTTP://example.org"}));
+}
+
+class QuitsOnUpdate : public engine::Behaviour {
+public:
+    bool* destroyed;
+    explicit QuitsOnUpdate(bool* d) : destroyed(d) {}
+
+protected:
+    void onUpdate() override { engine::Application::quit(); }
+    void onDestroyed() override { *destroyed = true; }
+};
+
+TEST_F(ApplicationTest, QuitEndsTheRunAfterTheCurrentFrameAndDestroysEverything) {
+    bool destroyed = false;
+    auto object = engine::SceneObject::create("A");
+    object->addComponent<QuitsOnUpdate>(&destroyed);
+    object->keepAliveAcrossScenes();
+    clock_->advance(0.1);
+    engine_->runUntilQuit(100);
+    EXPECT_EQ(engine_->time().frameCount, 1);
+    engine_->shutdown();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(RandomTest, RangeIncludesBothEndsAndStaysInside) {
+    engine::Random::seed(42);
+    for (int i = 0; i < 1000; ++i) {
+        float v = engine::Random::range(-1.0f, 1.0f);
+        ASSERT_GE(v, -1.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+    EXPECT_EQ(engine::Random::range(3.0f, 3.0f), 3.0f);
+    float swapped = engine::Random::range(5.0f, 2.0f);
+    EXPECT_GE(swapped, 2.0f);
+    EXPECT_LE(swapped, 5.0f);
+}
+
+}  // namespace
