@@ -2,6 +2,7 @@
 #include "tools/LTool_Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -230,6 +231,22 @@ void LTool_Path::TryCreatFullPath(std::string_view path) {
     if (std::filesystem::is_directory(directory, ec)) return;
     std::filesystem::create_directories(directory, ec);
     if (ec) throw LIOException("cannot create directory " + directory.generic_string(), directory.generic_string(), ec);
+}
+
+bool LTool_Path::IsSafeFileName(std::string_view fileName) noexcept {
+    if (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) return false;
+    // "C:..." is absolute where drive letters exist.
+    if (fileName.size() >= 2 && fileName[1] == ':' && std::isalpha(static_cast<unsigned char>(fileName[0])))
+        return false;
+    std::size_t start = 0;
+    while (start <= fileName.size()) {
+        std::size_t end = fileName.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = fileName.size();
+        const std::string_view piece = fileName.substr(start, end - start);
+        if (piece == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 bool LTool_Path::IsDirPath(std::string_view text) noexcept { return !text.empty() && text.back() == '/'; }

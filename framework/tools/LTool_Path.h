@@ -100,6 +100,10 @@ public:
     /// and its directory is made. Throws LIOException when the directory cannot be made.
     static void TryCreatFullPath(std::string_view path);
 
+    /// Whether a relative name taken from outside (a server's file list, a zip entry) stays inside
+    /// the directory it is joined to: not absolute (no leading '/' or '\\', no drive letter) and
+    /// without a ".." piece, '/' and '\\' both separating pieces.
+    [[nodiscard]] static bool IsSafeFileName(std::string_view fileName) noexcept;
     /// The text's last character is '/' (a backslash does not count; an empty text is no directory).
     [[nodiscard]] static bool IsDirPath(std::string_view text) noexcept;
     /// Prefix and suffix tests that ignore ASCII letter case.

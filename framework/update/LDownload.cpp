@@ -1,6 +1,5 @@
 #include "update/LDownload.h"
 
-#include <cctype>
 #include <exception>
 #include <string_view>
 
@@ -34,7 +33,7 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
     downloadUrls.insert(downloadUrls.end(), fileNames.begin(), fileNames.end());
     while (!downloadUrls.empty()) {
         const std::string name = downloadUrls.front();
-        if (IsSafeFileName(name)) {
+        if (LTool_Path::IsSafeFileName(name)) {
             co_await LoadFileByPath(LTool_Path::CombinePath(urlRoot, name), LTool_Path::CombinePath(destPath, name));
         } else {
             // The names come from a server: none may choose where outside destPath a file lands.
@@ -42,22 +41,6 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
         }
         if (!downloadUrls.empty()) downloadUrls.erase(downloadUrls.begin());
     }
-}
-
-bool LDownload::IsSafeFileName(const std::string& fileName) {
-    if (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) return false;
-    // "C:..." is absolute where drive letters exist.
-    if (fileName.size() >= 2 && fileName[1] == ':' && std::isalpha(static_cast<unsigned char>(fileName[0])))
-        return false;
-    std::size_t start = 0;
-    while (start <= fileName.size()) {
-        std::size_t end = fileName.find_first_of("/\\", start);
-        if (end == std::string::npos) end = fileName.size();
-        std::string_view piece(fileName.data() + start, end - start);
-        if (piece == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 }  // namespace lframe

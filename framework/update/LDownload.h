@@ -36,10 +36,6 @@ public:
     /// name that would leave `destPath` (absolute, or with a ".." piece) is refused with a warning
     /// and nothing is fetched for it.
     engine::FrameTask LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames, std::string destPath);
-
-    /// Whether a file name from a list stays inside the directory it is written to: not absolute
-    /// and without a ".." piece ('/' and '\\' both separate pieces).
-    [[nodiscard]] static bool IsSafeFileName(const std::string& fileName);
 };
 
 }  // namespace lframe

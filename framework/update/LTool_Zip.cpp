@@ -11,7 +11,6 @@
 #include "engine/log/Log.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
-#include "update/LDownload.h"
 
 namespace lframe {
 
@@ -29,8 +28,6 @@ std::string LTool_Zip::EntryName(const std::string& fileName, const std::string&
     const fs::path file = fs::absolute(fileName, ec).lexically_normal();
     return file.lexically_relative(root).generic_string();
 }
-
-bool LTool_Zip::IsSafeEntryName(const std::string& entryName) { return LDownload::IsSafeFileName(entryName); }
 
 void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile) {
     std::vector<std::string> files;
@@ -63,7 +60,7 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
             const std::string name = input.entryName(i);
             if (!name.empty()) {
                 const std::string destination = LTool_Path::CombinePath(targetPath, name);
-                if (!IsSafeEntryName(name)) {
+                if (!LTool_Path::IsSafeFileName(name)) {
                     engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name, targetPath);
                 } else if (name.back() == '/') {
                     fs::create_directories(destination);

@@ -46,8 +46,6 @@ public:
 
     /// The entry name of `fileName` below `rootPath`.
     [[nodiscard]] static std::string EntryName(const std::string& fileName, const std::string& rootPath);
-    /// Whether an entry may be unpacked: its name is not absolute and has no ".." piece.
-    [[nodiscard]] static bool IsSafeEntryName(const std::string& entryName);
 
 private:
     static constexpr int compressLevel = 6;

@@ -124,6 +124,20 @@ TEST(LToolPathTest, CaseInsensitivePrefixSuffixAndDirectoryTests) {
     EXPECT_FALSE(LTool_Path::IsDirPath(""));
 }
 
+TEST(LToolPathTest, SafeFileNamesStayInsideTheirDirectory) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"a.b", true},           {"Bundle/ui/a.b", true},  {"..a/b..", true},  {"./a", true},
+        {"", true},              {"../a", false},          {"a/../../b", false}, {"a\\..\\b", false},
+        {"..", false},           {"/etc/passwd", false},   {"\\share\\x", false}, {"C:x", false},
+        {"a/..", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LTool_Path::IsSafeFileName(c.name), c.safe) << c.name;
+}
+
 TEST(LToolPathTest, SeparatorConversionsKeepSlashPathsOnThisPlatform) {
     EXPECT_EQ(LTool_Path::ToUnixPath("/a/b/c.txt"), "/a/b/c.txt");
     EXPECT_EQ(LTool_Path::ToWindowPath("/a/b/c.txt"), "/a/b/c.txt");
