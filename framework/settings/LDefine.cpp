@@ -1,5 +1,5 @@
 // LDefine: the full-path groups, worked out once from the engine's directories, the render layers
-// and the curve evaluation.
+// and the line curve.
 #include "settings/LDefine.h"
 
 #include <algorithm>
@@ -74,16 +74,6 @@ struct TemporaryPaths {
 
 };
 
-float Hermite(const LDefine::Curve::Keyframe& a, const LDefine::Curve::Keyframe& b, float time) noexcept {
-    const float span = b.time - a.time;
-    if (span <= 0.0f) return b.value;
-    const float t = (time - a.time) / span;
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent + (-2 * t3 + 3 * t2) * b.value +
-           (t3 - t2) * span * b.inTangent;
-}
-
 }  // namespace
 
 const std::string& LDefine::FullPath::Persistent::AssetRoot() { return FixedOnFirstUse<PersistentPaths>().assetRoot; }
@@ -142,15 +132,6 @@ int LDefine::LLayers::SetMaskLayer(std::span<const LLayers> layers) noexcept {
     return static_cast<int>(mask);
 }
 
-const LDefine::Curve::AnimationCurve LDefine::Curve::line{{Keyframe{0.0f, 0.0f}, Keyframe{1.0f, 1.0f}}};
-
-float LDefine::Curve::AnimationCurve::Evaluate(float time) const noexcept {
-    if (keys.empty()) return 0.0f;
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
-    return Hermite(*(next - 1), *next, time);
-}
+const LDefine::Curve::AnimationCurve LDefine::Curve::line = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
 }  // namespace lframe

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/AnimationCurve.h"
 #include "tools/LEnum.h"
 #include "update/RequestResultCode.h"
 
@@ -221,21 +222,9 @@ public:
     };
 
     struct Curve {
-        /// One key of an animation curve; tangents are slopes, weights 0 mean unweighted.
-        struct Keyframe {
-            float time = 0.0f;
-            float value = 0.0f;
-            float inTangent = 0.0f;
-            float outTangent = 0.0f;
-            float inWeight = 0.0f;
-            float outWeight = 0.0f;
-        };
-
-        /// Keys in time order, evaluated as cubic Hermite segments and held flat outside them.
-        struct AnimationCurve {
-            std::vector<Keyframe> keys;
-            [[nodiscard]] float Evaluate(float time) const noexcept;
-        };
+        /// The engine's animation curves (engine/media/AnimationCurve.h).
+        using Keyframe = engine::Keyframe;
+        using AnimationCurve = engine::AnimationCurve;
 
         /// From (0, 0) to (1, 1), both tangents flat: an ease in and out over one unit.
         static const AnimationCurve line;

@@ -117,16 +117,10 @@ TEST(LDefineTest, NamePatternsAcceptWhatTheySay) {
     EXPECT_FALSE(std::regex_match("A" + std::string(21, 'b'), objName));
 }
 
-TEST(LDefineTest, LineCurveRunsFromZeroToOneWithFlatEnds) {
-    const auto& line = LDefine::Curve::line;
-    ASSERT_EQ(line.keys.size(), 2u);
-    EXPECT_FLOAT_EQ(line.Evaluate(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(line.Evaluate(1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(line.Evaluate(0.5f), 0.5f);
-    EXPECT_LT(line.Evaluate(0.25f), 0.25f);  // flat tangents: slow start
-    EXPECT_GT(line.Evaluate(0.75f), 0.75f);  // and slow end
-    EXPECT_FLOAT_EQ(line.Evaluate(-1.0f), 0.0f);
-    EXPECT_FLOAT_EQ(line.Evaluate(2.0f), 1.0f);
+TEST(LDefineTest, LineCurveHasTwoFlatKeysFromZeroToOne) {
+    using Key = LDefine::Curve::Keyframe;
+    EXPECT_EQ(LDefine::Curve::line.keys(), (std::vector<Key>{Key{0.0f, 0.0f}, Key{1.0f, 1.0f}}));
+    EXPECT_FLOAT_EQ(LDefine::Curve::line.evaluate(0.5f), 0.5f);
 }
 
 }  // namespace
