@@ -2,10 +2,9 @@
 // and the line curve.
 #include "settings/LDefine.h"
 
-#include <algorithm>
+#include <mutex>
 
 #include "engine/platform/Application.h"
-#include "settings/LSetting.h"
 #include "tools/LTool_Path.h"
 
 namespace lframe {
@@ -69,10 +68,18 @@ struct BuildPaths {
 
 struct TemporaryPaths {
     std::string root = UnixText(Application::cachePath());
-    // Loads the settings record when nothing has yet.
-    std::string gameLog = LTool_Path::CombinePath(root, LSetting::Common()->AppGameLogPath);
-
 };
+
+// The log folder's name, handed in by the settings record as it loads.
+struct GameLogFolder {
+    std::mutex mutex;
+    std::string name = "GameLog";
+};
+
+GameLogFolder& LogFolder() {
+    static GameLogFolder folder;
+    return folder;
+}
 
 }  // namespace
 
@@ -107,14 +114,15 @@ const std::string& LDefine::FullPath::Build::Bin() { return FixedOnFirstUse<Buil
 const std::string& LDefine::FullPath::Build::Player() { return FixedOnFirstUse<BuildPaths>().player; }
 
 const std::string& LDefine::FullPath::Temporary::Root() { return FixedOnFirstUse<TemporaryPaths>().root; }
-const std::string& LDefine::FullPath::Temporary::GameLog() { return FixedOnFirstUse<TemporaryPaths>().gameLog; }
+std::string LDefine::FullPath::Temporary::GameLog() {
+    std::lock_guard lock(LogFolder().mutex);
+    return LTool_Path::CombinePath(Root(), LogFolder().name);
+}
 
-std::string LDefine::AssetsPath::Bundle() { return LSetting::Assets()->BundleAssetPath; }
-std::string LDefine::AssetsPath::Scenes() { return LSetting::Assets()->ScenesPath; }
-std::string LDefine::AssetsPath::File() { return LSetting::Assets()->FilePath; }
-std::string LDefine::AssetsPath::PackedSprite() { return LSetting::Assets()->PackedSprite; }
-std::string LDefine::AssetsPath::ArtAssets() { return LSetting::Assets()->ArtAssetPath; }
-std::string LDefine::AssetsPath::ObsoleteAssets() { return LSetting::Assets()->ObsoleteAssetPath; }
+void LDefine::FullPath::Temporary::SetGameLogFolder(std::string folderName) {
+    std::lock_guard lock(LogFolder().mutex);
+    LogFolder().name = std::move(folderName);
+}
 
 // Members in numbering order: the LEnum counter runs on from the last one made.
 const LDefine::LLayers LDefine::LLayers::Default{"Default", 0};

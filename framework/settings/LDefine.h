@@ -90,12 +90,19 @@ public:
         /// The cache directory C.
         class Temporary {
         public:
-            static const std::string& Root();     ///< C
-            static const std::string& GameLog();  ///< C/<Common.AppGameLogPath>, the log files' folder
+            static const std::string& Root();  ///< C
+            /// C/<log folder>, the log files' folder. The folder name is the settings'
+            /// Common.AppGameLogPath, which the settings record hands in whenever it is loaded
+            /// (SetGameLogFolder); until then, its default "GameLog". Reading the path never
+            /// loads the settings.
+            static std::string GameLog();
+            static void SetGameLogFolder(std::string folderName);
         };
     };
 
-    /// Asset paths inside the project, each starting with "Assets".
+    /// Asset paths inside the project, each starting with "Assets": views of LSetting::Assets(),
+    /// which they load on first use. They are defined with the settings record (LSetting.cpp), so
+    /// that these fixed names never include the settings, which are built on them.
     struct AssetsPath {
         inline static const std::string Root = "Assets";
         static std::string Bundle();          ///< Assets.BundleAssetPath

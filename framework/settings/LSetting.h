@@ -37,7 +37,8 @@ public:
 
     /// The project copy in the authoring environment, the persistent copy elsewhere.
     [[nodiscard]] std::string FilePath() const override;
-    /// Hands the asset folders to the path tools, which sit below the settings.
+    /// Hands the asset folders to the path tools and the log folder name to the fixed names,
+    /// which both sit below the settings.
     void OnLoad() override;
 
     // Each loads the record on first use (LSerialize::Load<LSetting>(false)). The pointer keeps

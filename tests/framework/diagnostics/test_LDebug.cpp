@@ -278,8 +278,10 @@ TEST_F(LDebugTest, WithoutAPinnedClockNamesComeFromTheSystemClock) {
     EXPECT_LE(files[0], after);
 }
 
-TEST_F(LDebugTest, TheLogFolderNameComesFromTheSettings) {
-    LSetting::Common()->AppGameLogPath = "DeviceLogs";
+TEST_F(LDebugTest, TheLogFolderNameComesFromTheSettingsFile) {
+    writeText(root_.path() / "persistent" / "AssetData" / "FrameSetting.json",
+              R"({"mCommonSetting": {"AppGameLogPath": "DeviceLogs"}})");
+    static_cast<void>(LSerialize::Load<LSetting>(true));
     StartRecorder();
     EXPECT_EQ(
         LDebug::GetLogFileName(),

@@ -135,6 +135,9 @@ namespace {
 class LDefineSettingsTest : public lframe::test::EngineFixture {};
 
 TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
+    const std::string cache = (root_.path() / "cache").generic_string();
+    // Reading the log folder's path never loads the settings: before they load, the default.
+    EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), cache + "/GameLog");
     lframe::test::writeText(root_.path() / "persistent/AssetData/FrameSetting.json",
                             R"({"mCommonSetting": {"AppGameLogPath": "Logs"},
                                 "mAssetSetting": {"BundleAssetPath": "Assets/Packs", "FilePath": "Assets/Tables"}})");
@@ -143,7 +146,7 @@ TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
     EXPECT_EQ(LDefine::AssetsPath::Scenes(), "Assets/BundleData/Scenes");  // not in the file: default
     EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Packs/ui/Login.template"), "ui/Login");
     EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Tables/Items.txt"), "Items");
-    EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), (root_.path() / "cache").generic_string() + "/Logs");
+    EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), cache + "/Logs");
 }
 
 }  // namespace
