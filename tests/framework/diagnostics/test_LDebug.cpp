@@ -14,9 +14,10 @@
 #include "diagnostics/LDebug.h"
 #include "engine/frame/FrameTime.h"
 #include "engine/log/Log.h"
-#include "support/FrameTestSupport.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
+#include "support/FrameTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/LIOException.h"
 
@@ -38,8 +39,6 @@ using Names = std::vector<std::string>;
 class LDebugTest : public FrameFixture {
 protected:
     LDebugTest() {
-        setenv("TZ", "UTC0", 1);
-        tzset();
         LDebug::logWriteBuilder.clear();
         LDebug::mWriteLogTime = 0.0f;
         // Wall clock: the fixed date at the frame the recorder starts in, then on with the
@@ -98,6 +97,8 @@ protected:
         return all + LDebug::logWriteBuilder;
     }
 
+    // Line and file times are local: every test but the one about zones reads them in UTC.
+    ScopedEnv utc_{"TZ", "UTC0"};
     sys_time<microseconds> wallAtStart_ = sys_days{2026y / March / 4} + 5h + 6min + 7s + 623456us;
     double startReal_ = 0.0;
     float startUnscaled_ = 0.0f;
@@ -250,8 +251,7 @@ TEST_F(LDebugTest, WritesAppendToAnExistingFileOfTheSameSecond) {
 }
 
 TEST_F(LDebugTest, TimesAreLocal) {
-    setenv("TZ", "JST-9", 1);
-    tzset();
+    const ScopedEnv zone("TZ", "JST-9");
     StartRecorder();
     engine::Log::write(LogType::Error, "local", "  at a\n");
     ASSERT_EQ(LogFiles(), (Names{"GameLog_20260304140607.log"}));

@@ -11,6 +11,7 @@
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace lframe::test {
 namespace {
@@ -23,27 +24,6 @@ std::string withoutBom(std::string text) {
 }
 
 std::string fixture(const std::string& name) { return readText(std::filesystem::path(LFRAME_FIXTURES_DIR) / "settings" / name); }
-
-// Sets an environment variable for one test and restores the old state after it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 class LSettingTest : public EngineFixture {
 protected:

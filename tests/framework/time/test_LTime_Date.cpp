@@ -9,6 +9,7 @@
 
 #include "engine/frame/FrameTime.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 #include "time/LTime_Date.h"
 
 namespace lframe::test {
@@ -17,32 +18,6 @@ namespace {
 using namespace std::chrono;
 
 class LTime_DateTest : public EngineFixture {};
-
-// Sets the process time zone for one test (each test runs in its own process under ctest) and
-// puts the previous one back.
-class TimeZone {
-public:
-    explicit TimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) {
-            previous_ = old;
-            hadPrevious_ = true;
-        }
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (hadPrevious_) {
-            setenv("TZ", previous_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
 
 LDateTime Local(int y, unsigned mo, unsigned d, int h, int mi, int s, int ms = 0) {
     return LDateTime{local_days{year{y} / month{mo} / day{d}}} + hours{h} + minutes{mi} +
@@ -98,7 +73,7 @@ TEST(LTime_DateConversionTest, ToDateTimeUsesTheDevicesTimeZone) {
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1'705'000'000'000, Local(2024, 1, 11, 20, 6, 40)},
     };
     for (const auto& c : cases) {
-        const TimeZone zone(c.tz);
+        const ScopedEnv zone("TZ", c.tz);
         EXPECT_EQ(LTime_Date::ToDateTime(c.timestamp), c.expected) << c.tz << " " << c.timestamp;
     }
 }
