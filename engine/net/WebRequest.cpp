@@ -95,8 +95,10 @@ std::string httpErrorText(const Transfer& t) {
     auto first = t.statusLine.find(' ');
     if (first != std::string::npos) {
         auto second = t.statusLine.find(' ', first + 1);
+        // Appended in place: GCC 12 at -O3 misreads `" " + substr(...)` as an overlapping copy
+        // (a -Wrestrict false positive).
         if (second != std::string::npos && second + 1 < t.statusLine.size())
-            text += " " + t.statusLine.substr(second + 1);
+            text.append(" ").append(t.statusLine, second + 1, std::string::npos);
     }
     return text;
 }
