@@ -1,13 +1,29 @@
-# Compile settings shared by every target of ours: warnings are errors on our code only;
-# third-party headers come in as system includes.
+# Compile settings shared by every target of ours: warnings on our code only (third-party headers
+# come in as system includes), as errors when LFRAME_WARNINGS_AS_ERRORS is on. None of this is
+# passed on to the projects that link the libraries.
 function(lframe_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                         $<$<BOOL:${LFRAME_WARNINGS_AS_ERRORS}>:-Werror>)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
+# An include root that holds one layer and nothing else: <build>/include/<name>/<folder> is a link
+# to the layer's source folder, so `#include "<folder>/..."` finds the layer while the folders
+# beside it in the repository stay out of reach. Sets `out` to the root.
+function(lframe_layer_include_root out name layer_dir)
+  set(root "${PROJECT_BINARY_DIR}/include/${name}")
+  get_filename_component(folder "${layer_dir}" NAME)
+  file(MAKE_DIRECTORY "${root}")
+  if(NOT EXISTS "${root}/${folder}")
+    file(CREATE_LINK "${layer_dir}" "${root}/${folder}" SYMBOLIC)
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
 # A library made of every source below `dir`. Sources are globbed so that adding a file to a
-# subsystem folder needs no edit here.
-function(lframe_add_layer_library target dir)
+# subsystem folder needs no edit here. `export_name` is its name in the LFrame package
+# (LFrame::<export_name>), also usable inside this build.
+function(lframe_add_layer_library target dir export_name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     # A layer with headers only still has to be a linkable library.
@@ -16,11 +32,14 @@ function(lframe_add_layer_library target dir)
     set(sources "${empty}")
   endif()
   add_library(${target} STATIC ${sources})
+  add_library(LFrame::${export_name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
   lframe_target_defaults(${target})
 endfunction()
 
-# One test program per folder of tests/, named test_<folder path with '_'>; each test case is
-# registered on its own so that it runs in a process of its own.
+# One test program per folder of tests/, named test_<folder path with '_'>, linked with the
+# shared test support and the given libraries; each test case is registered on its own so that
+# it runs in a process of its own.
 function(lframe_add_test_folder dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)

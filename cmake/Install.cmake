@@ -1,0 +1,28 @@
+# `cmake --install`: the three libraries, their headers under the same include roots as in the
+# build (include/lframe_engine/engine/..., include/lframe/core/..., include/lframe_front/front/...)
+# and the LFrame package, so that a game's project says
+#   find_package(LFrame CONFIG REQUIRED)
+#   target_link_libraries(game PRIVATE LFrame::framework)
+# Each target brings the libraries it depends on.
+include(CMakePackageConfigHelpers)
+
+set(LFRAME_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/LFrame")
+
+install(TARGETS lframe_engine lframe lframe_front EXPORT LFrameTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY engine/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe_engine/engine
+  FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY framework/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe
+  FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY front/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe_front/front
+  FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT LFrameTargets NAMESPACE LFrame:: DESTINATION ${LFRAME_CMAKE_DIR})
+configure_package_config_file(cmake/LFrameConfig.cmake.in
+  "${PROJECT_BINARY_DIR}/LFrameConfig.cmake"
+  INSTALL_DESTINATION ${LFRAME_CMAKE_DIR})
+# Before 1.0 a minor version may change the interface.
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/LFrameConfig.cmake" "${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
+  DESTINATION ${LFRAME_CMAKE_DIR})
