@@ -20,13 +20,17 @@ Engine* gCurrent = nullptr;
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
 
-class StepScope {
+std::size_t slotOf(FramePhase phase) noexcept { return static_cast<std::size_t>(phase) - 1; }
+
+class PhaseScope {
 public:
-    StepScope(int& step, int value) : step_(step) { step_ = value; }
-    ~StepScope() { step_ = 0; }
+    PhaseScope(FramePhase& current, FramePhase phase) : current_(current) { current_ = phase; }
+    ~PhaseScope() { current_ = FramePhase::None; }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
 
 private:
-    int& step_;
+    FramePhase& current_;
 };
 
 }  // namespace
@@ -92,9 +96,9 @@ void Engine::startPending() {
     pendingStart_.clear();
 }
 
-void Engine::runUpdates(bool late) {
-    const int pass = late ? 1 : 0;
-    std::vector<Behaviour*>& list = passLists_[pass];
+void Engine::runUpdates(detail::UpdatePass pass) {
+    const bool late = pass == detail::UpdatePass::LateUpdate;
+    std::vector<Behaviour*>& list = passList(pass);
     // Read the size once: behaviours added during the pass wait for the next frame. The try sits
     // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
     // resumes with the next behaviour.
@@ -110,7 +114,7 @@ void Engine::runUpdates(bool late) {
                 } else {
                     b->onUpdate();
                 }
-                if (!b->wantsPass_[pass]) Lifecycle::leavePass(*b, pass);
+                if (!b->pass(pass).wanted) Lifecycle::leavePass(*b, pass);
             }
         } catch (...) {
             Log::exception(std::current_exception());
@@ -119,46 +123,70 @@ void Engine::runUpdates(bool late) {
     }
 }
 
+template <class Hook>
+void Engine::callSystems(std::vector<EngineSystem*>& list, Hook&& hook) {
+    // Systems added meanwhile wait for the next call; removed ones are null and skipped.
+    const std::size_t count = list.size();
+    ++systemCallDepth_;
+    for (std::size_t i = 0; i < count; ++i) {
+        EngineSystem* system = list[i];
+        if (system == nullptr) continue;
+        try {
+            hook(*system);
+        } catch (...) {
+            Log::exception(std::current_exception());
+        }
+    }
+    --systemCallDepth_;
+    compactSystems();
+}
+
+void Engine::compactSystems() {
+    if (systemCallDepth_ > 0 || !systemsHaveHoles_) return;
+    std::erase(systems_, nullptr);
+    for (auto& list : phaseSystems_) std::erase(list, nullptr);
+    systemsHaveHoles_ = false;
+}
+
+void Engine::runSystems(FramePhase phase) {
+    callSystems(phaseSystems_[slotOf(phase)], [phase](EngineSystem& system) { system.runPhase(phase); });
+}
+
+template <class Work>
+void Engine::runPhase(FramePhase phase, Work&& work) {
+    PhaseScope scope(phase_, phase);
+    work();
+    runSystems(phase);
+}
+
 void Engine::runFrame() {
     if (shutDown_) return;
     if (!started_) start();
-    { StepScope s(step_, 1); advanceClock(); }
-    {
-        StepScope s(step_, 2);
-        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onInput(); });
-    }
-    {
-        StepScope s(step_, 3);
+    runPhase(FramePhase::Clock, [this] { advanceClock(); });
+    runPhase(FramePhase::Input, [] {});
+    runPhase(FramePhase::Completions, [this] {
         queue_.drain();
         Log::deliverPending();
-        for (auto* system : std::vector<EngineSystem*>(systems_))
-            Lifecycle::guarded([system] { system->onCompletions(); });
-    }
-    { StepScope s(step_, 4); startPending(); }
-    { StepScope s(step_, 5); runUpdates(false); }
-    { StepScope s(step_, 6); tasks_->resumeDue(); }
-    {
-        StepScope s(step_, 7);
-        delayedCalls_->runDue();
-        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onTweens(); });
-    }
-    { StepScope s(step_, 8); runUpdates(true); }
-    {
-        StepScope s(step_, 9);
-        for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onRender(); });
-    }
-    { StepScope s(step_, 10); endOfFrame(); }
-}
-
-void Engine::endOfFrame() {
+    });
+    runPhase(FramePhase::Start, [this] { startPending(); });
+    runPhase(FramePhase::Update, [this] { runUpdates(detail::UpdatePass::Update); });
+    runPhase(FramePhase::Tasks, [this] { tasks_->resumeDue(); });
+    runPhase(FramePhase::DelayedCalls, [this] { delayedCalls_->runDue(); });
+    runPhase(FramePhase::LateUpdate, [this] { runUpdates(detail::UpdatePass::LateUpdate); });
+    runPhase(FramePhase::Render, [] {});
+    PhaseScope scope(phase_, FramePhase::EndOfFrame);
     tasks_->resumeEndOfFrame();
     Lifecycle::runQueuedDestroys(*this);
-    for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onEndOfFrame(); });
+    runSystems(FramePhase::EndOfFrame);
+    releaseDestroyed();
+}
+
+void Engine::releaseDestroyed() {
     if (passListsHaveHoles_) {
-        for (int pass = 0; pass < 2; ++pass) {
-            auto& list = passLists_[pass];
+        for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
+            auto& list = passList(pass);
             std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[pass] = i;
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->pass(pass).index = i;
         }
         passListsHaveHoles_ = false;
     }
@@ -197,9 +225,26 @@ void Engine::unloadScene(Scene& scene) {
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
 
-void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::addSystem(EngineSystem& system, std::initializer_list<FramePhase> phases) {
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+    systems_.push_back(&system);
+    for (FramePhase phase : phases) {
+        if (phase == FramePhase::None) continue;
+        auto& list = phaseSystems_[slotOf(phase)];
+        if (std::find(list.begin(), list.end(), &system) == list.end()) list.push_back(&system);
+    }
+}
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    auto forget = [&](std::vector<EngineSystem*>& list) {
+        for (auto& entry : list)
+            if (entry == &system) entry = nullptr;
+    };
+    forget(systems_);
+    for (auto& list : phaseSystems_) forget(list);
+    systemsHaveHoles_ = true;
+    compactSystems();
+}
 
 void Engine::destroyAllObjects() {
     for (const auto& scene : std::vector<Scene*>([this] {
@@ -216,7 +261,7 @@ void Engine::destroyAllObjects() {
 
 void Engine::shutdown() {
     if (shutDown_) return;
-    for (auto* system : std::vector<EngineSystem*>(systems_)) Lifecycle::guarded([system] { system->onShutdown(); });
+    callSystems(systems_, [](EngineSystem& system) { system.onShutdown(); });
     // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
     tasks_->stopAll();
     destroyAllObjects();
@@ -230,8 +275,7 @@ void Engine::shutdown() {
     destroyAllObjects();
     deadObjects_.clear();
     deadComponents_.clear();
-    passLists_[0].clear();
-    passLists_[1].clear();
+    for (auto& list : passLists_) list.clear();
     pendingStart_.clear();
     PlayerPrefs::save();
     PlayerPrefs::unload();

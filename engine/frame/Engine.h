@@ -1,17 +1,22 @@
 // The engine: one instance, one main thread, a fixed frame.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/frame/Clock.h"
+#include "engine/frame/FramePhase.h"
 #include "engine/frame/FrameTime.h"
 #include "engine/frame/MainThreadQueue.h"
 #include "engine/object/Ref.h"
+#include "engine/object/detail/UpdatePass.h"
 #include "engine/frame/WorkerPool.h"
 
 namespace engine {
@@ -39,25 +44,27 @@ struct EngineConfig {
 /// The engine. Exactly one exists at a time; it owns the scenes, the frame loop, frame tasks,
 /// delayed calls, the main-thread queue and the workers.
 ///
-/// One frame (runFrame) runs, in this order:
-///  1. advance the clock: frame count, delta time (scaled by the time scale), unscaled delta,
-///     real time since start, smoothed delta;
-///  2. input: EngineSystem::onInput;
-///  3. the main-thread queue (background completions), pending log messages from other
-///     threads, then EngineSystem::onCompletions;
-///  4. onStart of behaviours not yet started;
-///  5. onUpdate of enabled, started behaviours on active objects, in the order they were added;
-///  6. frame tasks whose wait is over, in the order they were started;
-///  7. due delayed calls, then EngineSystem::onTweens;
-///  8. onLateUpdate, in the same order as step 5;
-///  9. EngineSystem::onRender;
-/// 10. end of frame: tasks waiting for it, then deferred destroys, then
-///     EngineSystem::onEndOfFrame; memory of destroyed objects is released last.
+/// One frame (runFrame) runs these phases (FramePhase), in this order:
+///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
+///     start, smoothed delta;
+///  2. Input: this frame's input state, taken by the input system;
+///  3. Completions: the main-thread queue (background completions), then pending log messages
+///     from other threads;
+///  4. Start: onStart of behaviours not yet started;
+///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
+///     added;
+///  6. Tasks: frame tasks whose wait is over, in the order they were started;
+///  7. DelayedCalls: due delayed calls (tweens and animators advance in this phase's systems);
+///  8. LateUpdate: onLateUpdate, in the same order as Update;
+///  9. Render: canvas update and drawing, by the systems of the phase;
+/// 10. EndOfFrame: tasks waiting for the end of the frame, then deferred destroys; memory of
+///     destroyed objects is released last, after the phase's systems.
+/// At the end of each phase the EngineSystems added for it run (see EngineSystem.h).
 ///
 /// \code
 ///   auto clock = std::make_shared<engine::ManualClock>();
 ///   engine::Engine engine({.app = appConfig, .clock = clock});
-///   engine.addStartupHook(&lframe::LFrame::OnRuntimeInitialize);
+///   engine.addStartupHook([] { engine::SceneObject::create("Game")->addComponent<Game>(); });
 ///   engine.start();
 ///   engine.step(1.0 / 60, 600);   // ten seconds of frames
 ///   engine.shutdown();
@@ -95,8 +102,8 @@ public:
     [[nodiscard]] const FrameTime& time() const noexcept { return time_; }
     [[nodiscard]] float timeScale() const noexcept { return time_.timeScale; }
     void setTimeScale(float scale) noexcept { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
-    /// Which frame step is running now (1–10), 0 between frames.
-    [[nodiscard]] int currentStep() const noexcept { return step_; }
+    /// The phase of the frame running now; FramePhase::None between frames.
+    [[nodiscard]] FramePhase currentPhase() const noexcept { return phase_; }
 
     [[nodiscard]] Clock& clock() noexcept { return *clock_; }
     [[nodiscard]] MainThreadQueue& mainThreadQueue() noexcept { return queue_; }
@@ -113,8 +120,11 @@ public:
     void unloadScene(Scene& scene);
     [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept { return scenes_; }
 
-    /// The engine does not own systems; remove them before they go away.
-    void addSystem(EngineSystem& system);
+    /// From the next phase on, `system` runs at the end of each of `phases`, after the systems
+    /// added before it. The engine does not own systems; remove them before they go away. Adding
+    /// a system that is already added does nothing; FramePhase::None is ignored.
+    void addSystem(EngineSystem& system, std::initializer_list<FramePhase> phases);
+    /// Takes the system out of every phase at once, also in the middle of a phase.
     void removeSystem(EngineSystem& system);
 
 private:
@@ -122,16 +132,28 @@ private:
 
     void advanceClock();
     void startPending();
-    void runUpdates(bool late);
-    void endOfFrame();
+    void runUpdates(detail::UpdatePass pass);
+    /// Compacts the update lists and frees the destroyed objects' memory.
+    void releaseDestroyed();
     void destroyAllObjects();
+    /// Runs `phase`'s own work, then its systems, with currentPhase() set to it.
+    template <class Work>
+    void runPhase(FramePhase phase, Work&& work);
+    void runSystems(FramePhase phase);
+    /// Calls `hook` on each system of `list` present when the call began, logging what escapes.
+    template <class Hook>
+    void callSystems(std::vector<EngineSystem*>& list, Hook&& hook);
+    void compactSystems();
+    [[nodiscard]] std::vector<Behaviour*>& passList(detail::UpdatePass pass) noexcept {
+        return passLists_[static_cast<std::size_t>(pass)];
+    }
 
     EngineConfig config_;
     std::shared_ptr<Clock> clock_;
     FrameTime time_;
     double lastClock_ = 0.0;
     double clockStart_ = 0.0;
-    int step_ = 0;
+    FramePhase phase_ = FramePhase::None;
     bool started_ = false;
     bool shutDown_ = false;
     std::vector<std::function<void()>> startupHooks_;
@@ -140,7 +162,12 @@ private:
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<DelayedCalls> delayedCalls_;
+    // Systems in the order they were added (for shutdown), and per phase (index: the phase's
+    // number - 1). A removed system's slots are null until no system call is running.
     std::vector<EngineSystem*> systems_;
+    std::array<std::vector<EngineSystem*>, kFramePhaseCount> phaseSystems_;
+    int systemCallDepth_ = 0;
+    bool systemsHaveHoles_ = false;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
@@ -150,7 +177,7 @@ private:
     // Behaviours in the order they were added, one list per pass (update, late update). A
     // behaviour leaves a list when destroyed or when it turns out not to override that callback;
     // its slot is null until the list is compacted at the end of the frame.
-    std::vector<Behaviour*> passLists_[2];
+    std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passLists_;
     bool passListsHaveHoles_ = false;
     std::vector<Behaviour*> pendingStart_;
     // Deferred destroys, in request order.

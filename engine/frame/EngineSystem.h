@@ -1,23 +1,34 @@
-// Extension points of the frame for engine facilities (input, scenes, tweens, rendering).
+// The frame's extension point: engine facilities that run at fixed phases of every frame.
 #pragma once
+
+#include "engine/frame/FramePhase.h"
 
 namespace engine {
 
-/// A facility that needs to run at fixed points of the frame. Register it with
-/// Engine::addSystem(); the engine calls the hooks in registration order.
+/// A facility that takes part in the frame (input, scene loading, tweens, canvases, audio, the
+/// window). Add it with Engine::addSystem(system, phases): from then on, in every frame, the
+/// engine calls runPhase(phase) at the end of each of those phases, after the engine's own work
+/// of the phase, in the order the systems were added. The engine does not own systems: remove a
+/// system before it goes away. An exception escaping a hook is logged and the other systems
+/// still run.
+///
+/// \code
+///   class Animators : public engine::EngineSystem {
+///   public:
+///       void runPhase(engine::FramePhase phase) override {
+///           if (phase == engine::FramePhase::DelayedCalls) advanceAll(engine::Time::deltaTime());
+///       }
+///   };
+///   Animators animators;
+///   engine.addSystem(animators, {engine::FramePhase::DelayedCalls});
+///   ...
+///   engine.removeSystem(animators);
+/// \endcode
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    /// Step 2: take this frame's input state from the host.
-    virtual void onInput() {}
-    /// Step 3, after the main-thread queue ran: callbacks that completions cause (scene loaded...).
-    virtual void onCompletions() {}
-    /// Step 7, after the due delayed calls: tween updates.
-    virtual void onTweens() {}
-    /// Step 9.
-    virtual void onRender() {}
-    /// Step 10, after the deferred destroys: finished scene unloads.
-    virtual void onEndOfFrame() {}
+    /// The end of `phase` in the current frame, for each phase the system was added for.
+    virtual void runPhase(FramePhase phase) = 0;
     /// When the engine shuts down, before every object is destroyed.
     virtual void onShutdown() {}
 };

@@ -1,12 +1,14 @@
 // Components with per-frame callbacks, frame tasks and delayed calls.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "engine/object/Component.h"
 #include "engine/frame/FrameTask.h"
+#include "engine/object/detail/UpdatePass.h"
 
 namespace engine {
 
@@ -74,8 +76,8 @@ protected:
     virtual void onStart() {}
     // The base versions tell the engine that this behaviour has nothing to do in the pass, so it
     // is left out of it from then on. Overrides do not call them.
-    virtual void onUpdate() { wantsPass_[0] = false; }
-    virtual void onLateUpdate() { wantsPass_[1] = false; }
+    virtual void onUpdate() { pass(detail::UpdatePass::Update).wanted = false; }
+    virtual void onLateUpdate() { pass(detail::UpdatePass::LateUpdate).wanted = false; }
 
 private:
     friend class Lifecycle;
@@ -88,9 +90,11 @@ private:
     bool started_ = false;
     bool updatable_ = false;     // active_ && started_: read by the frame loop
     bool pendingStart_ = false;  // queued for onStart
-    bool wantsPass_[2] = {true, true};  // false once the base onUpdate / onLateUpdate ran
-    std::size_t passIndex_[2] = {0, 0};  // slots in the engine's update and late-update lists
-    bool inPass_[2] = {false, false};
+    [[nodiscard]] detail::PassSlot& pass(detail::UpdatePass which) noexcept {
+        return passes_[static_cast<std::size_t>(which)];
+    }
+
+    std::array<detail::PassSlot, detail::kUpdatePassCount> passes_{};
     std::size_t taskCount_ = 0;
     std::size_t delayedCallCount_ = 0;
 };

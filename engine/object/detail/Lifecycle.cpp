@@ -23,10 +23,10 @@ void Lifecycle::guarded(const std::function<void()>& callback) {
 void Lifecycle::attached(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         Engine& engine = Engine::instance();
-        for (int pass = 0; pass < 2; ++pass) {
-            b->passIndex_[pass] = engine.passLists_[pass].size();
-            b->inPass_[pass] = true;
-            engine.passLists_[pass].push_back(b);
+        for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
+            std::vector<Behaviour*>& list = engine.passList(pass);
+            b->pass(pass) = {.wanted = true, .listed = true, .index = list.size()};
+            list.push_back(b);
         }
     }
     refresh(component);
@@ -96,8 +96,8 @@ void Lifecycle::tearDown(Component& component) {
             b->updatable_ = false;
             guarded([b] { b->onDisabled(); });
         }
-        leavePass(*b, 0);
-        leavePass(*b, 1);
+        leavePass(*b, detail::UpdatePass::Update);
+        leavePass(*b, detail::UpdatePass::LateUpdate);
     }
     if (component.created_) guarded([&component] { component.onDestroyed(); });
     component.markDestroyed();
@@ -168,11 +168,12 @@ void Lifecycle::runQueuedDestroys(Engine& engine) {
     engine.destroyQueue_.clear();
 }
 
-void Lifecycle::leavePass(Behaviour& b, int pass) {
-    if (!b.inPass_[pass]) return;
+void Lifecycle::leavePass(Behaviour& b, detail::UpdatePass pass) {
+    detail::PassSlot& slot = b.pass(pass);
+    if (!slot.listed) return;
     Engine& engine = Engine::instance();
-    b.inPass_[pass] = false;
-    engine.passLists_[pass][b.passIndex_[pass]] = nullptr;
+    slot.listed = false;
+    engine.passList(pass)[slot.index] = nullptr;
     engine.passListsHaveHoles_ = true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/object/detail/UpdatePass.h"
+
 namespace engine {
 
 class Behaviour;
@@ -34,8 +36,8 @@ public:
     static void runQueuedDestroys(Engine& engine);
 
     static void start(Behaviour& behaviour);
-    /// Takes the behaviour out of the update (0) or late-update (1) pass.
-    static void leavePass(Behaviour& behaviour, int pass);
+    /// Takes the behaviour out of one pass.
+    static void leavePass(Behaviour& behaviour, detail::UpdatePass pass);
 
 private:
     static void tearDown(Component& component);

@@ -38,11 +38,11 @@ engine::FrameTask realWait(double seconds, Frames* frames) {
     markFrame(frames);
 }
 
-engine::FrameTask endOfFrame(engine::Engine* engine, std::vector<int>* steps) {
+engine::FrameTask endOfFrame(engine::Engine* engine, std::vector<engine::FramePhase>* phases) {
     co_await engine::NextFrame{};
-    steps->push_back(engine->currentStep());
+    phases->push_back(engine->currentPhase());
     co_await engine::EndOfFrame{};
-    steps->push_back(engine->currentStep());
+    phases->push_back(engine->currentPhase());
 }
 
 engine::FrameTask untilOpen(const bool* open, int* asked, Frames* frames) {
@@ -146,10 +146,11 @@ TEST_F(FrameTaskTest, TimeScaleZeroFreezesScaledWaitsOnly) {
 }
 
 TEST_F(FrameTaskTest, EndOfFrameResumesAfterLateUpdateInTheSameFrame) {
-    std::vector<int> steps;
-    host_.startTask(endOfFrame(engine_.get(), &steps));
+    using engine::FramePhase;
+    std::vector<FramePhase> phases;
+    host_.startTask(endOfFrame(engine_.get(), &phases));
     step();
-    EXPECT_EQ(steps, (std::vector<int>{6, 10}));
+    EXPECT_EQ(phases, (std::vector<FramePhase>{FramePhase::Tasks, FramePhase::EndOfFrame}));
 }
 
 TEST_F(FrameTaskTest, PredicateAndConditionAreAskedAtOnceThenOncePerFrame) {
