@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/Fwd.h"
 #include "engine/frame/Clock.h"
 #include "engine/frame/FramePhase.h"
 #include "engine/frame/FrameTime.h"
@@ -21,11 +22,6 @@
 
 namespace engine {
 
-class Behaviour;
-class Component;
-class EngineSystem;
-class Scene;
-class SceneObject;
 class TaskScheduler;
 class DelayedCalls;
 

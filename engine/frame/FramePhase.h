@@ -9,6 +9,11 @@ namespace engine {
 /// One frame runs these ten phases in this order (Engine::runFrame). Engine::currentPhase() says
 /// which one is running; an EngineSystem is added for the phases it takes part in and runs at
 /// the end of each, after the engine's own work of that phase.
+///
+/// \code
+///   if (engine.currentPhase() == engine::FramePhase::LateUpdate) followCamera();
+///   engine::Log::info("in phase {0}", engine::toString(engine.currentPhase()));
+/// \endcode
 enum class FramePhase : int {
     None = 0,          ///< between frames
     Clock = 1,         ///< frame count, delta times, time since start

@@ -60,10 +60,10 @@ bool waitTask(TaskState& task, const std::shared_ptr<TaskState>& other);
 /// deactivated. An exception escaping the body is logged and ends that task only.
 ///
 /// Inside a task, co_await:
-/// - `engine::NextFrame{}`: resumes in the next frame (frame step 6);
+/// - `engine::NextFrame{}`: resumes in the next frame (phase Tasks);
 /// - `engine::WaitForSeconds{s}`: s seconds of scaled game time;
 /// - `engine::WaitForRealSeconds{s}`: s seconds of real time, whatever the time scale;
-/// - `engine::EndOfFrame{}`: the end of the current frame (step 10);
+/// - `engine::EndOfFrame{}`: the end of the current frame (phase EndOfFrame);
 /// - `engine::WaitUntil{pred}` / `engine::WaitWhile{pred}`: asked at once, then once per frame;
 /// - any engine::WaitCondition (an AsyncOperation, a web request...): keepWaiting() asked at
 ///   once, then once per frame;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// Sampled at step 1 of every frame. Seconds throughout.
+/// Sampled in phase Clock of every frame. Seconds throughout.
 struct FrameTime {
     std::int64_t frameCount = 0;      ///< frames begun so far; the first frame is 1
     float deltaTime = 0.0f;           ///< unscaledDeltaTime × timeScale
@@ -19,6 +19,15 @@ struct FrameTime {
 
 /// Static reads of the running engine's frame time, for code that has no engine at hand.
 /// All zero when no engine exists.
+///
+/// \code
+///   void onUpdate() override {
+///       position_ += velocity_ * engine::Time::deltaTime();          // follows the time scale
+///       blink_ += engine::Time::unscaledDeltaTime();                 // keeps going when paused
+///       if (engine::Time::frameCount() % 60 == 0) engine::Log::info("{0} s", engine::Time::time());
+///   }
+///   engine::Time::setTimeScale(0.0f);   // pause the game
+/// \endcode
 class Time {
 public:
     [[nodiscard]] static std::int64_t frameCount();

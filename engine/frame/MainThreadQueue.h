@@ -8,7 +8,7 @@
 namespace engine {
 
 /// Completions posted by engine workers (a bundle opened, a web request finished...) and run on
-/// the main thread at step 3 of the next frame, in the order they were posted.
+/// the main thread in phase Completions of the next frame, in the order they were posted.
 ///
 /// \code
 ///   engine.workers().run([&queue = engine.mainThreadQueue(), op] {

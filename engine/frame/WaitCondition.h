@@ -4,15 +4,21 @@
 namespace engine {
 
 /// Derive from this to make anything awaitable from a frame task. The engine asks
-/// keepWaiting() when the task first awaits it, then once per frame (step 6) until it answers
+/// keepWaiting() when the task first awaits it, then once per frame (phase Tasks) until it answers
 /// false. The object must outlive the wait.
 ///
 /// \code
-///   class UntilKeyPressed : public engine::WaitCondition {
+///   class UntilFileExists : public engine::WaitCondition {
 ///   public:
-///       bool keepWaiting() override { return !engine::Input::anyKey(); }
+///       explicit UntilFileExists(std::filesystem::path path) : path_(std::move(path)) {}
+///       bool keepWaiting() override { return !std::filesystem::exists(path_); }
+///   private:
+///       std::filesystem::path path_;
 ///   };
-///   engine::FrameTask waitForKey() { co_await UntilKeyPressed{}; ... }
+///   engine::FrameTask waitForExport() {
+///       co_await UntilFileExists{"out/Bundle.b"};   // the temporary lives across the wait
+///       engine::Log::info("exported");
+///   }
 /// \endcode
 class WaitCondition {
 public:

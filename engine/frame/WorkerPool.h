@@ -16,6 +16,14 @@ namespace engine {
 ///
 /// The destructor lets every queued job finish (jobs must bound their own waits, for example
 /// with network time-outs) and joins the threads.
+///
+/// \code
+///   auto& engine = engine::Engine::instance();
+///   engine.workers().run([&queue = engine.mainThreadQueue(), path, done] {
+///       std::string text = readWholeFile(path);             // blocks a worker, not the frame
+///       queue.post([done, text] { done(text); });            // back on the main thread, phase 3
+///   });
+/// \endcode
 class WorkerPool {
 public:
     explicit WorkerPool(std::size_t threads = 4);

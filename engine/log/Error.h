@@ -10,6 +10,13 @@ namespace engine {
 
 /// Base of the exceptions the engine and the framework throw. It remembers the stack trace of the
 /// place it was made, so the log shows where a failure started, not where it was caught.
+///
+/// \code
+///   if (!archive.isOpen()) throw engine::Error("the bundle " + name + " is not open");
+///   ...
+///   try { load(); } catch (...) { engine::Log::exception(std::current_exception()); }
+///   // [Exception] engine::Error: the bundle ui.b is not open, with the trace of the throw
+/// \endcode
 class Error : public std::runtime_error {
 public:
     /// Out of line on purpose: the trace skips exactly this constructor's frame.

@@ -50,7 +50,7 @@ private:
 /// Messages go to the console sink (stderr, on by default) at once, and to every
 /// message-received callback on the main thread: a message logged on another thread is queued
 /// and handed over when the main thread next logs or the engine delivers its pending messages
-/// (frame step 3), never dropped. Every message carries the stack trace of the place that logged
+/// (phase Completions), never dropped. Every message carries the stack trace of the place that logged
 /// it.
 ///
 /// Messages with arguments use numbered placeholders: `Log::warning("bad id {0} in {1}", id, file)`.

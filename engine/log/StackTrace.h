@@ -17,6 +17,13 @@ struct StackFrame {
 /// The raw return addresses of a call stack, captured cheaply and symbolized on demand: function
 /// names, source files and lines from the program's debug information where it has them (GCC's
 /// libbacktrace), otherwise names from the dynamic symbol table.
+///
+/// \code
+///   engine::StackTrace trace = engine::StackTrace::capture();   // cheap: addresses only
+///   for (const engine::StackFrame& frame : trace.frames())      // symbolized here
+///       if (!frame.file.empty()) std::printf("%s:%d\n", frame.file.c_str(), frame.line);
+///   std::string text = trace.toString();                        // "  at function (file:line)"
+/// \endcode
 class StackTrace {
 public:
     /// Captures the current thread's stack, leaving out the `skip` innermost frames (this

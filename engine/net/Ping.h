@@ -29,7 +29,7 @@ public:
                                       const std::atomic<bool>& cancelled, std::string& error) override;
 };
 
-/// One ping, started when made. The answer arrives on the main thread (frame step 3): from then
+/// One ping, started when made. The answer arrives on the main thread (phase Completions): from then
 /// on isDone() is true and time() holds the reply time. A host that never answers leaves isDone()
 /// false; after kReplyLimit the worker gives up and failed() turns true. Destroying the ping stops
 /// its wait.

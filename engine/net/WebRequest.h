@@ -12,7 +12,7 @@
 namespace engine {
 
 /// One GET request. It is made idle; send() hands it to an engine worker, and its results appear
-/// on the main thread at frame step 3 of a later frame, when it becomes done.
+/// on the main thread in phase Completions of a later frame, when it becomes done.
 ///
 /// Addresses: "http://" and "https://" URLs (redirects are followed, TLS certificates are checked
 /// against the system's roots), "file://" URLs, and plain file paths, which are read directly

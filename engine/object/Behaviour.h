@@ -18,12 +18,12 @@ namespace engine {
 /// 1. onCreated   — when added to an active object, else on the object's first activation;
 /// 2. onEnabled   — right after onCreated, and each time the behaviour becomes enabled on an
 ///                  object active in its hierarchy;
-/// 3. onStart     — once, at frame step 4 of the first frame the behaviour is enabled and active
-///                  in (a behaviour added during step 4 starts in the same step);
-/// 4. onUpdate    — every frame at step 5, in the order behaviours were added, while enabled on an
-///                  active object and started (a behaviour added during step 5 waits for the next
+/// 3. onStart     — once, in phase Start of the first frame the behaviour is enabled and active
+///                  in (a behaviour added during phase Start starts in the same phase);
+/// 4. onUpdate    — every frame in phase Update, in the order behaviours were added, while enabled on an
+///                  active object and started (a behaviour added during phase Update waits for the next
 ///                  frame);
-/// 5. onLateUpdate — every frame at step 8, under the same conditions;
+/// 5. onLateUpdate — every frame in phase LateUpdate, under the same conditions;
 /// 6. onDisabled  — when disabled, when its object leaves the active hierarchy, and before
 ///                  onDestroyed;
 /// 7. onDestroyed — when destroyed, if onCreated ran.
@@ -31,8 +31,8 @@ namespace engine {
 /// goes on with the next component.
 ///
 /// Frame tasks started here end when this behaviour is destroyed or its object is deactivated
-/// (not when the behaviour is merely disabled). Delayed calls run on scaled game time at frame
-/// step 7 and end when this behaviour is destroyed.
+/// (not when the behaviour is merely disabled). Delayed calls run on scaled game time in phase
+/// DelayedCalls and end when this behaviour is destroyed.
 ///
 /// \code
 ///   class Spinner : public engine::Behaviour {

@@ -17,6 +17,17 @@ class Transform;
 /// created runs at once when the component is added to an active object, otherwise on the
 /// object's first activation; destroyed runs when the component or its object is destroyed,
 /// if created ran.
+///
+/// \code
+///   class Health : public engine::Component {
+///   public:
+///       int points = 100;
+///   protected:
+///       void onCreated() override { engine::Log::info("{0} can be hurt", name()); }
+///   };
+///   auto& health = enemy->addComponent<Health>();
+///   if (auto* h = enemy->getComponent<Health>()) h->points -= 10;
+/// \endcode
 class Component : public Object {
 public:
     ~Component() override = default;

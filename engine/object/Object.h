@@ -16,6 +16,13 @@ struct Liveness {
 
 /// An engine object: destroyed explicitly (see destroy() and destroyImmediate() in
 /// SceneObject.h), after which every Ref to it reads as absent.
+///
+/// \code
+///   engine::Ref<engine::Object> ref = *sceneObject;
+///   engine::destroyImmediate(*sceneObject);
+///   bool gone = !ref;                     // true: the handle reads as absent
+///   std::uint64_t id = other.instanceId(); // stable for the life of the process
+/// \endcode
 class Object {
 public:
     Object() : liveness_(std::make_shared<detail::Liveness>()), instanceId_(nextInstanceId()) {}

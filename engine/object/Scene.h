@@ -12,6 +12,15 @@ class SceneObject;
 
 /// Owns its scene objects. The engine always has an active scene (where new objects go) and the
 /// kept-alive scene (objects marked to survive scene changes).
+///
+/// \code
+///   auto& engine = engine::Engine::instance();
+///   engine::Scene& level = engine.createScene("Level2");
+///   engine.setActiveScene(level);
+///   auto door = engine::SceneObject::create("Door");     // goes into Level2
+///   engine.unloadScene(level);                           // destroys the door; another scene
+///                                                        // becomes active
+/// \endcode
 class Scene {
 public:
     explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}

@@ -169,7 +169,7 @@ private:
     std::vector<std::string> missingTypes_;
 };
 
-/// Destroys at the end of the current frame (step 10). Handles keep reading live until then.
+/// Destroys at the end of the current frame (phase EndOfFrame). Handles keep reading live until then.
 void destroy(SceneObject& object);
 void destroy(Component& component);
 /// Destroys now: callbacks run and handles read absent before this returns. The memory is kept

@@ -6,6 +6,13 @@
 namespace engine {
 
 /// One engine-wide generator, seeded from the system at start; tests may seed it.
+///
+/// \code
+///   float spread = engine::Random::range(-5.0f, 5.0f);
+///   const Item& loot = items[engine::Random::rangeInt(0, static_cast<int>(items.size()))];
+///   if (engine::Random::value() < 0.1f) dropRareItem();
+///   engine::Random::seed(42);   // the same sequence every run, for replays and tests
+/// \endcode
 class Random {
 public:
     /// A float in [min, max], both ends included. With min > max the ends are swapped.

@@ -1,2 +1,20 @@
-// Probe: an engine header, reached from every layer.
-#include "engine/frame/Clock.h"
+// Probe: the engine's headers, reached from every layer, after its forward declarations (which
+// must agree with them).
+#include "engine/Fwd.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/data/ZipArchive.h"
+#include "engine/frame/Engine.h"
+#include "engine/frame/EngineSystem.h"
+#include "engine/frame/FrameTask.h"
+#include "engine/frame/AsyncOperation.h"
+#include "engine/log/LogCapture.h"
+#include "engine/media/AnimationCurve.h"
+#include "engine/net/Ping.h"
+#include "engine/net/WebRequest.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Light.h"

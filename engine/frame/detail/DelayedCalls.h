@@ -24,7 +24,7 @@ public:
     void cancelAll(Behaviour& host);
     [[nodiscard]] bool isPending(const Behaviour& host, std::uint64_t id) const;
     [[nodiscard]] bool hasPending(const Behaviour& host) const;
-    /// Step 7: runs the calls that are due, in the order they fall due (ties: the order they were
+    /// Phase DelayedCalls: runs the calls that are due, in the order they fall due (ties: the order they were
     /// made). A repeating call runs at most once per frame.
     void runDue();
 

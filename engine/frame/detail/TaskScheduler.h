@@ -19,9 +19,9 @@ public:
     ~TaskScheduler();
 
     FrameTaskHandle start(Behaviour& host, FrameTask task);
-    /// Step 6: resumes every task whose wait is over, in start order.
+    /// Phase Tasks: resumes every task whose wait is over, in start order.
     void resumeDue();
-    /// Step 10: resumes the tasks waiting for the end of the frame.
+    /// Phase EndOfFrame: resumes the tasks waiting for the end of the frame.
     void resumeEndOfFrame();
     void stopTasksOf(Behaviour& host);
     void stop(const std::shared_ptr<detail::TaskState>& task);
