@@ -19,11 +19,11 @@
 
 #include "bench/support/SideBySide.h"
 
-#include "tests/support/HttpTestServer.h"
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "tests/support/HttpTestServer.h"
 #include "update/LDownload.h"
 
 extern char** environ;
@@ -88,7 +88,8 @@ void listDownload(benchmark::State& state, double framePeriod) {
     for (auto _ : state) {
         bool ended = false;
         d.host->startTask(awaitToEnd(
-            d.download->LoadFileByPath(d.server.url("/root"), d.names, dest.generic_string()), &ended));
+            d.download->LoadFileByPath(d.server.url("/root"), d.names, dest.generic_string()),
+            &ended));
         auto next = std::chrono::steady_clock::now();
         while (!ended) {
             d.engine->runFrame();
@@ -103,15 +104,20 @@ void listDownload(benchmark::State& state, double framePeriod) {
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-void BM_LDownload_List(benchmark::State& state) { listDownload(state, 0.0); }
-void BM_LDownload_List_60fps(benchmark::State& state) { listDownload(state, 1.0 / 60.0); }
+void BM_LDownload_List(benchmark::State& state) {
+    listDownload(state, 0.0);
+}
+void BM_LDownload_List_60fps(benchmark::State& state) {
+    listDownload(state, 1.0 / 60.0);
+}
 
 void BM_curl_loop(benchmark::State& state) {
     auto& d = *g_data;
     const fs::path dest = d.root / "curl-loop";
     for (auto _ : state) {
         for (const auto& name : d.names)
-            runTool({"curl", "-s", "-f", "--create-dirs", "-o", (dest / name).string(), d.server.url("/root/" + name)});
+            runTool({"curl", "-s", "-f", "--create-dirs", "-o", (dest / name).string(),
+                     d.server.url("/root/" + name)});
     }
     d.checkAllArrived(dest);
     state.SetItemsProcessed(state.iterations() * kFiles);

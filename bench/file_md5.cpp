@@ -27,13 +27,16 @@ constexpr std::size_t kFileSize = std::size_t{256} << 20;
 class SampleFile {
 public:
     SampleFile()
-        : path_(std::filesystem::temp_directory_path() / ("lframe_bench_md5_" + std::to_string(::getpid()) + ".bin")) {
+        : path_(std::filesystem::temp_directory_path() /
+                ("lframe_bench_md5_" + std::to_string(::getpid()) + ".bin")) {
         std::mt19937_64 random(42);
         std::vector<std::uint64_t> block(1 << 17);  // 1 MiB
         std::ofstream out(path_, std::ios::binary);
-        for (std::size_t written = 0; written < kFileSize; written += block.size() * sizeof(block[0])) {
+        for (std::size_t written = 0; written < kFileSize;
+             written += block.size() * sizeof(block[0])) {
             for (auto& word : block) word = random();
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * sizeof(block[0])));
+            out.write(reinterpret_cast<const char*>(block.data()),
+                      static_cast<std::streamsize>(block.size() * sizeof(block[0])));
         }
         if (!out.flush()) throw std::runtime_error("cannot write the sample file");
     }
@@ -70,12 +73,14 @@ std::string Md5sum(const std::string& path) {
     ::close(pipeFds[1]);
     std::string output;
     char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     if (spawned != 0) throw std::runtime_error("md5sum could not be started");
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.size() < 32) throw std::runtime_error("md5sum failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.size() < 32)
+        throw std::runtime_error("md5sum failed");
     std::string digest = output.substr(0, 32);
     for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return digest;

@@ -9,7 +9,8 @@ namespace {
 void BM_LogInfoTextOnly(benchmark::State& state) {
     engine::Log::setConsoleEnabled(false);
     std::size_t bytes = 0;
-    auto id = engine::Log::addMessageReceived([&bytes](const engine::LogMessage& m) { bytes += m.text.size(); });
+    auto id = engine::Log::addMessageReceived(
+        [&bytes](const engine::LogMessage& m) { bytes += m.text.size(); });
     int i = 0;
     for (auto _ : state) engine::Log::info("frame {0} loaded", ++i);
     engine::Log::removeMessageReceived(id);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,9 +21,9 @@
 
 #include "bench/support/SideBySide.h"
 
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "update/LTool_Zip.h"
 
@@ -67,9 +67,11 @@ struct Data {
                 std::memcpy(content.data() + b, &r, std::min<std::size_t>(8, noise - b));
             }
             for (std::size_t b = noise; b < kFileSize; ++b) content[b] = words[b % words.size()];
-            fs::path file = tree / ("dir" + std::to_string(i % 20)) / ("file" + std::to_string(i) + ".b");
+            fs::path file =
+                tree / ("dir" + std::to_string(i % 20)) / ("file" + std::to_string(i) + ".b");
             fs::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+            std::ofstream(file, std::ios::binary)
+                .write(content.data(), static_cast<std::streamsize>(content.size()));
         }
         lframe::LTool_Zip::Compress(tree.generic_string(), archive.generic_string());
         std::printf("data: %d files, %.1f MiB in the tree, archive %.1f MiB\n", kFiles,
@@ -89,14 +91,17 @@ struct Data {
 
 std::unique_ptr<Data> g_data;  // made and removed by main
 
-Data& data() { return *g_data; }
+Data& data() {
+    return *g_data;
+}
 
 void BM_LTool_Zip_Decompress(benchmark::State& state) {
     auto& d = data();
     const std::string target = (d.root / "out-ltool").generic_string();
     for (auto _ : state) {
         bool ended = false;
-        d.host->startTask(awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
+        d.host->startTask(
+            awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
         while (!ended) d.engine->runFrame();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
@@ -142,10 +147,10 @@ int main(int argc, char** argv) {
     g_data = std::make_unique<Data>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_LTool_Zip_Decompress/iterations:5/real_time", "BM_unzip_o_q/iterations:5/real_time",
-               "Decompress vs unzip -o -q");
-    printRatio(reporter, "BM_LTool_Zip_Compress/iterations:3/real_time", "BM_zip_r_q_6/iterations:3/real_time",
-               "Compress vs zip -r -q -6");
+    printRatio(reporter, "BM_LTool_Zip_Decompress/iterations:5/real_time",
+               "BM_unzip_o_q/iterations:5/real_time", "Decompress vs unzip -o -q");
+    printRatio(reporter, "BM_LTool_Zip_Compress/iterations:3/real_time",
+               "BM_zip_r_q_6/iterations:3/real_time", "Compress vs zip -r -q -6");
     g_data.reset();
     benchmark::Shutdown();
     return 0;

@@ -16,7 +16,9 @@ std::vector<CommandInstaller>& commandInstallers();
 /// Put one at namespace scope in a command's file:
 ///   static cli::RegisterCommand reg([](CLI::App& app) { auto* c = app.add_subcommand(...); ... });
 struct RegisterCommand {
-    explicit RegisterCommand(CommandInstaller installer) { commandInstallers().push_back(std::move(installer)); }
+    explicit RegisterCommand(CommandInstaller installer) {
+        commandInstallers().push_back(std::move(installer));
+    }
 };
 
 /// Exit code a command sets for main() to return.

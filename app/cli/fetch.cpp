@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Command.h"
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"
@@ -47,7 +47,8 @@ public:
                 if (at != std::string::npos) failed_.insert(m.text.substr(at + 12));
             } else if (m.text.rfind(refused, 0) == 0) {
                 auto at = m.text.rfind(" destPath = ");
-                if (at != std::string::npos) refused_.insert(m.text.substr(refused.size(), at - refused.size()));
+                if (at != std::string::npos)
+                    refused_.insert(m.text.substr(refused.size(), at - refused.size()));
             }
         });
     }
@@ -55,7 +56,9 @@ public:
     FailureLog(const FailureLog&) = delete;
     FailureLog& operator=(const FailureLog&) = delete;
 
-    [[nodiscard]] bool failed(const std::string& destPath) const { return failed_.count(destPath) != 0; }
+    [[nodiscard]] bool failed(const std::string& destPath) const {
+        return failed_.count(destPath) != 0;
+    }
     [[nodiscard]] bool refused(const std::string& name) const { return refused_.count(name) != 0; }
 
 private:
@@ -115,23 +118,27 @@ int fetch(FetchOptions options) {
         std::size_t reported = 0;
         auto report = [&] {
             // Names leave the pending list as they are done.
-            const std::size_t done = ended ? total : total - std::min(total, download.downloadUrls.size());
+            const std::size_t done =
+                ended ? total : total - std::min(total, download.downloadUrls.size());
             for (; reported < done; ++reported) {
                 const std::string& name = options.names[reported];
                 const std::string dest = lframe::LTool_Path::CombinePath(options.dest, name);
                 if (failures.refused(name)) {
-                    std::printf("[%zu/%zu] %s  REFUSED (leaves %s)\n", reported + 1, total, name.c_str(), options.dest.c_str());
+                    std::printf("[%zu/%zu] %s  REFUSED (leaves %s)\n", reported + 1, total,
+                                name.c_str(), options.dest.c_str());
                     ++failed;
                 } else if (failures.failed(dest) || !std::filesystem::exists(dest)) {
                     std::printf("[%zu/%zu] %s  FAILED\n", reported + 1, total, name.c_str());
                     ++failed;
                 } else {
-                    std::printf("[%zu/%zu] %s  %ju bytes\n", reported + 1, total, name.c_str(), sizeOf(dest));
+                    std::printf("[%zu/%zu] %s  %ju bytes\n", reported + 1, total, name.c_str(),
+                                sizeOf(dest));
                 }
                 std::fflush(stdout);
             }
         };
-        host.startTask(awaitToEnd(download.LoadFileByPath(options.source, options.names, options.dest), &ended));
+        host.startTask(awaitToEnd(
+            download.LoadFileByPath(options.source, options.names, options.dest), &ended));
         runFrames(engine, ended, report);
         report();
     }
@@ -140,13 +147,17 @@ int fetch(FetchOptions options) {
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
-    auto* cmd = app.add_subcommand(
-        "fetch", "Download one file (SOURCE DEST), or files from a root into a directory (ROOT DIR NAME...)");
+    auto* cmd = app.add_subcommand("fetch",
+                                   "Download one file (SOURCE DEST), or files from a root into a "
+                                   "directory (ROOT DIR NAME...)");
     auto options = std::make_shared<FetchOptions>();
-    cmd->add_option("source", options->source, "http(s) or file URL, or a file path; the root of a list")->required();
+    cmd->add_option("source", options->source,
+                    "http(s) or file URL, or a file path; the root of a list")
+        ->required();
     cmd->add_option("dest", options->dest, "File to write; the directory of a list")->required();
     cmd->add_option("names", options->names, "File names below the root, fetched in order");
-    cmd->add_option("--names-from", options->namesFile, "Read the file names from this file, one per line");
+    cmd->add_option("--names-from", options->namesFile,
+                    "Read the file names from this file, one per line");
     cmd->callback([options] { cli::exitCode() = fetch(*options); });
 });
 

@@ -11,7 +11,8 @@ namespace {
 
 cli::RegisterCommand reg([](CLI::App& app) {
     auto* cmd = app.add_subcommand(
-        "md5", "Print the MD5 digest of each file as 32 upper-case hexadecimal digits, then its path");
+        "md5",
+        "Print the MD5 digest of each file as 32 upper-case hexadecimal digits, then its path");
     auto files = std::make_shared<std::vector<std::string>>();
     cmd->add_option("files", *files, "Files to digest")->required();
     cmd->callback([files] {

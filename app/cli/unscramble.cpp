@@ -23,8 +23,10 @@ struct UnscrambleOptions {
 };
 
 void RunFolder(const UnscrambleOptions& options) {
-    const auto& extensions = options.extensions.empty() ? lframe::LDefine::FileExtension::Files : options.extensions;
-    for (const std::string& extension : extensions) lframe::LTool_FileEncrypt::DecryptTableByPathFunc(options.path, extension);
+    const auto& extensions =
+        options.extensions.empty() ? lframe::LDefine::FileExtension::Files : options.extensions;
+    for (const std::string& extension : extensions)
+        lframe::LTool_FileEncrypt::DecryptTableByPathFunc(options.path, extension);
 }
 
 // One file: its name must end with the extension given (any letter case), or with its own.
@@ -33,7 +35,8 @@ bool RunFile(const UnscrambleOptions& options) {
                                       ? std::filesystem::path(options.path).extension().string()
                                       : options.extensions.front();
     if (!lframe::LTool_Path::EndsWith_S(options.path, extension)) {
-        std::fprintf(stderr, "unscramble: %s does not end with %s\n", options.path.c_str(), extension.c_str());
+        std::fprintf(stderr, "unscramble: %s does not end with %s\n", options.path.c_str(),
+                     extension.c_str());
         return false;
     }
     const std::string text = lframe::LTool_FileEncrypt::DecryptFileByPath(options.path, extension);
@@ -42,7 +45,8 @@ bool RunFile(const UnscrambleOptions& options) {
         return true;
     }
     std::string error;
-    if (!engine::writeFileAtomically(options.output, text, &error)) throw lframe::LIOException(error, options.output);
+    if (!engine::writeFileAtomically(options.output, text, &error))
+        throw lframe::LIOException(error, options.output);
     std::printf("%s\n", options.output.c_str());
     return true;
 }
@@ -50,13 +54,18 @@ bool RunFile(const UnscrambleOptions& options) {
 cli::RegisterCommand reg([](CLI::App& app) {
     auto* cmd = app.add_subcommand(
         "unscramble",
-        "Turn scrambled data tables back into text: every table directly in a folder, in place (plain ones are left\n"
+        "Turn scrambled data tables back into text: every table directly in a folder, in place "
+        "(plain ones are left\n"
         "alone), or one file, printed or written to --output. Plain files read as they are.");
     auto options = std::make_shared<UnscrambleOptions>();
-    cmd->add_option("path", options->path, "A folder of tables, or one table file")->required()->check(CLI::ExistingPath);
-    cmd->add_option("-o,--output", options->output, "For a file: write the text here instead of printing it");
+    cmd->add_option("path", options->path, "A folder of tables, or one table file")
+        ->required()
+        ->check(CLI::ExistingPath);
+    cmd->add_option("-o,--output", options->output,
+                    "For a file: write the text here instead of printing it");
     cmd->add_option("-e,--extension", options->extensions,
-                    "Folder: file name ending to take, case-sensitive, repeatable (default: .lua .txt .bytes .json).\n"
+                    "Folder: file name ending to take, case-sensitive, repeatable (default: .lua "
+                    ".txt .bytes .json).\n"
                     "File: the ending its name must have, any letter case (default: its own)");
     cmd->callback([options] {
         try {

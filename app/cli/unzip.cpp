@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "Command.h"
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "update/LTool_Zip.h"
 
@@ -34,8 +34,9 @@ public:
         const int percent = static_cast<int>(std::lround(progress * 100.0f));
         if (terminal_) {
             const int filled = percent * kWidth / 100;
-            std::printf("\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                        std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), percent);
+            std::printf(
+                "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), percent);
             std::fflush(stdout);
         } else if (percent / 10 > lastTenth_) {
             lastTenth_ = percent / 10;
@@ -69,7 +70,8 @@ int unzip(const std::string& archive, const std::string& target) {
 
     bool ended = false;
     auto host = engine::SceneObject::create("unzip");
-    host->addComponent<TaskHost>().startTask(awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
+    host->addComponent<TaskHost>().startTask(
+        awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
     while (!ended) engine.runFrame();
     bar.end();
 
@@ -80,7 +82,8 @@ int unzip(const std::string& archive, const std::string& target) {
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
-    auto* cmd = app.add_subcommand("unzip", "Unpack a zip archive into a directory, replacing existing files");
+    auto* cmd = app.add_subcommand(
+        "unzip", "Unpack a zip archive into a directory, replacing existing files");
     auto archive = std::make_shared<std::string>();
     auto target = std::make_shared<std::string>();
     cmd->add_option("archive", *archive, "Archive to unpack")->required();

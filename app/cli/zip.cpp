@@ -12,10 +12,13 @@
 namespace {
 
 cli::RegisterCommand reg([](CLI::App& app) {
-    auto* cmd = app.add_subcommand("zip", "Pack a directory into a zip archive (\".meta\" files are left out)");
+    auto* cmd = app.add_subcommand(
+        "zip", "Pack a directory into a zip archive (\".meta\" files are left out)");
     auto source = std::make_shared<std::string>();
     auto target = std::make_shared<std::string>();
-    cmd->add_option("source", *source, "Directory to pack")->required()->check(CLI::ExistingDirectory);
+    cmd->add_option("source", *source, "Directory to pack")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     cmd->add_option("archive", *target, "Archive to write (replaced when complete)")->required();
     cmd->callback([source, target] {
         try {

@@ -12,9 +12,9 @@ namespace thistle {
 
 struct HostOptions {
     engine::AppConfig app;
-    std::optional<std::int64_t> frames;   ///< run this many frames on the manual clock, then end
-    std::optional<double> seconds;        ///< run this many seconds on the manual clock, then end
-    double frameRate = 60.0;              ///< frames per second of the manual clock
+    std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
+    std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
+    double frameRate = 60.0;             ///< frames per second of the manual clock
     bool quiet = false;
 };
 

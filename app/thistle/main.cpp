@@ -15,7 +15,9 @@
 
 namespace {
 
-extern "C" void onSignal(int) { engine::Application::quit(); }
+extern "C" void onSignal(int) {
+    engine::Application::quit();
+}
 
 void installSignalHandlers() {
     struct sigaction action {};
@@ -56,13 +58,16 @@ int main(int argc, char** argv) {
     installSignalHandlers();
     registerStartupHooks(engine);
     engine.start();
-    engine::Log::info("thistle: running on {0} (persistent data in {1})", engine::Application::platformName(),
+    engine::Log::info("thistle: running on {0} (persistent data in {1})",
+                      engine::Application::platformName(),
                       engine::Application::persistentDataPath().string());
 
     if (manual) {
         double dt = 1.0 / options->frameRate;
-        std::int64_t frames = options->frames ? *options->frames
-                                              : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
+        std::int64_t frames =
+            options->frames
+                ? *options->frames
+                : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
         // A simulated run is repeatable: background work (file copies, requests) finishes
         // between frames instead of racing frames that take no time at all.
         for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) {

@@ -30,7 +30,8 @@ inline void runTool(const std::vector<std::string>& argv) {
         throw std::runtime_error("cannot start " + argv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(argv[0] + " failed");
 }
 
 /// Runs `task` nested and sets `*ended` once it has ended.
@@ -50,7 +51,8 @@ public:
 };
 
 /// "label: R x the time", R being ours over theirs; nothing when either did not run.
-inline void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs, const char* label) {
+inline void printRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs,
+                       const char* label) {
     auto a = r.times.find(ours);
     auto b = r.times.find(theirs);
     if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;

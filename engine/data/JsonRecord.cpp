@@ -37,7 +37,8 @@ std::string JsonPath::str() const {
 void JsonPath::fail(std::string_view expected, const OrderedJson& found) const {
     std::string where = str();
     if (where.empty()) where = "(record)";
-    throw JsonError(where + ": expected " + std::string(expected) + ", found " + std::string(kindOf(found)));
+    throw JsonError(where + ": expected " + std::string(expected) + ", found " +
+                    std::string(kindOf(found)));
 }
 
 OrderedJson parseJson(std::string_view text) {
@@ -48,7 +49,8 @@ OrderedJson parseJson(std::string_view text) {
         // The parser quotes the text it last read, which may be a password of the settings
         // file; the message goes to the log, so it keeps only where and what went wrong.
         std::string message = error.what();
-        if (const auto quoted = message.find("; last read:"); quoted != std::string::npos) message.erase(quoted);
+        if (const auto quoted = message.find("; last read:"); quoted != std::string::npos)
+            message.erase(quoted);
         throw JsonError("invalid JSON: " + message);
     }
 }

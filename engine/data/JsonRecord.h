@@ -31,7 +31,8 @@ class JsonPath {
 public:
     JsonPath() = default;
     JsonPath(const JsonPath& parent, std::string_view member) : parent_(&parent), member_(member) {}
-    JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+    JsonPath(const JsonPath& parent, std::size_t index)
+        : parent_(&parent), index_(index), isIndex_(true) {}
 
     [[nodiscard]] std::string str() const;
     /// Throws JsonError "<path>: expected <expected>, found <kind of found>".
@@ -58,7 +59,8 @@ struct JsonField {
 ///   template <> struct engine::JsonCodec<Rgb> {   // stored as "#RRGGBB"
 ///       static OrderedJson write(const Rgb& c) { return c.toHex(); }
 ///       static void read(const OrderedJson& j, Rgb& c, const JsonPath& path) {
-///           if (!j.is_string() || !Rgb::fromHex(j.get<std::string>(), c)) path.fail("a colour", j);
+///           if (!j.is_string() || !Rgb::fromHex(j.get<std::string>(), c)) path.fail("a colour",
+///           j);
 ///       }
 ///   };
 /// \endcode
@@ -67,7 +69,9 @@ struct JsonCodec;
 
 /// A record: a type that declared its fields with ENGINE_JSON_FIELDS.
 template <class T>
-concept JsonRecord = requires(const T* record) { engineJsonFields(record); };
+concept JsonRecord = requires(const T* record) {
+    engineJsonFields(record);
+};
 
 /// Parses JSON text (a leading UTF-8 byte-order mark is skipped). Throws JsonError.
 [[nodiscard]] OrderedJson parseJson(std::string_view text);
@@ -102,7 +106,7 @@ void readJsonText(std::string_view text, R& record) {
 
 /// A new record: its defaults, overwritten by what the text holds.
 template <JsonRecord R>
-    requires std::default_initializable<R>
+requires std::default_initializable<R>
 [[nodiscard]] R fromJsonText(std::string_view text) {
     R record{};
     readJsonText(text, record);
@@ -145,8 +149,7 @@ struct JsonCodec<bool> {
 };
 
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-struct JsonCodec<T> {
+requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
     static OrderedJson write(T value) { return value; }
     static void read(const OrderedJson& json, T& value, const JsonPath& path) {
         if (json.is_number_unsigned()) {
@@ -194,10 +197,12 @@ struct JsonCodec<T> {
 
 /// Enumerations are stored as their integer value; any value of the underlying type is accepted.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
-    static OrderedJson write(T value) { return JsonCodec<Underlying>::write(static_cast<Underlying>(value)); }
+    static OrderedJson write(T value) {
+        return JsonCodec<Underlying>::write(static_cast<Underlying>(value));
+    }
     static void read(const OrderedJson& json, T& value, const JsonPath& path) {
         Underlying number{};
         JsonCodec<Underlying>::read(json, number, path);
@@ -289,7 +294,8 @@ struct JsonCodec<R> {
 
 private:
     template <class M>
-    static void readField(const OrderedJson& json, R& record, const JsonField<R, M>& field, const JsonPath& path) {
+    static void readField(const OrderedJson& json, R& record, const JsonField<R, M>& field,
+                          const JsonPath& path) {
         const auto member = json.find(std::string(field.name));
         if (member == json.end() || member->is_null()) return;
         JsonCodec<M>::read(*member, record.*(field.member), JsonPath(path, field.name));
@@ -301,17 +307,22 @@ private:
 // Field lists. ENGINE_JSON_FOR_EACH(m, T, a, b, c) expands to m(T, a), m(T, b), m(T, c); the
 // rescans below allow up to 256 fields.
 #define ENGINE_JSON_DETAIL_PARENS ()
-#define ENGINE_JSON_DETAIL_EXPAND(...) \
-    ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND3(...) \
-    ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND2(...) \
-    ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_DETAIL_EXPAND(...)                     \
+    ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3( \
+        ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_DETAIL_EXPAND3(...)                    \
+    ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2( \
+        ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_DETAIL_EXPAND2(...)                    \
+    ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1( \
+        ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_DETAIL_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, Type, ...) \
-    __VA_OPT__(ENGINE_JSON_DETAIL_EXPAND(ENGINE_JSON_DETAIL_FOR_EACH_STEP(macro, Type, __VA_ARGS__)))
+    __VA_OPT__(                                \
+        ENGINE_JSON_DETAIL_EXPAND(ENGINE_JSON_DETAIL_FOR_EACH_STEP(macro, Type, __VA_ARGS__)))
 #define ENGINE_JSON_DETAIL_FOR_EACH_STEP(macro, Type, first, ...) \
-    macro(Type, first) __VA_OPT__(, ENGINE_JSON_DETAIL_FOR_EACH_AGAIN ENGINE_JSON_DETAIL_PARENS(macro, Type, __VA_ARGS__))
+    macro(Type, first) __VA_OPT__(                                \
+        , ENGINE_JSON_DETAIL_FOR_EACH_AGAIN ENGINE_JSON_DETAIL_PARENS(macro, Type, __VA_ARGS__))
 #define ENGINE_JSON_DETAIL_FOR_EACH_AGAIN() ENGINE_JSON_DETAIL_FOR_EACH_STEP
 #define ENGINE_JSON_DETAIL_FIELD(Type, name) ::engine::json_detail::field<Type>(#name, &Type::name)
 
@@ -330,7 +341,7 @@ private:
 ///   Spawn s = engine::fromJsonText<Spawn>(R"({"name":"gate","waves":[3,5]})");
 ///   std::string text = engine::toJsonText(s, true);  // position written as {"x":0.0,"y":0.0}
 /// \endcode
-#define ENGINE_JSON_FIELDS(Type, ...)                                                        \
-    friend constexpr auto engineJsonFields(const Type*) {                                    \
+#define ENGINE_JSON_FIELDS(Type, ...)                                                              \
+    friend constexpr auto engineJsonFields(const Type*) {                                          \
         return std::make_tuple(ENGINE_JSON_FOR_EACH(ENGINE_JSON_DETAIL_FIELD, Type, __VA_ARGS__)); \
     }

@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-std::string archiveError(zip_t* archive) { return zip_strerror(archive); }
+std::string archiveError(zip_t* archive) {
+    return zip_strerror(archive);
+}
 
 // The end-of-central-directory record alone: signature, then zero counts, sizes and offsets.
 constexpr char kEmptyArchive[22] = {'P', 'K', '\x05', '\x06'};
@@ -34,7 +36,9 @@ std::string openError(int code) {
 class FileSource {
 public:
     FileSource(std::filesystem::path path, std::time_t modified, std::size_t bufferSize)
-        : path_(std::move(path)), modified_(modified), bufferSize_(bufferSize == 0 ? 4096 : bufferSize) {
+        : path_(std::move(path)),
+          modified_(modified),
+          bufferSize_(bufferSize == 0 ? 4096 : bufferSize) {
         zip_error_init(&error_);
         std::error_code ec;
         size_ = std::filesystem::file_size(path_, ec);
@@ -42,7 +46,8 @@ public:
     }
     ~FileSource() { zip_error_fini(&error_); }
 
-    static zip_int64_t callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    static zip_int64_t callback(void* user, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
         auto* self = static_cast<FileSource*>(user);
         switch (command) {
             case ZIP_SOURCE_OPEN:
@@ -54,7 +59,8 @@ public:
                 return 0;
             case ZIP_SOURCE_READ: {
                 // Never more than one buffer per read, whatever libzip asks for.
-                auto want = static_cast<std::streamsize>(std::min<zip_uint64_t>(length, self->bufferSize_));
+                auto want =
+                    static_cast<std::streamsize>(std::min<zip_uint64_t>(length, self->bufferSize_));
                 self->in_.read(static_cast<char*>(data), want);
                 if (self->in_.bad()) {
                     zip_error_set(&self->error_, ZIP_ER_READ, errno);
@@ -62,9 +68,7 @@ public:
                 }
                 return self->in_.gcount();
             }
-            case ZIP_SOURCE_CLOSE:
-                self->in_.close();
-                return 0;
+            case ZIP_SOURCE_CLOSE: self->in_.close(); return 0;
             case ZIP_SOURCE_STAT: {
                 auto* st = static_cast<zip_stat_t*>(data);
                 zip_stat_init(st);
@@ -76,17 +80,13 @@ public:
                 }
                 return sizeof(zip_stat_t);
             }
-            case ZIP_SOURCE_ERROR:
-                return zip_error_to_data(&self->error_, data, length);
-            case ZIP_SOURCE_FREE:
-                delete self;
-                return 0;
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&self->error_, data, length);
+            case ZIP_SOURCE_FREE: delete self; return 0;
             case ZIP_SOURCE_SUPPORTS:
-                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-            default:
-                zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
-                return -1;
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default: zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0); return -1;
         }
     }
 
@@ -102,14 +102,21 @@ private:
 
 }  // namespace
 
-void ZipWriter::ArchiveCloser::operator()(zip* archive) const noexcept { zip_discard(archive); }
-void ZipReader::ArchiveCloser::operator()(zip* archive) const noexcept { zip_discard(archive); }
-void ZipEntryReader::FileCloser::operator()(zip_file* file) const noexcept { zip_fclose(file); }
+void ZipWriter::ArchiveCloser::operator()(zip* archive) const noexcept {
+    zip_discard(archive);
+}
+void ZipReader::ArchiveCloser::operator()(zip* archive) const noexcept {
+    zip_discard(archive);
+}
+void ZipEntryReader::FileCloser::operator()(zip_file* file) const noexcept {
+    zip_fclose(file);
+}
 
 ZipWriter::ZipWriter(const std::filesystem::path& path) : path_(path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (archive == nullptr) throw ZipError("Cannot create " + path.generic_string() + ": " + openError(code));
+    if (archive == nullptr)
+        throw ZipError("Cannot create " + path.generic_string() + ": " + openError(code));
     archive_.reset(archive);
 }
 
@@ -122,16 +129,18 @@ void ZipWriter::fail(const std::string& what) {
 void ZipWriter::setEntryOptions(std::int64_t index, std::time_t modified, int level) {
     auto i = static_cast<zip_uint64_t>(index);
     if (level <= 0) {
-        if (zip_set_file_compression(archive_.get(), i, ZIP_CM_STORE, 0) != 0) fail("Cannot set compression");
+        if (zip_set_file_compression(archive_.get(), i, ZIP_CM_STORE, 0) != 0)
+            fail("Cannot set compression");
     } else {
         auto flags = static_cast<zip_uint32_t>(level > 9 ? 9 : level);
-        if (zip_set_file_compression(archive_.get(), i, ZIP_CM_DEFLATE, flags) != 0) fail("Cannot set compression");
+        if (zip_set_file_compression(archive_.get(), i, ZIP_CM_DEFLATE, flags) != 0)
+            fail("Cannot set compression");
     }
     if (zip_file_set_mtime(archive_.get(), i, modified, 0) != 0) fail("Cannot set the entry time");
 }
 
-void ZipWriter::addFile(std::string_view name, const std::filesystem::path& source, std::time_t modified, int level,
-                        std::size_t bufferSize) {
+void ZipWriter::addFile(std::string_view name, const std::filesystem::path& source,
+                        std::time_t modified, int level, std::size_t bufferSize) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
     auto state = std::make_unique<FileSource>(source, modified, bufferSize);
@@ -139,7 +148,8 @@ void ZipWriter::addFile(std::string_view name, const std::filesystem::path& sour
     if (src == nullptr) fail("Cannot add " + entry);
     // From here libzip owns the state and frees it through ZIP_SOURCE_FREE.
     (void)state.release();
-    zip_int64_t index = zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_int64_t index =
+        zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(src);
         fail("Cannot add " + entry);
@@ -147,7 +157,8 @@ void ZipWriter::addFile(std::string_view name, const std::filesystem::path& sour
     setEntryOptions(index, modified, level);
 }
 
-void ZipWriter::addBytes(std::string_view name, std::string_view content, std::time_t modified, int level) {
+void ZipWriter::addBytes(std::string_view name, std::string_view content, std::time_t modified,
+                         int level) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
     void* copy = nullptr;
@@ -161,7 +172,8 @@ void ZipWriter::addBytes(std::string_view name, std::string_view content, std::t
         std::free(copy);
         fail("Cannot add " + entry);
     }
-    zip_int64_t index = zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_int64_t index =
+        zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(src);
         fail("Cannot add " + entry);
@@ -185,7 +197,8 @@ void ZipWriter::close() {
         // opened on); an empty tree still packs to a valid, empty archive.
         archive_.reset();
         std::string error;
-        if (!writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive), &error))
+        if (!writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive),
+                                 &error))
             throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
         return;
     }
@@ -207,7 +220,8 @@ std::size_t ZipEntryReader::read(void* buffer, std::size_t capacity) {
 ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (archive == nullptr) throw ZipError("Cannot open " + path.generic_string() + ": " + openError(code));
+    if (archive == nullptr)
+        throw ZipError("Cannot open " + path.generic_string() + ": " + openError(code));
     archive_.reset(archive);
 }
 
@@ -221,14 +235,16 @@ std::size_t ZipReader::entryCount() const {
 std::string ZipReader::entryName(std::size_t index) const {
     const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW);
     if (name == nullptr)
-        throw ZipError("Cannot read entry " + std::to_string(index) + " of " + path_.generic_string() + ": " +
-                       archiveError(archive_.get()));
+        throw ZipError("Cannot read entry " + std::to_string(index) + " of " +
+                       path_.generic_string() + ": " + archiveError(archive_.get()));
     return name;
 }
 
 std::uint64_t ZipReader::entrySize(std::size_t index) const {
     zip_stat_t st;
-    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return 0;
+    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &st) != 0 ||
+        (st.valid & ZIP_STAT_SIZE) == 0)
+        return 0;
     return st.size;
 }
 
@@ -241,7 +257,8 @@ ZipEntryReader ZipReader::openEntry(std::size_t index) {
     auto name = entryName(index);
     zip_file_t* file = zip_fopen_index(archive_.get(), index, 0);
     if (file == nullptr)
-        throw ZipError("Cannot open entry " + name + " of " + path_.generic_string() + ": " + archiveError(archive_.get()));
+        throw ZipError("Cannot open entry " + name + " of " + path_.generic_string() + ": " +
+                       archiveError(archive_.get()));
     return ZipEntryReader(file, std::move(name));
 }
 

@@ -45,8 +45,8 @@ public:
     /// Adds the entry `name` (UTF-8, '/' separators) whose content is the file at `source`.
     /// `level` is the deflate level 1-9; 0 stores the entry uncompressed. `modified` is stored as
     /// the entry's local date and time. The file must stay readable until close().
-    void addFile(std::string_view name, const std::filesystem::path& source, std::time_t modified, int level,
-                 std::size_t bufferSize = 4096);
+    void addFile(std::string_view name, const std::filesystem::path& source, std::time_t modified,
+                 int level, std::size_t bufferSize = 4096);
     /// Adds an entry holding `content` (copied).
     void addBytes(std::string_view name, std::string_view content, std::time_t modified, int level);
     /// Adds a directory entry ("name/").
@@ -83,7 +83,8 @@ private:
     struct FileCloser {
         void operator()(zip_file* file) const noexcept;
     };
-    explicit ZipEntryReader(zip_file* file, std::string name) : file_(file), name_(std::move(name)) {}
+    explicit ZipEntryReader(zip_file* file, std::string name)
+        : file_(file), name_(std::move(name)) {}
     std::unique_ptr<zip_file, FileCloser> file_;
     std::string name_;
 };

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/object/Behaviour.h"
-#include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/EngineSystem.h"
-#include "engine/object/detail/Lifecycle.h"
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
-#include "engine/frame/detail/TaskScheduler.h"
+#include "engine/object/detail/Lifecycle.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace engine {
 namespace {
@@ -20,7 +20,9 @@ Engine* gCurrent = nullptr;
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
 
-std::size_t slotOf(FramePhase phase) noexcept { return static_cast<std::size_t>(phase) - 1; }
+std::size_t slotOf(FramePhase phase) noexcept {
+    return static_cast<std::size_t>(phase) - 1;
+}
 
 class PhaseScope {
 public:
@@ -56,14 +58,18 @@ Engine::~Engine() {
     gCurrent = nullptr;
 }
 
-Engine* Engine::current() noexcept { return gCurrent; }
+Engine* Engine::current() noexcept {
+    return gCurrent;
+}
 
 Engine& Engine::instance() {
     if (gCurrent == nullptr) throw Error("no engine is running");
     return *gCurrent;
 }
 
-void Engine::addStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+void Engine::addStartupHook(std::function<void()> hook) {
+    startupHooks_.push_back(std::move(hook));
+}
 
 void Engine::start() {
     if (started_) return;
@@ -75,16 +81,18 @@ void Engine::advanceClock() {
     double now = clock_->now();
     double real = std::max(0.0, now - lastClock_);
     lastClock_ = now;
-    double capped = config_.maximumDeltaTime > 0.0 ? std::min(real, config_.maximumDeltaTime) : real;
+    double capped =
+        config_.maximumDeltaTime > 0.0 ? std::min(real, config_.maximumDeltaTime) : real;
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(capped);
     time_.deltaTime = static_cast<float>(capped * time_.timeScale);
     time_.unscaledTime += capped;
     time_.time += capped * time_.timeScale;
     time_.realtimeSinceStartup = now - clockStart_;
-    time_.smoothDeltaTime = time_.frameCount == 1
-                                ? time_.deltaTime
-                                : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * kSmoothing;
+    time_.smoothDeltaTime =
+        time_.frameCount == 1
+            ? time_.deltaTime
+            : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * kSmoothing;
 }
 
 void Engine::startPending() {
@@ -149,7 +157,8 @@ void Engine::compactSystems() {
 }
 
 void Engine::runSystems(FramePhase phase) {
-    callSystems(phaseSystems_[slotOf(phase)], [phase](EngineSystem& system) { system.runPhase(phase); });
+    callSystems(phaseSystems_[slotOf(phase)],
+                [phase](EngineSystem& system) { system.runPhase(phase); });
 }
 
 template <class Work>
@@ -204,7 +213,9 @@ void Engine::step(double seconds, int frames) {
 }
 
 void Engine::runUntilQuit(std::int64_t maxFrames) {
-    for (std::int64_t n = 0; !Application::isQuitRequested() && (maxFrames == 0 || n < maxFrames); ++n) runFrame();
+    for (std::int64_t n = 0; !Application::isQuitRequested() && (maxFrames == 0 || n < maxFrames);
+         ++n)
+        runFrame();
 }
 
 Scene& Engine::createScene(std::string name) {
@@ -218,8 +229,9 @@ void Engine::unloadScene(Scene& scene) {
     for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
     scene.setLoaded(false);
     if (activeScene_ == &scene) {
-        auto next = std::find_if(scenes_.begin(), scenes_.end(),
-                                 [&](const auto& s) { return s.get() != &scene && s.get() != keptAlive_ && s->isLoaded(); });
+        auto next = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) {
+            return s.get() != &scene && s.get() != keptAlive_ && s->isLoaded();
+        });
         activeScene_ = next != scenes_.end() ? next->get() : &createScene("Main");
     }
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
 #include "engine/Fwd.h"
 #include "engine/frame/Clock.h"
 #include "engine/frame/FramePhase.h"
 #include "engine/frame/FrameTime.h"
 #include "engine/frame/MainThreadQueue.h"
+#include "engine/frame/WorkerPool.h"
 #include "engine/object/Ref.h"
 #include "engine/object/detail/UpdatePass.h"
-#include "engine/frame/WorkerPool.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -114,7 +114,9 @@ public:
     void setActiveScene(Scene& scene) noexcept { activeScene_ = &scene; }
     /// Destroys the scene's objects now and forgets the scene. The kept-alive scene stays.
     void unloadScene(Scene& scene);
-    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept { return scenes_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept {
+        return scenes_;
+    }
 
     /// From the next phase on, `system` runs at the end of each of `phases`, after the systems
     /// added before it. The engine does not own systems; remove them before they go away. Adding

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object/Object.h"
 #include "engine/frame/WaitCondition.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -19,23 +19,32 @@ class FrameTask;
 
 namespace detail {
 
-enum class WaitKind { None, NextFrame, ScaledTime, RealTime, EndOfFrame, Predicate, Condition, Task };
+enum class WaitKind {
+    None,
+    NextFrame,
+    ScaledTime,
+    RealTime,
+    EndOfFrame,
+    Predicate,
+    Condition,
+    Task
+};
 
 /// The engine's record of one running frame task. Owned by the task scheduler.
 struct TaskState {
     std::coroutine_handle<> handle;
     std::uint64_t id = 0;
-    Behaviour* host = nullptr;                  // valid while the task runs: the host stops it
-    std::shared_ptr<Liveness> hostLiveness;     // the host's liveness token
-    std::weak_ptr<TaskState> parent;            // set for a nested task awaited by its parent
+    Behaviour* host = nullptr;               // valid while the task runs: the host stops it
+    std::shared_ptr<Liveness> hostLiveness;  // the host's liveness token
+    std::weak_ptr<TaskState> parent;         // set for a nested task awaited by its parent
     WaitKind wait = WaitKind::None;
-    std::int64_t waitFrame = 0;                 // frame in which the current wait began
-    double deadline = 0.0;                      // ScaledTime / RealTime
-    std::function<bool()> predicate;            // Predicate: resume when it answers true
-    WaitCondition* condition = nullptr;         // Condition
-    std::shared_ptr<TaskState> awaited;         // Task
+    std::int64_t waitFrame = 0;          // frame in which the current wait began
+    double deadline = 0.0;               // ScaledTime / RealTime
+    std::function<bool()> predicate;     // Predicate: resume when it answers true
+    WaitCondition* condition = nullptr;  // Condition
+    std::shared_ptr<TaskState> awaited;  // Task
     std::exception_ptr error;
-    bool running = false;                       // on the call stack right now
+    bool running = false;  // on the call stack right now
     bool finished = false;
     bool stopRequested = false;
 };
@@ -131,11 +140,15 @@ private:
 struct FrameTask::NestedAwaiter {
     FrameTask task;
     bool await_ready() const noexcept { return !task.valid(); }
-    bool await_suspend(Handle awaiting) { return detail::startNested(*awaiting.promise().state, std::move(task)); }
+    bool await_suspend(Handle awaiting) {
+        return detail::startNested(*awaiting.promise().state, std::move(task));
+    }
     void await_resume() const noexcept {}
 };
 
-inline FrameTask::NestedAwaiter FrameTask::operator co_await() && noexcept { return NestedAwaiter{std::move(*this)}; }
+inline FrameTask::NestedAwaiter FrameTask::operator co_await() && noexcept {
+    return NestedAwaiter{std::move(*this)};
+}
 
 /// Refers to a started frame task; reads as not running once it has ended for any reason.
 class FrameTaskHandle {
@@ -171,7 +184,9 @@ namespace detail {
 template <class Derived>
 struct SuspendingAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameTask::Handle h) { static_cast<Derived*>(this)->record(*h.promise().state); }
+    void await_suspend(FrameTask::Handle h) {
+        static_cast<Derived*>(this)->record(*h.promise().state);
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -202,7 +217,9 @@ struct WaitForRealSeconds : detail::SuspendingAwaiter<WaitForRealSeconds> {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(FrameTask::Handle h) { detail::waitPredicate(*h.promise().state, predicate); }
+    void await_suspend(FrameTask::Handle h) {
+        detail::waitPredicate(*h.promise().state, predicate);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -219,11 +236,17 @@ struct WaitWhile {
 struct ConditionAwaiter {
     WaitCondition& condition;
     bool await_ready() const { return !condition.keepWaiting(); }
-    void await_suspend(FrameTask::Handle h) { detail::waitCondition(*h.promise().state, condition); }
+    void await_suspend(FrameTask::Handle h) {
+        detail::waitCondition(*h.promise().state, condition);
+    }
     void await_resume() const noexcept {}
 };
 
-inline ConditionAwaiter operator co_await(WaitCondition& condition) noexcept { return {condition}; }
-inline ConditionAwaiter operator co_await(WaitCondition&& condition) noexcept { return {condition}; }
+inline ConditionAwaiter operator co_await(WaitCondition& condition) noexcept {
+    return {condition};
+}
+inline ConditionAwaiter operator co_await(WaitCondition&& condition) noexcept {
+    return {condition};
+}
 
 }  // namespace engine

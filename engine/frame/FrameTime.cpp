@@ -11,14 +11,30 @@ const FrameTime& now() {
 }
 }  // namespace
 
-std::int64_t Time::frameCount() { return now().frameCount; }
-float Time::deltaTime() { return now().deltaTime; }
-float Time::unscaledDeltaTime() { return now().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(now().time); }
-float Time::unscaledTime() { return static_cast<float>(now().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(now().realtimeSinceStartup); }
-float Time::smoothDeltaTime() { return now().smoothDeltaTime; }
-float Time::timeScale() { return now().timeScale; }
+std::int64_t Time::frameCount() {
+    return now().frameCount;
+}
+float Time::deltaTime() {
+    return now().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return now().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(now().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(now().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(now().realtimeSinceStartup);
+}
+float Time::smoothDeltaTime() {
+    return now().smoothDeltaTime;
+}
+float Time::timeScale() {
+    return now().timeScale;
+}
 void Time::setTimeScale(float scale) {
     if (Engine* e = Engine::current()) e->setTimeScale(scale);
 }

@@ -7,13 +7,14 @@ namespace engine {
 
 /// Sampled in phase Clock of every frame. Seconds throughout.
 struct FrameTime {
-    std::int64_t frameCount = 0;      ///< frames begun so far; the first frame is 1
-    float deltaTime = 0.0f;           ///< unscaledDeltaTime × timeScale
-    float unscaledDeltaTime = 0.0f;   ///< real seconds since the last frame, at most maximumDeltaTime
-    double time = 0.0;                ///< sum of deltaTime
-    double unscaledTime = 0.0;        ///< sum of unscaledDeltaTime
-    double realtimeSinceStartup = 0.0;///< the clock since the engine was made, never capped
-    float smoothDeltaTime = 0.0f;     ///< deltaTime smoothed over recent frames
+    std::int64_t frameCount = 0;  ///< frames begun so far; the first frame is 1
+    float deltaTime = 0.0f;       ///< unscaledDeltaTime × timeScale
+    float unscaledDeltaTime =
+        0.0f;                   ///< real seconds since the last frame, at most maximumDeltaTime
+    double time = 0.0;          ///< sum of deltaTime
+    double unscaledTime = 0.0;  ///< sum of unscaledDeltaTime
+    double realtimeSinceStartup = 0.0;  ///< the clock since the engine was made, never capped
+    float smoothDeltaTime = 0.0f;       ///< deltaTime smoothed over recent frames
     float timeScale = 1.0f;
 };
 
@@ -24,7 +25,8 @@ struct FrameTime {
 ///   void onUpdate() override {
 ///       position_ += velocity_ * engine::Time::deltaTime();          // follows the time scale
 ///       blink_ += engine::Time::unscaledDeltaTime();                 // keeps going when paused
-///       if (engine::Time::frameCount() % 60 == 0) engine::Log::info("{0} s", engine::Time::time());
+///       if (engine::Time::frameCount() % 60 == 0) engine::Log::info("{0} s",
+///       engine::Time::time());
 ///   }
 ///   engine::Time::setTimeScale(0.0f);   // pause the game
 /// \endcode

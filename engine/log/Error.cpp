@@ -31,7 +31,8 @@ ExceptionDescription describeException(const std::exception_ptr& error, int skip
         description.typeName = type != nullptr ? demangle(type->name()) : "unknown";
         description.message = "non-standard exception";
     }
-    if (description.stackTrace.empty()) description.stackTrace = StackTrace::capture(1 + skipFrames).toString();
+    if (description.stackTrace.empty())
+        description.stackTrace = StackTrace::capture(1 + skipFrames).toString();
     return description;
 }
 

@@ -48,6 +48,7 @@ struct ExceptionDescription {
 
 /// Describes `error`; call it from the catch block so that the catch site's stack can stand in
 /// for exceptions that carry none (leaving out `skipFrames` frames of the caller's own).
-[[nodiscard]] ExceptionDescription describeException(const std::exception_ptr& error, int skipFrames = 0);
+[[nodiscard]] ExceptionDescription describeException(const std::exception_ptr& error,
+                                                     int skipFrames = 0);
 
 }  // namespace engine

@@ -77,7 +77,9 @@ void deliver(const LogMessage& message) {
     --s.deliveryDepth;
 }
 
-bool onMainThread() { return std::this_thread::get_id() == state().mainThread; }
+bool onMainThread() {
+    return std::this_thread::get_id() == state().mainThread;
+}
 
 }  // namespace
 
@@ -93,8 +95,9 @@ std::string_view toString(LogType type) noexcept {
 }
 
 void Log::write(LogType type, std::string text, std::string stackTrace) {
-    LogMessage message = stackTrace.empty() ? LogMessage(std::move(text), StackTrace::capture(1), type)
-                                            : LogMessage(std::move(text), std::move(stackTrace), type);
+    LogMessage message = stackTrace.empty()
+                             ? LogMessage(std::move(text), StackTrace::capture(1), type)
+                             : LogMessage(std::move(text), std::move(stackTrace), type);
     printToConsole(message);
     if (!onMainThread()) {
         std::lock_guard lock(state().mutex);

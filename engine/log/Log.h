@@ -50,11 +50,11 @@ private:
 /// Messages go to the console sink (stderr, on by default) at once, and to every
 /// message-received callback on the main thread: a message logged on another thread is queued
 /// and handed over when the main thread next logs or the engine delivers its pending messages
-/// (phase Completions), never dropped. Every message carries the stack trace of the place that logged
-/// it.
+/// (phase Completions), never dropped. Every message carries the stack trace of the place that
+/// logged it.
 ///
-/// Messages with arguments use numbered placeholders: `Log::warning("bad id {0} in {1}", id, file)`.
-/// A message without arguments is taken literally (braces and all).
+/// Messages with arguments use numbered placeholders: `Log::warning("bad id {0} in {1}", id,
+/// file)`. A message without arguments is taken literally (braces and all).
 ///
 /// \code
 ///   auto id = engine::Log::addMessageReceived([](const engine::LogMessage& m) { ... });
@@ -69,21 +69,21 @@ public:
     static void info(std::string_view message) { write(LogType::Log, std::string(message)); }
     static void warning(std::string_view message) { write(LogType::Warning, std::string(message)); }
     static void error(std::string_view message) { write(LogType::Error, std::string(message)); }
-    static void assertion(std::string_view message) { write(LogType::Assert, std::string(message)); }
+    static void assertion(std::string_view message) {
+        write(LogType::Assert, std::string(message));
+    }
 
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void info(std::string_view format, const Args&... args) {
+    requires(sizeof...(Args) > 0) static void info(std::string_view format, const Args&... args) {
         write(LogType::Log, formatMessage(format, args...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void warning(std::string_view format, const Args&... args) {
+    requires(sizeof...(Args) > 0) static void warning(std::string_view format,
+                                                      const Args&... args) {
         write(LogType::Warning, formatMessage(format, args...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void error(std::string_view format, const Args&... args) {
+    requires(sizeof...(Args) > 0) static void error(std::string_view format, const Args&... args) {
         write(LogType::Error, formatMessage(format, args...));
     }
 

@@ -7,7 +7,9 @@ namespace engine {
 LogCapture::LogCapture()
     : id_(Log::addMessageReceived([this](const LogMessage& m) { messages_.push_back(m); })) {}
 
-LogCapture::~LogCapture() { Log::removeMessageReceived(id_); }
+LogCapture::~LogCapture() {
+    Log::removeMessageReceived(id_);
+}
 
 std::vector<std::string> LogCapture::texts(LogType type) const {
     std::vector<std::string> out;
@@ -16,7 +18,9 @@ std::vector<std::string> LogCapture::texts(LogType type) const {
     return out;
 }
 
-bool LogCapture::contains(LogType type, std::string_view text) const { return count(type, text) > 0; }
+bool LogCapture::contains(LogType type, std::string_view text) const {
+    return count(type, text) > 0;
+}
 
 bool LogCapture::containsFragment(LogType type, std::string_view fragment) const {
     return std::any_of(messages_.begin(), messages_.end(), [&](const LogMessage& m) {
@@ -25,9 +29,9 @@ bool LogCapture::containsFragment(LogType type, std::string_view fragment) const
 }
 
 int LogCapture::count(LogType type, std::string_view text) const {
-    return static_cast<int>(std::count_if(messages_.begin(), messages_.end(), [&](const LogMessage& m) {
-        return m.type == type && m.text == text;
-    }));
+    return static_cast<int>(
+        std::count_if(messages_.begin(), messages_.end(),
+                      [&](const LogMessage& m) { return m.type == type && m.text == text; }));
 }
 
 int LogCapture::count(LogType type) const {

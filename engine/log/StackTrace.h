@@ -36,7 +36,8 @@ public:
     /// One line per frame, innermost first: "  at function (file:line)", or "  at function"
     /// without debug information, or "  at module+offset" without a symbol.
     [[nodiscard]] std::string toString() const { return format(frames()); }
-    [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames, std::size_t from = 0);
+    [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames,
+                                            std::size_t from = 0);
 
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool earlier(const Keyframe& a, const Keyframe& b) noexcept { return a.time < b.time; }
+bool earlier(const Keyframe& a, const Keyframe& b) noexcept {
+    return a.time < b.time;
+}
 
 float hermite(const Keyframe& a, const Keyframe& b, float time) noexcept {
     const float span = b.time - a.time;

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <utility>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/frame/Engine.h"
 
@@ -48,7 +48,8 @@ private:
 
 std::uint16_t checksum(const std::uint8_t* data, std::size_t length) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < length; i += 2) sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    for (std::size_t i = 0; i + 1 < length; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
     if (length % 2 != 0) sum += static_cast<std::uint32_t>(data[length - 1] << 8);
     while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
     return static_cast<std::uint16_t>(~sum);
@@ -72,16 +73,18 @@ Socket openIcmpSocket(bool& raw, std::string& error) {
     int datagramErrno = errno;
     Socket rawSocket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (!rawSocket.valid())
-        error = std::string("Cannot open an ICMP socket: datagram: ") + std::strerror(datagramErrno) +
-                ", raw: " + std::strerror(errno);
+        error = std::string("Cannot open an ICMP socket: datagram: ") +
+                std::strerror(datagramErrno) + ", raw: " + std::strerror(errno);
     raw = true;
     return rawSocket;
 }
 
 }  // namespace
 
-std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address, std::chrono::milliseconds limit,
-                                                   const std::atomic<bool>& cancelled, std::string& error) {
+std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
+                                                   std::chrono::milliseconds limit,
+                                                   const std::atomic<bool>& cancelled,
+                                                   std::string& error) {
     sockaddr_in target{};
     target.sin_family = AF_INET;
     if (::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) {
@@ -102,13 +105,14 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address, s
     header.un.echo.id = htons(identifier);
     header.un.echo.sequence = htons(sequence);
     std::memcpy(packet.data(), &header, sizeof header);
-    for (std::size_t i = 0; i < kPayload; ++i) packet[sizeof header + i] = static_cast<std::uint8_t>('A' + i % 26);
+    for (std::size_t i = 0; i < kPayload; ++i)
+        packet[sizeof header + i] = static_cast<std::uint8_t>('A' + i % 26);
     std::uint16_t sum = htons(checksum(packet.data(), packet.size()));
     std::memcpy(packet.data() + offsetof(icmphdr, checksum), &sum, sizeof sum);
 
     auto sentAt = std::chrono::steady_clock::now();
-    if (::sendto(socket.fd(), packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                 sizeof target) < 0) {
+    if (::sendto(socket.fd(), packet.data(), packet.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0) {
         error = std::string("Cannot send the echo request: ") + std::strerror(errno);
         return std::nullopt;
     }
@@ -120,7 +124,8 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address, s
         if (now >= deadline) return std::nullopt;
         // Short slices so that a cancelled ping frees its worker quickly.
         auto slice = std::min<std::chrono::milliseconds>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                std::chrono::milliseconds(1),
             std::chrono::milliseconds(100));
         pollfd waiting{socket.fd(), POLLIN, 0};
         int ready = ::poll(&waiting, 1, static_cast<int>(slice.count()));
@@ -131,7 +136,8 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address, s
         if (ready <= 0) continue;
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        auto n = ::recvfrom(socket.fd(), reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        auto n = ::recvfrom(socket.fd(), reply.data(), reply.size(), 0,
+                            reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n <= 0) continue;
         auto receivedAt = std::chrono::steady_clock::now();
         std::size_t offset = 0;
@@ -164,7 +170,9 @@ void Ping::setBackend(std::shared_ptr<PingBackend> backend) {
     currentBackend() = backend ? std::move(backend) : std::make_shared<IcmpPingBackend>();
 }
 
-std::shared_ptr<PingBackend> Ping::backend() { return currentBackend(); }
+std::shared_ptr<PingBackend> Ping::backend() {
+    return currentBackend();
+}
 
 Ping::Ping(std::string address) : address_(std::move(address)) {
     auto& engine = Engine::instance();

@@ -17,8 +17,10 @@ public:
     /// Runs on a worker. Sends one echo request to `address` (dotted IPv4) and waits for its
     /// reply until `limit` has passed or `cancelled` turns true. Returns the reply time in
     /// milliseconds, or nothing, with `error` saying why when it is more than a silent host.
-    virtual std::optional<std::uint32_t> echo(const std::string& address, std::chrono::milliseconds limit,
-                                              const std::atomic<bool>& cancelled, std::string& error) = 0;
+    virtual std::optional<std::uint32_t> echo(const std::string& address,
+                                              std::chrono::milliseconds limit,
+                                              const std::atomic<bool>& cancelled,
+                                              std::string& error) = 0;
 };
 
 /// ICMP echo through an unprivileged ICMP datagram socket where the kernel allows one
@@ -26,13 +28,14 @@ public:
 class IcmpPingBackend final : public PingBackend {
 public:
     std::optional<std::uint32_t> echo(const std::string& address, std::chrono::milliseconds limit,
-                                      const std::atomic<bool>& cancelled, std::string& error) override;
+                                      const std::atomic<bool>& cancelled,
+                                      std::string& error) override;
 };
 
-/// One ping, started when made. The answer arrives on the main thread (phase Completions): from then
-/// on isDone() is true and time() holds the reply time. A host that never answers leaves isDone()
-/// false; after kReplyLimit the worker gives up and failed() turns true. Destroying the ping stops
-/// its wait.
+/// One ping, started when made. The answer arrives on the main thread (phase Completions): from
+/// then on isDone() is true and time() holds the reply time. A host that never answers leaves
+/// isDone() false; after kReplyLimit the worker gives up and failed() turns true. Destroying the
+/// ping stops its wait.
 ///
 /// \code
 ///   engine::Ping ping("10.0.0.1");

@@ -85,7 +85,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 
 int onProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
-    if (dltotal > 0) t.expected.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
+    if (dltotal > 0)
+        t.expected.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
     return t.cancelled.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
@@ -135,7 +136,8 @@ void runCurl(Transfer& t) {
     CURLcode result = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
     if (result != CURLE_OK) {
-        t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+        t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
+                                         : std::string(curl_easy_strerror(result));
         return;
     }
     if (t.responseCode >= 400) {
@@ -149,7 +151,9 @@ void readPlainFile(Transfer& t) {
     std::error_code ec;
     std::filesystem::path path(t.url);
     if (!std::filesystem::is_regular_file(path, ec)) {
-        t.error = (ec ? ec.message() : std::string(std::filesystem::exists(path) ? "Not a file" : "No such file or directory")) +
+        t.error = (ec ? ec.message()
+                      : std::string(std::filesystem::exists(path) ? "Not a file"
+                                                                  : "No such file or directory")) +
                   ": " + t.url;
         return;
     }
@@ -235,7 +239,9 @@ bool WebRequest::keepWaiting() {
         auto expected = transfer_->expected.load(std::memory_order_relaxed);
         auto received = transfer_->received.load(std::memory_order_relaxed);
         // A compressed transfer announces its compressed length: clamp.
-        if (expected > 0) setProgress(std::min(1.0f, static_cast<float>(static_cast<double>(received) / static_cast<double>(expected))));
+        if (expected > 0)
+            setProgress(std::min(1.0f, static_cast<float>(static_cast<double>(received) /
+                                                          static_cast<double>(expected))));
     }
     return AsyncOperation::keepWaiting();
 }

@@ -1,11 +1,11 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/Engine.h"
-#include "engine/object/detail/Lifecycle.h"
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
-#include "engine/frame/detail/TaskScheduler.h"
+#include "engine/object/detail/Lifecycle.h"
 
 namespace engine {
 
@@ -17,7 +17,8 @@ void Behaviour::setEnabled(bool enabled) {
 
 FrameTaskHandle Behaviour::startTask(FrameTask task) {
     if (isBeingDestroyed() || !isAlive()) {
-        Log::error("A frame task cannot be started on {0}: the behaviour is being destroyed", name());
+        Log::error("A frame task cannot be started on {0}: the behaviour is being destroyed",
+                   name());
         return {};
     }
     if (!sceneObject().activeInHierarchy()) {
@@ -27,19 +28,29 @@ FrameTaskHandle Behaviour::startTask(FrameTask task) {
     return Engine::instance().tasks().start(*this, std::move(task));
 }
 
-void Behaviour::stopAllTasks() { Engine::instance().tasks().stopTasksOf(*this); }
+void Behaviour::stopAllTasks() {
+    Engine::instance().tasks().stopTasksOf(*this);
+}
 
 Behaviour::DelayedCallId Behaviour::callLater(double seconds, std::function<void()> action) {
     return Engine::instance().delayedCalls().add(*this, seconds, 0.0, false, std::move(action));
 }
 
-Behaviour::DelayedCallId Behaviour::callRepeating(double firstDelay, double interval, std::function<void()> action) {
-    return Engine::instance().delayedCalls().add(*this, firstDelay, interval, true, std::move(action));
+Behaviour::DelayedCallId Behaviour::callRepeating(double firstDelay, double interval,
+                                                  std::function<void()> action) {
+    return Engine::instance().delayedCalls().add(*this, firstDelay, interval, true,
+                                                 std::move(action));
 }
 
-void Behaviour::cancelDelayedCall(DelayedCallId id) { Engine::instance().delayedCalls().cancel(*this, id); }
-void Behaviour::cancelDelayedCalls() { Engine::instance().delayedCalls().cancelAll(*this); }
-bool Behaviour::hasPendingDelayedCall() const { return delayedCallCount_ > 0; }
+void Behaviour::cancelDelayedCall(DelayedCallId id) {
+    Engine::instance().delayedCalls().cancel(*this, id);
+}
+void Behaviour::cancelDelayedCalls() {
+    Engine::instance().delayedCalls().cancelAll(*this);
+}
+bool Behaviour::hasPendingDelayedCall() const {
+    return delayedCallCount_ > 0;
+}
 bool Behaviour::isDelayedCallPending(DelayedCallId id) const {
     return Engine::instance().delayedCalls().isPending(*this, id);
 }

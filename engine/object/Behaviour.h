@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/object/Component.h"
 #include "engine/frame/FrameTask.h"
+#include "engine/object/Component.h"
 #include "engine/object/detail/UpdatePass.h"
 
 namespace engine {
@@ -20,9 +20,10 @@ namespace engine {
 ///                  object active in its hierarchy;
 /// 3. onStart     — once, in phase Start of the first frame the behaviour is enabled and active
 ///                  in (a behaviour added during phase Start starts in the same phase);
-/// 4. onUpdate    — every frame in phase Update, in the order behaviours were added, while enabled on an
-///                  active object and started (a behaviour added during phase Update waits for the next
-///                  frame);
+/// 4. onUpdate    — every frame in phase Update, in the order behaviours were added, while enabled
+/// on an
+///                  active object and started (a behaviour added during phase Update waits for the
+///                  next frame);
 /// 5. onLateUpdate — every frame in phase LateUpdate, under the same conditions;
 /// 6. onDisabled  — when disabled, when its object leaves the active hierarchy, and before
 ///                  onDestroyed;
@@ -86,7 +87,7 @@ private:
     friend class DelayedCalls;
 
     bool enabled_ = true;
-    bool active_ = false;        // onEnabled ran and onDisabled has not yet
+    bool active_ = false;  // onEnabled ran and onDisabled has not yet
     bool started_ = false;
     bool updatable_ = false;     // active_ && started_: read by the frame loop
     bool pendingStart_ = false;  // queued for onStart

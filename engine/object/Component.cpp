@@ -4,7 +4,11 @@
 
 namespace engine {
 
-Transform& Component::transform() const noexcept { return owner_->transform(); }
-const std::string& Component::name() const noexcept { return owner_->name(); }
+Transform& Component::transform() const noexcept {
+    return owner_->transform();
+}
+const std::string& Component::name() const noexcept {
+    return owner_->name();
+}
 
 }  // namespace engine

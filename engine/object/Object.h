@@ -35,7 +35,9 @@ public:
     /// Unique for the life of the process.
     [[nodiscard]] std::uint64_t instanceId() const noexcept { return instanceId_; }
 
-    [[nodiscard]] const std::shared_ptr<detail::Liveness>& liveness() const noexcept { return liveness_; }
+    [[nodiscard]] const std::shared_ptr<detail::Liveness>& liveness() const noexcept {
+        return liveness_;
+    }
 
 protected:
     void markDestroyed() noexcept { liveness_->alive = false; }

@@ -32,8 +32,8 @@ public:
     }
     Ref(T& object) : Ref(&object) {}  // NOLINT
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), liveness_(other.liveness_) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.ptr_), liveness_(other.liveness_) {}  // NOLINT
 
     [[nodiscard]] T* get() const noexcept { return liveness_ && liveness_->alive ? ptr_ : nullptr; }
     explicit operator bool() const noexcept { return get() != nullptr; }
@@ -59,7 +59,9 @@ private:
 
     T& checked() const {
         T* p = get();
-        if (p == nullptr) throw DeadReferenceError("the object behind this handle has been destroyed or was never set");
+        if (p == nullptr)
+            throw DeadReferenceError(
+                "the object behind this handle has been destroyed or was never set");
         return *p;
     }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/frame/Engine.h"
-#include "engine/object/detail/Lifecycle.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
+#include "engine/object/detail/Lifecycle.h"
 
 namespace engine {
 
@@ -77,7 +77,8 @@ std::vector<Component*> SceneObject::components() const {
 
 void SceneObject::addMissingComponent(std::string typeName) {
     if (entryOrder_.empty())
-        for (std::size_t i = 0; i < components_.size(); ++i) entryOrder_.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            entryOrder_.push_back(static_cast<int>(i));
     entryOrder_.push_back(-1);
     missingTypes_.push_back(std::move(typeName));
 }
@@ -88,7 +89,8 @@ std::vector<Component*> SceneObject::componentEntries() const {
     for (int index : entryOrder_) {
         if (index < 0) {
             out.push_back(nullptr);
-        } else if (static_cast<std::size_t>(index) < components_.size() && components_[index]->isAlive()) {
+        } else if (static_cast<std::size_t>(index) < components_.size() &&
+                   components_[index]->isAlive()) {
             out.push_back(components_[index].get());
         }
     }

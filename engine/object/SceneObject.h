@@ -99,7 +99,8 @@ public:
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
         for (Transform* child : transform_.children())
-            if (auto* t = child->sceneObject().template getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->sceneObject().template getComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -127,7 +128,9 @@ public:
     /// Every component entry in order, with nullptr where an entry is missing.
     [[nodiscard]] std::vector<Component*> componentEntries() const;
     /// Type names of the missing entries, in order.
-    [[nodiscard]] const std::vector<std::string>& missingComponentTypes() const noexcept { return missingTypes_; }
+    [[nodiscard]] const std::vector<std::string>& missingComponentTypes() const noexcept {
+        return missingTypes_;
+    }
 
 private:
     friend class Transform;
@@ -169,7 +172,8 @@ private:
     std::vector<std::string> missingTypes_;
 };
 
-/// Destroys at the end of the current frame (phase EndOfFrame). Handles keep reading live until then.
+/// Destroys at the end of the current frame (phase EndOfFrame). Handles keep reading live until
+/// then.
 void destroy(SceneObject& object);
 void destroy(Component& component);
 /// Destroys now: callbacks run and handles read absent before this returns. The memory is kept

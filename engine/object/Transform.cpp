@@ -99,7 +99,8 @@ Transform& Transform::root() noexcept {
 std::size_t Transform::siblingIndex() const noexcept {
     if (parent_ == nullptr) return owner_->rootIndex();
     auto& siblings = parent_->children_;
-    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) -
+                                    siblings.begin());
 }
 
 void Transform::setSiblingIndex(std::size_t index) {
@@ -113,7 +114,9 @@ void Transform::setSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(static_cast<std::size_t>(-1)); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(static_cast<std::size_t>(-1));
+}
 
 bool Transform::isChildOf(const Transform& ancestor) const noexcept {
     for (const Transform* p = this; p != nullptr; p = p->parent_)
@@ -135,7 +138,8 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
         setRotation(worldRotation);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : glm::vec3(1.0f);
         auto safeDivide = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
+        localScale_ = {safeDivide(worldScale.x, parentScale.x),
+                       safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
     }
     return true;

@@ -39,7 +39,9 @@ public:
     void setLocalRotation(const glm::quat& q) noexcept { localRotation_ = glm::normalize(q); }
     void setLocalScale(const glm::vec3& s) noexcept { localScale_ = s; }
     [[nodiscard]] glm::vec3 localEulerAngles() const { return eulerAnglesOf(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = rotationFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = rotationFromEuler(degrees);
+    }
 
     // World placement.
     [[nodiscard]] glm::vec3 position() const;
@@ -53,7 +55,9 @@ public:
 
     [[nodiscard]] glm::mat4 localMatrix() const;
     [[nodiscard]] glm::mat4 localToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const {
+        return glm::inverse(localToWorldMatrix());
+    }
     [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& local) const;
     [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 

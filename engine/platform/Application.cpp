@@ -56,16 +56,36 @@ void launchBrowser(const std::string& url) {
 
 }  // namespace
 
-void Application::configure(AppConfig config) { state().config = std::move(config); }
-const AppConfig& Application::config() { return state().config; }
-const std::filesystem::path& Application::persistentDataPath() { return state().config.persistentDataPath; }
-const std::filesystem::path& Application::packagedDataPath() { return state().config.packagedDataPath; }
-const std::filesystem::path& Application::cachePath() { return state().config.cachePath; }
-const std::filesystem::path& Application::workingDirectory() { return state().config.workingDirectory; }
-const std::filesystem::path& Application::appDataPath() { return state().config.appDataPath; }
-const std::string& Application::platformName() { return state().config.platformName; }
-bool Application::isAuthoring() { return state().config.isAuthoring; }
-const std::string& Application::appIdentifier() { return state().config.appIdentifier; }
+void Application::configure(AppConfig config) {
+    state().config = std::move(config);
+}
+const AppConfig& Application::config() {
+    return state().config;
+}
+const std::filesystem::path& Application::persistentDataPath() {
+    return state().config.persistentDataPath;
+}
+const std::filesystem::path& Application::packagedDataPath() {
+    return state().config.packagedDataPath;
+}
+const std::filesystem::path& Application::cachePath() {
+    return state().config.cachePath;
+}
+const std::filesystem::path& Application::workingDirectory() {
+    return state().config.workingDirectory;
+}
+const std::filesystem::path& Application::appDataPath() {
+    return state().config.appDataPath;
+}
+const std::string& Application::platformName() {
+    return state().config.platformName;
+}
+bool Application::isAuthoring() {
+    return state().config.isAuthoring;
+}
+const std::string& Application::appIdentifier() {
+    return state().config.appIdentifier;
+}
 
 bool Application::openURL(std::string_view url) {
     if (!hasWebScheme(url) || hasControlCharacters(url)) {
@@ -78,10 +98,18 @@ bool Application::openURL(std::string_view url) {
     return true;
 }
 
-const std::vector<std::string>& Application::openedURLs() { return state().openedURLs; }
+const std::vector<std::string>& Application::openedURLs() {
+    return state().openedURLs;
+}
 
-void Application::quit() { state().quitRequested = true; }
-bool Application::isQuitRequested() { return state().quitRequested; }
-void Application::clearQuitRequest() { state().quitRequested = false; }
+void Application::quit() {
+    state().quitRequested = true;
+}
+bool Application::isQuitRequested() {
+    return state().quitRequested;
+}
+void Application::clearQuitRequest() {
+    state().quitRequested = false;
+}
 
 }  // namespace engine

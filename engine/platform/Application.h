@@ -15,9 +15,9 @@ struct AppConfig {
     std::filesystem::path packagedDataPath;    ///< read-only data shipped with the app
     std::filesystem::path cachePath;           ///< writable, may be cleared by the system
     std::filesystem::path workingDirectory;    ///< the project folder when authoring
-    std::filesystem::path appDataPath;         ///< the app's own data folder ("Assets" when authoring)
-    std::string platformName = "Android";      ///< the desktop host stands in for the phone
-    bool isAuthoring = false;                  ///< running inside the authoring environment
+    std::filesystem::path appDataPath;     ///< the app's own data folder ("Assets" when authoring)
+    std::string platformName = "Android";  ///< the desktop host stands in for the phone
+    bool isAuthoring = false;              ///< running inside the authoring environment
     std::string appIdentifier = "com.lframe.thistle";
     bool launchBrowser = true;  ///< false: openURL only records the address (tests, headless runs)
 };

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/log/Log.h"
 
 namespace engine {
 namespace {
@@ -38,15 +38,19 @@ void load() {
     text << in.rdbuf();
     auto json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::error("PlayerPrefs: {0} is not readable; starting empty", PlayerPrefs::filePath().string());
+        Log::error("PlayerPrefs: {0} is not readable; starting empty",
+                   PlayerPrefs::filePath().string());
         return;
     }
     for (auto& [key, entry] : json.items()) {
         if (!entry.is_object() || entry.size() != 1) continue;
         auto it = entry.begin();
-        if (it.key() == "int" && it->is_number_integer()) (*s.values)[key] = it->get<int>();
-        else if (it.key() == "float" && it->is_number()) (*s.values)[key] = it->get<float>();
-        else if (it.key() == "string" && it->is_string()) (*s.values)[key] = it->get<std::string>();
+        if (it.key() == "int" && it->is_number_integer())
+            (*s.values)[key] = it->get<int>();
+        else if (it.key() == "float" && it->is_number())
+            (*s.values)[key] = it->get<float>();
+        else if (it.key() == "string" && it->is_string())
+            (*s.values)[key] = it->get<std::string>();
     }
 }
 
@@ -71,15 +75,31 @@ T get(std::string_view key, T fallback) {
 
 }  // namespace
 
-std::filesystem::path PlayerPrefs::filePath() { return Application::persistentDataPath() / "prefs.json"; }
+std::filesystem::path PlayerPrefs::filePath() {
+    return Application::persistentDataPath() / "prefs.json";
+}
 
-void PlayerPrefs::setInt(std::string_view key, int value) { set(key, value); }
-void PlayerPrefs::setFloat(std::string_view key, float value) { set(key, value); }
-void PlayerPrefs::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
-int PlayerPrefs::getInt(std::string_view key, int d) { return get<int>(key, d); }
-float PlayerPrefs::getFloat(std::string_view key, float d) { return get<float>(key, d); }
-std::string PlayerPrefs::getString(std::string_view key, std::string_view d) { return get<std::string>(key, std::string(d)); }
-bool PlayerPrefs::hasKey(std::string_view key) { return values().contains(key); }
+void PlayerPrefs::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+void PlayerPrefs::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
+void PlayerPrefs::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
+int PlayerPrefs::getInt(std::string_view key, int d) {
+    return get<int>(key, d);
+}
+float PlayerPrefs::getFloat(std::string_view key, float d) {
+    return get<float>(key, d);
+}
+std::string PlayerPrefs::getString(std::string_view key, std::string_view d) {
+    return get<std::string>(key, std::string(d));
+}
+bool PlayerPrefs::hasKey(std::string_view key) {
+    return values().contains(key);
+}
 
 void PlayerPrefs::deleteKey(std::string_view key) {
     auto& v = values();
@@ -102,9 +122,12 @@ bool PlayerPrefs::save() {
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>) json[key] = {{"int", v}};
-                else if constexpr (std::is_same_v<T, float>) json[key] = {{"float", v}};
-                else json[key] = {{"string", v}};
+                if constexpr (std::is_same_v<T, int>)
+                    json[key] = {{"int", v}};
+                else if constexpr (std::is_same_v<T, float>)
+                    json[key] = {{"float", v}};
+                else
+                    json[key] = {{"string", v}};
             },
             value);
     }

@@ -26,7 +26,8 @@ public:
     static void setString(std::string_view key, std::string_view value);
     [[nodiscard]] static int getInt(std::string_view key, int defaultValue = 0);
     [[nodiscard]] static float getFloat(std::string_view key, float defaultValue = 0.0f);
-    [[nodiscard]] static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    [[nodiscard]] static std::string getString(std::string_view key,
+                                               std::string_view defaultValue = {});
     [[nodiscard]] static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();

@@ -18,7 +18,8 @@ std::mt19937& generator() {
 float Random::range(float min, float max) {
     if (min > max) std::swap(min, max);
     // uniform_real_distribution is half-open; widening the top by one step includes `max`.
-    std::uniform_real_distribution<float> dist(min, std::nextafter(max, std::numeric_limits<float>::max()));
+    std::uniform_real_distribution<float> dist(
+        min, std::nextafter(max, std::numeric_limits<float>::max()));
     float v = dist(generator());
     return v > max ? max : v;
 }
@@ -29,6 +30,8 @@ int Random::rangeInt(int min, int max) {
     return dist(generator());
 }
 
-void Random::seed(std::uint32_t seed) { generator().seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    generator().seed(seed);
+}
 
 }  // namespace engine

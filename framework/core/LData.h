@@ -26,7 +26,7 @@ public:
 
     /// The record of type T, created and initialised on first request.
     template <class T>
-        requires std::derived_from<T, LBase_Data> && std::default_initializable<T>
+    requires std::derived_from<T, LBase_Data> && std::default_initializable<T>
     static T& GetData() {
         auto& datas = Instance().mDatas;
         const std::type_index key(typeid(T));

@@ -3,9 +3,9 @@
 
 #include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/platform/Application.h"
-#include "engine/log/Log.h"
 #include "diagnostics/LDebug.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
 #include "settings/LDefine.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
@@ -44,8 +44,9 @@ engine::FrameTask LFrame::BeforeGameStart() {
     std::shared_ptr<LSetting> setting = LSerialize::Load<LSetting>(false);
     if (!LTool_File::Exists(setting->FilePath())) {
         // Neither a packaged nor an earlier copy: every setting keeps its default.
-        engine::Log::warning("FrameSetting.json not found at {0}; starting with the default settings",
-                             setting->FilePath());
+        engine::Log::warning(
+            "FrameSetting.json not found at {0}; starting with the default settings",
+            setting->FilePath());
     }
     IsUseFrame = setting->UseFrame;
     if (!IsUseFrame) {

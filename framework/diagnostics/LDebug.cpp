@@ -79,7 +79,8 @@ void LDebug::StartLogic() {
     mLogCallbackId = engine::Log::addMessageReceived([this](const engine::LogMessage& message) {
         // Only errors, asserts and exceptions write their stack; the others' stacks are never
         // turned into text.
-        DebugHandle(message.text, CarriesStack(message.type) ? message.stackTrace() : std::string(), message.type);
+        DebugHandle(message.text, CarriesStack(message.type) ? message.stackTrace() : std::string(),
+                    message.type);
     });
     mWriteLogTime = engine::Time::unscaledTime();
 }
@@ -148,8 +149,8 @@ void LDebug::RecordErrorStackTrace() {
     const std::string trace = engine::StackTrace::format(frames, caller);
     const engine::StackFrame first = caller < frames.size() ? frames[caller] : engine::StackFrame{};
     engine::Log::write(engine::LogType::Error,
-                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", first.file, first.function,
-                                                  first.line, trace),
+                       engine::Log::formatMessage("[ErrorStack] {0} / {1} / {2} / {3}", first.file,
+                                                  first.function, first.line, trace),
                        trace);
 }
 

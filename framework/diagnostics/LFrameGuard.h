@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/object/Component.h"
-#include "engine/render/Light.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Light.h"
 
 namespace lframe {
 

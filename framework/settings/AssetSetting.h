@@ -32,8 +32,9 @@ private:
     LAssetLoad_T _AssetLoadType = LAssetLoad_T::Update;
 
 public:
-    ENGINE_JSON_FIELDS(AssetSetting, _AssetLoadType, ObsoleteAssetPath, ArtAssetPath, BundleAssetPath, FilePath,
-                       ScenesPath, PackedSprite, IsDevelopVersion, DefaultFontGUID)
+    ENGINE_JSON_FIELDS(AssetSetting, _AssetLoadType, ObsoleteAssetPath, ArtAssetPath,
+                       BundleAssetPath, FilePath, ScenesPath, PackedSprite, IsDevelopVersion,
+                       DefaultFontGUID)
 };
 
 }  // namespace lframe

@@ -20,11 +20,13 @@ void TakeText(const Args& args, const char* key, std::string& member) {
 }
 
 void TakeBool(const Args& args, const char* key, bool& member) {
-    if (const auto found = args.find(key); found != args.end()) member = LFrameExtension::ToBool(found->second);
+    if (const auto found = args.find(key); found != args.end())
+        member = LFrameExtension::ToBool(found->second);
 }
 
 void TakeInt(const Args& args, const char* key, int& member) {
-    if (const auto found = args.find(key); found != args.end()) member = LFrameExtension::ToInt(found->second);
+    if (const auto found = args.find(key); found != args.end())
+        member = LFrameExtension::ToInt(found->second);
 }
 
 // Secrets are best kept off command lines, where every process listing shows them.
@@ -60,7 +62,8 @@ bool ParseVersion(const std::string& text, std::vector<int>& parts) {
 }  // namespace
 
 BuildCommand::BuildCommand(const Args& args) {
-    if (const auto found = args.find("target"); found != args.end()) target = ParseBuildTarget(found->second);
+    if (const auto found = args.find("target"); found != args.end())
+        target = ParseBuildTarget(found->second);
     TakeText(args, "define", define);
     TakeText(args, "appName", appName);
     TakeText(args, "appIdentifier", appIdentifier);
@@ -76,7 +79,9 @@ BuildCommand::BuildCommand(const Args& args) {
     TakeSecret(args, "keyaliasPass", kKeyaliasPassVariable, keyaliasPass);
 }
 
-std::string BuildCommand::GetVersionFileDir() const { return ToString(target) + "_" + version; }
+std::string BuildCommand::GetVersionFileDir() const {
+    return ToString(target) + "_" + version;
+}
 
 void BuildCommand::IncreaseDevelopVersion() {
     std::vector<int> parts{0, 0, 0, 0};

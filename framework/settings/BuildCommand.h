@@ -17,8 +17,8 @@ namespace lframe {
 /// LFRAME_KEYALIAS_PASS, or, when those are not set, from the argument map.
 ///
 /// \code
-///   lframe::BuildCommand command({{"target", "Android"}, {"version", "1.2.0.3"}, {"export", "True"}});
-///   command.GetVersionFileDir();  // "Android_1.2.0.3"
+///   lframe::BuildCommand command({{"target", "Android"}, {"version", "1.2.0.3"}, {"export",
+///   "True"}}); command.GetVersionFileDir();  // "Android_1.2.0.3"
 /// \endcode
 struct BuildCommand {
     static constexpr const char* kKeystorePassVariable = "LFRAME_KEYSTORE_PASS";
@@ -67,7 +67,8 @@ private:
     friend constexpr auto engineJsonFields(const BuildCommand*) {
         using engine::json_detail::field;
         return std::make_tuple(
-            field<BuildCommand>("target", &BuildCommand::target), field<BuildCommand>("define", &BuildCommand::define),
+            field<BuildCommand>("target", &BuildCommand::target),
+            field<BuildCommand>("define", &BuildCommand::define),
             field<BuildCommand>("appName", &BuildCommand::appName),
             field<BuildCommand>("appIdentifier", &BuildCommand::appIdentifier),
             field<BuildCommand>("version", &BuildCommand::version),

@@ -14,7 +14,8 @@ struct BuildSetting {
     /// The command of the last build.
     BuildCommand BuildCommandSet;
 
-    ENGINE_JSON_FIELDS(BuildSetting, IsCompressVersionZip, IsUploadAssetToFTP, IsBuildBundle, BuildCommandSet)
+    ENGINE_JSON_FIELDS(BuildSetting, IsCompressVersionZip, IsUploadAssetToFTP, IsBuildBundle,
+                       BuildCommandSet)
 };
 
 }  // namespace lframe

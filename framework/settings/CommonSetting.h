@@ -21,7 +21,8 @@ struct CommonSetting {
     /// When true the start-up creates the log recorder.
     bool UseRecordLog = true;
 
-    ENGINE_JSON_FIELDS(CommonSetting, AppGameLogPath, DevelopScreenSize, LoginServerUrl, UseFrameGuard, UseRecordLog)
+    ENGINE_JSON_FIELDS(CommonSetting, AppGameLogPath, DevelopScreenSize, LoginServerUrl,
+                       UseFrameGuard, UseRecordLog)
 };
 
 }  // namespace lframe

@@ -11,13 +11,17 @@ constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 }  // namespace
 
-std::string LBase_Serialize::FilePath() const { return {}; }
+std::string LBase_Serialize::FilePath() const {
+    return {};
+}
 
 void LBase_Serialize::OnLoad() {}
 
 void LBase_Serialize::OnSave() {}
 
-void LBase_Serialize::Save(bool prettyPrint) { Save(FilePath(), prettyPrint); }
+void LBase_Serialize::Save(bool prettyPrint) {
+    Save(FilePath(), prettyPrint);
+}
 
 void LBase_Serialize::Save(const std::string& fullPath, bool prettyPrint) {
     if (fullPath.empty()) return;
@@ -28,7 +32,9 @@ void LBase_Serialize::Save(const std::string& fullPath, bool prettyPrint) {
 
 namespace serialize_detail {
 
-bool IsBlank(const std::string& text) noexcept { return text.find_first_not_of(kWhiteSpace) == std::string::npos; }
+bool IsBlank(const std::string& text) noexcept {
+    return text.find_first_not_of(kWhiteSpace) == std::string::npos;
+}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(kWhiteSpace);

@@ -60,9 +60,9 @@ namespace serialize_detail {
 
 /// Declares the stored fields of an LBase_Serialize record, in file order (see ENGINE_JSON_FIELDS).
 /// Place it last in the class body: what follows it is public.
-#define LFRAME_SERIALIZE_FIELDS(Type, ...)                                      \
-    ENGINE_JSON_FIELDS(Type __VA_OPT__(, ) __VA_ARGS__)                         \
-public:                                                                         \
-    [[nodiscard]] std::string ToJson(bool prettyPrint) const override {         \
-        return ::engine::toJsonText(*this, prettyPrint);                        \
+#define LFRAME_SERIALIZE_FIELDS(Type, ...)                              \
+    ENGINE_JSON_FIELDS(Type __VA_OPT__(, ) __VA_ARGS__)                 \
+public:                                                                 \
+    [[nodiscard]] std::string ToJson(bool prettyPrint) const override { \
+        return ::engine::toJsonText(*this, prettyPrint);                \
     }

@@ -12,7 +12,9 @@ namespace {
 
 using engine::Application;
 
-std::string UnixText(const std::filesystem::path& directory) { return LTool_Path::ToUnixPath(directory.generic_string()); }
+std::string UnixText(const std::filesystem::path& directory) {
+    return LTool_Path::ToUnixPath(directory.generic_string());
+}
 
 // Each group's values in the order of its table: the root, then every entry joined from its parent.
 // A group's paths are computed once, from the directories of the first use, and then kept.
@@ -29,11 +31,11 @@ struct PersistentPaths {
     std::string bundle = LTool_Path::CombinePath(assetRoot, LDefine::DirName::Bundle);
     std::string settingFile = LTool_Path::CombinePath(assetRoot, LDefine::FileName::FrameSetting);
     std::string bundleMapFile = LTool_Path::CombinePath(file, LDefine::FileName::BundleMap);
-    std::string versionResListFile = LTool_Path::CombinePath(file, LDefine::FileName::VersionResList);
+    std::string versionResListFile =
+        LTool_Path::CombinePath(file, LDefine::FileName::VersionResList);
     std::string versionCodeFile = LTool_Path::CombinePath(root, LDefine::FileName::VersionCode);
     std::string fileZip = LTool_Path::CombinePath(root, "File.zip");
     std::string prefsDataFile = LTool_Path::CombinePath(root, LDefine::FileName::PrefsData);
-
 };
 
 struct StreamPaths {
@@ -43,7 +45,6 @@ struct StreamPaths {
     std::string bundle = LTool_Path::CombinePath(assetRoot, LDefine::DirName::Bundle);
     std::string settingFile = LTool_Path::CombinePath(assetRoot, LDefine::FileName::FrameSetting);
     std::string fileZip = LTool_Path::CombinePath(root, "File.zip");
-
 };
 
 struct ProjectPaths {
@@ -55,15 +56,14 @@ struct ProjectPaths {
     std::string settingFile = LTool_Path::CombinePath(assetRoot, LDefine::FileName::FrameSetting);
     std::string bundleMapFile = LTool_Path::CombinePath(file, LDefine::FileName::BundleMap);
     std::string versionCodeFile = LTool_Path::CombinePath(develop, LDefine::FileName::VersionCode);
-    std::string versionResListFile = LTool_Path::CombinePath(file, LDefine::FileName::VersionResList);
-
+    std::string versionResListFile =
+        LTool_Path::CombinePath(file, LDefine::FileName::VersionResList);
 };
 
 struct BuildPaths {
     std::string root = UnixText(Application::workingDirectory());
     std::string bin = LTool_Path::CombinePath(root, "_Bin");
     std::string player = LTool_Path::CombinePath(bin, LDefine::FullPath::Build::GetPlayerPath());
-
 };
 
 struct TemporaryPaths {
@@ -83,37 +83,85 @@ GameLogFolder& LogFolder() {
 
 }  // namespace
 
-const std::string& LDefine::FullPath::Persistent::AssetRoot() { return FixedOnFirstUse<PersistentPaths>().assetRoot; }
-const std::string& LDefine::FullPath::Persistent::File() { return FixedOnFirstUse<PersistentPaths>().file; }
-const std::string& LDefine::FullPath::Persistent::Bundle() { return FixedOnFirstUse<PersistentPaths>().bundle; }
-const std::string& LDefine::FullPath::Persistent::SettingFilePath() { return FixedOnFirstUse<PersistentPaths>().settingFile; }
-const std::string& LDefine::FullPath::Persistent::BundleMapFilePath() { return FixedOnFirstUse<PersistentPaths>().bundleMapFile; }
+const std::string& LDefine::FullPath::Persistent::AssetRoot() {
+    return FixedOnFirstUse<PersistentPaths>().assetRoot;
+}
+const std::string& LDefine::FullPath::Persistent::File() {
+    return FixedOnFirstUse<PersistentPaths>().file;
+}
+const std::string& LDefine::FullPath::Persistent::Bundle() {
+    return FixedOnFirstUse<PersistentPaths>().bundle;
+}
+const std::string& LDefine::FullPath::Persistent::SettingFilePath() {
+    return FixedOnFirstUse<PersistentPaths>().settingFile;
+}
+const std::string& LDefine::FullPath::Persistent::BundleMapFilePath() {
+    return FixedOnFirstUse<PersistentPaths>().bundleMapFile;
+}
 const std::string& LDefine::FullPath::Persistent::VersionResListFilePath() {
     return FixedOnFirstUse<PersistentPaths>().versionResListFile;
 }
-const std::string& LDefine::FullPath::Persistent::VersionCodeFilePath() { return FixedOnFirstUse<PersistentPaths>().versionCodeFile; }
-const std::string& LDefine::FullPath::Persistent::FileZipFilePath() { return FixedOnFirstUse<PersistentPaths>().fileZip; }
-const std::string& LDefine::FullPath::Persistent::PrefsDataFilePath() { return FixedOnFirstUse<PersistentPaths>().prefsDataFile; }
+const std::string& LDefine::FullPath::Persistent::VersionCodeFilePath() {
+    return FixedOnFirstUse<PersistentPaths>().versionCodeFile;
+}
+const std::string& LDefine::FullPath::Persistent::FileZipFilePath() {
+    return FixedOnFirstUse<PersistentPaths>().fileZip;
+}
+const std::string& LDefine::FullPath::Persistent::PrefsDataFilePath() {
+    return FixedOnFirstUse<PersistentPaths>().prefsDataFile;
+}
 
-const std::string& LDefine::FullPath::Stream::AssetRoot() { return FixedOnFirstUse<StreamPaths>().assetRoot; }
-const std::string& LDefine::FullPath::Stream::File() { return FixedOnFirstUse<StreamPaths>().file; }
-const std::string& LDefine::FullPath::Stream::Bundle() { return FixedOnFirstUse<StreamPaths>().bundle; }
-const std::string& LDefine::FullPath::Stream::SettingFilePath() { return FixedOnFirstUse<StreamPaths>().settingFile; }
-const std::string& LDefine::FullPath::Stream::FileZipFilePath() { return FixedOnFirstUse<StreamPaths>().fileZip; }
+const std::string& LDefine::FullPath::Stream::AssetRoot() {
+    return FixedOnFirstUse<StreamPaths>().assetRoot;
+}
+const std::string& LDefine::FullPath::Stream::File() {
+    return FixedOnFirstUse<StreamPaths>().file;
+}
+const std::string& LDefine::FullPath::Stream::Bundle() {
+    return FixedOnFirstUse<StreamPaths>().bundle;
+}
+const std::string& LDefine::FullPath::Stream::SettingFilePath() {
+    return FixedOnFirstUse<StreamPaths>().settingFile;
+}
+const std::string& LDefine::FullPath::Stream::FileZipFilePath() {
+    return FixedOnFirstUse<StreamPaths>().fileZip;
+}
 
-const std::string& LDefine::FullPath::Project::Develop() { return FixedOnFirstUse<ProjectPaths>().develop; }
-const std::string& LDefine::FullPath::Project::AssetRoot() { return FixedOnFirstUse<ProjectPaths>().assetRoot; }
-const std::string& LDefine::FullPath::Project::Bundle() { return FixedOnFirstUse<ProjectPaths>().bundle; }
-const std::string& LDefine::FullPath::Project::File() { return FixedOnFirstUse<ProjectPaths>().file; }
-const std::string& LDefine::FullPath::Project::SettingFilePath() { return FixedOnFirstUse<ProjectPaths>().settingFile; }
-const std::string& LDefine::FullPath::Project::BundleMapFilePath() { return FixedOnFirstUse<ProjectPaths>().bundleMapFile; }
-const std::string& LDefine::FullPath::Project::VersionCodeFilePath() { return FixedOnFirstUse<ProjectPaths>().versionCodeFile; }
-const std::string& LDefine::FullPath::Project::VersionResListFilePath() { return FixedOnFirstUse<ProjectPaths>().versionResListFile; }
+const std::string& LDefine::FullPath::Project::Develop() {
+    return FixedOnFirstUse<ProjectPaths>().develop;
+}
+const std::string& LDefine::FullPath::Project::AssetRoot() {
+    return FixedOnFirstUse<ProjectPaths>().assetRoot;
+}
+const std::string& LDefine::FullPath::Project::Bundle() {
+    return FixedOnFirstUse<ProjectPaths>().bundle;
+}
+const std::string& LDefine::FullPath::Project::File() {
+    return FixedOnFirstUse<ProjectPaths>().file;
+}
+const std::string& LDefine::FullPath::Project::SettingFilePath() {
+    return FixedOnFirstUse<ProjectPaths>().settingFile;
+}
+const std::string& LDefine::FullPath::Project::BundleMapFilePath() {
+    return FixedOnFirstUse<ProjectPaths>().bundleMapFile;
+}
+const std::string& LDefine::FullPath::Project::VersionCodeFilePath() {
+    return FixedOnFirstUse<ProjectPaths>().versionCodeFile;
+}
+const std::string& LDefine::FullPath::Project::VersionResListFilePath() {
+    return FixedOnFirstUse<ProjectPaths>().versionResListFile;
+}
 
-const std::string& LDefine::FullPath::Build::Bin() { return FixedOnFirstUse<BuildPaths>().bin; }
-const std::string& LDefine::FullPath::Build::Player() { return FixedOnFirstUse<BuildPaths>().player; }
+const std::string& LDefine::FullPath::Build::Bin() {
+    return FixedOnFirstUse<BuildPaths>().bin;
+}
+const std::string& LDefine::FullPath::Build::Player() {
+    return FixedOnFirstUse<BuildPaths>().player;
+}
 
-const std::string& LDefine::FullPath::Temporary::Root() { return FixedOnFirstUse<TemporaryPaths>().root; }
+const std::string& LDefine::FullPath::Temporary::Root() {
+    return FixedOnFirstUse<TemporaryPaths>().root;
+}
 std::string LDefine::FullPath::Temporary::GameLog() {
     std::lock_guard lock(LogFolder().mutex);
     return LTool_Path::CombinePath(Root(), LogFolder().name);
@@ -140,6 +188,7 @@ int LDefine::LLayers::SetMaskLayer(std::span<const LLayers> layers) noexcept {
     return static_cast<int>(mask);
 }
 
-const LDefine::Curve::AnimationCurve LDefine::Curve::line = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
+const LDefine::Curve::AnimationCurve LDefine::Curve::line =
+    engine::AnimationCurve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
 }  // namespace lframe

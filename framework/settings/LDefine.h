@@ -44,15 +44,16 @@ public:
         /// The writable tree under the persistent data directory P.
         class Persistent {
         public:
-            static const std::string& AssetRoot();               ///< P/AssetData
-            static const std::string& File();                    ///< P/AssetData/File
-            static const std::string& Bundle();                  ///< P/AssetData/Bundle
-            static const std::string& SettingFilePath();         ///< P/AssetData/FrameSetting.json
-            static const std::string& BundleMapFilePath();       ///< P/AssetData/File/BundleMap.json
-            static const std::string& VersionResListFilePath();  ///< P/AssetData/File/VersionResList.json
-            static const std::string& VersionCodeFilePath();     ///< P/VersionCode.json (at the root)
-            static const std::string& FileZipFilePath();         ///< P/File.zip
-            static const std::string& PrefsDataFilePath();       ///< P/PrefsData.json
+            static const std::string& AssetRoot();          ///< P/AssetData
+            static const std::string& File();               ///< P/AssetData/File
+            static const std::string& Bundle();             ///< P/AssetData/Bundle
+            static const std::string& SettingFilePath();    ///< P/AssetData/FrameSetting.json
+            static const std::string& BundleMapFilePath();  ///< P/AssetData/File/BundleMap.json
+            static const std::string&
+            VersionResListFilePath();  ///< P/AssetData/File/VersionResList.json
+            static const std::string& VersionCodeFilePath();  ///< P/VersionCode.json (at the root)
+            static const std::string& FileZipFilePath();      ///< P/File.zip
+            static const std::string& PrefsDataFilePath();    ///< P/PrefsData.json
         };
 
         /// The read-only tree in the app package S; read through web-request downloads only.
@@ -68,14 +69,17 @@ public:
         /// The authoring working copy under the working directory R.
         class Project {
         public:
-            static const std::string& Develop();                 ///< R/_Developer
-            static const std::string& AssetRoot();               ///< R/_Developer/AssetData
-            static const std::string& Bundle();                  ///< R/_Developer/AssetData/Bundle
-            static const std::string& File();                    ///< R/_Developer/AssetData/File
-            static const std::string& SettingFilePath();         ///< R/_Developer/AssetData/FrameSetting.json
-            static const std::string& BundleMapFilePath();       ///< R/_Developer/AssetData/File/BundleMap.json
-            static const std::string& VersionCodeFilePath();     ///< R/_Developer/VersionCode.json
-            static const std::string& VersionResListFilePath();  ///< R/_Developer/AssetData/File/VersionResList.json
+            static const std::string& Develop();    ///< R/_Developer
+            static const std::string& AssetRoot();  ///< R/_Developer/AssetData
+            static const std::string& Bundle();     ///< R/_Developer/AssetData/Bundle
+            static const std::string& File();       ///< R/_Developer/AssetData/File
+            static const std::string&
+            SettingFilePath();  ///< R/_Developer/AssetData/FrameSetting.json
+            static const std::string&
+            BundleMapFilePath();  ///< R/_Developer/AssetData/File/BundleMap.json
+            static const std::string& VersionCodeFilePath();  ///< R/_Developer/VersionCode.json
+            static const std::string&
+            VersionResListFilePath();  ///< R/_Developer/AssetData/File/VersionResList.json
         };
 
         /// Build output under the working directory R.
@@ -153,13 +157,36 @@ public:
         inline static const std::string scene = ".scene";
         inline static const std::string package = ".package";
 
-        inline static const std::vector<std::string> AssetExtensisons = {
-            anim, mp3, ogg, wav, png, tga, jpg, tif, tiff, renderTexture, objectTemplate, scene, lua,
-            exr, controller, overridecontroller, fbx, obj, asset, mat, shader, psd, bmp, ttf, json};
+        inline static const std::vector<std::string> AssetExtensisons = {anim,
+                                                                         mp3,
+                                                                         ogg,
+                                                                         wav,
+                                                                         png,
+                                                                         tga,
+                                                                         jpg,
+                                                                         tif,
+                                                                         tiff,
+                                                                         renderTexture,
+                                                                         objectTemplate,
+                                                                         scene,
+                                                                         lua,
+                                                                         exr,
+                                                                         controller,
+                                                                         overridecontroller,
+                                                                         fbx,
+                                                                         obj,
+                                                                         asset,
+                                                                         mat,
+                                                                         shader,
+                                                                         psd,
+                                                                         bmp,
+                                                                         ttf,
+                                                                         json};
         inline static const std::vector<std::string> Files = {lua, txt, bytes, json};
         inline static const std::vector<std::string> Sounds = {mp3, ogg, wav};
         inline static const std::vector<std::string> Models = {fbx, obj};
-        inline static const std::vector<std::string> Textures = {png, tga, jpg, tif, tiff, renderTexture};
+        inline static const std::vector<std::string> Textures = {png, tga,  jpg,
+                                                                 tif, tiff, renderTexture};
         inline static const std::vector<std::string> NoIncludeDependExtensisons = {cs, js, dds};
         inline static const std::vector<std::string> ExportExtensisons = {json, lua, bundle};
     };

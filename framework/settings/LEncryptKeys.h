@@ -21,7 +21,8 @@ constexpr std::string_view kTableMarker = LFRAME_TABLE_MARKER;
 constexpr bool IsHexText32(std::string_view text) {
     if (text.size() != 32) return false;
     for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
     return true;
 }
 

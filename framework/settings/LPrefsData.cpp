@@ -8,18 +8,34 @@
 namespace lframe {
 namespace {
 
-LPrefsData_Serialize& Prefs() { return *LData::Cache().PrefsData_Serialize(); }
+LPrefsData_Serialize& Prefs() {
+    return *LData::Cache().PrefsData_Serialize();
+}
 
 }  // namespace
 
-void LPrefsData::SetBool(const std::string& key, bool value) { Prefs().SetBool(key, value); }
-void LPrefsData::SetInt(const std::string& key, int value) { Prefs().SetInt(key, value); }
-void LPrefsData::SetFloat(const std::string& key, float value) { Prefs().SetFloat(key, value); }
-void LPrefsData::SetString(const std::string& key, const std::string& value) { Prefs().SetString(key, value); }
+void LPrefsData::SetBool(const std::string& key, bool value) {
+    Prefs().SetBool(key, value);
+}
+void LPrefsData::SetInt(const std::string& key, int value) {
+    Prefs().SetInt(key, value);
+}
+void LPrefsData::SetFloat(const std::string& key, float value) {
+    Prefs().SetFloat(key, value);
+}
+void LPrefsData::SetString(const std::string& key, const std::string& value) {
+    Prefs().SetString(key, value);
+}
 
-bool LPrefsData::GetBool(const std::string& key, bool defaultValue) { return Prefs().GetBool(key, defaultValue); }
-int LPrefsData::GetInt(const std::string& key, int defaultValue) { return Prefs().GetInt(key, defaultValue); }
-float LPrefsData::GetFloat(const std::string& key, float defaultValue) { return Prefs().GetFloat(key, defaultValue); }
+bool LPrefsData::GetBool(const std::string& key, bool defaultValue) {
+    return Prefs().GetBool(key, defaultValue);
+}
+int LPrefsData::GetInt(const std::string& key, int defaultValue) {
+    return Prefs().GetInt(key, defaultValue);
+}
+float LPrefsData::GetFloat(const std::string& key, float defaultValue) {
+    return Prefs().GetFloat(key, defaultValue);
+}
 std::string LPrefsData::GetString(const std::string& key, const std::string& defaultValue) {
     return Prefs().GetString(key, defaultValue);
 }

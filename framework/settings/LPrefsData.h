@@ -26,7 +26,8 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
-    /// An existing key answers every type from its entry; `defaultValue` only for a key without one.
+    /// An existing key answers every type from its entry; `defaultValue` only for a key without
+    /// one.
     [[nodiscard]] bool GetBool(const std::string& key, bool defaultValue);
     [[nodiscard]] int GetInt(const std::string& key, int defaultValue);
     [[nodiscard]] float GetFloat(const std::string& key, float defaultValue);

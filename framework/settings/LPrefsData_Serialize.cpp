@@ -28,7 +28,9 @@ void LPrefsData_Serialize::OnLoad() {
     }
 }
 
-void LPrefsData_Serialize::OnSave() { mPrefs = mPrefsDic.Values(); }
+void LPrefsData_Serialize::OnSave() {
+    mPrefs = mPrefsDic.Values();
+}
 
 std::shared_ptr<LPrefs_S> LPrefsData_Serialize::GetData(const std::string& key) {
     if (auto found = mPrefsDic.GetValue(key)) return found;
@@ -73,7 +75,8 @@ float LPrefsData_Serialize::GetFloat(const std::string& key, float defaultVal) c
     return entry ? entry->floatValue : defaultVal;
 }
 
-std::string LPrefsData_Serialize::GetString(const std::string& key, const std::string& defaultVal) const {
+std::string LPrefsData_Serialize::GetString(const std::string& key,
+                                            const std::string& defaultVal) const {
     const auto entry = mPrefsDic.GetValue(key);
     return entry ? entry->stringValue : defaultVal;
 }

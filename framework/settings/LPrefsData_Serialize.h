@@ -43,7 +43,8 @@ public:
     [[nodiscard]] bool GetBool(const std::string& key, bool defaultVal) const;
     [[nodiscard]] int GetInt(const std::string& key, int defaultVal) const;
     [[nodiscard]] float GetFloat(const std::string& key, float defaultVal) const;
-    [[nodiscard]] std::string GetString(const std::string& key, const std::string& defaultVal) const;
+    [[nodiscard]] std::string GetString(const std::string& key,
+                                        const std::string& defaultVal) const;
 
     LFRAME_SERIALIZE_FIELDS(LPrefsData_Serialize, mPrefs)
 };

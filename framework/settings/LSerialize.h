@@ -8,8 +8,8 @@
 #include <typeindex>
 
 #include "core/LOrderDictionary.h"
-#include "engine/log/Error.h"
 #include "engine/data/JsonRecord.h"
+#include "engine/log/Error.h"
 #include "engine/log/Log.h"
 #include "settings/LBase_Serialize.h"
 #include "tools/LTool_File.h"
@@ -56,7 +56,8 @@ public:
     /// Saves the cached record of type T; nothing when none is cached (none is loaded either).
     template <class T>
     static void Save(bool prettyPrint) {
-        if (const auto cached = Dic().GetValue(std::type_index(typeid(T)))) cached->Save(prettyPrint);
+        if (const auto cached = Dic().GetValue(std::type_index(typeid(T))))
+            cached->Save(prettyPrint);
     }
 
     /// Empties the stored file of the cached record of type T. The record keeps its values in

@@ -50,8 +50,8 @@ public:
     [[nodiscard]] static std::shared_ptr<BuildSetting> Build();
     [[nodiscard]] static std::shared_ptr<UISetting> Form();
 
-    LFRAME_SERIALIZE_FIELDS(LSetting, UseFrame, mCommonSetting, mAssetSetting, mLogSetting, mVerSionSetting,
-                            mBuildSetting, mFormSetting)
+    LFRAME_SERIALIZE_FIELDS(LSetting, UseFrame, mCommonSetting, mAssetSetting, mLogSetting,
+                            mVerSionSetting, mBuildSetting, mFormSetting)
 };
 
 }  // namespace lframe

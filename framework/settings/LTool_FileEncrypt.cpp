@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kHeaderSize =
     static_cast<std::size_t>(LTool_FileEncrypt::m_FlagLength + LTool_FileEncrypt::m_RandomByteLen);
 
-std::string AsText(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsText(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 // The files directly in `fileDir` whose names end with `extension`, exactly as written.
 std::vector<fs::path> TablesIn(const std::string& fileDir, const std::string& extension) {
@@ -36,7 +38,8 @@ std::vector<fs::path> TablesIn(const std::string& fileDir, const std::string& ex
 
 // The content region of a scrambled file, unscrambled.
 std::vector<std::uint8_t> Content(std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> content(bytes.begin() + static_cast<std::ptrdiff_t>(kHeaderSize), bytes.end());
+    std::vector<std::uint8_t> content(bytes.begin() + static_cast<std::ptrdiff_t>(kHeaderSize),
+                                      bytes.end());
     LTool_FileEncrypt::XorDecrypt(content, static_cast<std::uint32_t>(content.size()));
     return content;
 }
@@ -46,17 +49,20 @@ std::vector<std::uint8_t> Content(std::span<const std::uint8_t> bytes) {
 void LTool_FileEncrypt::_Xor(std::span<std::uint8_t> Buf, std::uint32_t nSize) noexcept {
     const std::size_t count = std::min<std::size_t>(nSize, Buf.size());
     for (std::size_t i = 0; i < count; ++i)
-        Buf[i] = static_cast<std::uint8_t>(Buf[i] ^ static_cast<std::uint8_t>(s_Key[i % s_Key.size()]));
+        Buf[i] =
+            static_cast<std::uint8_t>(Buf[i] ^ static_cast<std::uint8_t>(s_Key[i % s_Key.size()]));
 }
 
 std::vector<std::uint8_t> LTool_FileEncrypt::Scramble(std::string_view text) {
     std::vector<std::uint8_t> buffer(kHeaderSize + text.size());
     std::copy(m_FlagStr.begin(), m_FlagStr.end(), buffer.begin());
-    _Xor(std::span(buffer).first(static_cast<std::size_t>(m_FlagLength)), static_cast<std::uint32_t>(m_FlagLength));
+    _Xor(std::span(buffer).first(static_cast<std::size_t>(m_FlagLength)),
+         static_cast<std::uint32_t>(m_FlagLength));
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> filler(0, 254);
-    std::generate_n(buffer.begin() + m_FlagLength, m_RandomByteLen, [&] { return static_cast<std::uint8_t>(filler(random)); });
+    std::generate_n(buffer.begin() + m_FlagLength, m_RandomByteLen,
+                    [&] { return static_cast<std::uint8_t>(filler(random)); });
 
     auto content = std::span(buffer).subspan(kHeaderSize);
     std::copy(text.begin(), text.end(), content.begin());
@@ -67,7 +73,8 @@ std::vector<std::uint8_t> LTool_FileEncrypt::Scramble(std::string_view text) {
 bool LTool_FileEncrypt::IsScrambled(std::span<const std::uint8_t> bytes) noexcept {
     if (bytes.size() < kHeaderSize) return false;
     for (std::size_t i = 0; i < m_FlagStr.size(); ++i) {
-        const auto plain = static_cast<std::uint8_t>(bytes[i] ^ static_cast<std::uint8_t>(s_Key[i % s_Key.size()]));
+        const auto plain = static_cast<std::uint8_t>(
+            bytes[i] ^ static_cast<std::uint8_t>(s_Key[i % s_Key.size()]));
         if (plain != static_cast<std::uint8_t>(m_FlagStr[i])) return false;
     }
     return true;
@@ -92,7 +99,8 @@ void LTool_FileEncrypt::EncryptTables(const std::string& inFile, const std::stri
     LTool_File::CreateFile(outFile, Scramble(text));
 }
 
-void LTool_FileEncrypt::DecryptTableByPathFunc(const std::string& fileDir, const std::string& extension) {
+void LTool_FileEncrypt::DecryptTableByPathFunc(const std::string& fileDir,
+                                               const std::string& extension) {
     for (const fs::path& table : TablesIn(fileDir, extension)) {
         const LFileInfo file(table);
         const auto bytes = LTool_File::ReadFileBytes(file);
@@ -101,7 +109,8 @@ void LTool_FileEncrypt::DecryptTableByPathFunc(const std::string& fileDir, const
     engine::Log::info("DecryptFile Finish!");
 }
 
-std::string LTool_FileEncrypt::DecryptFileByPath(const std::string& path, const std::string& extension) {
+std::string LTool_FileEncrypt::DecryptFileByPath(const std::string& path,
+                                                 const std::string& extension) {
     if (!LTool_File::Exists(path)) return {};
     if (!LTool_Path::EndsWith_S(path, extension)) {
         engine::Log::error("DecryptFile Path:" + path);

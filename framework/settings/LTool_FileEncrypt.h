@@ -24,7 +24,8 @@ namespace lframe {
 ///
 /// \code
 ///   lframe::LTool_FileEncrypt::EncryptAllTables(tablesDir, ".json");   // in place, before packing
-///   std::string text = lframe::LTool_FileEncrypt::DecryptFileByPath(tablesDir + "/item.json", ".json");
+///   std::string text = lframe::LTool_FileEncrypt::DecryptFileByPath(tablesDir + "/item.json",
+///   ".json");
 /// \endcode
 class LTool_FileEncrypt {
 public:
@@ -40,7 +41,8 @@ public:
     /// `extension` (case-sensitive), then logs "EncryptAllTables Finish!". A file already
     /// scrambled is scrambled once more.
     static void EncryptAllTables(const std::string& fileDir, const std::string& extension);
-    /// Scrambles the text of `inFile` into `outFile`, making its folder; nothing when `inFile` is missing.
+    /// Scrambles the text of `inFile` into `outFile`, making its folder; nothing when `inFile` is
+    /// missing.
     static void EncryptTables(const std::string& inFile, const std::string& outFile);
     /// Turns every scrambled file directly in `fileDir` whose name ends with `extension`
     /// (case-sensitive) back into its text, in place; plain files stay as they are. Then logs
@@ -49,14 +51,19 @@ public:
     /// The text of the file, unscrambled when it is scrambled. The empty text for a missing file;
     /// for a name not ending with `extension` (any letter case) the error "DecryptFile Path:"
     /// followed by the path, and the empty text.
-    [[nodiscard]] static std::string DecryptFileByPath(const std::string& path, const std::string& extension);
+    [[nodiscard]] static std::string DecryptFileByPath(const std::string& path,
+                                                       const std::string& extension);
     /// The text of a file's bytes, unscrambled when they are scrambled.
     [[nodiscard]] static std::string DecryptByBytes(std::span<const std::uint8_t> bytes);
 
     /// Both apply the key to the first `nSize` bytes of `Buf` (at most all of them), in place;
     /// applying it twice gives the bytes back.
-    static void XorEncrypt(std::span<std::uint8_t> Buf, std::uint32_t nSize) noexcept { _Xor(Buf, nSize); }
-    static void XorDecrypt(std::span<std::uint8_t> Buf, std::uint32_t nSize) noexcept { _Xor(Buf, nSize); }
+    static void XorEncrypt(std::span<std::uint8_t> Buf, std::uint32_t nSize) noexcept {
+        _Xor(Buf, nSize);
+    }
+    static void XorDecrypt(std::span<std::uint8_t> Buf, std::uint32_t nSize) noexcept {
+        _Xor(Buf, nSize);
+    }
 
     /// The scrambled layout of `text` (its UTF-8 bytes), with fresh filler.
     [[nodiscard]] static std::vector<std::uint8_t> Scramble(std::string_view text);

@@ -37,8 +37,9 @@ int UISetting::getSortingOrder(int sortIndex) const {
 }
 
 UILayer UISetting::GetLayerInfo(int formLayer) const {
-    const auto found =
-        std::find_if(uiLayers.begin(), uiLayers.end(), [&](const UILayer& layer) { return layer.uiLayer == formLayer; });
+    const auto found = std::find_if(uiLayers.begin(), uiLayers.end(), [&](const UILayer& layer) {
+        return layer.uiLayer == formLayer;
+    });
     if (found != uiLayers.end()) return *found;
     engine::Log::error("GetLayerInfo Error layer = {0}", formLayer);
     return UILayer{};
@@ -47,7 +48,8 @@ UILayer UISetting::GetLayerInfo(int formLayer) const {
 std::vector<std::string> UISetting::GetLayerNames() const {
     std::vector<std::string> names;
     for (const auto& layer : uiLayers) {
-        if (std::find(names.begin(), names.end(), layer.layerName) == names.end()) names.push_back(layer.layerName);
+        if (std::find(names.begin(), names.end(), layer.layerName) == names.end())
+            names.push_back(layer.layerName);
     }
     return names;
 }

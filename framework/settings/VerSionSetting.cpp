@@ -7,7 +7,8 @@ namespace lframe {
 
 std::string VerSionSetting::GetFTPPassword() const {
     const char* fromEnvironment = std::getenv(kFTPPasswordVariable);
-    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? std::string(fromEnvironment) : FTPPassword;
+    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? std::string(fromEnvironment)
+                                                                  : FTPPassword;
 }
 
 }  // namespace lframe

@@ -22,8 +22,8 @@ struct VerSionSetting {
     /// The environment variable whose value, when set, replaces FTPPassword.
     static constexpr const char* kFTPPasswordVariable = "LFRAME_FTP_PASSWORD";
 
-    /// LFRAME_FTP_PASSWORD when it is set and not empty, FTPPassword otherwise. The environment value is
-    /// never copied into the record, so saving the settings cannot write it to the file.
+    /// LFRAME_FTP_PASSWORD when it is set and not empty, FTPPassword otherwise. The environment
+    /// value is never copied into the record, so saving the settings cannot write it to the file.
     [[nodiscard]] std::string GetFTPPassword() const;
 
     ENGINE_JSON_FIELDS(VerSionSetting, HttpServerAssetRootUrl, FTPUrl, FTPUserName, FTPPassword)

@@ -80,12 +80,8 @@ void LTimeInterval::UpdateTime(STimeInfo timeInfo) {
     }
     const float elapsed = mIgnoreTimeScale ? timeInfo.ElapseSecond() : engine::Time::deltaTime();
     switch (updateType) {
-        case ETime_UpdateType::Countdown:
-            mSecond -= elapsed;
-            break;
-        case ETime_UpdateType::Tick:
-            mSecond += elapsed;
-            break;
+        case ETime_UpdateType::Countdown: mSecond -= elapsed; break;
+        case ETime_UpdateType::Tick: mSecond += elapsed; break;
     }
 }
 

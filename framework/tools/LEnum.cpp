@@ -73,10 +73,18 @@ LEnum::LEnum(int value) {
     r.add(member_);
 }
 
-const std::string& LEnum::Name() const noexcept { return member_->name; }
-void LEnum::SetName(std::string name) { member_->name = std::move(name); }
-int LEnum::Value() const noexcept { return member_->value; }
-void LEnum::SetValue(int value) noexcept { member_->value = value; }
+const std::string& LEnum::Name() const noexcept {
+    return member_->name;
+}
+void LEnum::SetName(std::string name) {
+    member_->name = std::move(name);
+}
+int LEnum::Value() const noexcept {
+    return member_->value;
+}
+void LEnum::SetValue(int value) noexcept {
+    member_->value = value;
+}
 
 int LEnum::CompareTo(const LEnum& other) const noexcept {
     if (Value() < other.Value()) return -1;

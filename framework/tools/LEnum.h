@@ -57,9 +57,13 @@ public:
     /// −1, 0 or 1 by the two numbers.
     [[nodiscard]] int CompareTo(const LEnum& other) const noexcept;
     /// The numbers are equal.
-    [[nodiscard]] bool Equals(const LEnum& other) const noexcept { return Value() == other.Value(); }
+    [[nodiscard]] bool Equals(const LEnum& other) const noexcept {
+        return Value() == other.Value();
+    }
     /// An absent member is never equal.
-    [[nodiscard]] bool Equals(const LEnum* other) const noexcept { return other != nullptr && Equals(*other); }
+    [[nodiscard]] bool Equals(const LEnum* other) const noexcept {
+        return other != nullptr && Equals(*other);
+    }
     /// The identity of the registered member for this member's number, so members with equal
     /// numbers hash alike (a number nobody registered hashes by the number itself).
     [[nodiscard]] std::size_t GetHashCode() const;
@@ -68,7 +72,9 @@ public:
     /// callback itself are not visited by the same walk.
     static void ForEach(const std::function<void(const LEnum&)>& callback);
 
-    friend bool operator==(const LEnum& a, const LEnum& b) noexcept { return a.Value() == b.Value(); }
+    friend bool operator==(const LEnum& a, const LEnum& b) noexcept {
+        return a.Value() == b.Value();
+    }
     friend std::strong_ordering operator<=>(const LEnum& a, const LEnum& b) noexcept {
         return a.Value() <=> b.Value();
     }

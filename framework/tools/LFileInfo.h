@@ -33,7 +33,9 @@ public:
     /// The file's size in bytes. Throws LFileNotFoundException when it does not exist.
     [[nodiscard]] std::uintmax_t Length() const;
 
-    friend bool operator==(const LFileInfo& a, const LFileInfo& b) noexcept { return a.path_ == b.path_; }
+    friend bool operator==(const LFileInfo& a, const LFileInfo& b) noexcept {
+        return a.path_ == b.path_;
+    }
 
 private:
     std::filesystem::path path_;
@@ -43,5 +45,7 @@ private:
 
 template <>
 struct std::hash<lframe::LFileInfo> {
-    std::size_t operator()(const lframe::LFileInfo& f) const noexcept { return std::filesystem::hash_value(f.Path()); }
+    std::size_t operator()(const lframe::LFileInfo& f) const noexcept {
+        return std::filesystem::hash_value(f.Path());
+    }
 };

@@ -38,13 +38,13 @@ concept MapType = requires(M& m, const typename M::key_type& k) {
 template <class M>
 concept MapOfMaps = MapType<M> && MapType<typename M::mapped_type>;
 template <class C>
-concept SetType = !MapType<C> && requires(C& c, const typename C::value_type& v) {
+concept SetType = !MapType<C> && requires(C & c, const typename C::value_type& v) {
     typename C::key_type;
     c.find(v);
     c.insert(v);
 };
 template <class C>
-concept ListType = !MapType<C> && !SetType<C> && requires(C& c, const typename C::value_type& v) {
+concept ListType = !MapType<C> && !SetType<C> && requires(C & c, const typename C::value_type& v) {
     c.push_back(v);
     std::ranges::begin(c);
 };
@@ -128,7 +128,8 @@ bool Add_Ex(C& collection, const typename C::value_type& item) {
         collection.insert(item);
         return true;
     } else {
-        if (std::find(std::ranges::begin(collection), std::ranges::end(collection), item) != std::ranges::end(collection)) {
+        if (std::find(std::ranges::begin(collection), std::ranges::end(collection), item) !=
+            std::ranges::end(collection)) {
             return false;
         }
         collection.push_back(item);
@@ -136,7 +137,8 @@ bool Add_Ex(C& collection, const typename C::value_type& item) {
     }
 }
 
-/// Adds each item that is not yet contained (so repeats within `items` are added once); always true.
+/// Adds each item that is not yet contained (so repeats within `items` are added once); always
+/// true.
 template <detail::CollectionType C>
 bool Add_Ex(C& collection, std::span<const typename C::value_type> items) {
     for (const auto& item : items) Add_Ex(collection, item);
@@ -150,7 +152,8 @@ bool Add_Ex(C& collection, std::initializer_list<typename C::value_type> items) 
 /// `t3` is first reset to its empty value; false when there is no inner map for `t`, otherwise
 /// whether the inner map holds `t2` (then `t3` is its value).
 template <detail::MapOfMaps M>
-bool TryGetValue_Ex(const M& map, const typename M::key_type& t, const typename M::mapped_type::key_type& t2,
+bool TryGetValue_Ex(const M& map, const typename M::key_type& t,
+                    const typename M::mapped_type::key_type& t2,
                     typename M::mapped_type::mapped_type& t3) {
     t3 = typename M::mapped_type::mapped_type{};
     const auto inner = map.find(t);
@@ -269,16 +272,18 @@ template <class T>
     } else if constexpr (detail::isUniquePtr<T>::value) {
         if (!value) return nullptr;
         return std::make_unique<typename T::element_type>(DeepClone(*value));
-    } else if constexpr (detail::JsonRoundTrip<T, nlohmann::ordered_json> || detail::JsonRoundTrip<T, nlohmann::json>) {
-        using Json = std::conditional_t<detail::JsonRoundTrip<T, nlohmann::ordered_json>, nlohmann::ordered_json,
-                                        nlohmann::json>;
+    } else if constexpr (detail::JsonRoundTrip<T, nlohmann::ordered_json> ||
+                         detail::JsonRoundTrip<T, nlohmann::json>) {
+        using Json = std::conditional_t<detail::JsonRoundTrip<T, nlohmann::ordered_json>,
+                                        nlohmann::ordered_json, nlohmann::json>;
         try {
             return Json(value).template get<T>();
         } catch (const nlohmann::json::exception& e) {
             throw LDeepCloneException(std::string("DeepClone: ") + e.what());
         }
     } else {
-        static_assert(std::is_copy_constructible_v<T>, "DeepClone needs JSON conversions or a copy constructor");
+        static_assert(std::is_copy_constructible_v<T>,
+                      "DeepClone needs JSON conversions or a copy constructor");
         return value;
     }
 }

@@ -61,17 +61,22 @@ void encodeAt(std::string& s, std::size_t i, std::size_t length, char32_t cp) no
     }
 }
 
-std::size_t encodedLength(char32_t cp) noexcept { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+std::size_t encodedLength(char32_t cp) noexcept {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
 
 // Latin Extended-A pairs an upper-case letter with the next code point, starting even or odd.
 bool extendedAUpper(char32_t cp) noexcept {
-    if ((cp >= 0x0100 && cp <= 0x012F) || (cp >= 0x0132 && cp <= 0x0137) || (cp >= 0x014A && cp <= 0x0177)) {
+    if ((cp >= 0x0100 && cp <= 0x012F) || (cp >= 0x0132 && cp <= 0x0137) ||
+        (cp >= 0x014A && cp <= 0x0177)) {
         return cp % 2 == 0;
     }
     if ((cp >= 0x0139 && cp <= 0x0148) || (cp >= 0x0179 && cp <= 0x017E)) return cp % 2 == 1;
     return false;
 }
-bool extendedALower(char32_t cp) noexcept { return cp >= 0x0101 && cp <= 0x017E && extendedAUpper(cp - 1); }
+bool extendedALower(char32_t cp) noexcept {
+    return cp >= 0x0101 && cp <= 0x017E && extendedAUpper(cp - 1);
+}
 
 char32_t toLowerChar(char32_t cp) noexcept {
     if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
@@ -132,7 +137,9 @@ std::size_t matchSuffixIgnoringCase(std::string_view text, std::string_view piec
         (static_cast<unsigned char>(piece.front()) & 0xC0) != 0x80) {
         return std::string_view::npos;  // would cut a character in two
     }
-    return matchPrefixIgnoringCase(text.substr(start), piece) == piece.size() ? start : std::string_view::npos;
+    return matchPrefixIgnoringCase(text.substr(start), piece) == piece.size()
+               ? start
+               : std::string_view::npos;
 }
 
 template <class Map>
@@ -186,7 +193,8 @@ struct PcreMatchDataDeleter {
 
 std::string pcreErrorText(int code) {
     PCRE2_UCHAR buffer[256];
-    if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) return "error " + std::to_string(code);
+    if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0)
+        return "error " + std::to_string(code);
     return reinterpret_cast<const char*>(buffer);
 }
 
@@ -195,28 +203,31 @@ std::string pcreErrorText(int code) {
 RegexMatch RegexMatch::Match(std::string_view pattern, std::string_view subject) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    std::unique_ptr<pcre2_code, PcreCodeDeleter> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF,
-                      &errorCode, &errorOffset, nullptr));
+    std::unique_ptr<pcre2_code, PcreCodeDeleter> code(pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+        PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr));
     if (!code) {
         throw LRegexPatternException("regular expression \"" + std::string(pattern) + "\" at " +
                                      std::to_string(errorOffset) + ": " + pcreErrorText(errorCode));
     }
-    std::unique_ptr<pcre2_match_data, PcreMatchDataDeleter> data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    std::unique_ptr<pcre2_match_data, PcreMatchDataDeleter> data(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
     if (!data) throw std::bad_alloc();
 
     RegexMatch match;
-    const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data.get(),
-                               nullptr);
+    const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                               subject.size(), 0, 0, data.get(), nullptr);
     if (rc < 0) {
-        if (rc != PCRE2_ERROR_NOMATCH) engine::Log::error("regular expression match failed: {0}", pcreErrorText(rc));
+        if (rc != PCRE2_ERROR_NOMATCH)
+            engine::Log::error("regular expression match failed: {0}", pcreErrorText(rc));
         return match;
     }
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
     const std::uint32_t pairs = pcre2_get_ovector_count(data.get());
     auto groupText = [&](std::uint32_t group) -> std::optional<std::string> {
         if (group >= pairs || ovector[2 * group] == PCRE2_UNSET) return std::nullopt;
-        return std::string(subject.substr(ovector[2 * group], ovector[2 * group + 1] - ovector[2 * group]));
+        return std::string(
+            subject.substr(ovector[2 * group], ovector[2 * group + 1] - ovector[2 * group]));
     };
     match.success_ = true;
     match.value_ = groupText(0).value_or(std::string());
@@ -252,9 +263,13 @@ bool EndsWith_S(std::string_view text, std::string_view suffix) {
     return matchSuffixIgnoringCase(text, suffix) != std::string_view::npos;
 }
 
-bool EndsWith_S(std::string_view text, char last) noexcept { return !text.empty() && text.back() == last; }
+bool EndsWith_S(std::string_view text, char last) noexcept {
+    return !text.empty() && text.back() == last;
+}
 
-bool IsDirPath(std::string_view text) noexcept { return EndsWith_S(text, '/'); }
+bool IsDirPath(std::string_view text) noexcept {
+    return EndsWith_S(text, '/');
+}
 
 std::string RemoveStart(std::string_view text, std::string_view prefix) {
     const auto length = matchPrefixIgnoringCase(text, prefix);
@@ -290,9 +305,15 @@ std::string TrimSpace(std::string_view text) {
     return result;
 }
 
-std::string& ToUpper_S(std::string& text) { return mapCase(text, toUpperChar, false); }
-std::string& ToLower_S(std::string& text) { return mapCase(text, toLowerChar, false); }
-std::string& ToLowerFirst_S(std::string& text) { return mapCase(text, toLowerChar, true); }
+std::string& ToUpper_S(std::string& text) {
+    return mapCase(text, toUpperChar, false);
+}
+std::string& ToLower_S(std::string& text) {
+    return mapCase(text, toLowerChar, false);
+}
+std::string& ToLowerFirst_S(std::string& text) {
+    return mapCase(text, toLowerChar, true);
+}
 
 std::string ToLowerFirst(std::string_view text) {
     std::string result(text);
@@ -307,7 +328,9 @@ int GetChineseCharCount(std::string_view text) noexcept {
     return (static_cast<int>(text.size()) - utf16Units(text)) / 2;
 }
 
-int GetLength(std::string_view text) noexcept { return static_cast<int>(text.size()) - GetChineseCharCount(text); }
+int GetLength(std::string_view text) noexcept {
+    return static_cast<int>(text.size()) - GetChineseCharCount(text);
+}
 
 std::string GetGroupsValue(const RegexMatch& match, std::string_view groupName) {
     if (!match.Success()) return {};

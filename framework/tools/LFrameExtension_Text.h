@@ -98,16 +98,20 @@ std::string& ToLowerFirst_S(std::string& text);
 [[nodiscard]] std::string GetGroupsValue(const RegexMatch& match, std::string_view groupName);
 
 /// Empties a text builder.
-inline void Clear(std::string& builder) noexcept { builder.clear(); }
+inline void Clear(std::string& builder) noexcept {
+    builder.clear();
+}
 
 namespace detail {
 /// Composite formatting of already printed arguments; nothing when the format does not fit them.
-[[nodiscard]] std::optional<std::string> FormatComposite(std::string_view format, std::span<const std::string> args);
+[[nodiscard]] std::optional<std::string> FormatComposite(std::string_view format,
+                                                         std::span<const std::string> args);
 void LogFormatError(std::string_view format, std::span<const std::string> args);
 }  // namespace detail
 
 /// Composite formatting: "{0}", "{1}" ... are replaced by the arguments' text forms (as
-/// LTool::ConnectString prints them), "{0,5}" right-aligns in 5 characters and "{0,-5}" left-aligns,
+/// LTool::ConnectString prints them), "{0,5}" right-aligns in 5 characters and "{0,-5}"
+/// left-aligns,
 /// "{{" and "}}" stand for braces. Without arguments the format is returned as it is. A format
 /// that does not fit its arguments (an index without an argument, a lone brace, a ":format" part,
 /// which this formatter does not take) logs the error "Format_Ex Error {0}" with the format, then
@@ -117,8 +121,9 @@ void LogFormatError(std::string_view format, std::span<const std::string> args);
 ///   lframe::LFrameExtension::Format_Ex("{0} of {1} {{done}}", 3, 10);  // "3 of 10 {done}"
 /// \endcode
 template <class... Args>
-    requires(!(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::span<const std::string>> && ...)))
-[[nodiscard]] std::string Format_Ex(std::string_view format, const Args&... args) {
+requires(!(sizeof...(Args) == 1 &&
+           (std::is_convertible_v<const Args&, std::span<const std::string>> && ...)))
+    [[nodiscard]] std::string Format_Ex(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return std::string(format);
     } else {
@@ -131,7 +136,8 @@ template <class... Args>
 
 /// The same over a list of texts made at run time (pieces split from a template, say); an empty
 /// list returns the format as it is.
-[[nodiscard]] inline std::string Format_Ex(std::string_view format, std::span<const std::string> args) {
+[[nodiscard]] inline std::string Format_Ex(std::string_view format,
+                                           std::span<const std::string> args) {
     if (args.empty()) return std::string(format);
     if (auto formatted = detail::FormatComposite(format, args)) return std::move(*formatted);
     detail::LogFormatError(format, args);

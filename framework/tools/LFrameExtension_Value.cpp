@@ -8,16 +8,18 @@
 namespace lframe::LFrameExtension {
 namespace {
 
-bool isAsciiWhiteSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAsciiWhiteSpace(char c) noexcept {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The other Unicode white space characters, in UTF-8: next line, no-break space, ogham space, the
 // typographic spaces U+2000..U+200A, line and paragraph separators, narrow no-break space, medium
 // mathematical space and the ideographic space that Chinese and Japanese input methods type.
 constexpr std::string_view kUnicodeWhiteSpace[] = {
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80",
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
 };
 
 std::size_t leadingWhiteSpace(std::string_view text) noexcept {
@@ -64,7 +66,8 @@ std::optional<T> parseInteger(std::string_view text) noexcept {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     if (!negative) {
-        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            return std::nullopt;
         return static_cast<T>(magnitude);
     }
     if constexpr (std::is_unsigned_v<T>) {
@@ -104,7 +107,8 @@ std::optional<float> parseFloat(std::string_view text) noexcept {
         }
         return std::nullopt;
     }
-    if (wideError != std::errc{} || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (wideError != std::errc{} ||
+        std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return static_cast<float>(wide);
@@ -154,7 +158,9 @@ bool ToBool(std::string_view text) {
     return false;
 }
 
-bool EqualZero(float value) noexcept { return std::fabs(value) <= std::numeric_limits<float>::denorm_min(); }
+bool EqualZero(float value) noexcept {
+    return std::fabs(value) <= std::numeric_limits<float>::denorm_min();
+}
 
 int GetLength(int value) noexcept {
     if (value < 0) return 1;

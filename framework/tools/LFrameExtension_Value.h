@@ -40,7 +40,7 @@ namespace lframe::LFrameExtension {
 
 /// 1 for true, 0 for false.
 template <class T>
-    requires std::same_as<T, bool>
+requires std::same_as<T, bool>
 [[nodiscard]] constexpr float ToFloat(T value) noexcept {
     return value ? 1.0f : 0.0f;
 }
@@ -65,13 +65,17 @@ template <std::integral T>
 
 /// An enumeration value's number.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 [[nodiscard]] constexpr int ToInt(E value) noexcept {
     return static_cast<int>(value);
 }
-[[nodiscard]] inline int ToInt(const LEnum& value) noexcept { return value.Value(); }
+[[nodiscard]] inline int ToInt(const LEnum& value) noexcept {
+    return value.Value();
+}
 /// 0 for an absent member.
-[[nodiscard]] inline int ToInt(const LEnum* value) noexcept { return value != nullptr ? value->Value() : 0; }
+[[nodiscard]] inline int ToInt(const LEnum* value) noexcept {
+    return value != nullptr ? value->Value() : 0;
+}
 
 namespace detail {
 
@@ -95,7 +99,8 @@ constexpr std::string_view enumeratorName() noexcept {
             name.front() == '-') {
             return {};  // "(E)5": a number with no enumerator
         }
-        if (const auto scope = name.rfind("::"); scope != std::string_view::npos) name = name.substr(scope + 2);
+        if (const auto scope = name.rfind("::"); scope != std::string_view::npos)
+            name = name.substr(scope + 2);
         return name;
     }
 }
@@ -107,19 +112,22 @@ inline constexpr int kEnumNameMax = 255;
 template <class E>
 constexpr int enumNameLow() {
     using U = std::underlying_type_t<E>;
-    return std::cmp_less(std::numeric_limits<U>::min(), kEnumNameMin) ? kEnumNameMin
-                                                                      : static_cast<int>(std::numeric_limits<U>::min());
+    return std::cmp_less(std::numeric_limits<U>::min(), kEnumNameMin)
+               ? kEnumNameMin
+               : static_cast<int>(std::numeric_limits<U>::min());
 }
 template <class E>
 constexpr int enumNameHigh() {
     using U = std::underlying_type_t<E>;
-    return std::cmp_greater(std::numeric_limits<U>::max(), kEnumNameMax) ? kEnumNameMax
-                                                                         : static_cast<int>(std::numeric_limits<U>::max());
+    return std::cmp_greater(std::numeric_limits<U>::max(), kEnumNameMax)
+               ? kEnumNameMax
+               : static_cast<int>(std::numeric_limits<U>::max());
 }
 
 template <class E, int... I>
 constexpr auto enumNameTable(std::integer_sequence<int, I...>) {
-    return std::array<std::string_view, sizeof...(I)>{enumeratorName<static_cast<E>(enumNameLow<E>() + I)>()...};
+    return std::array<std::string_view, sizeof...(I)>{
+        enumeratorName<static_cast<E>(enumNameLow<E>() + I)>()...};
 }
 
 template <class E>
@@ -131,16 +139,20 @@ inline constexpr auto kEnumNames =
 /// The enumerator's name ("Sound" for EAudioUsageType::Sound); a number without an enumerator,
 /// or outside −128..255, gives its decimal text.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 [[nodiscard]] std::string Name(E value) {
     const auto number = static_cast<std::underlying_type_t<E>>(value);
-    if (std::cmp_greater_equal(number, detail::enumNameLow<E>()) && std::cmp_less_equal(number, detail::enumNameHigh<E>())) {
-        const auto name = detail::kEnumNames<E>[static_cast<std::size_t>(static_cast<long long>(number) - detail::enumNameLow<E>())];
+    if (std::cmp_greater_equal(number, detail::enumNameLow<E>()) &&
+        std::cmp_less_equal(number, detail::enumNameHigh<E>())) {
+        const auto name = detail::kEnumNames<E>[static_cast<std::size_t>(
+            static_cast<long long>(number) - detail::enumNameLow<E>())];
         if (!name.empty()) return std::string(name);
     }
     return fmt::format("{}", number);
 }
-[[nodiscard]] inline std::string Name(const LEnum& value) { return value.Name(); }
+[[nodiscard]] inline std::string Name(const LEnum& value) {
+    return value.Name();
+}
 
 namespace detail {
 
@@ -164,7 +176,8 @@ void AppendText(std::string& out, const T& value) {
         out += value ? "True" : "False";
     } else if constexpr (std::is_same_v<V, char>) {
         out += value;
-    } else if constexpr (std::is_array_v<V> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
+    } else if constexpr (std::is_array_v<V> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
         out += std::string_view(value);
     } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
         if (value != nullptr) out += value;
@@ -178,7 +191,10 @@ void AppendText(std::string& out, const T& value) {
         out += value.Name();
     } else if constexpr (std::is_pointer_v<V> || isSmartPointer<V>::value) {
         if (value) AppendText(out, *value);
-    } else if constexpr (requires { value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
         if (value.has_value()) AppendText(out, *value);
     } else if constexpr (requires { value.ToString(); }) {
         out += value.ToString();

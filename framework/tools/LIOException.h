@@ -14,7 +14,9 @@ namespace lframe {
 class LIOException : public engine::Error {
 public:
     LIOException(const std::string& message, std::string path, std::error_code code = {})
-        : Error(code ? message + ": " + code.message() : message), path_(std::move(path)), code_(code) {}
+        : Error(code ? message + ": " + code.message() : message),
+          path_(std::move(path)),
+          code_(code) {}
 
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
     [[nodiscard]] std::error_code code() const noexcept { return code_; }

@@ -31,12 +31,14 @@ public:
         }
     }
     void update(const void* data, std::size_t size) {
-        if (size != 0 && EVP_DigestUpdate(context_.get(), data, size) != 1) throw engine::Error("MD5 update failed");
+        if (size != 0 && EVP_DigestUpdate(context_.get(), data, size) != 1)
+            throw engine::Error("MD5 update failed");
     }
     std::string hexDigest() {
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
         unsigned int length = 0;
-        if (EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1) throw engine::Error("MD5 final failed");
+        if (EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1)
+            throw engine::Error("MD5 final failed");
         static constexpr char kHex[] = "0123456789ABCDEF";
         std::string text;
         text.reserve(length * 2);
@@ -53,7 +55,8 @@ private:
 
 void addPair(std::map<std::string, std::string>& map, std::string_view entry, char key) {
     const auto split = entry.find(key);
-    if (split == std::string_view::npos || entry.find(key, split + 1) != std::string_view::npos) return;
+    if (split == std::string_view::npos || entry.find(key, split + 1) != std::string_view::npos)
+        return;
     const auto name = entry.substr(0, split);
     const auto value = entry.substr(split + 1);
     if (name.empty() || value.empty()) return;
@@ -111,7 +114,8 @@ std::string LTool::FileStreamToMD5Hash32(std::istream& fileStream) {
         fileStream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         md5.update(buffer.data(), static_cast<std::size_t>(fileStream.gcount()));
     }
-    if (fileStream.bad() || !fileStream.eof()) throw LStreamReadException("MD5: the stream failed before its end");
+    if (fileStream.bad() || !fileStream.eof())
+        throw LStreamReadException("MD5: the stream failed before its end");
     return md5.hexDigest();
 }
 
@@ -119,20 +123,28 @@ bool LTool::IsAllEqualInt(int equalTarget, std::span<const int> values) noexcept
     return std::all_of(values.begin(), values.end(), [&](int v) { return v == equalTarget; });
 }
 
-bool LTool::IsAllEqualLong(std::int64_t equalTarget, std::span<const std::int64_t> values) noexcept {
-    return std::all_of(values.begin(), values.end(), [&](std::int64_t v) { return v == equalTarget; });
+bool LTool::IsAllEqualLong(std::int64_t equalTarget,
+                           std::span<const std::int64_t> values) noexcept {
+    return std::all_of(values.begin(), values.end(),
+                       [&](std::int64_t v) { return v == equalTarget; });
 }
 
-float LTool::DIVIDE(float a, float b) { return divide(a, b); }
-double LTool::DIVIDE(double a, double b) { return divide(a, b); }
+float LTool::DIVIDE(float a, float b) {
+    return divide(a, b);
+}
+double LTool::DIVIDE(double a, double b) {
+    return divide(a, b);
+}
 
-std::map<std::string, std::string> LTool::GetSplitDic(std::span<const std::string> args, char argSplitKey) {
+std::map<std::string, std::string> LTool::GetSplitDic(std::span<const std::string> args,
+                                                      char argSplitKey) {
     std::map<std::string, std::string> map;
     for (const auto& entry : args) addPair(map, entry, argSplitKey);
     return map;
 }
 
-std::map<std::string, std::string> LTool::GetSplitDic(std::span<const char* const> args, char argSplitKey) {
+std::map<std::string, std::string> LTool::GetSplitDic(std::span<const char* const> args,
+                                                      char argSplitKey) {
     std::map<std::string, std::string> map;
     for (const char* entry : args) {
         if (entry != nullptr) addPair(map, entry, argSplitKey);

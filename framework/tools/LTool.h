@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Color.h"
 #include "engine/log/Error.h"
+#include "engine/render/Color.h"
 #include "tools/LFrameExtension_Value.h"
 
 namespace lframe {
@@ -68,22 +68,27 @@ public:
 
     /// Whether every entry equals `equalTarget`: true for no entries, false for an absent list.
     [[nodiscard]] static bool IsAllEqualInt(int equalTarget, std::span<const int> values) noexcept;
-    [[nodiscard]] static bool IsAllEqualInt(int equalTarget, const std::vector<int>* values) noexcept {
+    [[nodiscard]] static bool IsAllEqualInt(int equalTarget,
+                                            const std::vector<int>* values) noexcept {
         return values != nullptr && IsAllEqualInt(equalTarget, std::span<const int>(*values));
     }
     template <class... Ints>
-        requires(std::same_as<Ints, int> && ...)
-    [[nodiscard]] static bool IsAllEqualInt(int equalTarget, Ints... values) noexcept {
+    requires(std::same_as<Ints, int>&&...)
+        [[nodiscard]] static bool IsAllEqualInt(int equalTarget, Ints... values) noexcept {
         const int list[] = {equalTarget, values...};
         return IsAllEqualInt(equalTarget, std::span<const int>(list).subspan(1));
     }
-    [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget, std::span<const std::int64_t> values) noexcept;
-    [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget, const std::vector<std::int64_t>* values) noexcept {
-        return values != nullptr && IsAllEqualLong(equalTarget, std::span<const std::int64_t>(*values));
+    [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget,
+                                             std::span<const std::int64_t> values) noexcept;
+    [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget,
+                                             const std::vector<std::int64_t>* values) noexcept {
+        return values != nullptr &&
+               IsAllEqualLong(equalTarget, std::span<const std::int64_t>(*values));
     }
     template <class... Longs>
-        requires(std::integral<Longs> && ...)
-    [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget, Longs... values) noexcept {
+    requires(std::integral<Longs>&&...)
+        [[nodiscard]] static bool IsAllEqualLong(std::int64_t equalTarget,
+                                                 Longs... values) noexcept {
         const std::int64_t list[] = {equalTarget, static_cast<std::int64_t>(values)...};
         return IsAllEqualLong(equalTarget, std::span<const std::int64_t>(list).subspan(1));
     }
@@ -97,14 +102,15 @@ public:
     /// entries are skipped.
     ///
     /// \code
-    ///   auto args = lframe::LTool::GetSplitDic(std::vector<std::string>{"platform=Android", "x"}, '=');
+    ///   auto args = lframe::LTool::GetSplitDic(std::vector<std::string>{"platform=Android", "x"},
+    ///   '=');
     ///   // {"platform": "Android"}
     /// \endcode
-    [[nodiscard]] static std::map<std::string, std::string> GetSplitDic(std::span<const std::string> args,
-                                                                        char argSplitKey);
+    [[nodiscard]] static std::map<std::string, std::string> GetSplitDic(
+        std::span<const std::string> args, char argSplitKey);
     /// The same over a command line's argv-style list.
-    [[nodiscard]] static std::map<std::string, std::string> GetSplitDic(std::span<const char* const> args,
-                                                                        char argSplitKey);
+    [[nodiscard]] static std::map<std::string, std::string> GetSplitDic(
+        std::span<const char* const> args, char argSplitKey);
 
     /// The colour of an HTML colour text ("#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour
     /// name, see engine::parseHtmlColor). A text that does not parse logs the warning
@@ -127,7 +133,10 @@ private:
     // Marks the thread's builder as taken for one join and hands it back however the join ends.
     class BuilderLease {
     public:
-        BuilderLease(std::string& builder, bool& inUse) noexcept : builder_(builder), inUse_(inUse) { inUse_ = true; }
+        BuilderLease(std::string& builder, bool& inUse) noexcept
+            : builder_(builder), inUse_(inUse) {
+            inUse_ = true;
+        }
         ~BuilderLease() {
             inUse_ = false;
             ReleaseBuilder(builder_);

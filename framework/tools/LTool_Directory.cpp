@@ -42,20 +42,25 @@ void LTool_Directory::DeleteDirectory(const std::string& path, bool recursive) {
 
 void LTool_Directory::RemoveEmptyDirectory(const std::string& storagepath) {
     if (!IsDirectory(storagepath))
-        throw LDirectoryNotFoundException("directory not found " + storagepath, storagepath,
-                                          std::make_error_code(std::errc::no_such_file_or_directory));
+        throw LDirectoryNotFoundException(
+            "directory not found " + storagepath, storagepath,
+            std::make_error_code(std::errc::no_such_file_or_directory));
     // The list is taken first, as the walk cannot go on over directories it deletes.
     std::vector<fs::path> directories;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(storagepath, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(storagepath, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError) && !it->is_symlink(typeError)) directories.push_back(it->path());
+        if (it->is_directory(typeError) && !it->is_symlink(typeError))
+            directories.push_back(it->path());
     }
     if (ec) throw LIOException("cannot list " + storagepath, storagepath, ec);
     for (const fs::path& directory : directories) {
         if (!fs::is_empty(directory, ec)) continue;
         fs::remove(directory, ec);
-        if (ec) throw LIOException("cannot delete directory " + directory.generic_string(), directory.generic_string(), ec);
+        if (ec)
+            throw LIOException("cannot delete directory " + directory.generic_string(),
+                               directory.generic_string(), ec);
     }
 }
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "engine/platform/AtomicFile.h"
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "tools/LTool.h"
 #include "tools/LTool_Directory.h"
 #include "tools/LTool_Path.h"
@@ -21,7 +21,9 @@ namespace {
 constexpr std::uintmax_t kMaxWholeFile = std::uintmax_t{1} << 31;  // 2 GiB
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 bool IsDirectory(const fs::path& path) {
     std::error_code ec;
@@ -52,7 +54,8 @@ void ForEachFile(const fs::path& root, Visit&& visit) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) visit(it->path());
         it.increment(ec);
-        if (ec) throw LIOException("cannot list " + root.generic_string(), root.generic_string(), ec);
+        if (ec)
+            throw LIOException("cannot list " + root.generic_string(), root.generic_string(), ec);
     }
 }
 
@@ -65,13 +68,14 @@ Entry MakeEntry(const std::string& fullPath) {
 }
 
 template <class Entry>
-void Collect(const std::string& filePath, std::vector<Entry>& files, const LTool_File::Extensions& extensions,
-             bool takeMatching) {
+void Collect(const std::string& filePath, std::vector<Entry>& files,
+             const LTool_File::Extensions& extensions, bool takeMatching) {
     if (!IsDirectory(filePath)) return;
     std::unordered_set<Entry> known(files.begin(), files.end());
     ForEachFile(AbsoluteText(filePath), [&](const fs::path& file) {
         const std::string fullPath = LTool_Path::ToUnixPath(file.generic_string());
-        if (!extensions.empty() && LTool_File::IsExtension(fullPath, extensions) != takeMatching) return;
+        if (!extensions.empty() && LTool_File::IsExtension(fullPath, extensions) != takeMatching)
+            return;
         Entry entry = MakeEntry<Entry>(fullPath);
         if (!known.insert(entry).second) {
             engine::Log::warning(fullPath + "is exist");
@@ -92,7 +96,8 @@ void CopyOverwriting(const fs::path& from, const std::string& to) {
 // the leading `rootText` exchanged for `destPath`: only the leading one, since the same text may
 // well come back further down the tree.
 template <class Take>
-void CopyTree(const std::string& srcDir, const std::string& rootText, const std::string& destPath, Take&& take) {
+void CopyTree(const std::string& srcDir, const std::string& rootText, const std::string& destPath,
+              Take&& take) {
     ForEachFile(srcDir, [&](const fs::path& file) {
         const std::string fullPath = LTool_Path::ToUnixPath(file.generic_string());
         if (!take(fullPath)) return;
@@ -111,19 +116,26 @@ std::string ParentText(const std::string& absoluteDir) {
 std::string ReadWhole(const fs::path& path) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) throw LFileNotFoundException("file not found " + path.generic_string(), path.generic_string(), ec);
+    if (ec || !fs::exists(status))
+        throw LFileNotFoundException("file not found " + path.generic_string(),
+                                     path.generic_string(), ec);
     if (fs::is_directory(status))
         throw LIOException("is a directory: " + path.generic_string(), path.generic_string(),
                            std::make_error_code(std::errc::is_a_directory));
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) throw LIOException("cannot read " + path.generic_string(), path.generic_string(), ec);
-    if (size >= kMaxWholeFile) throw LIOException("file of 2 GiB or more: " + path.generic_string(), path.generic_string());
+    if (size >= kMaxWholeFile)
+        throw LIOException("file of 2 GiB or more: " + path.generic_string(),
+                           path.generic_string());
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw LIOException("cannot open " + path.generic_string(), path.generic_string(), LastError());
+    if (!in)
+        throw LIOException("cannot open " + path.generic_string(), path.generic_string(),
+                           LastError());
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size))
-        throw LIOException("cannot read " + path.generic_string(), path.generic_string(), LastError());
+        throw LIOException("cannot read " + path.generic_string(), path.generic_string(),
+                           LastError());
     return bytes;
 }
 
@@ -136,7 +148,8 @@ class IconvHandle {
 public:
     IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw LEncodingException(std::string("unknown encoding conversion ") + from + " to " + to);
+            throw LEncodingException(std::string("unknown encoding conversion ") + from + " to " +
+                                     to);
     }
     ~IconvHandle() { iconv_close(handle_); }
     IconvHandle(const IconvHandle&) = delete;
@@ -157,8 +170,9 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
     for (;;) {
         char* outAt = out.data() + used;
         std::size_t outLeft = out.size() - used;
-        const std::size_t result = flushing ? iconv(converter.get(), nullptr, nullptr, &outAt, &outLeft)
-                                            : iconv(converter.get(), &in, &inLeft, &outAt, &outLeft);
+        const std::size_t result = flushing
+                                       ? iconv(converter.get(), nullptr, nullptr, &outAt, &outLeft)
+                                       : iconv(converter.get(), &in, &inLeft, &outAt, &outLeft);
         const int reason = errno;
         used = static_cast<std::size_t>(outAt - out.data());
         if (result != static_cast<std::size_t>(-1)) {
@@ -198,11 +212,13 @@ constexpr ByteOrderMark kMarks[] = {
 
 }  // namespace
 
-void LTool_File::GetAllFiles(const std::string& filePath, std::vector<std::string>& files, const Extensions& extension) {
+void LTool_File::GetAllFiles(const std::string& filePath, std::vector<std::string>& files,
+                             const Extensions& extension) {
     Collect(filePath, files, extension, true);
 }
 
-void LTool_File::GetAllFiles(const std::string& filePath, std::vector<LFileInfo>& files, const Extensions& extension) {
+void LTool_File::GetAllFiles(const std::string& filePath, std::vector<LFileInfo>& files,
+                             const Extensions& extension) {
     Collect(filePath, files, extension, true);
 }
 
@@ -222,7 +238,8 @@ bool LTool_File::IsExtension(std::string_view filsPath, const Extensions& extens
     return false;
 }
 
-void LTool_File::CopyFile(const std::string& srcPath, const std::string& destFilePath, bool destisFolder) {
+void LTool_File::CopyFile(const std::string& srcPath, const std::string& destFilePath,
+                          bool destisFolder) {
     if (!Exists(srcPath)) {
         engine::Log::warning("file not found {0}", srcPath);
         return;
@@ -234,18 +251,20 @@ void LTool_File::CopyFile(const std::string& srcPath, const std::string& destFil
     CopyOverwriting(srcPath, dest);
 }
 
-void LTool_File::CopyAllFiles(const std::string& srcPath, const std::string& destPath, bool isChildDir,
-                              const Extensions& extension) {
+void LTool_File::CopyAllFiles(const std::string& srcPath, const std::string& destPath,
+                              bool isChildDir, const Extensions& extension) {
     const std::string source = AbsoluteText(WithoutTrailingSlash(srcPath));
     std::string rootText = source;
     if (isChildDir) {
         // The directory the copy goes into is the one emptied, whatever dots its name holds.
-        LTool_Directory::DeleteDirectory(LTool_Path::CombinePath(destPath, fs::path(source).filename().string()), true);
+        LTool_Directory::DeleteDirectory(
+            LTool_Path::CombinePath(destPath, fs::path(source).filename().string()), true);
         rootText = ParentText(source);
     }
     if (!IsDirectory(source)) return;
-    CopyTree(source, rootText, destPath,
-             [&](const std::string& path) { return extension.empty() || IsExtension(path, extension); });
+    CopyTree(source, rootText, destPath, [&](const std::string& path) {
+        return extension.empty() || IsExtension(path, extension);
+    });
 }
 
 void LTool_File::CopyAllFilesExcept(const std::string& srcPath, const std::string& destPath,
@@ -259,8 +278,9 @@ void LTool_File::CopyAllFilesExcept(const std::string& srcPath, const std::strin
         rootText = ParentText(source);
         dest.pop_back();
     }
-    CopyTree(source, rootText, dest,
-             [&](const std::string& path) { return exceptExtension.empty() || !IsExtension(path, exceptExtension); });
+    CopyTree(source, rootText, dest, [&](const std::string& path) {
+        return exceptExtension.empty() || !IsExtension(path, exceptExtension);
+    });
 }
 
 bool LTool_File::CreateFile(const std::string& destPath, std::span<const std::uint8_t> bytes) {
@@ -269,12 +289,14 @@ bool LTool_File::CreateFile(const std::string& destPath, std::span<const std::ui
         return false;
     }
     CreateFilePath(destPath);
-    WriteAtomically(destPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteAtomically(destPath,
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 
 bool LTool_File::CreateFile(const std::string& destPath, const Bytes* bytes) {
-    return CreateFile(destPath, bytes != nullptr ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>{});
+    return CreateFile(destPath, bytes != nullptr ? std::span<const std::uint8_t>(*bytes)
+                                                 : std::span<const std::uint8_t>{});
 }
 
 void LTool_File::DeleteFile(const std::string& filePath) {
@@ -297,7 +319,8 @@ void LTool_File::RenameFile(const std::string& srcFilePath, const std::string& d
         ec.clear();
         fs::remove(srcFilePath, ec);
     }
-    if (ec) throw LIOException("cannot move " + srcFilePath + " to " + destFilePath, destFilePath, ec);
+    if (ec)
+        throw LIOException("cannot move " + srcFilePath + " to " + destFilePath, destFilePath, ec);
 }
 
 void LTool_File::CreateFilePath(const std::string& filePath) {
@@ -306,7 +329,9 @@ void LTool_File::CreateFilePath(const std::string& filePath) {
     if (directory.empty() || IsDirectory(directory)) return;
     std::error_code ec;
     fs::create_directories(directory, ec);
-    if (ec) throw LIOException("cannot create directory " + directory.generic_string(), directory.generic_string(), ec);
+    if (ec)
+        throw LIOException("cannot create directory " + directory.generic_string(),
+                           directory.generic_string(), ec);
 }
 
 bool LTool_File::Exists(const std::string& filePath) {
@@ -339,7 +364,8 @@ std::unique_ptr<std::ifstream> LTool_File::GetFileStream(const std::string& file
 void LTool_File::WriteFileBytes(const LFileInfo& file, std::span<const std::uint8_t> bytes) {
     std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
     if (!out) throw LIOException("cannot open " + file.FullName(), file.FullName(), LastError());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw LIOException("cannot write " + file.FullName(), file.FullName(), LastError());
 }
@@ -360,7 +386,8 @@ std::string LTool_File::ReadAllText(const std::string& path, const char* encodin
     return Convert(body, from, "UTF-8");
 }
 
-void LTool_File::WriteAllText(const std::string& path, std::string_view contents, const char* encoding) {
+void LTool_File::WriteAllText(const std::string& path, std::string_view contents,
+                              const char* encoding) {
     std::string bytes;
     if (IsUtf8Name(encoding)) {
         bytes.reserve(kUtf8Mark.size() + contents.size());
@@ -372,7 +399,8 @@ void LTool_File::WriteAllText(const std::string& path, std::string_view contents
     WriteAtomically(path, bytes);
 }
 
-void LTool_File::ConvertEncoding(const std::string& sourceFile, const char* targetEncoding, const std::string& destFile) {
+void LTool_File::ConvertEncoding(const std::string& sourceFile, const char* targetEncoding,
+                                 const std::string& destFile) {
     if (!Exists(sourceFile)) return;
     const std::string text = ReadAllText(sourceFile);
     WriteAllText(destFile.empty() ? sourceFile : destFile, text, targetEncoding);

@@ -38,24 +38,31 @@ public:
 
     /// Adds every file at every depth below `filePath` whose path ends with one of `extension`
     /// (any letter case; every file when the list is empty). A file already in the list is not
-    /// added again; the warning "<path>is exist" is logged instead. A missing directory adds nothing.
-    static void GetAllFiles(const std::string& filePath, std::vector<std::string>& files, const Extensions& extension = {});
-    static void GetAllFiles(const std::string& filePath, std::vector<LFileInfo>& files, const Extensions& extension = {});
-    /// The same, taking the files that match none of `exceptExtension` (every file when it is empty).
+    /// added again; the warning "<path>is exist" is logged instead. A missing directory adds
+    /// nothing.
+    static void GetAllFiles(const std::string& filePath, std::vector<std::string>& files,
+                            const Extensions& extension = {});
+    static void GetAllFiles(const std::string& filePath, std::vector<LFileInfo>& files,
+                            const Extensions& extension = {});
+    /// The same, taking the files that match none of `exceptExtension` (every file when it is
+    /// empty).
     static void GetAllFilesExcept(const std::string& filePath, std::vector<std::string>& files,
                                   const Extensions& exceptExtension = {});
     static void GetAllFilesExcept(const std::string& filePath, std::vector<LFileInfo>& files,
                                   const Extensions& exceptExtension = {});
-    /// The path ends with one of `extensions`, ignoring letter case (".json" and "json" both match "a.json").
-    [[nodiscard]] static bool IsExtension(std::string_view filsPath, const Extensions& extensions) noexcept;
+    /// The path ends with one of `extensions`, ignoring letter case (".json" and "json" both match
+    /// "a.json").
+    [[nodiscard]] static bool IsExtension(std::string_view filsPath,
+                                          const Extensions& extensions) noexcept;
 
     /// Copies one file, overwriting. A destination ending in '/' gets the source's file name, and
     /// so does one with `destisFolder`. A missing source logs the warning "file not found {0}".
-    static void CopyFile(const std::string& srcPath, const std::string& destFilePath, bool destisFolder = false);
+    static void CopyFile(const std::string& srcPath, const std::string& destFilePath,
+                         bool destisFolder = false);
     /// Copies the tree below `srcPath` into `destPath` (files matching `extension`, or all). With
     /// `isChildDir` the copy goes into `destPath`/<source directory name>, which is emptied first.
-    static void CopyAllFiles(const std::string& srcPath, const std::string& destPath, bool isChildDir,
-                             const Extensions& extension = {});
+    static void CopyAllFiles(const std::string& srcPath, const std::string& destPath,
+                             bool isChildDir, const Extensions& extension = {});
     /// Copies the tree below `srcPath`, skipping files matching `exceptExtension`. Into 'out/' it
     /// goes to 'out/<source directory name>' (emptied first), into 'out' straight into 'out'.
     static void CopyAllFilesExcept(const std::string& srcPath, const std::string& destPath,
@@ -74,7 +81,8 @@ public:
     /// A file (not a directory) exists at the path.
     [[nodiscard]] static bool Exists(const std::string& filePath);
 
-    /// The whole file. Throws LFileNotFoundException or LIOException (also for files of 2 GiB or more).
+    /// The whole file. Throws LFileNotFoundException or LIOException (also for files of 2 GiB or
+    /// more).
     [[nodiscard]] static Bytes ReadFileBytes(const LFileInfo& file);
     /// The whole file; on any failure logs "ReadFileBytes Exception: {0}" and gives none.
     [[nodiscard]] static std::optional<Bytes> ReadFileBytes(const std::string& filePath);
@@ -86,10 +94,12 @@ public:
     /// The whole file as UTF-8; the empty text when it does not exist. A leading byte-order mark
     /// (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE) picks the encoding and is dropped; without one the bytes
     /// are read in `encoding` (an iconv name such as "GBK" or "UTF-16LE"), UTF-8 when absent.
-    [[nodiscard]] static std::string ReadAllText(const std::string& path, const char* encoding = nullptr);
+    [[nodiscard]] static std::string ReadAllText(const std::string& path,
+                                                 const char* encoding = nullptr);
     /// Writes the UTF-8 text as the whole file, replaced atomically. With no encoding (or "UTF-8")
     /// the file starts with the mark EF BB BF; another encoding is written as iconv makes it.
-    static void WriteAllText(const std::string& path, std::string_view contents, const char* encoding = nullptr);
+    static void WriteAllText(const std::string& path, std::string_view contents,
+                             const char* encoding = nullptr);
     /// Re-encodes a text file: read as ReadAllText reads it, written in `targetEncoding` to
     /// `destFile`, or over the source when `destFile` is empty. Nothing when the source is missing.
     static void ConvertEncoding(const std::string& sourceFile, const char* targetEncoding,

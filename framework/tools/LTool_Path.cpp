@@ -7,8 +7,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/platform/Application.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
 #include "tools/LIOException.h"
 
 namespace lframe {
@@ -95,20 +95,26 @@ std::vector<LPathPiece> ToPieces(const std::vector<std::string>& paths) {
     return {paths.begin(), paths.end()};
 }
 
-char LowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+char LowerAscii(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string AppDataPathText() { return engine::Application::appDataPath().generic_string(); }
+bool EqualIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+std::string AppDataPathText() {
+    return engine::Application::appDataPath().generic_string();
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string result;
     if (from.empty()) return std::string(text);
     std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+    for (std::size_t at = text.find(from); at != std::string_view::npos;
+         at = text.find(from, start)) {
         result.append(text.substr(start, at - start));
         result.append(to);
         start = at + from.size();
@@ -188,8 +194,10 @@ void LTool_Path::SetAssetFolders(std::string bundleAssetPath, std::string fileAs
 }
 
 std::string LTool_Path::AssetPathToAssetName(std::string_view assetPath) {
-    if (StartsWith_S(assetPath, BundleAssetPath())) return RemoveExtension(AfterPrefix(assetPath, BundleAssetPath()));
-    if (StartsWith_S(assetPath, FileAssetPath())) return RemoveExtension(AfterPrefix(assetPath, FileAssetPath()));
+    if (StartsWith_S(assetPath, BundleAssetPath()))
+        return RemoveExtension(AfterPrefix(assetPath, BundleAssetPath()));
+    if (StartsWith_S(assetPath, FileAssetPath()))
+        return RemoveExtension(AfterPrefix(assetPath, FileAssetPath()));
     return RemoveExtension(assetPath);
 }
 
@@ -206,11 +214,13 @@ std::string LTool_Path::RemoveExtension(std::string_view path) {
 }
 
 std::string LTool_Path::ToUnixPath(std::string_view fullPath) {
-    return ReplaceChar(fullPath, static_cast<char>(std::filesystem::path::preferred_separator), '/');
+    return ReplaceChar(fullPath, static_cast<char>(std::filesystem::path::preferred_separator),
+                       '/');
 }
 
 std::string LTool_Path::ToWindowPath(std::string_view fullPath) {
-    return ReplaceChar(fullPath, '/', static_cast<char>(std::filesystem::path::preferred_separator));
+    return ReplaceChar(fullPath, '/',
+                       static_cast<char>(std::filesystem::path::preferred_separator));
 }
 
 void LTool_Path::CreatAssetPath(std::string_view path) {
@@ -230,13 +240,16 @@ void LTool_Path::TryCreatFullPath(std::string_view path) {
     std::error_code ec;
     if (std::filesystem::is_directory(directory, ec)) return;
     std::filesystem::create_directories(directory, ec);
-    if (ec) throw LIOException("cannot create directory " + directory.generic_string(), directory.generic_string(), ec);
+    if (ec)
+        throw LIOException("cannot create directory " + directory.generic_string(),
+                           directory.generic_string(), ec);
 }
 
 bool LTool_Path::IsSafeFileName(std::string_view fileName) noexcept {
     if (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) return false;
     // "C:..." is absolute where drive letters exist.
-    if (fileName.size() >= 2 && fileName[1] == ':' && std::isalpha(static_cast<unsigned char>(fileName[0])))
+    if (fileName.size() >= 2 && fileName[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(fileName[0])))
         return false;
     std::size_t start = 0;
     while (start <= fileName.size()) {
@@ -249,14 +262,17 @@ bool LTool_Path::IsSafeFileName(std::string_view fileName) noexcept {
     return true;
 }
 
-bool LTool_Path::IsDirPath(std::string_view text) noexcept { return !text.empty() && text.back() == '/'; }
+bool LTool_Path::IsDirPath(std::string_view text) noexcept {
+    return !text.empty() && text.back() == '/';
+}
 
 bool LTool_Path::StartsWith_S(std::string_view text, std::string_view prefix) noexcept {
     return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool LTool_Path::EndsWith_S(std::string_view text, std::string_view suffix) noexcept {
-    return text.size() >= suffix.size() && EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() &&
+           EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 }  // namespace lframe

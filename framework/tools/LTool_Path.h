@@ -15,10 +15,12 @@ namespace lframe {
 /// separator that would follow it. An empty piece adds only its separator.
 class LPathPiece {
 public:
-    LPathPiece(const char* text) noexcept : text_(text != nullptr ? text : ""), present_(text != nullptr) {}
+    LPathPiece(const char* text) noexcept
+        : text_(text != nullptr ? text : ""), present_(text != nullptr) {}
     LPathPiece(std::string_view text) noexcept : text_(text) {}
     LPathPiece(const std::string& text) noexcept : text_(text) {}
-    LPathPiece(std::nullptr_t) = delete;  // a null list is CombinePath(nullptr), not one absent piece
+    LPathPiece(std::nullptr_t) =
+        delete;  // a null list is CombinePath(nullptr), not one absent piece
 
     [[nodiscard]] std::string_view text() const noexcept { return text_; }
     [[nodiscard]] bool present() const noexcept { return present_; }
@@ -39,7 +41,8 @@ private:
 ///   using lframe::LTool_Path;
 ///   std::string bin = LTool_Path::CombinePath(root, "_Bin");           // "root/_Bin"
 ///   std::string dir = LTool_Path::CombineDirectory("a", "b/", "c");    // "a/b/c/"
-///   std::string name = LTool_Path::AssetPathToAssetName("Assets/BundleData/UI/Login.png");  // "UI/Login"
+///   std::string name = LTool_Path::AssetPathToAssetName("Assets/BundleData/UI/Login.png");  //
+///   "UI/Login"
 /// \endcode
 class LTool_Path {
 public:
@@ -47,11 +50,15 @@ public:
     /// An absent list logs the error "paths  is  null" and gives the empty text.
     [[nodiscard]] static std::string CombinePath(std::span<const LPathPiece> paths);
     [[nodiscard]] static std::string CombinePath(const std::vector<std::string>* paths);
-    [[nodiscard]] static std::string CombinePath(const std::vector<std::string>& paths) { return CombinePath(&paths); }
-    [[nodiscard]] static std::string CombinePath() { return CombinePath(std::span<const LPathPiece>{}); }
+    [[nodiscard]] static std::string CombinePath(const std::vector<std::string>& paths) {
+        return CombinePath(&paths);
+    }
+    [[nodiscard]] static std::string CombinePath() {
+        return CombinePath(std::span<const LPathPiece>{});
+    }
     template <class... Pieces>
-        requires(sizeof...(Pieces) > 0 && (std::constructible_from<LPathPiece, const Pieces&> && ...))
-    [[nodiscard]] static std::string CombinePath(const Pieces&... pieces) {
+    requires(sizeof...(Pieces) > 0 && (std::constructible_from<LPathPiece, const Pieces&> && ...))
+        [[nodiscard]] static std::string CombinePath(const Pieces&... pieces) {
         const LPathPiece list[] = {LPathPiece(pieces)...};
         return CombinePath(std::span<const LPathPiece>(list));
     }
@@ -63,10 +70,12 @@ public:
     [[nodiscard]] static std::string CombineDirectory(const std::vector<std::string>& paths) {
         return CombineDirectory(&paths);
     }
-    [[nodiscard]] static std::string CombineDirectory() { return CombineDirectory(std::span<const LPathPiece>{}); }
+    [[nodiscard]] static std::string CombineDirectory() {
+        return CombineDirectory(std::span<const LPathPiece>{});
+    }
     template <class... Pieces>
-        requires(sizeof...(Pieces) > 0 && (std::constructible_from<LPathPiece, const Pieces&> && ...))
-    [[nodiscard]] static std::string CombineDirectory(const Pieces&... pieces) {
+    requires(sizeof...(Pieces) > 0 && (std::constructible_from<LPathPiece, const Pieces&> && ...))
+        [[nodiscard]] static std::string CombineDirectory(const Pieces&... pieces) {
         const LPathPiece list[] = {LPathPiece(pieces)...};
         return CombineDirectory(std::span<const LPathPiece>(list));
     }
@@ -104,7 +113,8 @@ public:
     /// the directory it is joined to: not absolute (no leading '/' or '\\', no drive letter) and
     /// without a ".." piece, '/' and '\\' both separating pieces.
     [[nodiscard]] static bool IsSafeFileName(std::string_view fileName) noexcept;
-    /// The text's last character is '/' (a backslash does not count; an empty text is no directory).
+    /// The text's last character is '/' (a backslash does not count; an empty text is no
+    /// directory).
     [[nodiscard]] static bool IsDirPath(std::string_view text) noexcept;
     /// Prefix and suffix tests that ignore ASCII letter case.
     [[nodiscard]] static bool StartsWith_S(std::string_view text, std::string_view prefix) noexcept;

@@ -10,7 +10,6 @@
 
 namespace lframe {
 
-
 engine::FrameTask LDownload::LoadFileByPath(std::string srcPath, std::string destPath) {
     LWebRequest request(srcPath);
     co_await request;
@@ -20,10 +19,12 @@ engine::FrameTask LDownload::LoadFileByPath(std::string srcPath, std::string des
             LTool_File::CreateFile(destPath, *request.bytes);
         } catch (const std::exception&) {
             engine::Log::exception(std::current_exception());
-            engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath, destPath);
+            engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath,
+                                 destPath);
         }
     } else {
-        engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath, destPath);
+        engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath,
+                             destPath);
     }
     request.Dispose();
 }
@@ -34,10 +35,12 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
     while (!downloadUrls.empty()) {
         const std::string name = downloadUrls.front();
         if (LTool_Path::IsSafeFileName(name)) {
-            co_await LoadFileByPath(LTool_Path::CombinePath(urlRoot, name), LTool_Path::CombinePath(destPath, name));
+            co_await LoadFileByPath(LTool_Path::CombinePath(urlRoot, name),
+                                    LTool_Path::CombinePath(destPath, name));
         } else {
             // The names come from a server: none may choose where outside destPath a file lands.
-            engine::Log::warning("LoadFileByPath refused fileName = {0} destPath = {1}", name, destPath);
+            engine::Log::warning("LoadFileByPath refused fileName = {0} destPath = {1}", name,
+                                 destPath);
         }
         if (!downloadUrls.empty()) downloadUrls.erase(downloadUrls.begin());
     }

@@ -18,7 +18,8 @@ namespace lframe {
 /// \code
 ///   auto& download = lframe::LFrame::GetModule<lframe::LDownload>();
 ///   co_await download.LoadFileByPath(packagedSettings, persistentSettings);
-///   co_await download.LoadFileByPath(serverRoot, {"Bundle/ui.b", "Bundle/hero.b"}, persistentRoot);
+///   co_await download.LoadFileByPath(serverRoot, {"Bundle/ui.b", "Bundle/hero.b"},
+///   persistentRoot);
 /// \endcode
 class LDownload : public LBase_Module {
 public:
@@ -35,7 +36,8 @@ public:
     /// + '/' + name. A name may hold sub-directories. A file that fails is logged and skipped. A
     /// name that would leave `destPath` (absolute, or with a ".." piece) is refused with a warning
     /// and nothing is fetched for it.
-    engine::FrameTask LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames, std::string destPath);
+    engine::FrameTask LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames,
+                                     std::string destPath);
 };
 
 }  // namespace lframe

@@ -14,7 +14,9 @@ LPingRequest::LPingRequest(std::string s_ip, float timeOut) {
     pingTimeStemp = engine::Time::realtimeSinceStartup();
 }
 
-LPingRequest::~LPingRequest() { Dispose(); }
+LPingRequest::~LPingRequest() {
+    Dispose();
+}
 
 bool LPingRequest::keepWaiting() {
     const float elapsed = engine::Time::realtimeSinceStartup() - pingTimeStemp;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/FrameAction.h"
-#include "engine/net/Ping.h"
 #include "engine/frame/WaitCondition.h"
+#include "engine/net/Ping.h"
 #include "update/RequestResultCode.h"
 
 namespace lframe {

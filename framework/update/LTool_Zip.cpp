@@ -16,7 +16,6 @@ namespace lframe {
 
 namespace fs = std::filesystem;
 
-
 std::string LTool_Zip::EntryName(const std::string& fileName, const std::string& rootPath) {
     // Only the leading root is taken off: a folder deeper down that repeats the root's name
     // keeps its place in the entry name.
@@ -38,12 +37,15 @@ void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& ta
     output.close();
 }
 
-void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output, const std::string& rootPath) {
+void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output,
+                             const std::string& rootPath) {
     // The archive reads the bytes when it is finished; a file that cannot be read now fails here,
     // where the caller can tell which one it was.
     if (!std::ifstream(fileName, std::ios::binary))
-        throw fs::filesystem_error("Cannot read the file to pack", fileName, std::error_code(errno, std::system_category()));
-    output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel, bufferSize);
+        throw fs::filesystem_error("Cannot read the file to pack", fileName,
+                                   std::error_code(errno, std::system_category()));
+    output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel,
+                   bufferSize);
 }
 
 engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targetPath) {
@@ -61,7 +63,8 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
             if (!name.empty()) {
                 const std::string destination = LTool_Path::CombinePath(targetPath, name);
                 if (!LTool_Path::IsSafeFileName(name)) {
-                    engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name, targetPath);
+                    engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name,
+                                         targetPath);
                 } else if (name.back() == '/') {
                     fs::create_directories(destination);
                 } else {
@@ -71,7 +74,8 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
                     DecompressFile(entry, destination);
                 }
             }
-            LFrameExtension::DoFrameAction(OnDecompress, static_cast<float>(i + 1) / static_cast<float>(total));
+            LFrameExtension::DoFrameAction(OnDecompress,
+                                           static_cast<float>(i + 1) / static_cast<float>(total));
         }
     }
     co_await engine::NextFrame{};
@@ -79,15 +83,21 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
 
 void LTool_Zip::DecompressFile(engine::ZipEntryReader& input, const std::string& fileName) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw fs::filesystem_error("Cannot create the file", fileName, std::error_code(errno, std::system_category()));
+    if (!out)
+        throw fs::filesystem_error("Cannot create the file", fileName,
+                                   std::error_code(errno, std::system_category()));
     try {
         char buffer[bufferSize];
         while (std::size_t n = input.read(buffer, sizeof buffer)) {
             out.write(buffer, static_cast<std::streamsize>(n));
-            if (!out) throw fs::filesystem_error("Cannot write the file", fileName, std::error_code(errno, std::system_category()));
+            if (!out)
+                throw fs::filesystem_error("Cannot write the file", fileName,
+                                           std::error_code(errno, std::system_category()));
         }
         out.close();
-        if (!out) throw fs::filesystem_error("Cannot write the file", fileName, std::error_code(errno, std::system_category()));
+        if (!out)
+            throw fs::filesystem_error("Cannot write the file", fileName,
+                                       std::error_code(errno, std::system_category()));
     } catch (...) {
         // A half-written file would pass for a good one later.
         out.close();

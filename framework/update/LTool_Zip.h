@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/FrameAction.h"
-#include "engine/frame/FrameTask.h"
 #include "engine/data/ZipArchive.h"
+#include "engine/frame/FrameTask.h"
 
 namespace lframe {
 
@@ -36,7 +36,8 @@ public:
     static void Compress(const std::string& sourceDirPath, const std::string& targetFile);
     /// Adds the file `fileName` to `output`, named by its path below `rootPath`. The file's
     /// bytes are read when the archive is finished.
-    static void CompressFile(const std::string& fileName, engine::ZipWriter& output, const std::string& rootPath);
+    static void CompressFile(const std::string& fileName, engine::ZipWriter& output,
+                             const std::string& rootPath);
 
     /// Frame task: unpacks `sourceFile` below `targetPath`. A missing archive logs
     /// "sourceFile not found " with its path and writes nothing.
@@ -45,7 +46,8 @@ public:
     static void DecompressFile(engine::ZipEntryReader& input, const std::string& fileName);
 
     /// The entry name of `fileName` below `rootPath`.
-    [[nodiscard]] static std::string EntryName(const std::string& fileName, const std::string& rootPath);
+    [[nodiscard]] static std::string EntryName(const std::string& fileName,
+                                               const std::string& rootPath);
 
 private:
     static constexpr int compressLevel = 6;

@@ -7,14 +7,18 @@ namespace lframe {
 LWebRequest::LWebRequest(std::string srcPath)
     : webRequest(std::make_unique<engine::WebRequest>(srcPath)), url_(std::move(srcPath)) {}
 
-LWebRequest::~LWebRequest() { Dispose(); }
+LWebRequest::~LWebRequest() {
+    Dispose();
+}
 
 bool LWebRequest::IsValid() const noexcept {
     const engine::WebRequest* request = async != nullptr ? async : webRequest.get();
     return request != nullptr && request->isDone() && request->succeeded();
 }
 
-float LWebRequest::Progress() const noexcept { return async != nullptr ? async->progress() : 0.0f; }
+float LWebRequest::Progress() const noexcept {
+    return async != nullptr ? async->progress() : 0.0f;
+}
 
 bool LWebRequest::keepWaiting() {
     if (async == nullptr) {

@@ -33,7 +33,9 @@ public:
     LWebRequest& operator=(const LWebRequest&) = delete;
 
     /// A new request for `srcPath`, not yet sent.
-    [[nodiscard]] static LWebRequest Get(std::string srcPath) { return LWebRequest(std::move(srcPath)); }
+    [[nodiscard]] static LWebRequest Get(std::string srcPath) {
+        return LWebRequest(std::move(srcPath));
+    }
 
     /// The platform request (GET), made with this object; null once disposed.
     std::unique_ptr<engine::WebRequest> webRequest;
@@ -41,7 +43,8 @@ public:
     engine::WebRequest* async = nullptr;
     /// The response body; absent until a successful finish.
     std::optional<std::vector<std::uint8_t>> bytes;
-    /// The response body as text (UTF-8, without a byte-order mark); absent until a successful finish.
+    /// The response body as text (UTF-8, without a byte-order mark); absent until a successful
+    /// finish.
     std::optional<std::string> text;
     /// Time-out in seconds, 0 for none. Read when the request is sent (the first poll).
     int Timeout = 0;

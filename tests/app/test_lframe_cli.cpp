@@ -35,7 +35,8 @@ TEST(LframeCli, Md5PrintsTheUpperCaseDigestOfEachFile) {
 
 TEST(LframeCli, ScrambleThenUnscrambleAFolderGivesTheTablesBack) {
     lframe::test::TempDir dir;
-    const std::string table = "id,name\n1,Thistle sword with a long enough description to be scrambled at all\n";
+    const std::string table =
+        "id,name\n1,Thistle sword with a long enough description to be scrambled at all\n";
     lframe::test::writeText(dir / "tables/items.txt", table);
     ASSERT_EQ(run({"scramble", (dir / "tables").string()}).code, 0);
     EXPECT_NE(lframe::test::readText(dir / "tables/items.txt"), table);

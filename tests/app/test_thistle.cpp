@@ -29,8 +29,9 @@ TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
     EXPECT_EQ(host.wait(), 0);
     EXPECT_NE(text.find("ending after 30 frames"), std::string::npos) << text;
     // The framework started on the embedded data: its settings were copied to the persistent tree.
-    EXPECT_EQ(lframe::test::readText(root.path() / "p/AssetData/FrameSetting.json"),
-              lframe::test::readText(std::string(LFRAME_DATA_DIR) + "/AssetData/FrameSetting.json"));
+    EXPECT_EQ(
+        lframe::test::readText(root.path() / "p/AssetData/FrameSetting.json"),
+        lframe::test::readText(std::string(LFRAME_DATA_DIR) + "/AssetData/FrameSetting.json"));
     EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }
@@ -51,8 +52,9 @@ TEST(ThistleHost, HelpDescribesEveryOption) {
     ChildProcess host(kThistle, {"--help"}, true);
     std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
-    for (const char* option : {"--persistent-dir", "--packaged-dir", "--cache-dir", "--working-dir", "--app-data-dir",
-                               "--platform", "--authoring", "--frames", "--seconds", "--frame-rate", "--config"})
+    for (const char* option :
+         {"--persistent-dir", "--packaged-dir", "--cache-dir", "--working-dir", "--app-data-dir",
+          "--platform", "--authoring", "--frames", "--seconds", "--frame-rate", "--config"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

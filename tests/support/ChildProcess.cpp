@@ -10,7 +10,8 @@ extern char** environ;
 
 namespace lframe::test {
 
-ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> args, bool captureStdout) {
+ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> args,
+                           bool captureStdout) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -22,7 +23,8 @@ ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> 
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     if (captureStdout) posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     output_ = fds[0];
@@ -51,6 +53,8 @@ int ChildProcess::wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string buildProgram(const std::string& relative) { return std::string(LFRAME_BINARY_DIR) + "/" + relative; }
+std::string buildProgram(const std::string& relative) {
+    return std::string(LFRAME_BINARY_DIR) + "/" + relative;
+}
 
 }  // namespace lframe::test

@@ -12,7 +12,8 @@ namespace lframe::test {
 /// when `captureStdout` — through one pipe.
 class ChildProcess {
 public:
-    ChildProcess(const std::string& program, std::vector<std::string> args, bool captureStdout = false);
+    ChildProcess(const std::string& program, std::vector<std::string> args,
+                 bool captureStdout = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -9,7 +9,9 @@ EngineFixture::EngineFixture() {
     makeEngine(defaultConfig());
 }
 
-EngineFixture::~EngineFixture() { resetEngine(); }
+EngineFixture::~EngineFixture() {
+    resetEngine();
+}
 
 engine::EngineConfig EngineFixture::defaultConfig() const {
     engine::EngineConfig config;
@@ -24,8 +26,9 @@ engine::EngineConfig EngineFixture::defaultConfig() const {
 
 void EngineFixture::makeEngine(engine::EngineConfig config) {
     resetEngine();
-    for (const auto* dir : {&config.app.persistentDataPath, &config.app.packagedDataPath, &config.app.cachePath,
-                            &config.app.workingDirectory, &config.app.appDataPath}) {
+    for (const auto* dir :
+         {&config.app.persistentDataPath, &config.app.packagedDataPath, &config.app.cachePath,
+          &config.app.workingDirectory, &config.app.appDataPath}) {
         if (!dir->empty()) std::filesystem::create_directories(*dir);
     }
     clock_ = std::make_shared<engine::ManualClock>();
@@ -33,6 +36,8 @@ void EngineFixture::makeEngine(engine::EngineConfig config) {
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 
-void EngineFixture::resetEngine() { engine_.reset(); }
+void EngineFixture::resetEngine() {
+    engine_.reset();
+}
 
 }  // namespace lframe::test

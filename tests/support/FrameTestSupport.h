@@ -93,7 +93,8 @@ protected:
     /// Runs frames until the start-up task has started the modules (at most `limit` frames);
     /// returns the number of the frame in which it did.
     std::int64_t RunUntilStarted(double seconds = 1.0 / 60.0, int limit = 20) {
-        for (int i = 0; i < limit && !(LFrame::mInstance && Frame().isFrameInitDone); ++i) RunFrame(seconds);
+        for (int i = 0; i < limit && !(LFrame::mInstance && Frame().isFrameInitDone); ++i)
+            RunFrame(seconds);
         return engine_->time().frameCount;
     }
     /// Starts the engine and runs frames until the start-up task has started the modules.

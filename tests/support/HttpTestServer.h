@@ -175,7 +175,8 @@ private:
         } else {
             found->second(response);
         }
-        std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+        std::string head =
+            "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         std::size_t length = response.stream ? response.length : response.body.size();
         head += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";

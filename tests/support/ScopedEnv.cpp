@@ -22,6 +22,8 @@ ScopedEnv::ScopedEnv(std::string name, const char* value) : name_(std::move(name
     apply(name_, value);
 }
 
-ScopedEnv::~ScopedEnv() { apply(name_, previous_ ? previous_->c_str() : nullptr); }
+ScopedEnv::~ScopedEnv() {
+    apply(name_, previous_ ? previous_->c_str() : nullptr);
+}
 
 }  // namespace lframe::test

@@ -16,7 +16,9 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
     /// The path with '/' separators, as the framework writes paths.
     [[nodiscard]] std::string str() const { return path_.generic_string(); }
-    [[nodiscard]] std::filesystem::path operator/(const std::string& rel) const { return path_ / rel; }
+    [[nodiscard]] std::filesystem::path operator/(const std::string& rel) const {
+        return path_ / rel;
+    }
 
 private:
     std::filesystem::path path_;

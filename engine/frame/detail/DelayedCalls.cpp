@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,8 @@ std::uint64_t DelayedCalls::add(Behaviour& host, double delay, double interval, 
                                 std::function<void()> action) {
     std::uint64_t id = nextId_++;
     double due = engine_.time().time + (delay > 0.0 ? delay : 0.0);
-    calls_.push_back({id, &host, host.liveness(), due, interval, repeating, false, std::move(action)});
+    calls_.push_back(
+        {id, &host, host.liveness(), due, interval, repeating, false, std::move(action)});
     ++host.delayedCallCount_;
     return id;
 }
@@ -38,11 +39,14 @@ void DelayedCalls::cancelAll(Behaviour& host) {
 }
 
 bool DelayedCalls::isPending(const Behaviour& host, std::uint64_t id) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.id == id && c.host == &host && !c.cancelled; });
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.id == id && c.host == &host && !c.cancelled;
+    });
 }
 
-bool DelayedCalls::hasPending(const Behaviour& host) const { return host.delayedCallCount_ > 0; }
+bool DelayedCalls::hasPending(const Behaviour& host) const {
+    return host.delayedCallCount_ > 0;
+}
 
 void DelayedCalls::runDue() {
     if (calls_.empty()) return;
@@ -50,13 +54,15 @@ void DelayedCalls::runDue() {
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < calls_.size(); ++i)
         if (!calls_[i].cancelled && calls_[i].due <= now + kDeadlineSlack) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(),
-                     [this](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
+    std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+        return calls_[a].due < calls_[b].due;
+    });
     std::vector<std::uint64_t> ids;
     for (std::size_t i : due) ids.push_back(calls_[i].id);
     for (std::uint64_t id : ids) {
         // calls_ may grow during a call; find the entry afresh each time.
-        auto it = std::find_if(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
+        auto it =
+            std::find_if(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
         if (it == calls_.end() || it->cancelled || !it->hostLiveness->alive) continue;
         auto action = it->action;
         Behaviour* host = const_cast<Behaviour*>(it->host);

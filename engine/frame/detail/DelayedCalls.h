@@ -24,8 +24,8 @@ public:
     void cancelAll(Behaviour& host);
     [[nodiscard]] bool isPending(const Behaviour& host, std::uint64_t id) const;
     [[nodiscard]] bool hasPending(const Behaviour& host) const;
-    /// Phase DelayedCalls: runs the calls that are due, in the order they fall due (ties: the order they were
-    /// made). A repeating call runs at most once per frame.
+    /// Phase DelayedCalls: runs the calls that are due, in the order they fall due (ties: the order
+    /// they were made). A repeating call runs at most once per frame.
     void runDue();
 
 private:

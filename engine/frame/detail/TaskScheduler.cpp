@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 namespace {
@@ -13,13 +13,17 @@ namespace {
 // seconds counts as reached, so a 1 s wait over ten 0.1 s frames ends on the tenth.
 constexpr double kDeadlineSlack = 1e-5;
 
-TaskScheduler& scheduler() { return Engine::instance().tasks(); }
+TaskScheduler& scheduler() {
+    return Engine::instance().tasks();
+}
 
 }  // namespace
 
 namespace detail {
 
-void waitNextFrame(TaskState& task) { scheduler().setWait(task, WaitKind::NextFrame); }
+void waitNextFrame(TaskState& task) {
+    scheduler().setWait(task, WaitKind::NextFrame);
+}
 
 void waitScaledSeconds(TaskState& task, double seconds) {
     task.deadline = Engine::instance().time().time + seconds;
@@ -31,7 +35,9 @@ void waitRealSeconds(TaskState& task, double seconds) {
     scheduler().setWait(task, WaitKind::RealTime);
 }
 
-void waitEndOfFrame(TaskState& task) { scheduler().setWait(task, WaitKind::EndOfFrame); }
+void waitEndOfFrame(TaskState& task) {
+    scheduler().setWait(task, WaitKind::EndOfFrame);
+}
 
 void waitPredicate(TaskState& task, std::function<bool()> predicate) {
     task.predicate = std::move(predicate);
@@ -43,7 +49,9 @@ void waitCondition(TaskState& task, WaitCondition& condition) {
     scheduler().setWait(task, WaitKind::Condition);
 }
 
-bool startNested(TaskState& parent, FrameTask child) { return scheduler().startNested(parent, std::move(child)); }
+bool startNested(TaskState& parent, FrameTask child) {
+    return scheduler().startNested(parent, std::move(child));
+}
 
 bool waitTask(TaskState& task, const std::shared_ptr<TaskState>& other) {
     return scheduler().waitTask(task, other);
@@ -57,7 +65,9 @@ void FrameTaskHandle::stop() {
     if (Engine* engine = Engine::current()) engine->tasks().stop(s);
 }
 
-TaskScheduler::~TaskScheduler() { stopAll(); }
+TaskScheduler::~TaskScheduler() {
+    stopAll();
+}
 
 FrameTaskHandle TaskScheduler::start(Behaviour& host, FrameTask task) {
     if (!task.valid()) return {};
@@ -65,8 +75,8 @@ FrameTaskHandle TaskScheduler::start(Behaviour& host, FrameTask task) {
     return FrameTaskHandle(state);
 }
 
-std::shared_ptr<detail::TaskState> TaskScheduler::launch(Behaviour& host, FrameTask task,
-                                                         const std::shared_ptr<detail::TaskState>& parent) {
+std::shared_ptr<detail::TaskState> TaskScheduler::launch(
+    Behaviour& host, FrameTask task, const std::shared_ptr<detail::TaskState>& parent) {
     auto state = std::make_shared<detail::TaskState>();
     FrameTask::Handle handle = task.release();
     handle.promise().state = state.get();
@@ -98,7 +108,8 @@ bool TaskScheduler::startNested(detail::TaskState& parent, FrameTask child) {
     return true;
 }
 
-bool TaskScheduler::waitTask(detail::TaskState& task, const std::shared_ptr<detail::TaskState>& other) {
+bool TaskScheduler::waitTask(detail::TaskState& task,
+                             const std::shared_ptr<detail::TaskState>& other) {
     if (!other || other->finished) return false;
     task.awaited = other;
     setWait(task, detail::WaitKind::Task);
@@ -150,11 +161,13 @@ void TaskScheduler::finish(const std::shared_ptr<detail::TaskState>& task) {
         task->handle = nullptr;
     }
     task->error = nullptr;
-    if (task->hostLiveness && task->hostLiveness->alive && task->host->taskCount_ > 0) --task->host->taskCount_;
+    if (task->hostLiveness && task->hostLiveness->alive && task->host->taskCount_ > 0)
+        --task->host->taskCount_;
     // Whoever waited for this task goes on now, in start order.
     std::vector<std::shared_ptr<detail::TaskState>> waiters;
     for (const auto& t : tasks_)
-        if (!t->finished && t->wait == detail::WaitKind::Task && t->awaited == task) waiters.push_back(t);
+        if (!t->finished && t->wait == detail::WaitKind::Task && t->awaited == task)
+            waiters.push_back(t);
     for (const auto& w : waiters) resume(w);
 }
 
@@ -213,7 +226,8 @@ void TaskScheduler::resumeDue() {
 void TaskScheduler::resumeEndOfFrame() {
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         auto task = tasks_[i];
-        if (!task->finished && !task->running && task->wait == detail::WaitKind::EndOfFrame) resume(task);
+        if (!task->finished && !task->running && task->wait == detail::WaitKind::EndOfFrame)
+            resume(task);
     }
     compact();
 }

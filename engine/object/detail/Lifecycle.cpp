@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/object/Behaviour.h"
-#include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/Engine.h"
+#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
-#include "engine/frame/detail/TaskScheduler.h"
 
 namespace engine {
 
@@ -70,10 +70,12 @@ void Lifecycle::refresh(Component& component) {
 void Lifecycle::refreshSubtree(SceneObject& object) {
     bool wasActive = object.activeInHierarchy_;
     SceneObject* parent = object.parent();
-    object.activeInHierarchy_ = object.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    object.activeInHierarchy_ =
+        object.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     if (wasActive == object.activeInHierarchy_) return;
     if (!object.activeInHierarchy_) {
-        for (auto* b : object.getComponents<Behaviour>()) Engine::instance().tasks().stopTasksOf(*b);
+        for (auto* b : object.getComponents<Behaviour>())
+            Engine::instance().tasks().stopTasksOf(*b);
     }
     // Iterate by index: a callback may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -108,7 +110,8 @@ void Lifecycle::destroyNow(Component& component) {
     SceneObject& owner = *component.owner_;
     tearDown(component);
     auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
         int removed = static_cast<int>(it - list.begin());
         Engine::instance().deadComponents_.push_back(std::move(*it));

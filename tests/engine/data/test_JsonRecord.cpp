@@ -36,7 +36,8 @@ private:
     int secret_ = 9;
 
 public:
-    ENGINE_JSON_FIELDS(Sample, enabled, count, ratio, title, mood, size, inner, items, names, secret_)
+    ENGINE_JSON_FIELDS(Sample, enabled, count, ratio, title, mood, size, inner, items, names,
+                       secret_)
 };
 
 struct Base {
@@ -56,10 +57,11 @@ TEST(JsonRecord, WritesFieldsByNameInDeclarationOrderWithEveryValueKind) {
     sample.items = {Inner{1, "a"}, Inner{}};
     sample.names = {"x", "y"};
     const std::string compact = engine::toJsonText(sample, false);
-    EXPECT_EQ(compact,
-              R"({"enabled":true,"count":5,"ratio":0.1,"title":"title","mood":7,"size":{"x":1920.0,"y":1080.0},)"
-              R"("inner":{"level":3,"tag":"none"},"items":[{"level":1,"tag":"a"},{"level":3,"tag":"none"}],)"
-              R"("names":["x","y"],"secret_":9})");
+    EXPECT_EQ(
+        compact,
+        R"({"enabled":true,"count":5,"ratio":0.1,"title":"title","mood":7,"size":{"x":1920.0,"y":1080.0},)"
+        R"("inner":{"level":3,"tag":"none"},"items":[{"level":1,"tag":"a"},{"level":3,"tag":"none"}],)"
+        R"("names":["x","y"],"secret_":9})");
     EXPECT_EQ(engine::toJsonText(Empty{}, false), "{}");
     EXPECT_EQ(engine::toJsonText(Derived{}, false), R"({"fromBase":1,"own":2})");
 }
@@ -68,8 +70,11 @@ TEST(JsonRecord, PrettyOutputPutsOneMemberPerLineAndReadsBackTheSame) {
     Sample sample;
     sample.items = {Inner{4, "b"}};
     const std::string pretty = engine::toJsonText(sample, true);
-    EXPECT_NE(pretty.find("{\n    \"enabled\": true,\n    \"count\": 5,\n"), std::string::npos) << pretty;
-    EXPECT_NE(pretty.find("\n    \"items\": [\n        {\n            \"level\": 4,\n"), std::string::npos) << pretty;
+    EXPECT_NE(pretty.find("{\n    \"enabled\": true,\n    \"count\": 5,\n"), std::string::npos)
+        << pretty;
+    EXPECT_NE(pretty.find("\n    \"items\": [\n        {\n            \"level\": 4,\n"),
+              std::string::npos)
+        << pretty;
     EXPECT_EQ(engine::toJsonText(sample, false).find('\n'), std::string::npos);
 
     const auto back = engine::fromJsonText<Sample>(pretty);
@@ -155,7 +160,8 @@ TEST(JsonRecord, MalformedTextThrowsJsonErrorAndAByteOrderMarkIsSkipped) {
 
 TEST(JsonRecord, ParseErrorsSayWhereButQuoteNoneOfTheText) {
     // The text may hold a password; the message ends up in the log.
-    for (const char* text : {"{\"title\":\"hunter2", "{\"title\":\"hunter2\" x}", "{\"title\":hunter2}"}) {
+    for (const char* text :
+         {"{\"title\":\"hunter2", "{\"title\":\"hunter2\" x}", "{\"title\":hunter2}"}) {
         try {
             (void)engine::fromJsonText<Sample>(text);
             ADD_FAILURE() << text;
@@ -187,7 +193,8 @@ struct Shelf {
 TEST(JsonRecord, SharedValuesAreWrittenAsTheirValueOrNullAndReadIntoNewObjects) {
     Shelf shelf;
     shelf.boxes = {std::make_shared<Inner>(Inner{1, "a"}), nullptr};
-    EXPECT_EQ(engine::toJsonText(shelf, false), R"({"boxes":[{"level":1,"tag":"a"},null],"top":null})");
+    EXPECT_EQ(engine::toJsonText(shelf, false),
+              R"({"boxes":[{"level":1,"tag":"a"},null],"top":null})");
 
     const auto old = std::make_shared<Inner>(Inner{5, "old"});
     shelf.top = old;

@@ -69,7 +69,8 @@ TEST(ZipArchive, RoundTripKeepsNamesContentsTimesAndLevels) {
     EXPECT_EQ(deflated.st.comp_method, ZIP_CM_DEFLATE);
     EXPECT_LT(deflated.st.comp_size, 2000u);
     EXPECT_TRUE(deflated.utf8Flag) << "non-ASCII names must carry the UTF-8 flag";
-    EXPECT_LE(std::abs(static_cast<long>(deflated.st.mtime - when)), 2L) << "DOS times have 2 s steps";
+    EXPECT_LE(std::abs(static_cast<long>(deflated.st.mtime - when)), 2L)
+        << "DOS times have 2 s steps";
     EXPECT_EQ(statEntry(archive, "stored.txt").st.comp_method, ZIP_CM_STORE);
 }
 

@@ -17,8 +17,8 @@ using engine::FramePhase;
 using Journal = std::vector<std::string>;
 
 constexpr std::initializer_list<FramePhase> kEveryPhase = {
-    FramePhase::Clock,  FramePhase::Input,        FramePhase::Completions, FramePhase::Start,
-    FramePhase::Update, FramePhase::Tasks,        FramePhase::DelayedCalls, FramePhase::LateUpdate,
+    FramePhase::Clock,  FramePhase::Input,     FramePhase::Completions,  FramePhase::Start,
+    FramePhase::Update, FramePhase::Tasks,     FramePhase::DelayedCalls, FramePhase::LateUpdate,
     FramePhase::Render, FramePhase::EndOfFrame};
 
 class Recorder : public engine::EngineSystem {
@@ -28,7 +28,8 @@ public:
 
     void runPhase(FramePhase phase) override {
         // The phase the engine says is running, not only the one it passed.
-        journal_.push_back(name_ + ":" + std::string(engine::toString(engine::Engine::instance().currentPhase())));
+        journal_.push_back(
+            name_ + ":" + std::string(engine::toString(engine::Engine::instance().currentPhase())));
         if (extra) extra(phase);
     }
     void onShutdown() override { journal_.push_back(name_ + ":shutdown"); }
@@ -81,10 +82,10 @@ TEST_F(EngineSystemTest, EachPhaseRunsItsSystemsAfterItsOwnWorkInFrameOrder) {
     engine_->mainThreadQueue().post([this] { journal_.push_back("completion"); });
     journal_.clear();
     step();
-    EXPECT_EQ(journal_, (Journal{"S:Clock", "S:Input", "completion", "S:Completions", "onStart",
-                                 "S:Start", "onUpdate", "S:Update", "S:Tasks", "delayed call",
-                                 "S:DelayedCalls", "onLateUpdate", "S:LateUpdate", "S:Render",
-                                 "S:EndOfFrame"}));
+    EXPECT_EQ(journal_,
+              (Journal{"S:Clock", "S:Input", "completion", "S:Completions", "onStart", "S:Start",
+                       "onUpdate", "S:Update", "S:Tasks", "delayed call", "S:DelayedCalls",
+                       "onLateUpdate", "S:LateUpdate", "S:Render", "S:EndOfFrame"}));
     journal_.clear();
     step();  // the task started in onStart resumes now
     EXPECT_EQ(journal_, (Journal{"S:Clock", "S:Input", "S:Completions", "S:Start", "onUpdate",
@@ -105,7 +106,8 @@ TEST_F(EngineSystemTest, SystemsRunOnlyInTheirPhasesInTheOrderAddedAndAThrowLeav
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "system broke"));
 }
 
-TEST_F(EngineSystemTest, ASystemRemovedDuringAPhaseIsNotCalledAgainAndOneAddedWaitsForTheNextPhase) {
+TEST_F(EngineSystemTest,
+       ASystemRemovedDuringAPhaseIsNotCalledAgainAndOneAddedWaitsForTheNextPhase) {
     Recorder remover("A", journal_), removed("B", journal_), late("C", journal_);
     remover.extra = [&](FramePhase phase) {
         if (phase != FramePhase::Update) return;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/AsyncOperation.h"
+#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
-#include "engine/frame/detail/TaskScheduler.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -18,7 +18,9 @@ class Host : public engine::Behaviour {};
 // that starts the task; these tasks take what they need as parameters instead.
 using Frames = std::vector<std::int64_t>;
 
-void markFrame(Frames* frames) { frames->push_back(engine::Time::frameCount()); }
+void markFrame(Frames* frames) {
+    frames->push_back(engine::Time::frameCount());
+}
 
 engine::FrameTask nextFrames(int count, Frames* frames) {
     markFrame(frames);
@@ -106,7 +108,8 @@ engine::FrameTask awaitsForeverChild(int* destroyedLocals, Frames* frames) {
 
 class FrameTaskTest : public lframe::test::EngineFixture {
 protected:
-    FrameTaskTest() : object_(engine::SceneObject::create("Host")), host_(object_->addComponent<Host>()) {}
+    FrameTaskTest()
+        : object_(engine::SceneObject::create("Host")), host_(object_->addComponent<Host>()) {}
 
     Frames marks_;
     engine::Ref<engine::SceneObject> object_;
@@ -182,7 +185,8 @@ TEST_F(FrameTaskTest, PredicateAndConditionAreAskedAtOnceThenOncePerFrame) {
 TEST_F(FrameTaskTest, AsyncOperationCompletedFromAWorkerResumesItsWaiter) {
     engine::AsyncOperation op;
     host_.startTask(onCondition(&op, &marks_));
-    engine_->workers().run([&op, &queue = engine_->mainThreadQueue()] { queue.post([&op] { op.complete(); }); });
+    engine_->workers().run(
+        [&op, &queue = engine_->mainThreadQueue()] { queue.post([&op] { op.complete(); }); });
     engine_->workers().waitIdle();
     EXPECT_FALSE(op.isDone());  // delivered on the main thread only
     step();                     // step 3 completes it, step 6 resumes the task
@@ -212,7 +216,8 @@ TEST_F(FrameTaskTest, StoppedByHandleByDestroyAndByDeactivationButNotByDisabling
     object_->setActive(false);
     EXPECT_FALSE(survivor.isRunning());
     EXPECT_EQ(destroyedLocals, 2);
-    EXPECT_FALSE(host_.startTask(forever(&destroyedLocals)).isRunning());  // refused on an inactive object
+    EXPECT_FALSE(
+        host_.startTask(forever(&destroyedLocals)).isRunning());  // refused on an inactive object
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "the object is inactive"));
 
     object_->setActive(true);

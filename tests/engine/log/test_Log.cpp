@@ -25,21 +25,24 @@ TEST_F(LogTest, NumberedPlaceholdersAndLiteralMessages) {
     engine::Log::warning("a literal {0} without arguments");
     engine::Log::error("escaped {{ and }} with {0}", 1.5);
     engine::Log::info("broken {0 pattern", 1);  // malformed: kept as it stands
-    EXPECT_EQ(log_.texts(engine::LogType::Log), (std::vector<std::string>{"2 then b", "broken {0 pattern"}));
+    EXPECT_EQ(log_.texts(engine::LogType::Log),
+              (std::vector<std::string>{"2 then b", "broken {0 pattern"}));
     EXPECT_TRUE(log_.contains(engine::LogType::Warning, "a literal {0} without arguments"));
     EXPECT_TRUE(log_.contains(engine::LogType::Error, "escaped { and } with 1.5"));
 }
 
 TEST_F(LogTest, CallbackReceivesTextStackTraceAndType) {
     std::vector<engine::LogMessage> seen;
-    auto id = engine::Log::addMessageReceived([&](const engine::LogMessage& m) { seen.push_back(m); });
+    auto id =
+        engine::Log::addMessageReceived([&](const engine::LogMessage& m) { seen.push_back(m); });
     engine::Log::warning("careful");
     engine::Log::removeMessageReceived(id);
     engine::Log::warning("not seen");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "careful");
     EXPECT_EQ(seen[0].type, engine::LogType::Warning);
-    EXPECT_NE(seen[0].stackTrace().find("testing::Test::Run"), std::string::npos) << seen[0].stackTrace();
+    EXPECT_NE(seen[0].stackTrace().find("testing::Test::Run"), std::string::npos)
+        << seen[0].stackTrace();
 }
 
 TEST_F(LogTest, ExceptionsCarryTypeMessageAndTheStackOfTheThrow) {
@@ -63,8 +66,9 @@ TEST_F(LogTest, MessagesFromOtherThreadsReachCallbacksOnTheMainThreadInOrder) {
         for (int i = 0; i < 100; ++i) engine::Log::info("from worker {0}", i);
     });
     worker.join();
-    EXPECT_TRUE(log_.texts(engine::LogType::Log).empty());  // not yet: they wait for the main thread
-    step();                                                 // frame step 3 delivers them
+    EXPECT_TRUE(
+        log_.texts(engine::LogType::Log).empty());  // not yet: they wait for the main thread
+    step();                                         // frame step 3 delivers them
     engine::Log::removeMessageReceived(id);
     auto texts = log_.texts(engine::LogType::Log);
     ASSERT_EQ(texts.size(), 100u);
@@ -90,7 +94,8 @@ TEST(StackTraceTest, FramesCarryFunctionFileAndLineFromTheDebugInformation) {
     EXPECT_NE(frames[0].file.find("test_Log.cpp"), std::string::npos) << frames[0].file;
     EXPECT_GT(frames[0].line, 0);
     std::string text = engine::StackTrace::format(frames);
-    EXPECT_EQ(text.rfind("  at " + frames[0].function + " (" + frames[0].file + ":", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("  at " + frames[0].function + " (" + frames[0].file + ":", 0), 0u)
+        << text;
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ using engine::Keyframe;
 TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
     const AnimationCurve ease = AnimationCurve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
     // Slope-1 tangents on both keys make the segment the straight line.
-    const AnimationCurve straight{Keyframe{0.0f, 0.0f, 0.0f, 1.0f}, Keyframe{1.0f, 1.0f, 1.0f, 0.0f}};
+    const AnimationCurve straight{Keyframe{0.0f, 0.0f, 0.0f, 1.0f},
+                                  Keyframe{1.0f, 1.0f, 1.0f, 0.0f}};
     // A segment is scaled to its own span: tangents are slopes per time unit, not per segment.
     const AnimationCurve wide{Keyframe{2.0f, 10.0f, 0.0f, 2.0f}, Keyframe{6.0f, 18.0f, 2.0f, 0.0f}};
     struct Case {
@@ -19,10 +20,10 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
         float value;
     };
     const Case cases[] = {
-        {&ease, -1.0f, 0.0f},     {&ease, 0.0f, 0.0f},      {&ease, 0.25f, 0.15625f},
-        {&ease, 0.5f, 0.5f},      {&ease, 0.75f, 0.84375f}, {&ease, 1.0f, 1.0f},
-        {&ease, 7.0f, 1.0f},      {&straight, 0.25f, 0.25f}, {&straight, 0.9f, 0.9f},
-        {&wide, 1.0f, 10.0f},     {&wide, 3.0f, 12.0f},     {&wide, 5.0f, 16.0f},
+        {&ease, -1.0f, 0.0f}, {&ease, 0.0f, 0.0f},       {&ease, 0.25f, 0.15625f},
+        {&ease, 0.5f, 0.5f},  {&ease, 0.75f, 0.84375f},  {&ease, 1.0f, 1.0f},
+        {&ease, 7.0f, 1.0f},  {&straight, 0.25f, 0.25f}, {&straight, 0.9f, 0.9f},
+        {&wide, 1.0f, 10.0f}, {&wide, 3.0f, 12.0f},      {&wide, 5.0f, 16.0f},
         {&wide, 9.0f, 18.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->evaluate(c.time), c.value, 1e-5f) << c.time;

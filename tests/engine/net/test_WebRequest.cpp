@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HttpTestServer.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
 
 namespace lframe::test {
 namespace {
@@ -29,12 +29,13 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX v3;
         X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
-        X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_EXTENSION* san =
+            X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1");
         X509_add_ext(cert, san, -1);
         X509_EXTENSION_free(san);
         X509_sign(cert, key, EVP_sha256());
@@ -49,7 +50,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0)
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0)
             throw std::runtime_error("TLS test server cannot listen");
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
@@ -61,7 +63,9 @@ public:
         ::close(listener_);
         SSL_CTX_free(ctx_);
     }
-    [[nodiscard]] std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/x"; }
+    [[nodiscard]] std::string url() const {
+        return "https://127.0.0.1:" + std::to_string(port_) + "/x";
+    }
 
 private:
     void serveOne() {
@@ -74,7 +78,8 @@ private:
         if (SSL_accept(ssl) == 1) {
             char buffer[4096];
             SSL_read(ssl, buffer, sizeof buffer);
-            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            const std::string answer =
+                "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
             SSL_shutdown(ssl);
         }
@@ -220,8 +225,10 @@ TEST_F(WebRequestTest, FilesByUrlAndByPlainPath) {
         request.send();
         ASSERT_TRUE(finish(request)) << c.url;
         EXPECT_EQ(request.succeeded(), c.ok) << c.url << ": " << request.error();
-        if (c.ok) EXPECT_EQ(request.text(), "{\"a\":1}") << c.url;
-        else EXPECT_FALSE(request.error().empty()) << c.url;
+        if (c.ok)
+            EXPECT_EQ(request.text(), "{\"a\":1}") << c.url;
+        else
+            EXPECT_FALSE(request.error().empty()) << c.url;
     }
 }
 

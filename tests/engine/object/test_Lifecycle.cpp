@@ -51,7 +51,8 @@ TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrderAcrossFrames) {
     EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled"}));  // at once on an active object
     step();
     step();
-    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "a.update@1", "a.late", "a.update@2", "a.late"}));
+    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "a.update@1", "a.late",
+                               "a.update@2", "a.late"}));
     gEvents.clear();
     engine::destroy(*object);
     EXPECT_TRUE(gEvents.empty());  // deferred to the end of the frame
@@ -68,7 +69,8 @@ TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsWereAdded) {
     step();
     gEvents.clear();
     step();
-    EXPECT_EQ(gEvents, (Events{"s1.update@2", "f1.update@2", "s2.update@2", "s1.late", "f1.late", "s2.late"}));
+    EXPECT_EQ(gEvents, (Events{"s1.update@2", "f1.update@2", "s2.update@2", "s1.late", "f1.late",
+                               "s2.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
@@ -81,7 +83,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
         object->addComponent<Recorder>("b");
     };
     step();
-    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "a.update@1", "b.created", "b.enabled", "a.late"}));
+    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "a.update@1", "b.created",
+                               "b.enabled", "a.late"}));
     gEvents.clear();
     step();
     EXPECT_EQ(gEvents, (Events{"b.start", "a.update@2", "b.update@2", "a.late", "b.late"}));
@@ -92,8 +95,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringStartStartsInTheSameFrame) {
     auto& a = object->addComponent<Recorder>("a");
     a.onStartHook = [&] { object->addComponent<Recorder>("b"); };
     step();
-    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "b.created", "b.enabled", "b.start", "a.update@1",
-                               "b.update@1", "a.late", "b.late"}));
+    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "b.created", "b.enabled",
+                               "b.start", "a.update@1", "b.update@1", "a.late", "b.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilFirstActivation) {
@@ -117,7 +120,8 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy());
     step();
-    EXPECT_EQ(gEvents, (Events{"c.created", "c.enabled", "c.disabled"}));  // no start, no update while inactive
+    EXPECT_EQ(gEvents, (Events{"c.created", "c.enabled",
+                               "c.disabled"}));  // no start, no update while inactive
     parent->setActive(true);
     step();
     EXPECT_EQ(gEvents.back(), "c.late");
@@ -132,7 +136,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsNobodyAndEndsAtTheEndOfFrame) {
     gEvents.clear();
     ra.onUpdateHook = [&] { engine::destroy(*b); };
     step();
-    EXPECT_EQ(gEvents, (Events{"a.update@2", "b.update@2", "a.late", "b.late", "b.disabled", "b.destroyed"}));
+    EXPECT_EQ(gEvents, (Events{"a.update@2", "b.update@2", "a.late", "b.late", "b.disabled",
+                               "b.destroyed"}));
     EXPECT_FALSE(b);
 }
 
@@ -156,8 +161,8 @@ TEST_F(LifecycleTest, SubtreeIsDestroyedChildrenFirst) {
     leaf->addComponent<Recorder>("leaf");
     gEvents.clear();
     engine::destroyImmediate(*root);
-    EXPECT_EQ(gEvents, (Events{"leaf.disabled", "leaf.destroyed", "mid.disabled", "mid.destroyed", "root.disabled",
-                               "root.destroyed"}));
+    EXPECT_EQ(gEvents, (Events{"leaf.disabled", "leaf.destroyed", "mid.disabled", "mid.destroyed",
+                               "root.disabled", "root.destroyed"}));
     EXPECT_FALSE(root);
     EXPECT_FALSE(mid);
     EXPECT_FALSE(leaf);
@@ -192,7 +197,8 @@ TEST_F(LifecycleTest, ExceptionFromCallbackIsLoggedAndTheFrameGoesOn) {
     object->addComponent<Recorder>("after");
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "boom in created"));
     step();
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "std::runtime_error: boom in update"));
+    EXPECT_TRUE(
+        log_.containsFragment(engine::LogType::Exception, "std::runtime_error: boom in update"));
     EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "after.update@1"), gEvents.end());
 }
 
@@ -217,7 +223,8 @@ TEST_F(LifecycleTest, ShutdownDestroysEveryObjectIncludingKeptAlive) {
     plain->addComponent<Recorder>("plain");
     gEvents.clear();
     engine_->shutdown();
-    EXPECT_EQ(gEvents, (Events{"plain.disabled", "plain.destroyed", "kept.disabled", "kept.destroyed"}));
+    EXPECT_EQ(gEvents,
+              (Events{"plain.disabled", "plain.destroyed", "kept.disabled", "kept.destroyed"}));
 }
 
 }  // namespace

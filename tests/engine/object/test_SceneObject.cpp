@@ -1,6 +1,6 @@
 // Scene objects and transforms: lookups, layers, placement and re-parenting.
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
@@ -63,7 +63,9 @@ TEST_F(SceneObjectTest, EulerAnglesApplyZThenXThenY) {
     // z 90 first: +x goes to +y; x none; y 90 leaves +y.
     EXPECT_TRUE(near(r * glm::vec3(1, 0, 0), {0, 1, 0}));
     for (glm::vec3 e : {glm::vec3{10, 20, 30}, glm::vec3{350, 45, 200}, glm::vec3{0, 270, 5}})
-        EXPECT_TRUE(near(engine::Transform::eulerAnglesOf(engine::Transform::rotationFromEuler(e)), e, 1e-2f)) << e.x;
+        EXPECT_TRUE(near(engine::Transform::eulerAnglesOf(engine::Transform::rotationFromEuler(e)),
+                         e, 1e-2f))
+            << e.x;
 }
 
 TEST_F(SceneObjectTest, ReparentKeepsWorldOrLocalPlacement) {
@@ -118,7 +120,8 @@ TEST_F(SceneObjectTest, MissingComponentEntriesReadAbsentInTheirPlace) {
     auto& first = object->addComponent<Marker>();
     object->addMissingComponent("Game.RemovedScript");
     auto& third = object->addComponent<OtherMarker>();
-    EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{&first, nullptr, &third}));
+    EXPECT_EQ(object->componentEntries(),
+              (std::vector<engine::Component*>{&first, nullptr, &third}));
     engine::destroyImmediate(first);
     EXPECT_EQ(object->componentEntries(), (std::vector<engine::Component*>{nullptr, &third}));
     EXPECT_EQ(object->missingComponentTypes(), (std::vector<std::string>{"Game.RemovedScript"}));

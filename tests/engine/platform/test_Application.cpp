@@ -1,10 +1,10 @@
 // Application services: directories, platform, URLs, quitting, random numbers.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Application.h"
 #include "engine/object/Behaviour.h"
-#include "engine/platform/Random.h"
 #include "engine/object/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Random.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -31,10 +31,12 @@ TEST_F(ApplicationTest, OpenUrlAcceptsOnlyWebAddresses) {
     };
     for (const Case& c : {Case{"https://example.org/fan", true}, Case{"HTTP://example.org", true},
                           Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"https://", false}, Case{"https://a.org/\nrm -rf", false}, Case{"example.org", false}}) {
+                          Case{"https://", false}, Case{"https://a.org/\nrm -rf", false},
+                          Case{"example.org", false}}) {
         EXPECT_EQ(engine::Application::openURL(c.url), c.accepted) << c.url;
     }
-    EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://example.org/fan", "HTTP://example.org"}));
+    EXPECT_EQ(engine::Application::openedURLs(),
+              (std::vector<std::string>{"https://example.org/fan", "HTTP://example.org"}));
 }
 
 class QuitsOnUpdate : public engine::Behaviour {

@@ -24,7 +24,8 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_EQ(PlayerPrefs::getInt("SendEmail"), 1);
     EXPECT_FLOAT_EQ(PlayerPrefs::getFloat("volume"), 0.25f);
     EXPECT_EQ(PlayerPrefs::getString("name"), "Ünïcode ✓");
-    EXPECT_EQ(PlayerPrefs::getInt("volume", 7), 7);  // stored as a float: read as int gives the default
+    EXPECT_EQ(PlayerPrefs::getInt("volume", 7),
+              7);  // stored as a float: read as int gives the default
     EXPECT_FALSE(PlayerPrefs::hasKey("missing"));
     PlayerPrefs::deleteKey("name");
     restart();

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/render/Light.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Light.h"
 #include "support/EngineFixture.h"
 
 namespace {

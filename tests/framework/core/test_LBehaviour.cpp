@@ -10,8 +10,8 @@
 #include "core/LBase_Data.h"
 #include "core/LBehaviour.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/log/Error.h"
 #include "engine/frame/FrameTime.h"
+#include "engine/log/Error.h"
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 

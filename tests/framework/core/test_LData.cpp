@@ -40,7 +40,9 @@ using DataC = NamedData<'C'>;
 
 class LDataTest : public EngineFixture {
 protected:
-    std::filesystem::path prefsPath() const { return root_.path() / "persistent" / "PrefsData.json"; }
+    std::filesystem::path prefsPath() const {
+        return root_.path() / "persistent" / "PrefsData.json";
+    }
 };
 
 TEST_F(LDataTest, EachTypeIsCreatedOnceWithOneInit) {
@@ -83,7 +85,8 @@ TEST_F(LDataTest, CleanupWritesNoPreferencesFileUntilThePreferencesWereTouched) 
     LData::Cache().PrefsData().SetInt("level", 3);
     LData::Cleanup();
     ASSERT_TRUE(std::filesystem::exists(prefsPath()));
-    EXPECT_NE(readText(prefsPath()).find("{\n    \"mPrefs\": [\n        {\n            \"key\": \"level\",\n"),
+    EXPECT_NE(readText(prefsPath())
+                  .find("{\n    \"mPrefs\": [\n        {\n            \"key\": \"level\",\n"),
               std::string::npos);
     EXPECT_TRUE(log_.contains(engine::LogType::Log, prefsPath().generic_string() + "   saved"));
 }

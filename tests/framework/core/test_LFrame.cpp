@@ -12,11 +12,11 @@
 #include "core/LData.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
-#include "engine/platform/Application.h"
 #include "engine/object/SceneObject.h"
-#include "support/FrameTestSupport.h"
+#include "engine/platform/Application.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
+#include "support/FrameTestSupport.h"
 
 namespace lframe::test {
 namespace {

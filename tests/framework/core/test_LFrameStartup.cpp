@@ -7,16 +7,20 @@
 
 #include "core/LFrame.h"
 #include "diagnostics/LDebug.h"
-#include "support/FrameTestSupport.h"
 #include "settings/LSetting.h"
+#include "support/FrameTestSupport.h"
 
 namespace lframe::test {
 namespace {
 
 class LFrameStartupTest : public FrameFixture {
 protected:
-    std::filesystem::path packagedSettings() const { return root_.path() / "packaged/AssetData/FrameSetting.json"; }
-    std::filesystem::path persistentSettings() const { return root_.path() / "persistent/AssetData/FrameSetting.json"; }
+    std::filesystem::path packagedSettings() const {
+        return root_.path() / "packaged/AssetData/FrameSetting.json";
+    }
+    std::filesystem::path persistentSettings() const {
+        return root_.path() / "persistent/AssetData/FrameSetting.json";
+    }
 
     template <class T>
     bool HasModule() const {
@@ -26,10 +30,12 @@ protected:
 };
 
 TEST_F(LFrameStartupTest, ThePackagedSampleSettingsAreCopiedLoadedAndStartTheFramework) {
-    const std::string sample = readText(std::filesystem::path(LFRAME_DATA_DIR) / "AssetData/FrameSetting.json");
+    const std::string sample =
+        readText(std::filesystem::path(LFRAME_DATA_DIR) / "AssetData/FrameSetting.json");
     ASSERT_FALSE(sample.empty());
     writeText(packagedSettings(), sample);
-    writeText(persistentSettings(), "{\"UseFrame\": false}");  // an older copy, replaced on every start
+    writeText(persistentSettings(),
+              "{\"UseFrame\": false}");  // an older copy, replaced on every start
     bool started = false;
     LFrame::OnStartGame = FrameAction<>([&started] { started = true; });
 
@@ -44,7 +50,8 @@ TEST_F(LFrameStartupTest, ThePackagedSampleSettingsAreCopiedLoadedAndStartTheFra
 }
 
 TEST_F(LFrameStartupTest, UseFrameFalseKeepsTheFrameworkIdleWithOneWarning) {
-    writeText(packagedSettings(), R"({"UseFrame": false, "mCommonSetting": {"UseRecordLog": true}})");
+    writeText(packagedSettings(),
+              R"({"UseFrame": false, "mCommonSetting": {"UseRecordLog": true}})");
     ModuleA* a = nullptr;
     bool raised = false;
     LFrame::OnFrameInitDone = FrameAction<>([&raised] { raised = true; });
@@ -63,21 +70,24 @@ TEST_F(LFrameStartupTest, UseFrameFalseKeepsTheFrameworkIdleWithOneWarning) {
 }
 
 TEST_F(LFrameStartupTest, WithoutThePackagedFileTheEarlierPersistentCopyIsUsed) {
-    writeText(persistentSettings(), R"({"UseFrame": true, "mCommonSetting": {"UseRecordLog": false}})");
+    writeText(persistentSettings(),
+              R"({"UseFrame": true, "mCommonSetting": {"UseRecordLog": false}})");
 
     StartFramework();
     EXPECT_TRUE(Frame().isFrameInitDone);
     EXPECT_FALSE(HasModule<LDebug>());  // the earlier copy turned the recorder off
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "err = "));
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "LoadFileByPath Error srcPath = "));
-    EXPECT_FALSE(log_.containsFragment(engine::LogType::Warning, "starting with the default settings"));
+    EXPECT_FALSE(
+        log_.containsFragment(engine::LogType::Warning, "starting with the default settings"));
 }
 
 TEST_F(LFrameStartupTest, WithNoSettingsFileAnywhereTheDefaultsApplyWithAWarning) {
     StartFramework();
     EXPECT_TRUE(Frame().isFrameInitDone);
     EXPECT_TRUE(LFrame::IsUseFrame);
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "starting with the default settings"));
+    EXPECT_TRUE(
+        log_.containsFragment(engine::LogType::Warning, "starting with the default settings"));
     EXPECT_EQ(HasModule<LDebug>(), LSetting::Common()->UseRecordLog);
 }
 

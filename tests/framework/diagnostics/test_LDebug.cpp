@@ -340,7 +340,9 @@ TEST_F(LDebugTest, RecordErrorStackTraceNamesItsCallerAndIsWrittenWithTheStack) 
     EXPECT_GT(std::stoi(parts[2]), 0);
     // {3} is the whole trace from the caller outwards, and it is also the message's stack.
     EXPECT_EQ(message.text.substr(pos), message.stackTrace());
-    EXPECT_EQ(message.stackTrace().rfind("  at " + parts[1] + " (" + parts[0] + ":" + parts[2] + ")\n", 0), 0u)
+    EXPECT_EQ(message.stackTrace().rfind(
+                  "  at " + parts[1] + " (" + parts[0] + ":" + parts[2] + ")\n", 0),
+              0u)
         << message.stackTrace();
 
     ASSERT_EQ(LogFiles().size(), 1u);

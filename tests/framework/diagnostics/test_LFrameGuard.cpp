@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/LFrameGuard.h"
-#include "engine/object/Behaviour.h"
 #include "engine/frame/Engine.h"
-#include "engine/render/Light.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Light.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
 #include "support/EngineFixture.h"

@@ -51,7 +51,8 @@ TEST(LDefineTest, FullPathGroupsJoinTheEngineDirectories) {
     EXPECT_EQ(R::SettingFilePath(), "/work/project/_Developer/AssetData/FrameSetting.json");
     EXPECT_EQ(R::BundleMapFilePath(), "/work/project/_Developer/AssetData/File/BundleMap.json");
     EXPECT_EQ(R::VersionCodeFilePath(), "/work/project/_Developer/VersionCode.json");
-    EXPECT_EQ(R::VersionResListFilePath(), "/work/project/_Developer/AssetData/File/VersionResList.json");
+    EXPECT_EQ(R::VersionResListFilePath(),
+              "/work/project/_Developer/AssetData/File/VersionResList.json");
 
     EXPECT_EQ(LDefine::FullPath::Build::Bin(), "/work/project/_Bin");
     EXPECT_EQ(LDefine::FullPath::Build::Player(), "/work/project/_Bin/Android/Game.apk");
@@ -77,7 +78,8 @@ TEST(LDefineTest, ExtensionGroupsHoldTheirMembersInOrder) {
     EXPECT_EQ(E::AssetExtensisons[11], E::scene);
     EXPECT_EQ(E::AssetExtensisons.back(), ".json");
     EXPECT_EQ(E::Files, (std::vector<std::string>{".lua", ".txt", ".bytes", ".json"}));
-    EXPECT_EQ(E::Textures, (std::vector<std::string>{".png", ".tga", ".jpg", ".tif", ".tiff", ".renderTexture"}));
+    EXPECT_EQ(E::Textures, (std::vector<std::string>{".png", ".tga", ".jpg", ".tif", ".tiff",
+                                                     ".renderTexture"}));
     EXPECT_EQ(E::ExportExtensisons, (std::vector<std::string>{".json", ".lua", ".b"}));
     EXPECT_EQ(E::bundle, ".b");
     EXPECT_EQ(E::ttf, ".TTF");
@@ -143,8 +145,10 @@ TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
                                 "mAssetSetting": {"BundleAssetPath": "Assets/Packs", "FilePath": "Assets/Tables"}})");
     EXPECT_EQ(LDefine::AssetsPath::Bundle(), "Assets/Packs");  // loads the settings on first use
     EXPECT_EQ(LDefine::AssetsPath::File(), "Assets/Tables");
-    EXPECT_EQ(LDefine::AssetsPath::Scenes(), "Assets/BundleData/Scenes");  // not in the file: default
-    EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Packs/ui/Login.template"), "ui/Login");
+    EXPECT_EQ(LDefine::AssetsPath::Scenes(),
+              "Assets/BundleData/Scenes");  // not in the file: default
+    EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Packs/ui/Login.template"),
+              "ui/Login");
     EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Tables/Items.txt"), "Items");
     EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), cache + "/Logs");
 }

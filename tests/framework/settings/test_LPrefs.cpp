@@ -19,7 +19,9 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-std::string fixture(const std::string& name) { return readText(std::filesystem::path(LFRAME_FIXTURES_DIR) / "settings" / name); }
+std::string fixture(const std::string& name) {
+    return readText(std::filesystem::path(LFRAME_FIXTURES_DIR) / "settings" / name);
+}
 
 std::string withoutBom(std::string text) {
     if (text.starts_with(kBom)) text.erase(0, kBom.size());
@@ -30,14 +32,16 @@ enum class PrefsEvent { Any = 0, Other = 1 };
 
 class LPrefsTest : public EngineFixture {
 protected:
-    std::filesystem::path prefsPath() const { return root_.path() / "persistent" / "PrefsData.json"; }
+    std::filesystem::path prefsPath() const {
+        return root_.path() / "persistent" / "PrefsData.json";
+    }
     LPrefsData& prefs() { return LData::Cache().PrefsData(); }
     LPrefsData_Serialize& stored() { return *LData::Cache().PrefsData_Serialize(); }
 };
 
 TEST_F(LPrefsTest, TheFileRoundTripsInBothPrintModes) {
-    for (const auto& [name, pretty] :
-         std::vector<std::pair<std::string, bool>>{{"PrefsData.pretty.json", true}, {"PrefsData.compact.json", false}}) {
+    for (const auto& [name, pretty] : std::vector<std::pair<std::string, bool>>{
+             {"PrefsData.pretty.json", true}, {"PrefsData.compact.json", false}}) {
         const std::string original = fixture(name);
         ASSERT_FALSE(original.empty()) << name;
         writeText(prefsPath(), original);
@@ -90,28 +94,34 @@ TEST_F(LPrefsTest, OfTwoEntriesWithOneKeyTheFirstLoadsAndOnlyItIsSavedAgain) {
 
     prefs().SetInt("added", 1);
     LSerialize::Save<LPrefsData_Serialize>(false);
-    EXPECT_EQ(readText(prefsPath()),
-              kBom + R"({"mPrefs":[{"key":"volume","boolValue":false,"intValue":0,"floatValue":0.75,"stringValue":""},)"
-                     "{\"key\":\"name\",\"boolValue\":true,\"intValue\":-3,\"floatValue\":0.0,"
-                     "\"stringValue\":\"\xC3\x85nna \\\"q\\\"\"},"
-                     R"({"key":"added","boolValue":false,"intValue":1,"floatValue":0.0,"stringValue":""}]})");
+    EXPECT_EQ(
+        readText(prefsPath()),
+        kBom +
+            R"({"mPrefs":[{"key":"volume","boolValue":false,"intValue":0,"floatValue":0.75,"stringValue":""},)"
+            "{\"key\":\"name\",\"boolValue\":true,\"intValue\":-3,\"floatValue\":0.0,"
+            "\"stringValue\":\"\xC3\x85nna \\\"q\\\"\"},"
+            R"({"key":"added","boolValue":false,"intValue":1,"floatValue":0.0,"stringValue":""}]})");
 }
 
 TEST_F(LPrefsTest, EverySetNotifiesTheSubscribersOfIdZeroOnly) {
     std::vector<std::string> calls;
     auto& record = prefs();
-    LFrameExtension::SetChangeEvent(record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("any"); }), true,
-                                    PrefsEvent::Any);
-    LFrameExtension::SetChangeEvent(record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("absent"); }),
-                                    true, std::nullopt);
-    LFrameExtension::SetChangeEvent(record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("other"); }),
-                                    true, PrefsEvent::Other);
+    LFrameExtension::SetChangeEvent(
+        record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("any"); }), true,
+        PrefsEvent::Any);
+    LFrameExtension::SetChangeEvent(
+        record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("absent"); }), true,
+        std::nullopt);
+    LFrameExtension::SetChangeEvent(
+        record, FrameAction<LPrefsData&>([&](LPrefsData&) { calls.push_back("other"); }), true,
+        PrefsEvent::Other);
     record.SetBool("a", true);
     record.SetInt("a", 1);
     stored().SetFloat("a", 1.0f);  // the stored record raises it too
     record.SetString("a", "s");
     // "any" and "absent" share id 0: each Set calls that one entry, in subscription order.
-    EXPECT_EQ(calls, (std::vector<std::string>{"any", "absent", "any", "absent", "any", "absent", "any", "absent"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"any", "absent", "any", "absent", "any", "absent",
+                                               "any", "absent"}));
     calls.clear();
     (void)record.GetInt("a", 0);
     EXPECT_TRUE(calls.empty());
@@ -141,7 +151,8 @@ TEST_F(LPrefsTest, AMissingOrBrokenFileIsAnEmptyStore) {
 
     writeText(prefsPath(), R"({"mPrefs":[{"key":"a","intValue":"x"}]})");
     const auto reloaded = LSerialize::Load<LPrefsData_Serialize>(true);
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "ReadJson faild  sFile.FilePath = " + prefsPath().generic_string()));
+    EXPECT_TRUE(log_.contains(engine::LogType::Warning,
+                              "ReadJson faild  sFile.FilePath = " + prefsPath().generic_string()));
     EXPECT_EQ(reloaded->GetInt("a", 4), 4);
 }
 

@@ -10,8 +10,8 @@
 
 #include "engine/platform/Application.h"
 #include "settings/LSerialize.h"
-#include "tools/LIOException.h"
 #include "support/EngineFixture.h"
+#include "tools/LIOException.h"
 
 namespace lframe::test {
 namespace {
@@ -54,13 +54,17 @@ public:
 
 class NeverLoaded : public LBase_Serialize {
 public:
-    std::string FilePath() const override { return engine::Application::persistentDataPath().generic_string() + "/n.json"; }
+    std::string FilePath() const override {
+        return engine::Application::persistentDataPath().generic_string() + "/n.json";
+    }
     LFRAME_SERIALIZE_FIELDS(NeverLoaded)
 };
 
 class LSerializeTest : public EngineFixture {
 protected:
-    std::filesystem::path journalPath() const { return root_.path() / "persistent" / "Journal" / "Journal.json"; }
+    std::filesystem::path journalPath() const {
+        return root_.path() / "persistent" / "Journal" / "Journal.json";
+    }
     void writeJournal(const std::string& text) const { writeText(journalPath(), text); }
     std::string journalText() const { return readText(journalPath()); }
     std::string readFailed() const {
@@ -127,7 +131,8 @@ TEST_F(LSerializeTest, TextThatIsNotTheRecordWarnsAndIsCachedAsDefaults) {
         writeJournal(text);
         log_.clear();
         const auto journal = LSerialize::Load<Journal>(true);
-        EXPECT_EQ(log_.texts(engine::LogType::Warning), std::vector<std::string>{readFailed()}) << text;
+        EXPECT_EQ(log_.texts(engine::LogType::Warning), std::vector<std::string>{readFailed()})
+            << text;
         EXPECT_EQ(journal->level, 1) << text;
         EXPECT_EQ(journal->onLoadCalls, 0) << text;
         EXPECT_EQ(LSerialize::Load<Journal>(false), journal) << text;
@@ -141,7 +146,8 @@ TEST_F(LSerializeTest, AReloadThatWarnsToAListenerReadingTheRecordCachesWhatItRe
     const auto old = LSerialize::Load<Journal>(false);
     std::vector<int> seen;
     const auto listener = engine::Log::addMessageReceived([&](const engine::LogMessage& message) {
-        if (message.type == engine::LogType::Warning) seen.push_back(LSerialize::Load<Journal>(false)->level);
+        if (message.type == engine::LogType::Warning)
+            seen.push_back(LSerialize::Load<Journal>(false)->level);
     });
     writeJournal(R"({"level":"broken"})");
     log_.clear();
@@ -171,18 +177,22 @@ TEST_F(LSerializeTest, SaveWritesTheCachedRecordWithAByteOrderMarkInEitherForm) 
 
     LSerialize::Save<Journal>(true);
     EXPECT_EQ(journal->onSaveCalls, 1);
-    EXPECT_EQ(journalText(), kBom + "{\n    \"level\": 9,\n    \"title\": \"untitled\",\n    \"entries\": [\n"
-                                    "        {\n            \"name\": \"a\",\n            \"value\": 2\n        }\n"
-                                    "    ]\n}");
+    EXPECT_EQ(journalText(),
+              kBom +
+                  "{\n    \"level\": 9,\n    \"title\": \"untitled\",\n    \"entries\": [\n"
+                  "        {\n            \"name\": \"a\",\n            \"value\": 2\n        }\n"
+                  "    ]\n}");
     EXPECT_TRUE(log_.contains(engine::LogType::Log, journalPath().generic_string() + "   saved"));
 
     LSerialize::Save<Journal>(false);
-    EXPECT_EQ(journalText(), kBom + R"({"level":9,"title":"untitled","entries":[{"name":"a","value":2}]})");
+    EXPECT_EQ(journalText(),
+              kBom + R"({"level":9,"title":"untitled","entries":[{"name":"a","value":2}]})");
     EXPECT_EQ(LSerialize::Load<Journal>(true)->entries.at(0).name, "a");
 
     const std::string elsewhere = root_.str() + "/other/copy.json";
     journal->Save(elsewhere, false);
-    EXPECT_EQ(readText(elsewhere), kBom + R"({"level":9,"title":"untitled","entries":[{"name":"a","value":2}]})");
+    EXPECT_EQ(readText(elsewhere),
+              kBom + R"({"level":9,"title":"untitled","entries":[{"name":"a","value":2}]})");
     EXPECT_TRUE(log_.contains(engine::LogType::Log, elsewhere + "   saved"));
 }
 
@@ -197,7 +207,8 @@ TEST_F(LSerializeTest, NothingIsWrittenWithoutAFileOrForATypeNeverLoaded) {
     LSerialize::Clean<NeverLoaded>();
     EXPECT_TRUE(log_.messages().empty());
     EXPECT_FALSE(std::filesystem::exists(root_.path() / "persistent" / "n.json"));
-    EXPECT_EQ(std::filesystem::directory_iterator(root_.path() / "persistent"), std::filesystem::directory_iterator());
+    EXPECT_EQ(std::filesystem::directory_iterator(root_.path() / "persistent"),
+              std::filesystem::directory_iterator());
 }
 
 TEST_F(LSerializeTest, CleanEmptiesTheFileButKeepsTheValuesForTheNextSave) {
@@ -230,7 +241,8 @@ TEST_F(LSerializeTest, AFailedWriteReachesTheCallerWithoutASavedMessageAndCleanK
 TEST_F(LSerializeTest, AnUnreadableFileWarnsAndLoadsDefaults) {
     writeJournal(R"({"level":5})");
     std::filesystem::permissions(journalPath(), std::filesystem::perms::none);
-    if (std::ifstream(journalPath()).good()) GTEST_SKIP() << "running with rights that read any file";
+    if (std::ifstream(journalPath()).good())
+        GTEST_SKIP() << "running with rights that read any file";
     const auto journal = LSerialize::Load<Journal>(false);
     EXPECT_EQ(log_.count(engine::LogType::Warning, readFailed()), 1);
     EXPECT_EQ(journal->level, 1);
@@ -255,7 +267,8 @@ TEST_F(LSerializeTest, LoadFromPathAndFromJsonReadUncachedAndLetParseErrorsThrou
     EXPECT_THROW((void)LSerialize::LoadFromJson<Journal>("{\"level\""), engine::JsonError);
     EXPECT_THROW((void)LSerialize::LoadFromJson<Journal>(R"({"level":[]})"), engine::JsonError);
     writeJournal("not json");
-    EXPECT_THROW((void)LSerialize::LoadFromPath<Journal>(journalPath().string()), engine::JsonError);
+    EXPECT_THROW((void)LSerialize::LoadFromPath<Journal>(journalPath().string()),
+                 engine::JsonError);
     Journal::throwOnLoad = true;
     EXPECT_THROW((void)LSerialize::LoadFromJson<Journal>("{}"), std::runtime_error);
     Journal::throwOnLoad = false;

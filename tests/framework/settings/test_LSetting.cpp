@@ -23,11 +23,15 @@ std::string withoutBom(std::string text) {
     return text;
 }
 
-std::string fixture(const std::string& name) { return readText(std::filesystem::path(LFRAME_FIXTURES_DIR) / "settings" / name); }
+std::string fixture(const std::string& name) {
+    return readText(std::filesystem::path(LFRAME_FIXTURES_DIR) / "settings" / name);
+}
 
 class LSettingTest : public EngineFixture {
 protected:
-    std::filesystem::path settingPath() const { return root_.path() / "persistent" / "AssetData" / "FrameSetting.json"; }
+    std::filesystem::path settingPath() const {
+        return root_.path() / "persistent" / "AssetData" / "FrameSetting.json";
+    }
     void placeSetting(const std::string& text) const { writeText(settingPath(), text); }
 
     void useAuthoring(bool authoring) {
@@ -62,7 +66,8 @@ TEST_F(LSettingTest, EveryRecordRoundTripsItsFixtureInBothPrintModes) {
 }
 
 TEST_F(LSettingTest, TheSampleSettingsFileHoldsEverySectionAndRewritesUnchanged) {
-    const std::string sample = readText(std::filesystem::path(LFRAME_DATA_DIR) / "AssetData" / "FrameSetting.json");
+    const std::string sample =
+        readText(std::filesystem::path(LFRAME_DATA_DIR) / "AssetData" / "FrameSetting.json");
     ASSERT_TRUE(sample.starts_with(kBom));
     placeSetting(sample);
     const auto setting = LSerialize::Load<LSetting>(false);
@@ -70,11 +75,12 @@ TEST_F(LSettingTest, TheSampleSettingsFileHoldsEverySectionAndRewritesUnchanged)
     EXPECT_TRUE(setting->UseFrame);
     EXPECT_EQ(setting->mFormSetting.layerDistance, 100);
     EXPECT_EQ(setting->mFormSetting.GetLayerNames(),
-              (std::vector<std::string>{"Background", "Main", "Window", "Popup", "Tips", "Guide", "Loading", "Top"}));
+              (std::vector<std::string>{"Background", "Main", "Window", "Popup", "Tips", "Guide",
+                                        "Loading", "Top"}));
     EXPECT_EQ(setting->mFormSetting.farClipPlane(), 800);
     const auto parsed = engine::parseJson(sample);
-    for (const char* section : {"UseFrame", "mCommonSetting", "mAssetSetting", "mLogSetting", "mVerSionSetting",
-                                "mBuildSetting", "mFormSetting"}) {
+    for (const char* section : {"UseFrame", "mCommonSetting", "mAssetSetting", "mLogSetting",
+                                "mVerSionSetting", "mBuildSetting", "mFormSetting"}) {
         EXPECT_TRUE(parsed.contains(section)) << section;
     }
     LSerialize::Save<LSetting>(true);
@@ -82,23 +88,24 @@ TEST_F(LSettingTest, TheSampleSettingsFileHoldsEverySectionAndRewritesUnchanged)
 }
 
 TEST_F(LSettingTest, DefaultsOfEveryTableAreWrittenByNameInFileOrder) {
-    EXPECT_EQ(LSetting{}.ToJson(false),
-              R"({"UseFrame":true,)"
-              R"("mCommonSetting":{"AppGameLogPath":"GameLog","DevelopScreenSize":{"x":1920.0,"y":1080.0},)"
-              R"("LoginServerUrl":"","UseFrameGuard":true,"UseRecordLog":true},)"
-              R"("mAssetSetting":{"_AssetLoadType":2,"ObsoleteAssetPath":"Assets/UnusedData",)"
-              R"("ArtAssetPath":"Assets/ArtData","BundleAssetPath":"Assets/BundleData","FilePath":"Assets/FileData",)"
-              R"("ScenesPath":"Assets/BundleData/Scenes","PackedSprite":"Assets/ArtData/Res_UI",)"
-              R"("IsDevelopVersion":true,"DefaultFontGUID":""},)"
-              R"("mLogSetting":{"FilterLogType_Write":2,"WriteFileInterval":10.0,"WriteFileLenth":10.0},)"
-              R"("mVerSionSetting":{"HttpServerAssetRootUrl":"http://192.168.1.100:8080/",)"
-              R"("FTPUrl":"ftp://127.0.0.1:21/","FTPUserName":"admin","FTPPassword":""},)"
-              R"("mBuildSetting":{"IsCompressVersionZip":true,"IsUploadAssetToFTP":true,"IsBuildBundle":true,)"
-              R"("BuildCommandSet":{"target":0,"define":"","appName":"Thistle Wardens",)"
-              R"("appIdentifier":"com.brinq.appname","version":"0.0.0.0","versionCode":0,"isDevelopment":false,)"
-              R"("isExport":false,"isSplit":false,"isAppBundle":false,"keystoreName":"","keystorePass":"",)"
-              R"("keyaliasName":"","keyaliasPass":""}},)"
-              R"("mFormSetting":{"layerDistance":0,"uiLayers":[]}})");
+    EXPECT_EQ(
+        LSetting{}.ToJson(false),
+        R"({"UseFrame":true,)"
+        R"("mCommonSetting":{"AppGameLogPath":"GameLog","DevelopScreenSize":{"x":1920.0,"y":1080.0},)"
+        R"("LoginServerUrl":"","UseFrameGuard":true,"UseRecordLog":true},)"
+        R"("mAssetSetting":{"_AssetLoadType":2,"ObsoleteAssetPath":"Assets/UnusedData",)"
+        R"("ArtAssetPath":"Assets/ArtData","BundleAssetPath":"Assets/BundleData","FilePath":"Assets/FileData",)"
+        R"("ScenesPath":"Assets/BundleData/Scenes","PackedSprite":"Assets/ArtData/Res_UI",)"
+        R"("IsDevelopVersion":true,"DefaultFontGUID":""},)"
+        R"("mLogSetting":{"FilterLogType_Write":2,"WriteFileInterval":10.0,"WriteFileLenth":10.0},)"
+        R"("mVerSionSetting":{"HttpServerAssetRootUrl":"http://192.168.1.100:8080/",)"
+        R"("FTPUrl":"ftp://127.0.0.1:21/","FTPUserName":"admin","FTPPassword":""},)"
+        R"("mBuildSetting":{"IsCompressVersionZip":true,"IsUploadAssetToFTP":true,"IsBuildBundle":true,)"
+        R"("BuildCommandSet":{"target":0,"define":"","appName":"Thistle Wardens",)"
+        R"("appIdentifier":"com.brinq.appname","version":"0.0.0.0","versionCode":0,"isDevelopment":false,)"
+        R"("isExport":false,"isSplit":false,"isAppBundle":false,"keystoreName":"","keystorePass":"",)"
+        R"("keyaliasName":"","keyaliasPass":""}},)"
+        R"("mFormSetting":{"layerDistance":0,"uiLayers":[]}})");
 }
 
 TEST_F(LSettingTest, MissingSectionsAndMembersTakeTheirDefaultsAndUnknownOnesAreIgnored) {
@@ -129,12 +136,14 @@ TEST_F(LSettingTest, WithoutAFileOrWithABrokenOneEverySectionStillExistsWithItsD
         log_.clear();
         const auto setting = LSerialize::Load<LSetting>(true);
         EXPECT_EQ(log_.texts(engine::LogType::Warning),
-                  std::vector<std::string>{"ReadJson faild  sFile.FilePath = " + settingPath().generic_string()})
+                  std::vector<std::string>{"ReadJson faild  sFile.FilePath = " +
+                                           settingPath().generic_string()})
             << name;
         EXPECT_TRUE(setting->UseFrame) << name;  // the file's false was not taken
         if (std::string(name) == "FrameSetting.wrongtype.json") {
-            EXPECT_TRUE(log_.containsFragment(engine::LogType::Log,
-                                              "mCommonSetting.UseRecordLog: expected true or false, found a string"));
+            EXPECT_TRUE(log_.containsFragment(
+                engine::LogType::Log,
+                "mCommonSetting.UseRecordLog: expected true or false, found a string"));
         }
         EXPECT_EQ(LSetting::Common()->AppGameLogPath, "GameLog") << name;
     }
@@ -174,13 +183,15 @@ TEST_F(LSettingTest, AssetLoadTypeAndUseAssetBundleDependOnTheAuthoringEnvironme
         AssetSetting assets;
         assets.SetAssetLoadType(c.stored);
         EXPECT_EQ(assets.AssetLoadType(), c.read) << c.authoring << static_cast<int>(c.stored);
-        EXPECT_EQ(assets.UseAssetBundle(), c.useBundle) << c.authoring << static_cast<int>(c.stored);
+        EXPECT_EQ(assets.UseAssetBundle(), c.useBundle)
+            << c.authoring << static_cast<int>(c.stored);
     }
 }
 
 TEST_F(LSettingTest, TheAuthoringEnvironmentReadsTheProjectCopy) {
     useAuthoring(true);
-    EXPECT_EQ(LSetting{}.FilePath(), root_.str() + "/working/_Developer/AssetData/FrameSetting.json");
+    EXPECT_EQ(LSetting{}.FilePath(),
+              root_.str() + "/working/_Developer/AssetData/FrameSetting.json");
     writeText(root_.path() / "working" / "_Developer" / "AssetData" / "FrameSetting.json",
               R"({"mAssetSetting":{"_AssetLoadType":0}})");
     EXPECT_EQ(LSetting::Assets()->AssetLoadType(), LAssetLoad_T::Develop);
@@ -192,7 +203,8 @@ TEST_F(LSettingTest, TheAuthoringEnvironmentReadsTheProjectCopy) {
 TEST_F(LSettingTest, UILayerArithmeticFollowsTheWorkedExamples) {
     UISetting form;
     form.layerDistance = 100;
-    form.uiLayers = {UILayer{1, 0, false, "A"}, UILayer{2, 1, false, "B"}, UILayer{3, 3, true, "C"}};
+    form.uiLayers = {UILayer{1, 0, false, "A"}, UILayer{2, 1, false, "B"},
+                     UILayer{3, 3, true, "C"}};
     EXPECT_EQ(form.farClipPlane(), 400);
     EXPECT_EQ(form.getPlaneDistance(1), 150.0f);
     EXPECT_EQ(form.getSortingOrder(1), 250);
@@ -204,14 +216,16 @@ TEST_F(LSettingTest, UILayerArithmeticFollowsTheWorkedExamples) {
     EXPECT_EQ(thin.farClipPlane(), 3);  // no layers: layerDistance
     EXPECT_EQ(thin.getPlaneDistance(0), 1.5f);
     EXPECT_EQ(thin.getSortingOrder(0), 2);  // 3 - trunc(1.5)
-    EXPECT_EQ(thin.getSortingOrder(-1), 4);  // trunc(-1.5) is -1 (toward zero; flooring would give 5)
+    EXPECT_EQ(thin.getSortingOrder(-1),
+              4);  // trunc(-1.5) is -1 (toward zero; flooring would give 5)
     thin.uiLayers = {UILayer{0, -5, false, ""}, UILayer{0, -1, false, ""}};
     EXPECT_EQ(thin.farClipPlane(), 3);  // all negative: as if the largest were 0
 }
 
 TEST_F(LSettingTest, GetLayerInfoFindsTheFirstMatchOrLogsAndReturnsADefaultLayer) {
     UISetting form;
-    form.uiLayers = {UILayer{5, 2, true, "first"}, UILayer{5, 9, false, "second"}, UILayer{6, 1, false, "A"}};
+    form.uiLayers = {UILayer{5, 2, true, "first"}, UILayer{5, 9, false, "second"},
+                     UILayer{6, 1, false, "A"}};
     EXPECT_EQ(form.GetLayerInfo(5).layerName, "first");
     EXPECT_EQ(log_.count(engine::LogType::Error), 0);
 
@@ -222,7 +236,8 @@ TEST_F(LSettingTest, GetLayerInfoFindsTheFirstMatchOrLogsAndReturnsADefaultLayer
     EXPECT_FALSE(missing.isHold);
     EXPECT_EQ(missing.layerName, "");
 
-    form.uiLayers = {UILayer{1, 0, false, "A"}, UILayer{2, 0, false, "B"}, UILayer{3, 0, false, "A"}};
+    form.uiLayers = {UILayer{1, 0, false, "A"}, UILayer{2, 0, false, "B"},
+                     UILayer{3, 0, false, "A"}};
     EXPECT_EQ(form.GetLayerNames(), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -278,7 +293,9 @@ TEST_F(LSettingTest, BuildCommandConvertsEachArgumentOrKeepsItsDefault) {
 
 TEST_F(LSettingTest, BuildCommandTargetMustBeAnExactPlatformName) {
     for (const char* name : {"android", "Android ", "13", ""}) {
-        EXPECT_THROW(BuildCommand(std::map<std::string, std::string>{{"target", name}}), BuildTargetParseError) << name;
+        EXPECT_THROW(BuildCommand(std::map<std::string, std::string>{{"target", name}}),
+                     BuildTargetParseError)
+            << name;
     }
     const BuildCommand command({{"target", "Android"}, {"version", "1.2.0.3"}});
     EXPECT_EQ(command.GetVersionFileDir(), "Android_1.2.0.3");
@@ -309,25 +326,31 @@ TEST_F(LSettingTest, PasswordsFromTheEnvironmentAreNeverWrittenOrLogged) {
     EXPECT_EQ(LSetting::Version()->GetFTPPassword(), "ftp-secret-1");
 
     auto& command = LSetting::Build()->BuildCommandSet;
-    command = BuildCommand({{"keystorePass", "on-the-command-line"}, {"keyaliasPass", "alias-secret-3"}});
+    command =
+        BuildCommand({{"keystorePass", "on-the-command-line"}, {"keyaliasPass", "alias-secret-3"}});
     EXPECT_EQ(command.keystorePass, "store-secret-2");  // the environment wins
     EXPECT_EQ(command.keyaliasPass, "alias-secret-3");  // no variable set: the argument
 
     LSerialize::Save<LSetting>(true);
     const std::string written = readText(settingPath());
-    for (const char* secret : {"ftp-secret-1", "store-secret-2", "alias-secret-3", "on-the-command-line"}) {
+    for (const char* secret :
+         {"ftp-secret-1", "store-secret-2", "alias-secret-3", "on-the-command-line"}) {
         EXPECT_EQ(written.find(secret), std::string::npos) << secret;
-        for (const auto& message : log_.messages()) EXPECT_EQ(message.text.find(secret), std::string::npos) << secret;
+        for (const auto& message : log_.messages())
+            EXPECT_EQ(message.text.find(secret), std::string::npos) << secret;
     }
     EXPECT_NE(written.find("\"FTPPassword\": \"from-file\""), std::string::npos);
     // The signing passwords keep their members in the file, as blanks.
-    EXPECT_NE(written.find("\"keystoreName\": \"\",\n            \"keystorePass\": \"\","), std::string::npos);
-    EXPECT_NE(written.find("\"keyaliasName\": \"\",\n            \"keyaliasPass\": \"\""), std::string::npos);
+    EXPECT_NE(written.find("\"keystoreName\": \"\",\n            \"keystorePass\": \"\","),
+              std::string::npos);
+    EXPECT_NE(written.find("\"keyaliasName\": \"\",\n            \"keyaliasPass\": \"\""),
+              std::string::npos);
 }
 
 TEST_F(LSettingTest, SigningPasswordsInTheFileAreNeverRead) {
-    placeSetting(R"({"mBuildSetting":{"BuildCommandSet":{"keystoreName":"k","keystorePass":"store-secret",)"
-                 R"("keyaliasPass":"alias-secret"}}})");
+    placeSetting(
+        R"({"mBuildSetting":{"BuildCommandSet":{"keystoreName":"k","keystorePass":"store-secret",)"
+        R"("keyaliasPass":"alias-secret"}}})");
     const auto& command = LSetting::Build()->BuildCommandSet;
     EXPECT_EQ(command.keystoreName, "k");
     EXPECT_EQ(command.keystorePass, "");
@@ -335,14 +358,17 @@ TEST_F(LSettingTest, SigningPasswordsInTheFileAreNeverRead) {
     LSerialize::Save<LSetting>(false);
     const std::string written = readText(settingPath());
     EXPECT_EQ(written.find("secret"), std::string::npos);
-    EXPECT_NE(written.find(R"("keystoreName":"k","keystorePass":"","keyaliasName":"","keyaliasPass":"")"), std::string::npos);
+    EXPECT_NE(
+        written.find(R"("keystoreName":"k","keystorePass":"","keyaliasName":"","keyaliasPass":"")"),
+        std::string::npos);
 }
 
 TEST_F(LSettingTest, ABrokenFileLogsNoneOfItsText) {
     placeSetting(R"({"mVerSionSetting":{"FTPUserName":"admin","FTPPassword":"ftp-secret-4)");
     EXPECT_EQ(LSetting::Version()->FTPPassword, "");
     EXPECT_EQ(log_.count(engine::LogType::Warning), 1);
-    for (const auto& message : log_.messages()) EXPECT_EQ(message.text.find("ftp-secret"), std::string::npos) << message.text;
+    for (const auto& message : log_.messages())
+        EXPECT_EQ(message.text.find("ftp-secret"), std::string::npos) << message.text;
 }
 
 }  // namespace

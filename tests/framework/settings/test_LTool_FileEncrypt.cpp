@@ -19,18 +19,24 @@ using lframe::test::TempDir;
 using lframe::test::writeText;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+Bytes BytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
-std::uint8_t KeyAt(std::size_t i) { return static_cast<std::uint8_t>(LTool_FileEncrypt::s_Key[i % 32]); }
+std::uint8_t KeyAt(std::size_t i) {
+    return static_cast<std::uint8_t>(LTool_FileEncrypt::s_Key[i % 32]);
+}
 
 TEST(LToolFileEncryptTest, ScrambledLayoutIsMarkerFillerAndKeyedContent) {
     ASSERT_EQ(LTool_FileEncrypt::s_KeySize, 32);
     ASSERT_EQ(LTool_FileEncrypt::m_FlagLength, 32);
-    const std::string text = "return { id = 7, name = \"名\" }";  // longer than the key, so it wraps
+    const std::string text =
+        "return { id = 7, name = \"名\" }";  // longer than the key, so it wraps
     const Bytes out = LTool_FileEncrypt::Scramble(text);
     ASSERT_EQ(out.size(), text.size() + 132);
     for (std::size_t i = 0; i < 32; ++i)
-        EXPECT_EQ(out[i] ^ KeyAt(i), static_cast<std::uint8_t>(LTool_FileEncrypt::m_FlagStr[i])) << i;
+        EXPECT_EQ(out[i] ^ KeyAt(i), static_cast<std::uint8_t>(LTool_FileEncrypt::m_FlagStr[i]))
+            << i;
     for (std::size_t i = 32; i < 132; ++i) EXPECT_LE(out[i], 254) << i;
     for (std::size_t i = 0; i < text.size(); ++i)
         EXPECT_EQ(out[132 + i] ^ KeyAt(i), static_cast<std::uint8_t>(text[i])) << i;
@@ -60,13 +66,15 @@ TEST(LToolFileEncryptTest, XorTwiceRestoresAndStopsAtTheGivenSize) {
 }
 
 TEST(LToolFileEncryptTest, PlainAndShortBytesReadAsTheyAre) {
-    EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes(BytesOf("{ \"plain\": true }")), "{ \"plain\": true }");
+    EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes(BytesOf("{ \"plain\": true }")),
+              "{ \"plain\": true }");
     EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes({}), "");
     // The marker alone, without its filler, is too short to be scrambled: read as it stands.
     Bytes markerOnly = LTool_FileEncrypt::Scramble("");
     markerOnly.resize(40);
     EXPECT_FALSE(LTool_FileEncrypt::IsScrambled(markerOnly));
-    EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes(markerOnly), std::string(markerOnly.begin(), markerOnly.end()));
+    EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes(markerOnly),
+              std::string(markerOnly.begin(), markerOnly.end()));
     // Exactly the header: a scrambled empty table.
     EXPECT_EQ(LTool_FileEncrypt::DecryptByBytes(LTool_FileEncrypt::Scramble("")), "");
 }
@@ -75,16 +83,20 @@ TEST(LToolFileEncryptTest, EncryptTablesAndDecryptFileByPathRoundTrip) {
     TempDir tmp;
     engine::LogCapture log;
     lframe::LTool_File::WriteAllText(tmp.str() + "/in/item.json", "{\"id\":1}");  // with its mark
-    LTool_FileEncrypt::EncryptTables(tmp.str() + "/in/item.json", tmp.str() + "/out/deep/item.json");
+    LTool_FileEncrypt::EncryptTables(tmp.str() + "/in/item.json",
+                                     tmp.str() + "/out/deep/item.json");
     const std::string scrambled = readText(tmp / "out/deep/item.json");
     EXPECT_EQ(scrambled.size(), 8u + 132u);  // the byte-order mark is not part of the text
-    EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/out/deep/item.json", ".JSON"), "{\"id\":1}");
+    EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/out/deep/item.json", ".JSON"),
+              "{\"id\":1}");
 
     writeText(tmp / "plain.json", "{\"plain\":1}");
-    EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/plain.json", ".json"), "{\"plain\":1}");
+    EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/plain.json", ".json"),
+              "{\"plain\":1}");
 
     EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/plain.json", ".lua"), "");
-    EXPECT_TRUE(log.contains(engine::LogType::Error, "DecryptFile Path:" + tmp.str() + "/plain.json"));
+    EXPECT_TRUE(
+        log.contains(engine::LogType::Error, "DecryptFile Path:" + tmp.str() + "/plain.json"));
     EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/none.json", ".json"), "");
 
     LTool_FileEncrypt::EncryptTables(tmp.str() + "/none.json", tmp.str() + "/never/none.json");
@@ -120,7 +132,8 @@ TEST(LToolFileEncryptTest, FolderPassesTouchOnlyDirectFilesWithTheExactExtension
     LTool_FileEncrypt::DecryptTableByPathFunc(tmp.str() + "/t", ".lua");
     EXPECT_EQ(readText(tmp / "t/a.lua"), "return 1");
 
-    EXPECT_THROW(LTool_FileEncrypt::EncryptAllTables(tmp.str() + "/missing", ".lua"), lframe::LDirectoryNotFoundException);
+    EXPECT_THROW(LTool_FileEncrypt::EncryptAllTables(tmp.str() + "/missing", ".lua"),
+                 lframe::LDirectoryNotFoundException);
 }
 
 }  // namespace

@@ -18,10 +18,15 @@ TEST(LTimeConversionTest, ConversionsTruncateAndDivide) {
     const struct {
         float second;
         std::uint32_t msec;
-    } toMsec[] = {{1.9999f, 1999}, {0.0f, 0},  {0.0016f, 1},
-                  {2.5f, 2500},    {-1.0f, 0}, {1e12f, 0xFFFFFFFFu},
+    } toMsec[] = {{1.9999f, 1999},
+                  {0.0f, 0},
+                  {0.0016f, 1},
+                  {2.5f, 2500},
+                  {-1.0f, 0},
+                  {1e12f, 0xFFFFFFFFu},
                   // the float product rounds to the whole count these seconds stand for
-                  {2.3f, 2300},    {4.35f, 4350}};
+                  {2.3f, 2300},
+                  {4.35f, 4350}};
     for (const auto& c : toMsec) EXPECT_EQ(LTime::SecondToMsec(c.second), c.msec) << c.second;
 
     EXPECT_FLOAT_EQ(LTime::MsecToSec(1500.0f), 1.5f);

@@ -170,9 +170,9 @@ TEST_F(LTimeIntervalTest, TimeUpdateConfiguresItsTimerAndGivesItBackWhenDestroye
     update.OnInterval = Recorder("interval");
     update.OnCountdownEnd = Recorder("end");
     update.StartUpdate();  // no timer yet: refused with an error
-    EXPECT_EQ(log_.texts(engine::LogType::Error),
-              (std::vector<std::string>{
-                  "LTimeUpdate.StartUpdate without a timer: call SetTime first"}));
+    EXPECT_EQ(
+        log_.texts(engine::LogType::Error),
+        (std::vector<std::string>{"LTimeUpdate.StartUpdate without a timer: call SetTime first"}));
     EXPECT_TRUE(calls_.empty());
     update.SetTime(2, true);
 

@@ -39,12 +39,13 @@ TEST(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
     TestLayers lower("lower", 3);
     TestLayers next("next");
     EXPECT_EQ(next.Value(), 4);  // the counter follows the last given number, even downwards
-    EXPECT_EQ(allNames(), (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
+    EXPECT_EQ(allNames(),
+              (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
 }
 
 TEST(LEnumTest, LayerListConvertsBothWays) {
-    const TestLayers def("Default", 0), fx("TransparentFX", 1), ray("IgnoreRaycast", 2), e3("Empty_3", 3),
-        water("Water", 4), ui("UI", 5), e6("Empty_6", 6), end("Layers_End", 32);
+    const TestLayers def("Default", 0), fx("TransparentFX", 1), ray("IgnoreRaycast", 2),
+        e3("Empty_3", 3), water("Water", 4), ui("UI", 5), e6("Empty_6", 6), end("Layers_End", 32);
     int endNumber = end;
     EXPECT_EQ(endNumber, 32);
     EXPECT_EQ(static_cast<lframe::LEnum>(5).Name(), "UI");

@@ -125,7 +125,9 @@ struct Save {
     int notSaved = 1;
 };
 void to_json(nlohmann::json& j, const Save& s) {
-    j = {{"player", s.player}, {"levels", s.levels}, {"pet", s.pet ? nlohmann::json(s.pet->id) : nlohmann::json()}};
+    j = {{"player", s.player},
+         {"levels", s.levels},
+         {"pet", s.pet ? nlohmann::json(s.pet->id) : nlohmann::json()}};
 }
 void from_json(const nlohmann::json& j, Save& s) {
     j.at("player").get_to(s.player);
@@ -137,8 +139,12 @@ void from_json(const nlohmann::json& j, Save& s) {
 struct Broken {
     int value = 0;
 };
-void to_json(nlohmann::json& j, const Broken& b) { j = {{"value", b.value}}; }
-void from_json(const nlohmann::json& j, Broken& b) { j.at("missing").get_to(b.value); }
+void to_json(nlohmann::json& j, const Broken& b) {
+    j = {{"value", b.value}};
+}
+void from_json(const nlohmann::json& j, Broken& b) {
+    j.at("missing").get_to(b.value);
+}
 
 TEST(LFrameExtensionCollectionTest, DeepCloneCopiesGraphsThroughTheirSerialisedForm) {
     Save original;

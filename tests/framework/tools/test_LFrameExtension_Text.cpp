@@ -19,9 +19,12 @@ TEST(LFrameExtensionTextTest, PrefixAndSuffixTestsIgnoreCase) {
         bool starts, ends;
     };
     const Case cases[] = {
-        {"Assets/Art/a.PNG", "assets/", true, false}, {"Assets/Art/a.PNG", ".png", false, true},
-        {"abc", "", true, true},                      {"", "", true, true},
-        {"ab", "abc", false, false},                  {"\xC3\x84pfel", "\xC3\xA4P", true, false},  // Äpfel / äP
+        {"Assets/Art/a.PNG", "assets/", true, false},
+        {"Assets/Art/a.PNG", ".png", false, true},
+        {"abc", "", true, true},
+        {"", "", true, true},
+        {"ab", "abc", false, false},
+        {"\xC3\x84pfel", "\xC3\xA4P", true, false},                     // Äpfel / äP
         {"\xD0\x96\xD0\xB0\xD1\x80", "\xD0\xB0\xD0\xA0", false, true},  // Жар ends with аР
         {"abc", "B", false, false},
     };
@@ -52,12 +55,17 @@ TEST(LFrameExtensionTextTest, RemovePiecesAndBlanks) {
 }
 
 TEST(LFrameExtensionTextTest, CaseChangesInPlace) {
-    std::string text = "myName \xC3\xA9t\xC3\xA9 \xCE\xB1\xCF\x82 \xD0\xB6 \xEF\xBD\x81 \xE4\xB8\xAD 7";  // été ας ж ａ 中
+    std::string text =
+        "myName \xC3\xA9t\xC3\xA9 \xCE\xB1\xCF\x82 \xD0\xB6 \xEF\xBD\x81 \xE4\xB8\xAD 7";  // été ας
+                                                                                           // ж ａ
+                                                                                           // 中
     std::string& same = ext::ToUpper_S(text);
     EXPECT_EQ(&same, &text);
-    EXPECT_EQ(text, "MYNAME \xC3\x89T\xC3\x89 \xCE\x91\xCE\xA3 \xD0\x96 \xEF\xBC\xA1 \xE4\xB8\xAD 7");
+    EXPECT_EQ(text,
+              "MYNAME \xC3\x89T\xC3\x89 \xCE\x91\xCE\xA3 \xD0\x96 \xEF\xBC\xA1 \xE4\xB8\xAD 7");
     EXPECT_EQ(&ext::ToLower_S(text), &text);
-    EXPECT_EQ(text, "myname \xC3\xA9t\xC3\xA9 \xCE\xB1\xCF\x83 \xD0\xB6 \xEF\xBD\x81 \xE4\xB8\xAD 7");
+    EXPECT_EQ(text,
+              "myname \xC3\xA9t\xC3\xA9 \xCE\xB1\xCF\x83 \xD0\xB6 \xEF\xBD\x81 \xE4\xB8\xAD 7");
 
     std::string invalid = "a\xFF\xC3z";
     EXPECT_EQ(ext::ToUpper_S(invalid), "A\xFF\xC3Z");  // stray bytes stay
@@ -84,7 +92,8 @@ TEST(LFrameExtensionTextTest, FormatExFillsCompositePlaceholders) {
     EXPECT_EQ(ext::Format_Ex("{0} of {1} {{done}}", 3, 10), "3 of 10 {done}");
     EXPECT_EQ(ext::Format_Ex("{1}{0}{1}", "a", 'b'), "bab");
     EXPECT_EQ(ext::Format_Ex("[{0,4}][{0,-4}][{1, 2 }]", 7, "long"), "[   7][7   ][long]");
-    EXPECT_EQ(ext::Format_Ex("[{0,3}]", "\xE4\xB8\xAD"), "[  \xE4\xB8\xAD]");  // widths count characters
+    EXPECT_EQ(ext::Format_Ex("[{0,3}]", "\xE4\xB8\xAD"),
+              "[  \xE4\xB8\xAD]");  // widths count characters
     EXPECT_EQ(ext::Format_Ex("{0}|{1}|{2}", true, 2.5f, std::string("s")), "True|2.5|s");
     EXPECT_EQ(ext::Format_Ex("{0}{1}", nullptr, "x"), "x");
     EXPECT_EQ(ext::Format_Ex("}}{{", 1), "}{");
@@ -93,16 +102,19 @@ TEST(LFrameExtensionTextTest, FormatExFillsCompositePlaceholders) {
     EXPECT_EQ(ext::Format_Ex("Hello {0}", std::vector<std::string>{}), "Hello {0}");
     EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(ext::Format_Ex("Hello {0} {1}", std::vector<std::string>{"Bo"}), "Hello {0} {1}");
-    EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{"Format_Ex Error Hello {0} {1}", "Bo"}));
+    EXPECT_EQ(log.texts(LogType::Error),
+              (std::vector<std::string>{"Format_Ex Error Hello {0} {1}", "Bo"}));
 }
 
 TEST(LFrameExtensionTextTest, FormatExThatDoesNotFitLogsTwoErrorsAndReturnsTheFormat) {
-    const std::string bad[] = {"{2}", "{", "}", "a}b", "{x}", "{0:F2}", "{0", "{ 0}", "{-1}", "{0,}", "{0,x}",
-                               "{1000000}"};
+    const std::string bad[] = {"{2}", "{",    "}",    "a}b",  "{x}",   "{0:F2}",
+                               "{0",  "{ 0}", "{-1}", "{0,}", "{0,x}", "{1000000}"};
     for (const auto& format : bad) {
         engine::LogCapture log;
         EXPECT_EQ(ext::Format_Ex(format, 1, "two"), format);
-        EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{"Format_Ex Error " + format, "1, two"})) << format;
+        EXPECT_EQ(log.texts(LogType::Error),
+                  (std::vector<std::string>{"Format_Ex Error " + format, "1, two"}))
+            << format;
         EXPECT_EQ(log.messages().size(), 2u);
     }
 }
@@ -115,12 +127,12 @@ TEST(LFrameExtensionTextTest, LengthsCountUtf16Units) {
     const Case cases[] = {
         {"", 0, 0},
         {"abc", 0, 3},
-        {"\xE4\xB8\xAD\xE6\x96\x87", 2, 4},          // 中文
-        {"a\xE4\xB8\xAD", 1, 3},                      // a中
-        {"\xF0\x9F\x98\x80", 1, 3},                   // one emoji: 4 bytes, 2 units
-        {"\xC3\xA9", 0, 2},                           // é: 2 bytes, 1 unit
-        {"\xC3\xA9\xC3\xA9", 1, 3},                   // éé
-        {"\xE3\x80\x80x\xE3\x81\x82", 2, 5},          // ideographic space, x, あ
+        {"\xE4\xB8\xAD\xE6\x96\x87", 2, 4},   // 中文
+        {"a\xE4\xB8\xAD", 1, 3},              // a中
+        {"\xF0\x9F\x98\x80", 1, 3},           // one emoji: 4 bytes, 2 units
+        {"\xC3\xA9", 0, 2},                   // é: 2 bytes, 1 unit
+        {"\xC3\xA9\xC3\xA9", 1, 3},           // éé
+        {"\xE3\x80\x80x\xE3\x81\x82", 2, 5},  // ideographic space, x, あ
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ext::GetChineseCharCount(c.text), c.chinese) << c.text;

@@ -25,17 +25,29 @@ enum Plain : unsigned char { PlainA = 1, PlainB = 200 };
 
 TEST(LFrameExtensionValueTest, ToIntTrimsAndWarnsWithTheUntrimmedText) {
     const std::pair<std::string, int> good[] = {
-        {" 42 ", 42}, {"\t-7\n", -7}, {"+15", 15}, {"0", 0}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"007", 7}, {"\xE3\x80\x80" "12" "\xC2\xA0", 12},  // ideographic and no-break spaces
+        {" 42 ", 42},
+        {"\t-7\n", -7},
+        {"+15", 15},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"007", 7},
+        {"\xE3\x80\x80"
+         "12"
+         "\xC2\xA0",
+         12},  // ideographic and no-break spaces
     };
-    const std::string bad[] = {"x", "", "   ", "2147483648", "-2147483649", "1.5", "1 2", "+-1", "0x10", "12a", "-"};
+    const std::string bad[] = {"x",   "",     "   ", "2147483648", "-2147483649", "1.5", "1 2",
+                               "+-1", "0x10", "12a", "-"};
     engine::LogCapture log;
     for (const auto& [text, want] : good) EXPECT_EQ(ext::ToInt(text), want) << text;
     EXPECT_TRUE(log.messages().empty());
     for (const auto& text : bad) {
         log.clear();
         EXPECT_EQ(ext::ToInt(text), 0) << text;
-        EXPECT_EQ(log.texts(LogType::Warning), (std::vector<std::string>{"ToInt error =[" + text + "]"})) << text;
+        EXPECT_EQ(log.texts(LogType::Warning),
+                  (std::vector<std::string>{"ToInt error =[" + text + "]"}))
+            << text;
     }
 }
 
@@ -55,9 +67,10 @@ TEST(LFrameExtensionValueTest, OtherParsersDoNotTrimAndLogErrors) {
     EXPECT_TRUE(log.messages().empty());
 
     const std::pair<std::string, std::string> bad[] = {
-        {"ToUint", " 1"}, {"ToUint", "-1"}, {"ToUint", "4294967296"}, {"ToUint", "x"},
-        {"ToLong", "1 "}, {"ToLong", "9223372036854775808"}, {"ToLong", ""},
-        {"ToFloat", " 1.5"}, {"ToFloat", "1,5"}, {"ToFloat", "1e40"}, {"ToFloat", "abc"}, {"ToFloat", ""},
+        {"ToUint", " 1"},    {"ToUint", "-1"},    {"ToUint", "4294967296"},
+        {"ToUint", "x"},     {"ToLong", "1 "},    {"ToLong", "9223372036854775808"},
+        {"ToLong", ""},      {"ToFloat", " 1.5"}, {"ToFloat", "1,5"},
+        {"ToFloat", "1e40"}, {"ToFloat", "abc"},  {"ToFloat", ""},
     };
     for (const auto& [member, text] : bad) {
         log.clear();
@@ -68,7 +81,8 @@ TEST(LFrameExtensionValueTest, OtherParsersDoNotTrimAndLogErrors) {
         } else {
             EXPECT_EQ(ext::ToFloat(text), 0.0f) << text;
         }
-        EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{member + " error " + text})) << text;
+        EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{member + " error " + text}))
+            << text;
         EXPECT_EQ(log.messages().size(), 1u);
     }
 }
@@ -83,7 +97,8 @@ TEST(LFrameExtensionValueTest, ToBoolOfTextsFloatsAndInts) {
     EXPECT_TRUE(log.messages().empty());
     EXPECT_FALSE(ext::ToBool("yes"));
     EXPECT_FALSE(ext::ToBool("1"));
-    EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{"ToBool error yes", "ToBool error 1"}));
+    EXPECT_EQ(log.texts(LogType::Error),
+              (std::vector<std::string>{"ToBool error yes", "ToBool error 1"}));
 
     EXPECT_FALSE(ext::ToBool(0.5f));
     EXPECT_TRUE(ext::ToBool(1.0f));
@@ -160,16 +175,18 @@ TEST(LFrameExtensionValueTest, ZeroLengthAndDigits) {
     EXPECT_FALSE(ext::EqualZero(2 * std::numeric_limits<float>::denorm_min()));
     EXPECT_FALSE(ext::EqualZero(1e-30f));
 
-    const std::pair<int, int> lengths[] = {{0, 0}, {7, 1}, {10, 2}, {4725, 4}, {INT32_MAX, 10}, {-1, 1}, {-4725, 1}};
+    const std::pair<int, int> lengths[] = {{0, 0},          {7, 1},  {10, 2},   {4725, 4},
+                                           {INT32_MAX, 10}, {-1, 1}, {-4725, 1}};
     for (const auto& [value, want] : lengths) EXPECT_EQ(ext::GetLength(value), want) << value;
 
     struct Digit {
         int val, index, want;
     };
-    const Digit digits[] = {{4725, 1, 5}, {4725, 2, 2}, {4725, 4, 4}, {4725, 5, -1}, {4725, 0, -1},
-                            {4725, -1, -1}, {0, 1, -1}, {-47, 1, 7}, {-47, 2, -1}, {INT32_MIN, 1, 8},
-                            {INT32_MAX, 10, 2}};
-    for (const auto& d : digits) EXPECT_EQ(ext::GetSubValue(d.val, d.index), d.want) << d.val << " " << d.index;
+    const Digit digits[] = {{4725, 1, 5},  {4725, 2, 2},      {4725, 4, 4},      {4725, 5, -1},
+                            {4725, 0, -1}, {4725, -1, -1},    {0, 1, -1},        {-47, 1, 7},
+                            {-47, 2, -1},  {INT32_MIN, 1, 8}, {INT32_MAX, 10, 2}};
+    for (const auto& d : digits)
+        EXPECT_EQ(ext::GetSubValue(d.val, d.index), d.want) << d.val << " " << d.index;
 }
 
 }  // namespace

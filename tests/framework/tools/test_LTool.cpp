@@ -25,7 +25,8 @@ TEST(LToolTest, ConnectStringJoinsTextFormsAndSkipsAbsentValues) {
     std::optional<int> some = 4;
     const std::string text = "x";
     lframe::LEnum member("Member");
-    EXPECT_EQ(LTool::ConnectString("a", 1, '-', 2.5f, absent, text, none, some, true, nullptr, Side::Right, member),
+    EXPECT_EQ(LTool::ConnectString("a", 1, '-', 2.5f, absent, text, none, some, true, nullptr,
+                                   Side::Right, member),
               "a1-2.5x4TrueRightMember");
     EXPECT_EQ(LTool::ConnectString(), "");
     EXPECT_EQ(LTool::ConnectString(0.1, -3, std::int64_t{1} << 40), "0.1-31099511627776");
@@ -53,7 +54,9 @@ TEST(LToolTest, ConnectStringReturnsLongJoinsWholeAndIsSafeAcrossThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 2000; ++i) {
-                if (LTool::ConnectString("t", t, "_", i) != "t" + std::to_string(t) + "_" + std::to_string(i)) ++wrong[t];
+                if (LTool::ConnectString("t", t, "_", i) !=
+                    "t" + std::to_string(t) + "_" + std::to_string(i))
+                    ++wrong[t];
             }
         });
     }
@@ -68,14 +71,16 @@ TEST(LToolTest, Md5OfTextsMatchesKnownDigests) {
         {"The quick brown fox jumps over the lazy dog", "9E107D9D372BB6826BD81D3542A419D6"},
         {"\xE4\xB8\xAD\xE6\x96\x87", "A7BAC2239FCDCB3A067903D8077C4A07"},  // "中文" as UTF-8
     };
-    for (const auto& [text, digest] : cases) EXPECT_EQ(LTool::StringToMD5Hash32(text), digest) << text;
+    for (const auto& [text, digest] : cases)
+        EXPECT_EQ(LTool::StringToMD5Hash32(text), digest) << text;
 }
 
 TEST(LToolTest, Md5OfAStreamStartsAtItsPositionAndMatchesTheTextDigest) {
     lframe::test::TempDir dir;
     const auto path = dir.path() / "data.bin";
     std::string content;
-    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i) content += static_cast<char>(i * 31 % 251);  // several chunks
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i)
+        content += static_cast<char>(i * 31 % 251);  // several chunks
     std::ofstream(path, std::ios::binary) << content;
 
     std::ifstream whole(path, std::ios::binary);
@@ -99,7 +104,8 @@ TEST(LToolTest, DigestsOnSeveralThreadsAtOnceStayCorrect) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 500; ++i) {
-                if (LTool::StringToMD5Hash32("abc") != "900150983CD24FB0D6963F7D28E17F72") ++wrong[t];
+                if (LTool::StringToMD5Hash32("abc") != "900150983CD24FB0D6963F7D28E17F72")
+                    ++wrong[t];
             }
         });
     }

@@ -36,7 +36,8 @@ TEST(LToolDirectoryTest, DeleteDirectoryRecursiveOrOnlyWhenEmpty) {
     TempDir tmp;
     writeText(tmp / "full/x/f.txt", "x");
     fs::create_directories(tmp / "empty");
-    EXPECT_THROW(LTool_Directory::DeleteDirectory(tmp.str() + "/full", false), lframe::LIOException);
+    EXPECT_THROW(LTool_Directory::DeleteDirectory(tmp.str() + "/full", false),
+                 lframe::LIOException);
     EXPECT_TRUE(fs::exists(tmp / "full/x/f.txt"));
     LTool_Directory::DeleteDirectory(tmp.str() + "/empty", false);
     LTool_Directory::DeleteDirectory(tmp.str() + "/full", true);
@@ -66,7 +67,8 @@ TEST(LToolDirectoryTest, RemoveEmptyDirectoryMakesOnePassAndKeepsTheTop) {
     LTool_Directory::RemoveEmptyDirectory(top.string());
     EXPECT_TRUE(fs::is_directory(top));  // never the top itself
 
-    EXPECT_THROW(LTool_Directory::RemoveEmptyDirectory((tmp / "missing").string()), lframe::LDirectoryNotFoundException);
+    EXPECT_THROW(LTool_Directory::RemoveEmptyDirectory((tmp / "missing").string()),
+                 lframe::LDirectoryNotFoundException);
 }
 
 }  // namespace

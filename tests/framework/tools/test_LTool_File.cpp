@@ -1,5 +1,5 @@
-// LTool_File over real temporary trees: enumeration, copy rules, atomic writes that keep the old file
-// on failure, byte-order marks and encodings, whole-file reads and MD5 digests.
+// LTool_File over real temporary trees: enumeration, copy rules, atomic writes that keep the old
+// file on failure, byte-order marks and encodings, whole-file reads and MD5 digests.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -26,7 +26,9 @@ using lframe::test::TempDir;
 using lframe::test::writeText;
 namespace fs = std::filesystem;
 
-std::set<std::string> AsSet(const std::vector<std::string>& list) { return {list.begin(), list.end()}; }
+std::set<std::string> AsSet(const std::vector<std::string>& list) {
+    return {list.begin(), list.end()};
+}
 
 // Every file below `dir`, as paths relative to it.
 std::set<std::string> TreeOf(const fs::path& dir) {
@@ -54,7 +56,8 @@ protected:
 TEST_F(LToolFileTest, GetAllFilesTakesEveryDepthWithCaseInsensitiveExtensions) {
     std::vector<std::string> all;
     LTool_File::GetAllFiles(p("src"), all);
-    EXPECT_EQ(AsSet(all), (std::set<std::string>{p("src/a.json"), p("src/B.META"), p("src/deep/er/c.lua"), p("src/deep/d.txt")}));
+    EXPECT_EQ(AsSet(all), (std::set<std::string>{p("src/a.json"), p("src/B.META"),
+                                                 p("src/deep/er/c.lua"), p("src/deep/d.txt")}));
 
     std::vector<std::string> meta;
     LTool_File::GetAllFiles(p("src"), meta, {".meta"});
@@ -93,7 +96,8 @@ TEST_F(LToolFileTest, CopyFileKeepsTheNameForFolderDestinationsAndWarnsOnMissing
     LTool_File::CopyFile(p("src/a.json"), p("out/"));
     LTool_File::CopyFile(p("src/a.json"), p("out/inner"), true);
     LTool_File::CopyFile(p("src/deep/d.txt"), p("out/renamed.txt"));
-    EXPECT_EQ(TreeOf(tmp_ / "out"), (std::set<std::string>{"a.json", "inner/a.json", "renamed.txt"}));
+    EXPECT_EQ(TreeOf(tmp_ / "out"),
+              (std::set<std::string>{"a.json", "inner/a.json", "renamed.txt"}));
 
     writeText(tmp_ / "out/renamed.txt", "old and longer content");
     LTool_File::CopyFile(p("src/deep/d.txt"), p("out/renamed.txt"));
@@ -105,7 +109,8 @@ TEST_F(LToolFileTest, CopyFileKeepsTheNameForFolderDestinationsAndWarnsOnMissing
 
 TEST_F(LToolFileTest, CopyAllFilesIntoTheDestinationOrAChildNamedAfterTheSource) {
     LTool_File::CopyAllFiles(p("src"), p("flat"), false);
-    EXPECT_EQ(TreeOf(tmp_ / "flat"), (std::set<std::string>{"a.json", "B.META", "deep/er/c.lua", "deep/d.txt"}));
+    EXPECT_EQ(TreeOf(tmp_ / "flat"),
+              (std::set<std::string>{"a.json", "B.META", "deep/er/c.lua", "deep/d.txt"}));
 
     writeText(tmp_ / "child/src/stale.txt", "from an earlier copy");
     LTool_File::CopyAllFiles(p("src/"), p("child"), true, {".lua", ".json"});
@@ -135,7 +140,8 @@ TEST_F(LToolFileTest, CopyAllFilesReplacesOnlyTheLeadingRootText) {
 TEST_F(LToolFileTest, CopyAllFilesExceptChoosesTheChildModeByTheTrailingSlash) {
     writeText(tmp_ / "out/src/stale.txt", "old");
     LTool_File::CopyAllFilesExcept(p("src"), p("out/"), {".meta"});
-    EXPECT_EQ(TreeOf(tmp_ / "out"), (std::set<std::string>{"src/a.json", "src/deep/er/c.lua", "src/deep/d.txt"}));
+    EXPECT_EQ(TreeOf(tmp_ / "out"),
+              (std::set<std::string>{"src/a.json", "src/deep/er/c.lua", "src/deep/d.txt"}));
 
     LTool_File::CopyAllFilesExcept(p("src"), p("direct"), {".meta", ".txt"});
     EXPECT_EQ(TreeOf(tmp_ / "direct"), (std::set<std::string>{"a.json", "deep/er/c.lua"}));
@@ -182,8 +188,10 @@ TEST_F(LToolFileTest, FailedReplaceLeavesTheOldFileWholeAndNoTemporaryBehind) {
     const std::string before = readText(target);
     {
         FileSizeLimit limit(1024);
-        EXPECT_THROW(LTool_File::WriteAllText(target, std::string(64 * 1024, 'n')), lframe::LIOException);
-        EXPECT_THROW(LTool_File::CreateFile(target, LTool_File::Bytes(64 * 1024, 7)), lframe::LIOException);
+        EXPECT_THROW(LTool_File::WriteAllText(target, std::string(64 * 1024, 'n')),
+                     lframe::LIOException);
+        EXPECT_THROW(LTool_File::CreateFile(target, LTool_File::Bytes(64 * 1024, 7)),
+                     lframe::LIOException);
     }
     EXPECT_EQ(readText(target), before);
     EXPECT_EQ(TreeOf(tmp_ / "keep"), std::set<std::string>{"table.json"});
@@ -191,8 +199,9 @@ TEST_F(LToolFileTest, FailedReplaceLeavesTheOldFileWholeAndNoTemporaryBehind) {
     // A directory in the way fails the same way and stays as it was.
     writeText(tmp_ / "dir.json/inside.txt", "x");
     EXPECT_THROW(LTool_File::CreateFile(p("dir.json"), LTool_File::Bytes{1}), lframe::LIOException);
-    EXPECT_EQ(TreeOf(tmp_.path()), (std::set<std::string>{"dir.json/inside.txt", "keep/table.json", "src/a.json", "src/B.META",
-                                                   "src/deep/d.txt", "src/deep/er/c.lua"}));
+    EXPECT_EQ(TreeOf(tmp_.path()),
+              (std::set<std::string>{"dir.json/inside.txt", "keep/table.json", "src/a.json",
+                                     "src/B.META", "src/deep/d.txt", "src/deep/er/c.lua"}));
 }
 
 TEST_F(LToolFileTest, WriteAllTextWritesTheUtf8MarkAndReadAllTextDropsIt) {
@@ -215,10 +224,19 @@ TEST_F(LToolFileTest, ReadAllTextDecodesEveryByteOrderMark) {
     const Case cases[] = {
         {"plain UTF-8", expected},
         {"UTF-8", "\xEF\xBB\xBF" + expected},
-        {"UTF-16LE", std::string("\xFF\xFE" "A\x00\xE9\x00\xAC\x20\x3D\xD8\x00\xDE", 12)},
-        {"UTF-16BE", std::string("\xFE\xFF" "\x00" "A\x00\xE9\x20\xAC\xD8\x3D\xDE\x00", 12)},
-        {"UTF-32LE", std::string("\xFF\xFE\x00\x00" "A\x00\x00\x00\xE9\x00\x00\x00\xAC\x20\x00\x00\x00\xF6\x01\x00", 20)},
-        {"UTF-32BE", std::string("\x00\x00\xFE\xFF\x00\x00\x00" "A\x00\x00\x00\xE9\x00\x00\x20\xAC\x00\x01\xF6\x00", 20)},
+        {"UTF-16LE", std::string("\xFF\xFE"
+                                 "A\x00\xE9\x00\xAC\x20\x3D\xD8\x00\xDE",
+                                 12)},
+        {"UTF-16BE", std::string("\xFE\xFF"
+                                 "\x00"
+                                 "A\x00\xE9\x20\xAC\xD8\x3D\xDE\x00",
+                                 12)},
+        {"UTF-32LE", std::string("\xFF\xFE\x00\x00"
+                                 "A\x00\x00\x00\xE9\x00\x00\x00\xAC\x20\x00\x00\x00\xF6\x01\x00",
+                                 20)},
+        {"UTF-32BE", std::string("\x00\x00\xFE\xFF\x00\x00\x00"
+                                 "A\x00\x00\x00\xE9\x00\x00\x20\xAC\x00\x01\xF6\x00",
+                                 20)},
     };
     for (const Case& c : cases) {
         writeText(tmp_ / "enc.txt", c.bytes);
@@ -228,7 +246,8 @@ TEST_F(LToolFileTest, ReadAllTextDecodesEveryByteOrderMark) {
     writeText(tmp_ / "latin1.txt", "caf\xE9");
     EXPECT_EQ(LTool_File::ReadAllText(p("latin1.txt"), "ISO-8859-1"), "caf\xC3\xA9");
     EXPECT_EQ(LTool_File::ReadAllText(p("enc.txt"), "ISO-8859-1"), expected);
-    EXPECT_THROW((void)LTool_File::ReadAllText(p("latin1.txt"), "NO-SUCH-ENCODING"), lframe::LEncodingException);
+    EXPECT_THROW((void)LTool_File::ReadAllText(p("latin1.txt"), "NO-SUCH-ENCODING"),
+                 lframe::LEncodingException);
 }
 
 TEST_F(LToolFileTest, ConvertEncodingRewritesInPlaceOrIntoANewFile) {
@@ -244,22 +263,26 @@ TEST_F(LToolFileTest, ConvertEncodingRewritesInPlaceOrIntoANewFile) {
     EXPECT_FALSE(fs::exists(tmp_ / "c/never.txt"));
     // Text that the target cannot hold is an error, not a silently damaged file.
     LTool_File::WriteAllText(p("c/euro.txt"), "\xE2\x82\xAC");
-    EXPECT_THROW(LTool_File::ConvertEncoding(p("c/euro.txt"), "ISO-8859-1"), lframe::LEncodingException);
+    EXPECT_THROW(LTool_File::ConvertEncoding(p("c/euro.txt"), "ISO-8859-1"),
+                 lframe::LEncodingException);
     EXPECT_EQ(LTool_File::ReadAllText(p("c/euro.txt")), "\xE2\x82\xAC");
 }
 
 TEST_F(LToolFileTest, ReadFileBytesByRecordThrowsAndByPathLogsAndGivesNone) {
     const LFileInfo table(p("src/a.json"));
     EXPECT_EQ(LTool_File::ReadFileBytes(table), (LTool_File::Bytes{'{', '}'}));
-    EXPECT_THROW((void)LTool_File::ReadFileBytes(LFileInfo(p("src/none"))), lframe::LFileNotFoundException);
+    EXPECT_THROW((void)LTool_File::ReadFileBytes(LFileInfo(p("src/none"))),
+                 lframe::LFileNotFoundException);
 
     EXPECT_EQ(LTool_File::ReadFileBytes(p("src/a.json")), (LTool_File::Bytes{'{', '}'}));
     EXPECT_EQ(LTool_File::ReadFileBytes(p("src/none")), std::nullopt);
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "ReadFileBytes Exception: file not found"));
+    EXPECT_TRUE(
+        log_.containsFragment(engine::LogType::Error, "ReadFileBytes Exception: file not found"));
 
     LTool_File::WriteFileBytes(LFileInfo(p("src/a.json")), LTool_File::Bytes{'x'});
     EXPECT_EQ(readText(tmp_ / "src/a.json"), "x");
-    EXPECT_THROW(LTool_File::WriteFileBytes(LFileInfo(p("no/dir/f")), LTool_File::Bytes{'x'}), lframe::LIOException);
+    EXPECT_THROW(LTool_File::WriteFileBytes(LFileInfo(p("no/dir/f")), LTool_File::Bytes{'x'}),
+                 lframe::LIOException);
 
     EXPECT_EQ(LTool_File::GetFileStream(p("src/none")), nullptr);
     auto stream = LTool_File::GetFileStream(p("src/deep/d.txt"));
@@ -275,7 +298,8 @@ TEST_F(LToolFileTest, RenameDeleteAndExists) {
     EXPECT_EQ(readText(tmp_ / "r/dest.txt"), "text");
     EXPECT_FALSE(LTool_File::Exists(p("src/deep/d.txt")));
     LTool_File::RenameFile(p("src/deep/d.txt"), p("r/other.txt"));
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "srcFile not found " + p("src/deep/d.txt")));
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Warning, "srcFile not found " + p("src/deep/d.txt")));
 
     EXPECT_TRUE(LTool_File::Exists(p("r/dest.txt")));
     EXPECT_FALSE(LTool_File::Exists(p("r")));  // a directory is no file
@@ -308,7 +332,8 @@ TEST_F(LToolFileTest, GetFileMD5MatchesKnownDigests) {
     EXPECT_EQ(right, expected);
 
     EXPECT_EQ(LTool_File::GetFileMD5(p("missing.bin")), "");
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "read md5 file error : " + p("missing.bin") + " e: "));
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error,
+                                      "read md5 file error : " + p("missing.bin") + " e: "));
     EXPECT_EQ(LTool_File::GetFileMD5(p("src")), "");  // a directory cannot be read
 }
 

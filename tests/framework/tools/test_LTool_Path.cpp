@@ -87,8 +87,10 @@ TEST(LToolPathTest, RemoveExtensionOnlyCountsADotInTheLastName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"UI/Login.png", "UI/Login"}, {"a.b/c", "a.b/c"},       {"x.tar.gz", "x.tar"},   {"dir.old/file", "dir.old/file"},
-        {"name.", "name."},           {".gitignore", ""},       {"a\\b.c\\d", "a\\b.c\\d"}, {"a\\b.txt", "a\\b"},
+        {"UI/Login.png", "UI/Login"}, {"a.b/c", "a.b/c"},
+        {"x.tar.gz", "x.tar"},        {"dir.old/file", "dir.old/file"},
+        {"name.", "name."},           {".gitignore", ""},
+        {"a\\b.c\\d", "a\\b.c\\d"},   {"a\\b.txt", "a\\b"},
         {"plain", "plain"},           {"", ""},
     };
     for (const Case& c : cases) {
@@ -110,7 +112,8 @@ TEST(LToolPathTest, AssetPathToAssetNameStripsTheAssetRootsInAnyCase) {
         {"Assets/BundleData", ""},
         {"Assets/FileData", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(LTool_Path::AssetPathToAssetName(c.path), c.expected) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(LTool_Path::AssetPathToAssetName(c.path), c.expected) << c.path;
 }
 
 TEST(LToolPathTest, CaseInsensitivePrefixSuffixAndDirectoryTests) {
@@ -130,9 +133,9 @@ TEST(LToolPathTest, SafeFileNamesStayInsideTheirDirectory) {
         bool safe;
     };
     const Case cases[] = {
-        {"a.b", true},           {"Bundle/ui/a.b", true},  {"..a/b..", true},  {"./a", true},
-        {"", true},              {"../a", false},          {"a/../../b", false}, {"a\\..\\b", false},
-        {"..", false},           {"/etc/passwd", false},   {"\\share\\x", false}, {"C:x", false},
+        {"a.b", true},   {"Bundle/ui/a.b", true}, {"..a/b..", true},     {"./a", true},
+        {"", true},      {"../a", false},         {"a/../../b", false},  {"a\\..\\b", false},
+        {"..", false},   {"/etc/passwd", false},  {"\\share\\x", false}, {"C:x", false},
         {"a/..", false},
     };
     for (const Case& c : cases) EXPECT_EQ(LTool_Path::IsSafeFileName(c.name), c.safe) << c.name;

@@ -44,7 +44,8 @@ TEST(LToolVectorTest, ExtendedPointContinuesTheLineOrStaysOnTheTarget) {
     expectNear(LTool_Vector::GetExtendedPoint({0, 0, 0}, {0, 0, 2}, 3.0f), {0, 0, 5});
     expectNear(LTool_Vector::GetExtendedPoint({1, 1, 1}, {4, 5, 1}, 5.0f), {7, 9, 1});
     expectNear(LTool_Vector::GetExtendedPoint({2, 2, 2}, {2, 2, 2}, 10.0f), {2, 2, 2});
-    expectNear(LTool_Vector::GetExtendedPoint({2, 2, 2}, {2, 2, 2.000001f}, 10.0f), {2, 2, 2.000001f});
+    expectNear(LTool_Vector::GetExtendedPoint({2, 2, 2}, {2, 2, 2.000001f}, 10.0f),
+               {2, 2, 2.000001f});
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HttpTestServer.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
 
 namespace lframe::test {
 namespace {
@@ -51,24 +51,33 @@ TEST_F(LDownloadTest, CopiesOneFileAndReplacesTheOldCopy) {
     http_.serve("/VersionCode.json", "\xEF\xBB\xBFnew");
     http_.start();
     writeText(dest_ + "/VersionCode.json", "old");
-    ASSERT_TRUE(run(download_->LoadFileByPath(http_.url("/VersionCode.json"), dest_ + "/VersionCode.json")));
-    EXPECT_EQ(readText(dest_ + "/VersionCode.json"), "\xEF\xBB\xBFnew") << "bytes are written as received";
+    ASSERT_TRUE(run(
+        download_->LoadFileByPath(http_.url("/VersionCode.json"), dest_ + "/VersionCode.json")));
+    EXPECT_EQ(readText(dest_ + "/VersionCode.json"), "\xEF\xBB\xBFnew")
+        << "bytes are written as received";
 }
 
 TEST_F(LDownloadTest, FailedCopyWarnsTwiceAndKeepsTheEarlierFile) {
-    auto packaged = (engine::Application::packagedDataPath() / "AssetData" / "FrameSetting.json").generic_string();
-    auto persistent = (engine::Application::persistentDataPath() / "AssetData" / "FrameSetting.json").generic_string();
+    auto packaged = (engine::Application::packagedDataPath() / "AssetData" / "FrameSetting.json")
+                        .generic_string();
+    auto persistent =
+        (engine::Application::persistentDataPath() / "AssetData" / "FrameSetting.json")
+            .generic_string();
     writeText(persistent, "earlier start");
     ASSERT_TRUE(run(download_->LoadFileByPath(packaged, persistent)));
     EXPECT_EQ(readText(persistent), "earlier start");
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "url = " + packaged));
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning,
-                              "LoadFileByPath Error srcPath = " + packaged + " destPath = " + persistent));
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Warning,
+                      "LoadFileByPath Error srcPath = " + packaged + " destPath = " + persistent));
 }
 
 TEST_F(LDownloadTest, CopiesAPackagedFileByPath) {
-    auto packaged = (engine::Application::packagedDataPath() / "AssetData" / "FrameSetting.json").generic_string();
-    auto persistent = (engine::Application::persistentDataPath() / "AssetData" / "FrameSetting.json").generic_string();
+    auto packaged = (engine::Application::packagedDataPath() / "AssetData" / "FrameSetting.json")
+                        .generic_string();
+    auto persistent =
+        (engine::Application::persistentDataPath() / "AssetData" / "FrameSetting.json")
+            .generic_string();
     writeText(packaged, "{\"UseFrame\":true}");
     ASSERT_TRUE(run(download_->LoadFileByPath(packaged, persistent)));
     EXPECT_EQ(readText(persistent), "{\"UseFrame\":true}");
@@ -86,27 +95,33 @@ TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
     http_.serveHeld("/root/a.b", "A");
     http_.serve("/root/Bundle/c.b", "C");
     http_.start();
-    host_->startTask(awaitTask(download_->LoadFileByPath(http_.url("/root"), {"a.b", "missing.b", "Bundle/c.b"}, dest_),
-                               &ended_));
+    host_->startTask(awaitTask(
+        download_->LoadFileByPath(http_.url("/root"), {"a.b", "missing.b", "Bundle/c.b"}, dest_),
+        &ended_));
     // The first file is held by the server; give the list every chance to run ahead.
-    for (int i = 0; i < 10000 && http_.requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && http_.requests().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     step(0.01, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(ended_);
-    EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/a.b"}) << "the second waits for the first";
-    EXPECT_EQ(download_->downloadUrls, (std::vector<std::string>{"a.b", "missing.b", "Bundle/c.b"}));
+    EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/a.b"})
+        << "the second waits for the first";
+    EXPECT_EQ(download_->downloadUrls,
+              (std::vector<std::string>{"a.b", "missing.b", "Bundle/c.b"}));
     http_.openGate();
     for (int i = 0; i < 2000 && !ended_; ++i) {
         engine_->workers().waitIdle();
         step(0.01);
     }
     ASSERT_TRUE(ended_);
-    EXPECT_EQ(http_.requests(), (std::vector<std::string>{"/root/a.b", "/root/missing.b", "/root/Bundle/c.b"}));
+    EXPECT_EQ(http_.requests(),
+              (std::vector<std::string>{"/root/a.b", "/root/missing.b", "/root/Bundle/c.b"}));
     EXPECT_EQ(readText(dest_ + "/a.b"), "A");
     EXPECT_FALSE(std::filesystem::exists(dest_ + "/missing.b"));
     EXPECT_EQ(readText(dest_ + "/Bundle/c.b"), "C") << "sub-directories are made";
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "LoadFileByPath Error srcPath = " + http_.url("/root/missing.b") +
-                                                            " destPath = " + dest_ + "/missing.b"));
+    EXPECT_TRUE(log_.contains(engine::LogType::Warning,
+                              "LoadFileByPath Error srcPath = " + http_.url("/root/missing.b") +
+                                  " destPath = " + dest_ + "/missing.b"));
     EXPECT_TRUE(download_->downloadUrls.empty());
 }
 
@@ -122,16 +137,18 @@ TEST_F(LDownloadTest, NamesThatLeaveTheDestinationAreRefused) {
     http_.serve("/root/evil.b", "evil");
     http_.start();
     const std::string outside = (root_ / "persistent" / "outside.b").generic_string();
-    const std::vector<std::string> names = {"../evil.b", "Bundle/../../evil.b", outside, "..\\evil.b", "ok.b"};
+    const std::vector<std::string> names = {"../evil.b", "Bundle/../../evil.b", outside,
+                                            "..\\evil.b", "ok.b"};
     ASSERT_TRUE(run(download_->LoadFileByPath(http_.url("/root"), names, dest_)));
-    EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/ok.b"}) << "refused names are not even fetched";
+    EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/ok.b"})
+        << "refused names are not even fetched";
     EXPECT_EQ(readText(dest_ + "/ok.b"), "ok");
     EXPECT_FALSE(std::filesystem::exists(root_ / "persistent" / "evil.b"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "evil.b"));
     EXPECT_FALSE(std::filesystem::exists(outside));
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
-        EXPECT_TRUE(log_.contains(engine::LogType::Warning,
-                                  "LoadFileByPath refused fileName = " + names[i] + " destPath = " + dest_))
+        EXPECT_TRUE(log_.contains(engine::LogType::Warning, "LoadFileByPath refused fileName = " +
+                                                                names[i] + " destPath = " + dest_))
             << names[i];
 }
 

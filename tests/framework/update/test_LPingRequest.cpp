@@ -24,8 +24,8 @@ class Host : public engine::Behaviour {};
 class StandInPing final : public engine::PingBackend {
 public:
     explicit StandInPing(std::optional<std::uint32_t> reply) : reply_(reply) {}
-    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds, const std::atomic<bool>&,
-                                      std::string&) override {
+    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
+                                      const std::atomic<bool>&, std::string&) override {
         return reply_;
     }
 
@@ -36,8 +36,8 @@ private:
 /// Never answers; records when its ping is dropped (the worker sees the cancel).
 class SilentPing final : public engine::PingBackend {
 public:
-    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds, const std::atomic<bool>& cancelled,
-                                      std::string&) override {
+    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
+                                      const std::atomic<bool>& cancelled, std::string&) override {
         while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dropped = true;
         return std::nullopt;
@@ -143,9 +143,11 @@ TEST_F(LPingRequestTest, LoopbackAnswersARealEcho) {
         step(0.01);
     }
     ASSERT_TRUE(ended_);
-    if (request->IsTimeOut() && request->ping && request->ping->error().rfind("Cannot open an ICMP socket", 0) == 0)
+    if (request->IsTimeOut() && request->ping &&
+        request->ping->error().rfind("Cannot open an ICMP socket", 0) == 0)
         GTEST_SKIP() << "this sandbox allows neither ICMP socket kind: " << request->ping->error();
-    EXPECT_EQ(request->Code, RequestResultCode::OK) << (request->ping ? request->ping->error() : "");
+    EXPECT_EQ(request->Code, RequestResultCode::OK)
+        << (request->ping ? request->ping->error() : "");
     ASSERT_EQ(results_.size(), 1u);
     EXPECT_GE(results_[0], 0.0f);
     EXPECT_LT(results_[0], 5.0f);

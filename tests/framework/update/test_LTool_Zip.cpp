@@ -30,7 +30,8 @@ engine::FrameTask awaitTask(engine::FrameTask inner, bool* ended) {
 std::map<std::string, std::string> treeOf(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(dir).generic_string()] = readText(entry.path());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(dir).generic_string()] = readText(entry.path());
     return files;
 }
 
@@ -74,7 +75,8 @@ TEST_F(LToolZipTest, PackAndUnpackRoundTrip) {
 
     auto names = entryNames(archive);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-              (std::set<std::string>{"a.txt", "Bundle/ui.b", "Bundle/Deep/héros 英雄.b", "Bundle/Deep/empty.txt"}))
+              (std::set<std::string>{"a.txt", "Bundle/ui.b", "Bundle/Deep/héros 英雄.b",
+                                     "Bundle/Deep/empty.txt"}))
         << ".meta files stay out, names are relative to the root";
 
     // Deflated with the current local time on every entry, and UTF-8 names flagged as such.
@@ -107,7 +109,8 @@ TEST_F(LToolZipTest, TheWorkIsDoneInTheFirstStepThenOneFrame) {
     LTool_Zip::Compress((root_ / "src").generic_string() + "/", archive);
     const fs::path target = root_ / "out";
     host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target.generic_string()), &ended_));
-    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero") << "written before any frame ran";
+    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero")
+        << "written before any frame ran";
     EXPECT_FALSE(ended_);
     step(0.01);
     EXPECT_TRUE(ended_);
@@ -127,7 +130,8 @@ TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
 }
 
 TEST_F(LToolZipTest, ProgressForFourEntries) {
-    for (const char* name : {"1.txt", "2.txt", "d/3.txt", "d/4.txt"}) writeText(root_ / "four" / name, name);
+    for (const char* name : {"1.txt", "2.txt", "d/3.txt", "d/4.txt"})
+        writeText(root_ / "four" / name, name);
     const std::string archive = (root_ / "four.zip").generic_string();
     LTool_Zip::Compress((root_ / "four").generic_string(), archive);
     std::vector<float> progress;
@@ -182,7 +186,8 @@ TEST_F(LToolZipTest, HostileEntriesAreSkippedAndDirectoryEntriesOnlyMakeDirector
     const fs::path target = root_ / "sandbox" / "File";
     ASSERT_TRUE(unpack(archive.generic_string(), target.generic_string()));
 
-    EXPECT_EQ(treeOf(root_ / "sandbox"), (std::map<std::string, std::string>{{"File/ok/fine.txt", "fine"}}));
+    EXPECT_EQ(treeOf(root_ / "sandbox"),
+              (std::map<std::string, std::string>{{"File/ok/fine.txt", "fine"}}));
     EXPECT_TRUE(fs::is_directory(target / "empty dir"));
     EXPECT_FALSE(fs::exists(root_ / "abs.txt"));
     EXPECT_FALSE(fs::exists(root_ / "up2.txt"));
@@ -207,7 +212,8 @@ TEST_F(LToolZipTest, EntryNamesTakeOffOnlyTheLeadingRoot) {
         {cwd + "/Build/File/Bundle/a.b", "Build/File", "Bundle/a.b"},
         {cwd + "/Build/File/a.b", "Build/./File/", "a.b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LTool_Zip::EntryName(c.file, c.root), c.entry) << c.file << " under " << c.root;
+    for (const auto& c : cases)
+        EXPECT_EQ(LTool_Zip::EntryName(c.file, c.root), c.entry) << c.file << " under " << c.root;
 }
 
 TEST_F(LToolZipTest, DamagedArchiveStopsTheUnpackWithTheError) {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HttpTestServer.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
 
 namespace lframe::test {
 namespace {
@@ -67,7 +67,8 @@ TEST_F(LWebRequestTest, FailuresLeaveTheBodyAbsentAndWarnOnce) {
     EXPECT_FALSE(notFound.IsValid());
     EXPECT_FALSE(notFound.bytes.has_value());
     EXPECT_FALSE(notFound.text.has_value());
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "err = HTTP 404 Not Found url = " + http_.url("/missing.b")));
+    EXPECT_TRUE(log_.contains(engine::LogType::Warning,
+                              "err = HTTP 404 Not Found url = " + http_.url("/missing.b")));
 
     // The time-out is set before the first poll and must apply.
     LWebRequest late(http_.url("/held"));
@@ -85,7 +86,8 @@ TEST_F(LWebRequestTest, SlowBodyArrivesWhole) {
         r.length = 4 * 1000;
         r.stream = [](const auto& write) {
             for (int i = 0; i < 4; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the server is slow, not the test
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(30));  // the server is slow, not the test
                 if (!write(std::string(1000, static_cast<char>('a' + i)))) return;
             }
         };
@@ -109,7 +111,8 @@ TEST_F(LWebRequestTest, PackagedFilesByPathAndFileUrl) {
         ASSERT_TRUE(request.IsValid()) << url;
         EXPECT_EQ(request.text, "{\"UseFrame\":true}") << url;
     }
-    LWebRequest missing((engine::Application::packagedDataPath() / "nothing.json").generic_string());
+    LWebRequest missing(
+        (engine::Application::packagedDataPath() / "nothing.json").generic_string());
     ASSERT_TRUE(run(missing));
     EXPECT_FALSE(missing.IsValid());
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "url = " + missing.Url()));
