@@ -18,7 +18,7 @@ struct ScrambleOptions {
     std::vector<std::string> extensions;
 };
 
-void Run(const ScrambleOptions& options) {
+void run(const ScrambleOptions& options) {
     if (std::filesystem::is_directory(options.path)) {
         const auto& extensions =
             options.extensions.empty() ? lframe::LDefine::FileExtension::Files : options.extensions;
@@ -47,7 +47,7 @@ cli::RegisterCommand reg([](CLI::App& app) {
                     ".lua .txt .bytes .json)");
     cmd->callback([options] {
         try {
-            Run(*options);
+            run(*options);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "scramble: %s\n", e.what());
             cli::exitCode() = 1;

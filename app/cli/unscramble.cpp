@@ -22,7 +22,7 @@ struct UnscrambleOptions {
     std::vector<std::string> extensions;
 };
 
-void RunFolder(const UnscrambleOptions& options) {
+void runFolder(const UnscrambleOptions& options) {
     const auto& extensions =
         options.extensions.empty() ? lframe::LDefine::FileExtension::Files : options.extensions;
     for (const std::string& extension : extensions)
@@ -30,7 +30,7 @@ void RunFolder(const UnscrambleOptions& options) {
 }
 
 // One file: its name must end with the extension given (any letter case), or with its own.
-bool RunFile(const UnscrambleOptions& options) {
+bool runFile(const UnscrambleOptions& options) {
     const std::string extension = options.extensions.empty()
                                       ? std::filesystem::path(options.path).extension().string()
                                       : options.extensions.front();
@@ -70,8 +70,8 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->callback([options] {
         try {
             if (std::filesystem::is_directory(options->path))
-                RunFolder(*options);
-            else if (!RunFile(*options))
+                runFolder(*options);
+            else if (!runFile(*options))
                 cli::exitCode() = 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "unscramble: %s\n", e.what());

@@ -118,7 +118,10 @@ bool PlayerPrefs::save() {
     auto& s = state();
     if (!s.values || !s.dirty) return true;
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : *s.values) {
+    // Not a structured binding: lambdas may capture those only since C++20, and clang-tidy's
+    // parser (clang 14) does not take it yet.
+    for (const auto& entry : *s.values) {
+        const auto& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -129,7 +132,7 @@ bool PlayerPrefs::save() {
                 else
                     json[key] = {{"string", v}};
             },
-            value);
+            entry.second);
     }
     std::string error;
     if (!writeFileAtomically(filePath(), json.dump(2), &error)) {
