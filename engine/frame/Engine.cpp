@@ -51,6 +51,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
+    templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);
+    templates_->holdsTemplates_ = true;
 }
 
 Engine::~Engine() {
@@ -264,6 +266,7 @@ void Engine::destroyAllObjects() {
              for (const auto& s : scenes_)
                  if (s.get() != keptAlive_) order.push_back(s.get());
              order.push_back(keptAlive_);
+             order.push_back(templates_.get());
              return order;
          }())) {
         std::vector<SceneObject*> roots = scene->rootObjects();

@@ -109,6 +109,10 @@ public:
 
     [[nodiscard]] Scene& activeScene() noexcept { return *activeScene_; }
     [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
+    /// Where object templates live, outside every scene: objects there are never active in their
+    /// hierarchy (no callbacks run), and objects cannot be moved between it and a scene. It is
+    /// not one of scenes(); shutdown() destroys what it holds.
+    [[nodiscard]] Scene& templateScene() noexcept { return *templates_; }
     /// A new, empty, loaded scene.
     Scene& createScene(std::string name);
     void setActiveScene(Scene& scene) noexcept { activeScene_ = &scene; }
@@ -170,6 +174,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* keptAlive_ = nullptr;
+    std::unique_ptr<Scene> templates_;
     int nextSceneHandle_ = 1;
 
     // Behaviours in the order they were added, one list per pass (update, late update). A

@@ -9,12 +9,6 @@
 
 namespace engine {
 
-void Behaviour::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    Lifecycle::refresh(*this);
-}
-
 FrameTaskHandle Behaviour::startTask(FrameTask task) {
     if (isBeingDestroyed() || !isAlive()) {
         Log::error("A frame task cannot be started on {0}: the behaviour is being destroyed",
@@ -32,14 +26,16 @@ void Behaviour::stopAllTasks() {
     Engine::instance().tasks().stopTasksOf(*this);
 }
 
-Behaviour::DelayedCallId Behaviour::callLater(double seconds, std::function<void()> action) {
-    return Engine::instance().delayedCalls().add(*this, seconds, 0.0, false, std::move(action));
+Behaviour::DelayedCallId Behaviour::callLater(double seconds, std::function<void()> action,
+                                              std::string key) {
+    return Engine::instance().delayedCalls().add(*this, seconds, 0.0, false, std::move(action),
+                                                 std::move(key));
 }
 
 Behaviour::DelayedCallId Behaviour::callRepeating(double firstDelay, double interval,
-                                                  std::function<void()> action) {
+                                                  std::function<void()> action, std::string key) {
     return Engine::instance().delayedCalls().add(*this, firstDelay, interval, true,
-                                                 std::move(action));
+                                                 std::move(action), std::move(key));
 }
 
 void Behaviour::cancelDelayedCall(DelayedCallId id) {
@@ -48,8 +44,14 @@ void Behaviour::cancelDelayedCall(DelayedCallId id) {
 void Behaviour::cancelDelayedCalls() {
     Engine::instance().delayedCalls().cancelAll(*this);
 }
+void Behaviour::cancelDelayedCalls(std::string_view key) {
+    Engine::instance().delayedCalls().cancelKeyed(*this, key);
+}
 bool Behaviour::hasPendingDelayedCall() const {
     return delayedCallCount_ > 0;
+}
+bool Behaviour::hasPendingDelayedCall(std::string_view key) const {
+    return Engine::instance().delayedCalls().hasPendingKeyed(*this, key);
 }
 bool Behaviour::isDelayedCallPending(DelayedCallId id) const {
     return Engine::instance().delayedCalls().isPending(*this, id);

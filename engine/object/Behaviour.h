@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Component.h"
@@ -48,9 +50,8 @@ namespace engine {
 /// \endcode
 class Behaviour : public Component {
 public:
-    [[nodiscard]] bool enabled() const noexcept { return enabled_; }
-    void setEnabled(bool enabled);
-    /// Enabled, created, and its object active in the hierarchy.
+    /// Enabled, created, and its object active in the hierarchy (onEnabled ran and onDisabled has
+    /// not since). Enabling and disabling is Component::setEnabled.
     [[nodiscard]] bool isActiveAndEnabled() const noexcept { return active_; }
 
     /// Runs `task` at once up to its first wait. Refused (logged, empty handle) when this
@@ -60,15 +61,21 @@ public:
     void stopAllTasks();
 
     using DelayedCallId = std::uint64_t;
-    /// Calls `action` once after `seconds` of scaled game time.
-    DelayedCallId callLater(double seconds, std::function<void()> action);
+    /// Calls `action` once after `seconds` of scaled game time. A non-empty `key` names the call
+    /// ("the pending calls of that method") for the keyed cancel and test below.
+    DelayedCallId callLater(double seconds, std::function<void()> action, std::string key = {});
     /// Calls `action` after `firstDelay`, then every `interval` seconds (interval <= 0: every
     /// frame) until cancelled.
-    DelayedCallId callRepeating(double firstDelay, double interval, std::function<void()> action);
+    DelayedCallId callRepeating(double firstDelay, double interval, std::function<void()> action,
+                                std::string key = {});
     void cancelDelayedCall(DelayedCallId id);
     void cancelDelayedCalls();
+    /// Cancels every pending call of this behaviour made with `key`.
+    void cancelDelayedCalls(std::string_view key);
     /// Whether any delayed call of this behaviour is pending.
     [[nodiscard]] bool hasPendingDelayedCall() const;
+    /// Whether a call of this behaviour made with `key` is pending.
+    [[nodiscard]] bool hasPendingDelayedCall(std::string_view key) const;
     [[nodiscard]] bool isDelayedCallPending(DelayedCallId id) const;
 
 protected:
@@ -86,7 +93,6 @@ private:
     friend class TaskScheduler;
     friend class DelayedCalls;
 
-    bool enabled_ = true;
     bool active_ = false;  // onEnabled ran and onDisabled has not yet
     bool started_ = false;
     bool updatable_ = false;     // active_ && started_: read by the frame loop

@@ -16,7 +16,8 @@ class Transform;
 ///
 /// created runs at once when the component is added to an active object, otherwise on the
 /// object's first activation; destroyed runs when the component or its object is destroyed,
-/// if created ran.
+/// if created ran. Every component has an enabled flag (setEnabled) that game code and data
+/// switch.
 ///
 /// \code
 ///   class Health : public engine::Component {
@@ -39,6 +40,14 @@ public:
     /// True from destroy() on, before the end-of-frame destroy makes it dead.
     [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyQueued_ || destroying_; }
 
+    /// Whether the component takes part: a disabled camera, renderer or image is skipped by
+    /// whatever uses it; a disabled behaviour gets no per-frame callbacks (see Behaviour.h).
+    /// Components start enabled; created/destroyed callbacks run whatever the flag says.
+    [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled, and its object active in its hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+
 protected:
     Component() = default;
     virtual void onCreated() {}
@@ -49,6 +58,7 @@ private:
     friend class Lifecycle;
 
     SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
     bool created_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;

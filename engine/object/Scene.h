@@ -32,6 +32,9 @@ public:
     [[nodiscard]] int handle() const noexcept { return handle_; }
     [[nodiscard]] bool isLoaded() const noexcept { return loaded_; }
     void setLoaded(bool loaded) noexcept { loaded_ = loaded; }
+    /// The engine's template store (Engine::templateScene()): object templates live there, never
+    /// active in their hierarchy, so they run no callbacks and no frame tasks.
+    [[nodiscard]] bool holdsTemplates() const noexcept { return holdsTemplates_; }
 
     /// Root objects in order.
     [[nodiscard]] const std::vector<SceneObject*>& rootObjects() const noexcept { return roots_; }
@@ -51,6 +54,7 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = true;
+    bool holdsTemplates_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
 };

@@ -30,6 +30,19 @@ Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
     return Ref<SceneObject>(ref);
 }
 
+Ref<SceneObject> SceneObject::create(std::string name, Scene& scene) {
+    std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
+    SceneObject& ref = *object;
+    scene.adopt(std::move(object));
+    scene.addRoot(ref);
+    ref.activeInHierarchy_ = !scene.holdsTemplates();
+    return Ref<SceneObject>(ref);
+}
+
+bool SceneObject::isTemplate() const noexcept {
+    return scene_->holdsTemplates();
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::error("SceneObject.setLayer: layer {0} is outside 0-31 on {1}", layer, name_);
@@ -53,6 +66,10 @@ void SceneObject::keepAliveAcrossScenes() {
     SceneObject& root = transform_.root().sceneObject();
     Scene& kept = Engine::instance().keptAliveScene();
     if (root.scene_ == &kept) return;
+    if (root.isTemplate()) {
+        Log::error("{0} is part of an object template and cannot be kept alive", root.name_);
+        return;
+    }
     root.scene_->removeRoot(root);
     root.moveSubtreeToScene(kept);
     kept.addRoot(root);

@@ -37,6 +37,9 @@ public:
     /// Makes an active object at the root of the engine's active scene, or under `parent`
     /// (local placement zero) in the parent's scene.
     static Ref<SceneObject> create(std::string name = "SceneObject", SceneObject* parent = nullptr);
+    /// Makes an active object at the root of `scene` (the engine's template store included: an
+    /// object made there is an object template's, inactive in its hierarchy).
+    static Ref<SceneObject> create(std::string name, Scene& scene);
 
     ~SceneObject() override;
 
@@ -61,6 +64,8 @@ public:
     [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
     [[nodiscard]] SceneObject* parent() const noexcept;
     [[nodiscard]] Scene& scene() const noexcept { return *scene_; }
+    /// Part of an object template (it lives in the engine's template store).
+    [[nodiscard]] bool isTemplate() const noexcept;
 
     /// Moves this object's root to the kept-alive scene, which scene changes never unload.
     void keepAliveAcrossScenes();
@@ -69,9 +74,13 @@ public:
     /// A child by name, or a descendant by "a/b/c" path, inactive ones included.
     [[nodiscard]] SceneObject* findChild(std::string_view nameOrPath) const;
 
+    /// Adds a T. When T names components it needs (a `RequiredComponents` member type, see
+    /// below), those it does not find on this object are added first.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (requires { typename T::RequiredComponents; })
+            T::RequiredComponents::addMissing(*this);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         attach(std::move(component));
@@ -170,6 +179,24 @@ private:
     // missing entry. Empty while the object has no missing entries.
     std::vector<int> entryOrder_;
     std::vector<std::string> missingTypes_;
+};
+
+/// What a component needs beside it on its object: declare it in the component's class and
+/// addComponent adds the ones missing before the component itself.
+///
+/// \code
+///   class Image : public engine::Component {
+///   public:
+///       using RequiredComponents = engine::RequiredComponents<CanvasRenderer>;
+///   };
+/// \endcode
+template <class... Required>
+struct RequiredComponents {
+    static void addMissing(SceneObject& object) {
+        ((object.getComponent<Required>() == nullptr ? void(object.addComponent<Required>())
+                                                     : void()),
+         ...);
+    }
 };
 
 /// Destroys at the end of the current frame (phase EndOfFrame). Handles keep reading live until

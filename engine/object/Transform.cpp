@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -81,6 +82,15 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
+void Transform::rotate(const glm::vec3& degrees, Space space) {
+    const glm::quat turn = rotationFromEuler(degrees);
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    } else {
+        setRotation(turn * rotation());
+    }
+}
+
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ == nullptr ? world : parent_->inverseTransformPoint(world);
 }
@@ -127,6 +137,11 @@ bool Transform::isChildOf(const Transform& ancestor) const noexcept {
 bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
     if (newParent == parent_) return true;
     if (newParent != nullptr && newParent->isChildOf(*this)) return false;
+    if (newParent != nullptr && newParent->owner_->isTemplate() != owner_->isTemplate()) {
+        // A template stays whole and callback-free; instantiate() makes the scene's copy.
+        Log::error("{0} cannot move between an object template and a scene", owner_->name());
+        return false;
+    }
     glm::vec3 worldPosition = position();
     glm::quat worldRotation = rotation();
     glm::vec3 worldScale = lossyScale();

@@ -12,6 +12,9 @@ namespace engine {
 
 class SceneObject;
 
+/// The axes a rotation is given in: the object's own (Self) or the world's.
+enum class Space : int { Self = 0, World = 1 };
+
 /// Every scene object has exactly one Transform. Local values are relative to the parent; world
 /// values are derived on demand. Rotations are quaternions; Euler angles are in degrees and
 /// applied z first, then x, then y.
@@ -52,6 +55,9 @@ public:
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
     void setEulerAngles(const glm::vec3& degrees) { setRotation(rotationFromEuler(degrees)); }
+    /// Turns by Euler angles in degrees (z, then x, then y) about the object's own axes, or about
+    /// the world's axes.
+    void rotate(const glm::vec3& degrees, Space space = Space::Self);
 
     [[nodiscard]] glm::mat4 localMatrix() const;
     [[nodiscard]] glm::mat4 localToWorldMatrix() const;
@@ -75,8 +81,8 @@ public:
 
     /// Moves this transform under `newParent` (nullptr: to the scene root), appended as the last
     /// child. keepWorldPlacement true keeps the world position/rotation/scale (local values are
-    /// recomputed); false keeps the local values. A parent inside this subtree is refused.
-    /// Returns false when refused.
+    /// recomputed); false keeps the local values. A parent inside this subtree is refused, and so
+    /// is a move between an object template and a scene (logged). Returns false when refused.
     bool setParent(Transform* newParent, bool keepWorldPlacement = true);
 
     /// A direct child by name, or a descendant by a '/'-separated path of names ("Panel/Title").

@@ -12,11 +12,11 @@ constexpr double kDeadlineSlack = 1e-5;  // see TaskScheduler.cpp
 }
 
 std::uint64_t DelayedCalls::add(Behaviour& host, double delay, double interval, bool repeating,
-                                std::function<void()> action) {
+                                std::function<void()> action, std::string key) {
     std::uint64_t id = nextId_++;
     double due = engine_.time().time + (delay > 0.0 ? delay : 0.0);
-    calls_.push_back(
-        {id, &host, host.liveness(), due, interval, repeating, false, std::move(action)});
+    calls_.push_back({id, &host, host.liveness(), due, interval, repeating, false,
+                      std::move(action), std::move(key)});
     ++host.delayedCallCount_;
     return id;
 }
@@ -36,6 +36,23 @@ void DelayedCalls::cancelAll(Behaviour& host) {
         if (c.host == &host && !c.cancelled) c.cancelled = true;
     }
     host.delayedCallCount_ = 0;
+}
+
+void DelayedCalls::cancelKeyed(Behaviour& host, std::string_view key) {
+    if (key.empty()) return;
+    for (auto& c : calls_) {
+        if (c.host == &host && !c.cancelled && c.key == key) {
+            c.cancelled = true;
+            --host.delayedCallCount_;
+        }
+    }
+}
+
+bool DelayedCalls::hasPendingKeyed(const Behaviour& host, std::string_view key) const {
+    if (key.empty() || host.delayedCallCount_ == 0) return false;
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.host == &host && !c.cancelled && c.key == key;
+    });
 }
 
 bool DelayedCalls::isPending(const Behaviour& host, std::uint64_t id) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/Object.h"
@@ -19,9 +21,12 @@ public:
     explicit DelayedCalls(Engine& engine) : engine_(engine) {}
 
     std::uint64_t add(Behaviour& host, double delay, double interval, bool repeating,
-                      std::function<void()> action);
+                      std::function<void()> action, std::string key = {});
     void cancel(Behaviour& host, std::uint64_t id);
     void cancelAll(Behaviour& host);
+    /// Cancels the host's calls made with `key` (an empty key matches nothing).
+    void cancelKeyed(Behaviour& host, std::string_view key);
+    [[nodiscard]] bool hasPendingKeyed(const Behaviour& host, std::string_view key) const;
     [[nodiscard]] bool isPending(const Behaviour& host, std::uint64_t id) const;
     [[nodiscard]] bool hasPending(const Behaviour& host) const;
     /// Phase DelayedCalls: runs the calls that are due, in the order they fall due (ties: the order
@@ -38,6 +43,7 @@ private:
         bool repeating;
         bool cancelled = false;
         std::function<void()> action;
+        std::string key;
     };
 
     Engine& engine_;

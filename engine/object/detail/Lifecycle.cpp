@@ -51,7 +51,7 @@ void Lifecycle::refresh(Component& component) {
     }
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b == nullptr) return;
-    bool shouldBeActive = b->enabled_;
+    bool shouldBeActive = b->enabled();
     if (shouldBeActive == b->active_) return;
     b->active_ = shouldBeActive;
     if (shouldBeActive) {
@@ -71,7 +71,8 @@ void Lifecycle::refreshSubtree(SceneObject& object) {
     bool wasActive = object.activeInHierarchy_;
     SceneObject* parent = object.parent();
     object.activeInHierarchy_ =
-        object.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+        object.activeSelf_ &&
+        (parent != nullptr ? parent->activeInHierarchy_ : !object.scene_->holdsTemplates());
     if (wasActive == object.activeInHierarchy_) return;
     if (!object.activeInHierarchy_) {
         for (auto* b : object.getComponents<Behaviour>())

@@ -59,3 +59,20 @@ TEST_F(DelayedCallTest, AFailingCallIsLoggedAndTheOthersRun) {
 }
 
 }  // namespace
+
+TEST_F(DelayedCallTest, KeyedCallsAreFoundAndCancelledByKey) {
+    host_.callLater(
+        1.0, [this] { mark(); }, "Fire");
+    host_.callRepeating(
+        0.5, 0.5, [this] { mark(); }, "Fire");
+    auto other = host_.callLater(
+        1.0, [this] { mark(); }, "Reload");
+    EXPECT_TRUE(host_.hasPendingDelayedCall("Fire"));
+    EXPECT_FALSE(host_.hasPendingDelayedCall(""));  // an empty key names no call
+    host_.cancelDelayedCalls("Fire");
+    EXPECT_FALSE(host_.hasPendingDelayedCall("Fire"));
+    EXPECT_TRUE(host_.isDelayedCallPending(other));
+    step(0.25, 4);
+    EXPECT_EQ(frames_, (std::vector<std::int64_t>{4}));  // only the Reload call ran
+    EXPECT_FALSE(host_.hasPendingDelayedCall());
+}

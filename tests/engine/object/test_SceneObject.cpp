@@ -129,3 +129,67 @@ TEST_F(SceneObjectTest, MissingComponentEntriesReadAbsentInTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneObjectTest, RotateTurnsAboutOwnOrWorldAxes) {
+    auto parent = engine::SceneObject::create("Parent");
+    parent->transform().setLocalEulerAngles({0, 90, 0});
+    auto child = engine::SceneObject::create("Child", parent.get());
+    // About its own x axis, which the parent's turn points along world -z.
+    child->transform().rotate({90, 0, 0}, engine::Space::Self);
+    EXPECT_TRUE(near(child->transform().localEulerAngles(), {90, 0, 0}));
+    EXPECT_TRUE(near(child->transform().rotation() * glm::vec3(0, 1, 0), {1, 0, 0}));
+    child->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    // About the world's x axis: world +y goes to world +z, whatever the parent's turn.
+    child->transform().rotate({90, 0, 0}, engine::Space::World);
+    EXPECT_TRUE(near(child->transform().rotation() * glm::vec3(0, 1, 0), {0, 0, 1}));
+}
+
+class Gauge : public engine::Component {};
+class Dial : public engine::Component {
+public:
+    using RequiredComponents = engine::RequiredComponents<Gauge, Marker>;
+};
+
+TEST_F(SceneObjectTest, RequiredComponentsAreAddedOnlyWhenMissing) {
+    auto object = engine::SceneObject::create("Panel");
+    auto& marker = object->addComponent<Marker>();
+    auto& dial = object->addComponent<Dial>();
+    auto entries = object->components();
+    ASSERT_EQ(entries.size(), 3u);  // the marker, the gauge the dial required, the dial
+    EXPECT_EQ(entries[0], &marker);
+    EXPECT_NE(dynamic_cast<Gauge*>(entries[1]), nullptr);
+    EXPECT_EQ(entries[2], &dial);
+}
+
+TEST_F(SceneObjectTest, DataComponentsHaveAnEnabledFlag) {
+    auto object = engine::SceneObject::create("Camera");
+    auto& gauge = object->addComponent<Gauge>();
+    EXPECT_TRUE(gauge.isActiveAndEnabled());
+    gauge.setEnabled(false);
+    EXPECT_FALSE(gauge.enabled());
+    EXPECT_FALSE(gauge.isActiveAndEnabled());
+    gauge.setEnabled(true);
+    object->setActive(false);
+    EXPECT_TRUE(gauge.enabled());
+    EXPECT_FALSE(gauge.isActiveAndEnabled());
+}
+
+TEST_F(SceneObjectTest, TemplateObjectsRunNoCallbacksAndStayOutOfScenes) {
+    auto templ = engine::SceneObject::create("Template", engine_->templateScene());
+    auto& marker = templ->addComponent<Marker>();
+    auto child = engine::SceneObject::create("Child", templ.get());
+    EXPECT_TRUE(child->isTemplate());
+    EXPECT_TRUE(templ->activeSelf());
+    EXPECT_FALSE(templ->activeInHierarchy());
+    EXPECT_FALSE(marker.isActiveAndEnabled());
+    step();
+    auto live = engine::SceneObject::create("Live");
+    EXPECT_FALSE(child->transform().setParent(&live->transform()));
+    EXPECT_FALSE(live->transform().setParent(&templ->transform()));
+    EXPECT_EQ(log_.count(engine::LogType::Error), 2);
+    EXPECT_EQ(child->parent(), templ.get());
+}
+
+}  // namespace
