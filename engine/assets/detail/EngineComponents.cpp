@@ -1,0 +1,21 @@
+// The engine's own component types, registered here so that the registry always has them: a
+// registration in a type's own file would be dropped by the linker when a program never names
+// the type in code.
+#include "engine/assets/ComponentRegistration.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Light) {
+    type.property("type", &Light::type, &Light::setType)
+        .property("bakeMode", &Light::bakeMode, &Light::setBakeMode)
+        .property("color", &Light::color, &Light::setColor)
+        .property("intensity", &Light::intensity, &Light::setIntensity);
+}
+
+namespace detail {
+// Called by the registry on first use; its only task is to keep this file linked.
+void linkEngineComponents() {}
+}  // namespace detail
+
+}  // namespace engine
