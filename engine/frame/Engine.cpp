@@ -11,6 +11,8 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/CanvasUpdate.h"
 
 namespace engine {
 namespace {
@@ -49,6 +51,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    tweens_ = std::make_unique<TweenRunner>();
+    canvasUpdate_ = std::make_unique<CanvasUpdate>();
+    addSystem(*tweens_, {FramePhase::DelayedCalls});
+    addSystem(*canvasUpdate_, {FramePhase::Render});
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);
