@@ -44,9 +44,8 @@ glm::vec3 Camera::forward() const {
 }
 
 glm::vec2 Camera::halfExtent() const noexcept {
-    const float halfHeight = orthographic
-                                 ? orthographicSize
-                                 : std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfHeight =
+        orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f);
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -20,26 +20,25 @@ constexpr Curve curve(const E&) {
 
 using Tw = tweeny::easing;
 const std::array<Curve, 31> kCurves = {
-    curve(Tw::linear),
-    curve(Tw::quadraticIn), curve(Tw::quadraticOut), curve(Tw::quadraticInOut),
-    curve(Tw::cubicIn), curve(Tw::cubicOut), curve(Tw::cubicInOut),
-    curve(Tw::quarticIn), curve(Tw::quarticOut), curve(Tw::quarticInOut),
-    curve(Tw::quinticIn), curve(Tw::quinticOut), curve(Tw::quinticInOut),
-    curve(Tw::sinusoidalIn), curve(Tw::sinusoidalOut), curve(Tw::sinusoidalInOut),
-    curve(Tw::exponentialIn), curve(Tw::exponentialOut), curve(Tw::exponentialInOut),
-    curve(Tw::circularIn), curve(Tw::circularOut), curve(Tw::circularInOut),
-    curve(Tw::backIn), curve(Tw::backOut), curve(Tw::backInOut),
-    curve(Tw::elasticIn), curve(Tw::elasticOut), curve(Tw::elasticInOut),
-    curve(Tw::bounceIn), curve(Tw::bounceOut), curve(Tw::bounceInOut),
+    curve(Tw::linear),           curve(Tw::quadraticIn),   curve(Tw::quadraticOut),
+    curve(Tw::quadraticInOut),   curve(Tw::cubicIn),       curve(Tw::cubicOut),
+    curve(Tw::cubicInOut),       curve(Tw::quarticIn),     curve(Tw::quarticOut),
+    curve(Tw::quarticInOut),     curve(Tw::quinticIn),     curve(Tw::quinticOut),
+    curve(Tw::quinticInOut),     curve(Tw::sinusoidalIn),  curve(Tw::sinusoidalOut),
+    curve(Tw::sinusoidalInOut),  curve(Tw::exponentialIn), curve(Tw::exponentialOut),
+    curve(Tw::exponentialInOut), curve(Tw::circularIn),    curve(Tw::circularOut),
+    curve(Tw::circularInOut),    curve(Tw::backIn),        curve(Tw::backOut),
+    curve(Tw::backInOut),        curve(Tw::elasticIn),     curve(Tw::elasticOut),
+    curve(Tw::elasticInOut),     curve(Tw::bounceIn),      curve(Tw::bounceOut),
+    curve(Tw::bounceInOut),
 };
 
 constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",   "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",   "OutCubic",
-    "InOutCubic", "InQuart", "OutQuart",   "InOutQuart",   "InQuint",   "OutQuint",
-    "InOutQuint", "InSine",  "OutSine",    "InOutSine",    "InExpo",    "OutExpo",
-    "InOutExpo", "InCirc",   "OutCirc",    "InOutCirc",    "InBack",    "OutBack",
-    "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",
-    "InOutBounce"};
+    "Linear",    "InQuad",    "OutQuad",    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
+    "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",  "InOutQuint", "InSine",
+    "OutSine",   "InOutSine", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",    "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce", "InOutBounce"};
 
 }  // namespace
 

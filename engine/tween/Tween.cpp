@@ -31,8 +31,7 @@ Tween Tween::to(const Object& owner, float from, float to, float duration,
     });
 }
 
-Tween Tween::progress(const Object& owner, float duration,
-                      std::function<void(float)> onProgress) {
+Tween Tween::progress(const Object& owner, float duration, std::function<void(float)> onProgress) {
     return start(owner, duration, std::move(onProgress));
 }
 

@@ -48,8 +48,9 @@ void TweenRunner::add(const std::shared_ptr<detail::TweenState>& state) {
 }
 
 std::size_t TweenRunner::runningCount() const noexcept {
-    return static_cast<std::size_t>(std::count_if(
-        tweens_.begin(), tweens_.end(), [](const auto& s) { return s->running && ownerAlive(*s); }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(),
+                      [](const auto& s) { return s->running && ownerAlive(*s); }));
 }
 
 void TweenRunner::advance(detail::TweenState& s, double scaledNow, double realNow) {
@@ -60,9 +61,9 @@ void TweenRunner::advance(detail::TweenState& s, double scaledNow, double realNo
     }
     const double elapsed = s.realTime ? realNow - s.startReal : scaledNow - s.startScaled;
     const double duration = s.duration;
-    long long due = duration <= 0.0 ? s.completedLoops + 1LL
-                                    : static_cast<long long>(
-                                          std::floor((elapsed + kDeadlineSlack) / duration));
+    long long due = duration <= 0.0
+                        ? s.completedLoops + 1LL
+                        : static_cast<long long>(std::floor((elapsed + kDeadlineSlack) / duration));
     if (s.loops > 0) due = std::min<long long>(due, s.loops);
     while (s.running && s.completedLoops < due) endCycle(s);
     if (!s.running || duration <= 0.0 || !s.onProgress) return;

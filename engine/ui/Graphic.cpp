@@ -41,7 +41,9 @@ void Graphic::setVerticesDirty() {
 }
 
 void Graphic::setLayoutDirty() {
-    LayoutRebuilder::markLayoutForRebuild(rectTransform());
+    // A rect destroyed before its graphic (object teardown) has no layout left to tell.
+    if (auto* rect = sceneObject().getComponent<RectTransform>())
+        LayoutRebuilder::markLayoutForRebuild(*rect);
 }
 
 void Graphic::setAllDirty() {
@@ -50,6 +52,7 @@ void Graphic::setAllDirty() {
 }
 
 void Graphic::rebuild() {
+    if (sceneObject().getComponent<RectTransform>() == nullptr) return;
     VertexHelper vh;
     onPopulateMesh(vh);
     for (MeshEffect* effect : sceneObject().getComponents<MeshEffect>()) effect->modifyMesh(vh);

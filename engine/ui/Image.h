@@ -13,7 +13,13 @@ enum class ImageType : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
 /// Which way a Filled image fills. The numbers are the usual engines'; the radial methods are
 /// not drawn yet and draw as Horizontal.
-enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+enum class FillMethod : int {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4
+};
 
 /// An image: its rect filled with its colour (and, once sprites exist, its sprite, tinted by
 /// the colour). With type Filled, `fillAmount` (0..1) says how much of the rect is drawn,

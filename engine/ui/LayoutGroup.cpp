@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/object/SceneObject.h"
-#include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -31,7 +30,8 @@ void LayoutGroup::setChildAlignment(TextAlignment alignment) {
 
 void LayoutGroup::setDirty() {
     if (!isActiveAndEnabled()) return;
-    LayoutRebuilder::markLayoutForRebuild(rectTransform());
+    if (auto* rect = sceneObject().getComponent<RectTransform>())
+        LayoutRebuilder::markLayoutForRebuild(*rect);
 }
 
 void LayoutGroup::calculateLayoutInputHorizontal() {
@@ -44,8 +44,7 @@ void LayoutGroup::calculateLayoutInputHorizontal() {
     }
 }
 
-void LayoutGroup::setLayoutInputForAxis(float min, float preferred, float flexible,
-                                        RectAxis axis) {
+void LayoutGroup::setLayoutInputForAxis(float min, float preferred, float flexible, RectAxis axis) {
     const auto i = static_cast<std::size_t>(axis);
     totalMin_[i] = min;
     totalPreferred_[i] = preferred;
@@ -75,8 +74,8 @@ void LayoutGroup::setChildAlongAxis(RectTransform& child, RectAxis axis, float p
     delta[i] = size;
     if (child.sizeDelta() != delta) child.setSizeDelta(delta);
     glm::vec2 anchored = child.anchoredPosition();
-    anchored[i] = i == 0 ? position + size * child.pivot()[i]
-                         : -position - size * (1.0f - child.pivot()[i]);
+    anchored[i] =
+        i == 0 ? position + size * child.pivot()[i] : -position - size * (1.0f - child.pivot()[i]);
     child.setAnchoredPosition(anchored);
 }
 
@@ -86,7 +85,8 @@ void LayoutGroup::onEnabled() {
 
 void LayoutGroup::onDisabled() {
     // The rect's own layout root may hold more than this group; it is rebuilt without it.
-    LayoutRebuilder::markLayoutForRebuild(rectTransform());
+    if (auto* rect = sceneObject().getComponent<RectTransform>())
+        LayoutRebuilder::markLayoutForRebuild(*rect);
 }
 
 void LayoutGroup::onRectTransformDimensionsChange() {

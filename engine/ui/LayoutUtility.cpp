@@ -33,18 +33,17 @@ float layoutValue(const RectTransform& rect, Reader read, float none) {
 }  // namespace
 
 float LayoutUtility::minSize(const RectTransform& rect, RectAxis axis) {
-    return layoutValue(rect,
-                       axis == RectAxis::Horizontal ? &ILayoutElement::minWidth
-                                                    : &ILayoutElement::minHeight,
-                       0.0f);
+    return layoutValue(
+        rect, axis == RectAxis::Horizontal ? &ILayoutElement::minWidth : &ILayoutElement::minHeight,
+        0.0f);
 }
 
 float LayoutUtility::preferredSize(const RectTransform& rect, RectAxis axis) {
-    const float preferred = layoutValue(rect,
-                                        axis == RectAxis::Horizontal
-                                            ? &ILayoutElement::preferredWidth
-                                            : &ILayoutElement::preferredHeight,
-                                        0.0f);
+    const float preferred =
+        layoutValue(rect,
+                    axis == RectAxis::Horizontal ? &ILayoutElement::preferredWidth
+                                                 : &ILayoutElement::preferredHeight,
+                    0.0f);
     return std::max(minSize(rect, axis), preferred);
 }
 

@@ -29,7 +29,9 @@ struct RaycastResult {
     glm::vec3 worldNormal{0.0f, 0.0f, -1.0f};
     glm::vec2 screenPosition{0.0f};
 
-    [[nodiscard]] bool isValid() const { return module != nullptr && static_cast<bool>(gameObject); }
+    [[nodiscard]] bool isValid() const {
+        return module != nullptr && static_cast<bool>(gameObject);
+    }
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ bool Raycaster::inFront(const RaycastResult& a, const RaycastResult& b) {
     int order = 0;
     if (a.module != b.module && a.module != nullptr && b.module != nullptr) {
         order = compareCameras(*a.module, *b.module);
-        if (order == 0) order = higherFirst(a.module->sortOrderPriority(), b.module->sortOrderPriority());
+        if (order == 0)
+            order = higherFirst(a.module->sortOrderPriority(), b.module->sortOrderPriority());
         if (order == 0)
             order = higherFirst(a.module->renderOrderPriority(), b.module->renderOrderPriority());
     }
@@ -53,7 +54,8 @@ bool Raycaster::inFront(const RaycastResult& a, const RaycastResult& b) {
     if (order == 0) order = higherFirst(a.sortingOrder, b.sortingOrder);
     if (order == 0 && a.module != nullptr && b.module != nullptr) {
         const Object* scope = a.module->depthScope();
-        if (scope != nullptr && scope == b.module->depthScope()) order = higherFirst(a.depth, b.depth);
+        if (scope != nullptr && scope == b.module->depthScope())
+            order = higherFirst(a.depth, b.depth);
     }
     if (order == 0) order = higherFirst(b.distance, a.distance);
     return order > 0;

@@ -18,7 +18,15 @@ glm::vec2 RectTransform::sizeIn(const Rect& parent) const noexcept {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
-    return p != nullptr ? p->sceneObject().getComponent<RectTransform>() : nullptr;
+    if (p == nullptr) return nullptr;
+    // Layout asks this many times per rect and frame; a found parent rect is remembered for as
+    // long as it lives and stays the parent.
+    if (p == parentRectOf_)
+        if (RectTransform* known = parentRect_.get()) return known;
+    RectTransform* found = p->sceneObject().getComponent<RectTransform>();
+    parentRectOf_ = p;
+    parentRect_ = found;
+    return found;
 }
 
 Rect RectTransform::parentRectValue() const {
@@ -126,7 +134,10 @@ void RectTransform::setOffsetMax(glm::vec2 value) {
 }
 
 Rect RectTransform::rect() const {
-    const glm::vec2 size = sizeIn(parentRectValue());
+    // The size is kept up to date by every change that can alter it (this rect's setters, the
+    // parent rect's changes, re-parenting), so reading it does not walk up the tree.
+    if (!placed_) refreshPlacement();
+    const glm::vec2 size = lastSize_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -178,6 +189,10 @@ void RectTransform::markLayoutDirty() {
 }
 
 void RectTransform::onEnabled() {
+    // Children placed before this rect existed measured a zero parent rect.
+    for (Transform* child : transform().children())
+        if (auto* rect = child->sceneObject().getComponent<RectTransform>())
+            rect->parentRectChanged();
     markLayoutDirty();
 }
 

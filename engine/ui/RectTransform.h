@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -121,6 +122,8 @@ private:
     mutable glm::vec2 lastLocal_{0.0f};
     mutable glm::vec2 lastReference_{0.0f};
     mutable glm::vec2 lastSize_{0.0f};
+    mutable const Transform* parentRectOf_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
     // Set by a pivot change or a re-parent: rect() moved even when its size did not.
     bool pivotMoved_ = false;
 };

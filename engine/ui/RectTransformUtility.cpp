@@ -40,8 +40,8 @@ bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform& rect,
-                                                        glm::vec2 screen, const Camera* camera) {
+bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screen,
+                                                        const Camera* camera) {
     glm::vec2 local;
     return screenPointToLocalPointInRectangle(rect, screen, camera, local) &&
            rect.rect().contains(local);

@@ -32,12 +32,10 @@ public:
                                                    const Camera* camera, glm::vec2& local);
     /// Whether the point falls in rect() (edges included).
     [[nodiscard]] static bool rectangleContainsScreenPoint(const RectTransform& rect,
-                                                           glm::vec2 screen,
-                                                           const Camera* camera);
+                                                           glm::vec2 screen, const Camera* camera);
     /// A world point as the camera shows it on the screen (x, y), or the point itself without a
     /// camera.
-    [[nodiscard]] static glm::vec2 worldToScreenPoint(const Camera* camera,
-                                                      const glm::vec3& world);
+    [[nodiscard]] static glm::vec2 worldToScreenPoint(const Camera* camera, const glm::vec3& world);
 };
 
 }  // namespace engine

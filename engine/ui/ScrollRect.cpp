@@ -233,10 +233,11 @@ void ScrollRect::updateScrollbars(glm::vec2 offset) {
     auto follow = [&](Scrollbar* bar, int axis) {
         if (bar == nullptr) return;
         const float contentSize = contentBounds_.size()[axis];
-        bar->setSize(contentSize > 0.0f ? std::clamp((viewBounds_.size()[axis] -
-                                                      std::abs(offset[axis])) / contentSize,
-                                                     0.0f, 1.0f)
-                                        : 1.0f);
+        bar->setSize(
+            contentSize > 0.0f
+                ? std::clamp((viewBounds_.size()[axis] - std::abs(offset[axis])) / contentSize,
+                             0.0f, 1.0f)
+                : 1.0f);
         bar->setValueWithoutNotify(position[axis]);
     };
     follow(horizontalScrollbar.get(), 0);
@@ -261,7 +262,8 @@ void ScrollRect::onEnabled() {
 }
 
 void ScrollRect::onDisabled() {
-    if (Scrollbar* h = listenedHorizontal_.get()) h->onValueChanged.removeListener(horizontalListener_);
+    if (Scrollbar* h = listenedHorizontal_.get())
+        h->onValueChanged.removeListener(horizontalListener_);
     if (Scrollbar* v = listenedVertical_.get()) v->onValueChanged.removeListener(verticalListener_);
     listenedHorizontal_.reset();
     listenedVertical_.reset();

@@ -7,7 +7,8 @@ namespace engine {
 
 void Scrollbar::set(float value, bool notify) {
     value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    if (steps_ > 1) value = std::round(value * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
+    if (steps_ > 1)
+        value = std::round(value * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
     if (value == value_) return;
     value_ = value;
     updateVisuals();

@@ -4,7 +4,12 @@
 namespace engine {
 
 /// Where the low end is. The numbers are the usual engines'.
-enum class SlideDirection : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+enum class SlideDirection : int {
+    LeftToRight = 0,
+    RightToLeft = 1,
+    BottomToTop = 2,
+    TopToBottom = 3
+};
 
 /// 0 for the horizontal directions, 1 for the vertical ones.
 [[nodiscard]] constexpr int axisOf(SlideDirection d) noexcept {

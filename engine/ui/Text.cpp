@@ -98,10 +98,9 @@ void Text::onPopulateMesh(VertexHelper& vh) {
         const float left = r.x + g.x;
         const float right = left + g.advance;
         const Color32 c = Color32::fromColor(g.color);
-        vh.addUIVertexQuad({UIVertex{{left, lower, 0.0f}, c, {}},
-                            UIVertex{{left, upper, 0.0f}, c, {}},
-                            UIVertex{{right, upper, 0.0f}, c, {}},
-                            UIVertex{{right, lower, 0.0f}, c, {}}});
+        vh.addUIVertexQuad(
+            {UIVertex{{left, lower, 0.0f}, c, {}}, UIVertex{{left, upper, 0.0f}, c, {}},
+             UIVertex{{right, upper, 0.0f}, c, {}}, UIVertex{{right, lower, 0.0f}, c, {}}});
     }
 }
 

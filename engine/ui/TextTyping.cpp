@@ -80,16 +80,18 @@ std::string typedPrefix(std::string_view text, std::size_t characters) {
 Tween typeText(Text& label, std::string text, float duration) {
     const std::size_t length = typedLength(text);
     Ref<Text> target(label);
-    return Tween::progress(label, duration, [target, text = std::move(text), length](float share) {
-        if (!target) return;
-        if (share >= 1.0f) {
-            target->setText(text);
-            return;
-        }
-        const auto shown =
-            static_cast<std::size_t>(std::floor(static_cast<double>(share) * length));
-        target->setText(typedPrefix(text, shown));
-    }).setEase(Ease::Linear);
+    return Tween::progress(label, duration,
+                           [target, text = std::move(text), length](float share) {
+                               if (!target) return;
+                               if (share >= 1.0f) {
+                                   target->setText(text);
+                                   return;
+                               }
+                               const auto shown = static_cast<std::size_t>(
+                                   std::floor(static_cast<double>(share) * length));
+                               target->setText(typedPrefix(text, shown));
+                           })
+        .setEase(Ease::Linear);
 }
 
 }  // namespace engine

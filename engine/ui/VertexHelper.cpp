@@ -20,8 +20,8 @@ void VertexHelper::addVert(const glm::vec3& position, Color32 color, glm::vec2 u
 void VertexHelper::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const auto count = vertices_.size();
     if (a >= count || b >= count || c >= count) {
-        Log::error("VertexHelper: triangle {0},{1},{2} names a vertex beyond the {3} there are",
-                   a, b, c, count);
+        Log::error("VertexHelper: triangle {0},{1},{2} names a vertex beyond the {3} there are", a,
+                   b, c, count);
         return;
     }
     indices_.insert(indices_.end(), {a, b, c});

@@ -230,7 +230,8 @@ glm::vec3 GetWorldPos(const engine::Ref<engine::RectTransform>& rect, glm::vec2 
 }
 
 void SetPosition_ScreenPos(const engine::Ref<engine::RectTransform>& rect, glm::vec2 screenPos) {
-    if (engine::RectTransform* r = rect.get()) r->transform().setPosition(GetWorldPos(rect, screenPos));
+    if (engine::RectTransform* r = rect.get())
+        r->transform().setPosition(GetWorldPos(rect, screenPos));
 }
 
 void SetPosition_LocalPos(const engine::Ref<engine::RectTransform>& rect, glm::vec2 point) {

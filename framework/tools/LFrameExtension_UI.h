@@ -47,8 +47,7 @@ void DoSetOnValueChange(const engine::Ref<engine::Dropdown>& dropdown,
 void DoSetOnValueChange(const engine::Ref<engine::InputField>& field,
                         engine::UIAction1<std::string> handler);
 /// An absent toggle logs the error "DoSetOnValueChange  ERROR".
-void DoSetOnValueChange(const engine::Ref<engine::Toggle>& toggle,
-                        engine::UIAction1<bool> handler);
+void DoSetOnValueChange(const engine::Ref<engine::Toggle>& toggle, engine::UIAction1<bool> handler);
 void DoSetOnValueChange(const engine::Ref<engine::Scrollbar>& scrollbar,
                         engine::UIAction1<float> handler);
 void DoSetSliderOnValueChange(const engine::Ref<engine::Slider>& slider,

@@ -53,7 +53,9 @@ ENGINE_COMPONENT(Camera) {
             [](const Camera& c) {
                 return glm::vec4(c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height);
             },
-            [](Camera& c, glm::vec4 v) { c.viewport = {v.x, v.y, v.z, v.w}; });
+            [](Camera& c, glm::vec4 v) {
+                c.viewport = {v.x, v.y, v.z, v.w};
+            });
 }
 
 ENGINE_COMPONENT(AudioListener) {}
