@@ -10,6 +10,8 @@ find_package(glm REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# stb_image decodes PNG and JPEG sprites; Debian ships it compiled, as libstb.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(Iconv)
 if(LFRAME_BUILD_TESTS)
   find_package(GTest REQUIRED)

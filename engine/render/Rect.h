@@ -1,0 +1,32 @@
+// An axis-aligned rectangle: position of its lower-left corner and its size.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+/// A rectangle in pixels or units: x and y are its minimum corner, width and height its size.
+///
+/// \code
+///   engine::Rect r{0, 0, 64, 32};
+///   bool inside = r.contains({10, 10});   // true
+/// \endcode
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    [[nodiscard]] glm::vec2 min() const noexcept { return {x, y}; }
+    [[nodiscard]] glm::vec2 max() const noexcept { return {x + width, y + height}; }
+    [[nodiscard]] glm::vec2 size() const noexcept { return {width, height}; }
+    [[nodiscard]] glm::vec2 center() const noexcept { return {x + width / 2, y + height / 2}; }
+    /// Minimum edges included, maximum edges excluded.
+    [[nodiscard]] bool contains(const glm::vec2& p) const noexcept {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace engine
