@@ -51,7 +51,9 @@ bool BundleArchive::read(std::string_view entry, std::string& out, std::string& 
         }
         done += static_cast<zip_uint64_t>(n);
     }
-    // A short or damaged entry is reported by the read or by the checksum test at close.
+    // libzip tests the checksum when a read meets the end of the entry.
+    char probe = 0;
+    if (ok && zip_fread(file, &probe, 1) != 0) ok = false;
     if (!ok) error = std::string("entry ") + name + ": " + zip_file_strerror(file);
     if (zip_fclose(file) != 0 && ok) {
         ok = false;
