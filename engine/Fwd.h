@@ -23,6 +23,9 @@ class Behaviour;
 class SceneObject;
 class Transform;
 class Scene;
+enum class Space : int;
+template <class... Required>
+struct RequiredComponents;
 
 // frame/: the engine, the frame's phases and systems, time, frame tasks, threads.
 class Engine;
@@ -51,11 +54,12 @@ struct StackFrame;
 class Error;
 class DeadReferenceError;
 
-// platform/: the app's directories and services, preferences, files, random numbers.
+// platform/: the app's directories and services, preferences, files, random numbers, screen.
 struct AppConfig;
 class Application;
 class PlayerPrefs;
 class Random;
+class Screen;
 
 // data/: JSON records and zip archives.
 class JsonPath;
@@ -70,11 +74,41 @@ class WebRequest;
 class Ping;
 class PingBackend;
 
-// render/: colours and lights.
+// render/: colours, rectangles and lights.
 struct Color;
+struct Rect;
 class Light;
 enum class LightType : int;
 enum class LightBakeMode : int;
+
+// assets/: the component registry, templates and scenes, cloning, assets and bundles.
+enum class FieldKind : int;
+class ComponentField;
+class ComponentOperation;
+class ComponentType;
+class ComponentRegistry;
+template <class T>
+class ComponentTypeBuilder;
+struct PersistentCall;
+class EventBase;
+template <class... Args>
+class Event;
+class AssetResolver;
+struct ObjectFileOptions;
+class Asset;
+class Texture;
+class Sprite;
+class TextAsset;
+class SceneAsset;
+class BundleManifest;
+struct AssetTypeInfo;
+struct LoadedAsset;
+struct AssetSource;
+class AssetBundle;
+class BundleOpenOperation;
+class AssetFolder;
+struct BundleBuildOptions;
+struct BundleBuildReport;
 
 // media/: animation curves.
 struct Keyframe;

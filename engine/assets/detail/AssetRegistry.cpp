@@ -9,8 +9,9 @@ namespace engine::detail {
 namespace {
 
 AssetRegistry& instance() {
-    static AssetRegistry registry;
-    return registry;
+    // Never destroyed: an engine that outlives main() (a static one) still finds it at shutdown.
+    static AssetRegistry* registry = new AssetRegistry;
+    return *registry;
 }
 
 }  // namespace
