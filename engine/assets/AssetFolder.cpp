@@ -138,6 +138,13 @@ Ref<Object> AssetFolder::loadAsset(std::string_view assetName,
     return Ref<Object>(state_->load(assetName, extensions, query));
 }
 
+Ref<Object> AssetFolder::loadAsset(std::string_view assetName,
+                                   const std::vector<std::string>& extensions,
+                                   const AssetQuery& query) {
+    std::vector<std::string_view> views(extensions.begin(), extensions.end());
+    return Ref<Object>(state_->load(assetName, views, query));
+}
+
 void AssetFolder::unloadAll() {
     for (auto& [key, asset] : state_->loaded) asset.unload();
     state_->loaded.clear();

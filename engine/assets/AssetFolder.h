@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/FieldContext.h"
 #include "engine/object/Ref.h"
@@ -42,6 +43,9 @@ public:
     Ref<Object> loadAsset(std::string_view assetName,
                           std::span<const std::string_view> extensions = {});
     Ref<Object> loadAsset(std::string_view assetName, std::span<const std::string_view> extensions,
+                          const AssetQuery& query);
+    /// The same with the extension lists the framework keeps (std::vector<std::string>).
+    Ref<Object> loadAsset(std::string_view assetName, const std::vector<std::string>& extensions,
                           const AssetQuery& query);
     template <class T>
     Ref<T> loadAsset(std::string_view assetName,
