@@ -88,9 +88,11 @@ void TcpSocket::connect(const std::string& address, int port, Milliseconds limit
         }
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // Commands are small and each waits for its reply.
-    int yes = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
+void TcpSocket::setNoDelay(bool noDelay) {
+    int value = noDelay ? 1 : 0;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value);
 }
 
 void TcpSocket::setTimeouts(Milliseconds timeout) {

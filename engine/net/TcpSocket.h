@@ -55,6 +55,9 @@ public:
     void connect(const std::string& address, int port, Milliseconds limit);
     /// Send and receive time-outs of every later operation (0 = wait for ever).
     void setTimeouts(Milliseconds timeout);
+    /// Sends small writes at once instead of gathering them (for request and reply exchanges;
+    /// off by default, which suits bulk data).
+    void setNoDelay(bool noDelay);
 
     /// Sends every byte, or throws.
     void sendAll(const void* data, std::size_t size);

@@ -118,6 +118,8 @@ void FTPClientHelper::Connect() {
         try {
             _socketControl.connect(_strRemoteHost, _strRemotePort, Milliseconds(TimeoutMs));
             _socketControl.setTimeouts(Milliseconds(TimeoutMs));
+            // Each command waits for its reply: nothing to gain from holding it back.
+            _socketControl.setNoDelay(true);
         } catch (const engine::SocketError&) {
             throw LIOException(kCannotConnect, _strRemoteHost);
         }
