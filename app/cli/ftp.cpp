@@ -100,6 +100,8 @@ std::unique_ptr<lframe::FTPClientHelper> LogIn(const char* command) {
         return nullptr;
     }
     auto client = std::make_unique<lframe::FTPClientHelper>();
+    // The client's 512-byte default makes large files crawl; a publish tool wants them moving.
+    client->SetBlockSize(64 * 1024);
     client->SetRemoteHost(address->host);
     client->SetRemotePort(address->port);
     client->SetRemotePath(address->path);

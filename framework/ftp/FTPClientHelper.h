@@ -2,7 +2,6 @@
 // from the authoring side.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -71,6 +70,10 @@ public:
     void SetRemotePath(std::string value) { _strRemotePath = std::move(value); }
     void SetRemoteUser(std::string value) { _strRemoteUser = std::move(value); }
     void SetRemotePass(std::string value) { _strRemotePass = std::move(value); }
+    /// The size of the one buffer every socket read and file block goes through: BlockSize
+    /// (512 bytes) unless changed. Large files move several times faster with 64 KiB.
+    [[nodiscard]] std::size_t GetBlockSize() const noexcept { return _buffer.size(); }
+    void SetBlockSize(std::size_t bytes) { _buffer.assign(bytes == 0 ? 1 : bytes, '\0'); }
     /// Logged in and usable.
     [[nodiscard]] bool Connected() const noexcept { return _bConnected; }
 
@@ -159,7 +162,7 @@ private:
     int _iReplyCode = 0;
     std::string _strMsg;  // received on the control connection, not yet taken as a reply
     TransferType _trType = TransferType::Binary;
-    std::array<char, BlockSize> _buffer{};
+    std::vector<char> _buffer = std::vector<char>(BlockSize);  // every socket read and file block
 
     /// One for all instances; re-entrant, as a command holds it while reading its reply.
     static std::recursive_mutex Obj;
