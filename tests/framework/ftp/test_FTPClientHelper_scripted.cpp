@@ -1,6 +1,7 @@
 // The socket FTP client against a scripted server: replies cut into pieces or sent together, a
 // hostile PASV address, silence, cut-off downloads, and the lock all clients share.
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -103,22 +104,108 @@ TEST(FTPClientHelperScripted, RepliesAreReadWholeHoweverTheyArrive) {
     EXPECT_TRUE(log.containsFragment(engine::LogType::Log, " #1220-Welcome"));
 }
 
-TEST(FTPClientHelperScripted, AMalformedPasvReplyFailsWithIt) {
-    const std::string reply = "227 Entering Passive Mode (127, 0, 0, 1, 4, 1)";
-    ScriptedFtpServer server([&reply](Session& s) {
-        s.logIn();
-        s.answer(reply);
+TEST(FTPClientHelperScripted, ABadPasvReplyFailsTheOperation) {
+    // A port nobody listens on: bound, never listened, closed.
+    const int probe = ScriptedFtpServer::listenOn("127.0.0.1", 0);
+    const int closedPort = ScriptedFtpServer::boundPort(probe);
+    ::close(probe);
+    struct Case {
+        std::string reply;
+        std::string error;
+    };
+    const std::string malformed = "227 Entering Passive Mode (127, 0, 0, 1, 4, 1)";
+    const Case cases[] = {
+        {malformed, "Malformed PASV strReply: " + malformed},
+        {Session::pasvReply("127.0.0.1", closedPort), "无法连接ftp服务器"},
+        {"425 Can't open data connection.", "Can't open data connection."},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer server([&c](Session& s) {
+            s.logIn();
+            s.answer(c.reply);
+            s.staySilent();
+        });
+        FTPClientHelper ftp;
+        aim(ftp, server);
+        ftp.Connect();
+        try {
+            (void)ftp.Dir("");
+            ADD_FAILURE() << "accepted " << c.reply;
+        } catch (const LIOException& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+TEST(FTPClientHelperScripted, ARefusedGreetingIsAnsweredWithQuitARefusedUserIsNot) {
+    ScriptedFtpServer busy([](Session& s) {
+        s.send("421 Too many users, try later.\r\n");
+        s.answer("221 bye");
+    });
+    FTPClientHelper first;
+    aim(first, busy);
+    try {
+        first.Connect();
+        ADD_FAILURE() << "logged in to a busy server";
+    } catch (const LIOException& e) {
+        EXPECT_EQ(std::string(e.what()), "Too many users, try later.");
+    }
+    EXPECT_FALSE(first.Connected());
+    EXPECT_EQ(busy.commands(), (std::vector<std::string>{"QUIT"}));
+
+    ScriptedFtpServer strict([](Session& s) {
+        s.send("220 ready\r\n");
+        s.answer("530 This server is for known users only.");
         s.staySilent();
     });
+    FTPClientHelper second;
+    aim(second, strict);
+    try {
+        second.Connect();
+        ADD_FAILURE() << "logged in as an unknown user";
+    } catch (const LIOException& e) {
+        EXPECT_EQ(std::string(e.what()), "This server is for known users only.");
+    }
+    EXPECT_FALSE(second.Connected());
+    EXPECT_EQ(strict.commands(), (std::vector<std::string>{"USER builder"}));
+}
+
+TEST(FTPClientHelperScripted, ListedNamesThatWouldLeaveTheFolderAreNotDownloaded) {
+    lframe::test::TempDir dir;
+    engine::LogCapture log;
+    ScriptedFtpServer server([](Session& s) {
+        s.logIn();
+        answerPasv(s);
+        s.readCommand();  // NLST
+        if (!s.acceptData()) return;
+        s.send("150 listing\r\n");
+        s.sendData("../escaped.txt\r\n/etc/escaped.txt\r\nsub/../../escaped.txt\r\nok.txt\r\n");
+        s.closeData();
+        s.send("226 done\r\n");
+        answerPasv(s);
+        s.answer("200 type set");
+        s.readCommand();  // RETR ok.txt
+        if (!s.acceptData()) return;
+        s.send("150 sending\r\n");
+        s.sendData("fine");
+        s.closeData();
+        s.send("226 sent\r\n");
+        s.staySilent();
+    });
+    const fs::path folder = dir.path() / "in";
+    fs::create_directories(folder);
     FTPClientHelper ftp;
     aim(ftp, server);
     ftp.Connect();
-    try {
-        (void)ftp.Dir("");
-        FAIL() << "accepted " << reply;
-    } catch (const LIOException& e) {
-        EXPECT_EQ(std::string(e.what()), "Malformed PASV strReply: " + reply);
-    }
+    ftp.Get("", folder.string());
+    EXPECT_EQ(lframe::test::readText(folder / "ok.txt"), "fine");
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.txt"));
+    EXPECT_EQ(log.count(engine::LogType::Error), 3);
+    EXPECT_TRUE(
+        log.contains(engine::LogType::Error,
+                     "Get refused remote name ../escaped.txt: it leaves " + folder.string()));
+    for (const std::string& command : server.commands())
+        EXPECT_EQ(command.find("escaped"), std::string::npos) << command;
 }
 
 TEST(FTPClientHelperScripted, ASilentDataConnectionTimesOut) {
