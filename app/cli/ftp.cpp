@@ -37,7 +37,7 @@ struct FtpAddress {
 };
 
 /// "ftp://HOST[:PORT][/PATH]" with a numeric IPv4 host; the reason when it is not one.
-std::optional<FtpAddress> ParseFtpUrl(const std::string& url, std::string& why) {
+std::optional<FtpAddress> parseFtpUrl(const std::string& url, std::string& why) {
     if (url.size() < 6 || strncasecmp(url.c_str(), "ftp://", 6) != 0) {
         why = "it does not start with ftp://";
         return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<FtpAddress> ParseFtpUrl(const std::string& url, std::string& why) 
 }
 
 /// Points the framework's project paths and settings at the project folder.
-void UseProject(const FtpOptions& options) {
+void useProject(const FtpOptions& options) {
     engine::AppConfig config;
     config.workingDirectory = fs::absolute(options.project).lexically_normal();
     config.isAuthoring = true;
@@ -89,10 +89,10 @@ void UseProject(const FtpOptions& options) {
 }
 
 /// Logs in to the server of the project's settings; nullptr after printing why it could not.
-std::unique_ptr<lframe::FTPClientHelper> LogIn(const char* command) {
+std::unique_ptr<lframe::FTPClientHelper> logIn(const char* command) {
     const auto settings = lframe::LSetting::Version();
     std::string why;
-    const auto address = ParseFtpUrl(settings->FTPUrl, why);
+    const auto address = parseFtpUrl(settings->FTPUrl, why);
     if (!address) {
         std::fprintf(stderr, "ftp %s: FTPUrl \"%s\" of %s is not usable: %s\n", command,
                      settings->FTPUrl.c_str(),
@@ -101,7 +101,7 @@ std::unique_ptr<lframe::FTPClientHelper> LogIn(const char* command) {
     }
     auto client = std::make_unique<lframe::FTPClientHelper>();
     // The client's 512-byte default makes large files crawl; a publish tool wants them moving.
-    client->SetBlockSize(64 * 1024);
+    client->SetBlockSize(std::size_t{64} * 1024);
     client->SetRemoteHost(address->host);
     client->SetRemotePort(address->port);
     client->SetRemotePath(address->path);
@@ -117,7 +117,7 @@ std::unique_ptr<lframe::FTPClientHelper> LogIn(const char* command) {
     return client;
 }
 
-std::string Megabytes(std::uintmax_t bytes) {
+std::string megabytes(std::uintmax_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
     return text;
@@ -140,7 +140,7 @@ public:
         const int filled = static_cast<int>(part * kWidth);
         std::printf("[%s%s] %zu/%zu files  %s of %s", std::string(filled, '#').c_str(),
                     std::string(kWidth - filled, '.').c_str(), filesDone, files_,
-                    Megabytes(bytesDone).c_str(), Megabytes(bytes_).c_str());
+                    megabytes(bytesDone).c_str(), megabytes(bytes_).c_str());
         std::fflush(stdout);
     }
 
@@ -150,8 +150,8 @@ private:
     bool shown_;
 };
 
-int Put(const FtpOptions& options) {
-    UseProject(options);
+int put(const FtpOptions& options) {
+    useProject(options);
     const std::string local = fs::absolute(options.localPath).lexically_normal().generic_string();
     const std::string& develop = lframe::LDefine::FullPath::Project::Develop();
     const std::string trimmed =
@@ -173,7 +173,7 @@ int Put(const FtpOptions& options) {
         std::fprintf(stderr, "ftp put: no file or folder %s\n", trimmed.c_str());
         return 1;
     }
-    auto client = LogIn("put");
+    auto client = logIn("put");
     if (!client) return 1;
 
     std::uintmax_t total = 0;
@@ -209,9 +209,9 @@ int Put(const FtpOptions& options) {
     return 0;
 }
 
-int List(const FtpOptions& options) {
-    UseProject(options);
-    auto client = LogIn("ls");
+int list(const FtpOptions& options) {
+    useProject(options);
+    auto client = logIn("ls");
     if (!client) return 1;
     try {
         if (options.longListing) {
@@ -241,22 +241,25 @@ cli::RegisterCommand reg([](CLI::App& app) {
                     "The project folder, holding _Developer (default: .)");
     ftp->add_flag("-v,--verbose", options->verbose, "Show every server reply");
 
-    auto* put = ftp->add_subcommand("put",
-                                    "Upload a file, or every file of a folder, below _Developer; "
-                                    "remote names drop _Developer/AssetData/");
-    put->add_option("local_path", options->localPath,
-                    "A file or folder inside the project's _Developer tree")
+    auto* putCommand =
+        ftp->add_subcommand("put",
+                            "Upload a file, or every file of a folder, below _Developer; "
+                            "remote names drop _Developer/AssetData/");
+    putCommand
+        ->add_option("local_path", options->localPath,
+                     "A file or folder inside the project's _Developer tree")
         ->required();
-    put->add_option("-e,--extension", options->extensions,
-                    "Only files ending so, any letter case, repeatable (default: every file)");
-    put->callback([options] { cli::exitCode() = Put(*options); });
+    putCommand->add_option(
+        "-e,--extension", options->extensions,
+        "Only files ending so, any letter case, repeatable (default: every file)");
+    putCommand->callback([options] { cli::exitCode() = put(*options); });
 
-    auto* ls =
+    auto* lsCommand =
         ftp->add_subcommand("ls", "List the names in a remote folder (default: the FTPUrl folder)");
-    ls->add_option("remote_dir", options->remoteDir, "Folder below the FTPUrl folder");
-    ls->add_flag("-l,--long", options->longListing,
-                 "The server's full listing (LIST) instead of names");
-    ls->callback([options] { cli::exitCode() = List(*options); });
+    lsCommand->add_option("remote_dir", options->remoteDir, "Folder below the FTPUrl folder");
+    lsCommand->add_flag("-l,--long", options->longListing,
+                        "The server's full listing (LIST) instead of names");
+    lsCommand->callback([options] { cli::exitCode() = list(*options); });
 });
 
 }  // namespace

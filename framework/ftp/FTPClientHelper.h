@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -77,10 +78,11 @@ public:
     /// Logged in and usable.
     [[nodiscard]] bool Connected() const noexcept { return _bConnected; }
 
-    /// Greeting 220; "USER " 230, or 331 then "PASS " 202 or 230; the transfer type; then
-    /// RemotePath.
+    /// Closes any connection, then: greeting 220; "USER " 230, or 331 then "PASS " 202 or 230;
+    /// the transfer type; then RemotePath.
     void Connect();
-    /// "QUIT" when a control connection exists, then closes it (also when QUIT fails).
+    /// "QUIT" when a control connection exists, then closes it. A QUIT that fails still closes
+    /// the connection; its failure then reaches the caller.
     void DisConnect();
 
     /// "CWD " 250. "." and the empty text do nothing.

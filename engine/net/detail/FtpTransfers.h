@@ -35,7 +35,7 @@ struct FtpTransfer {
     bool upload = false;
 
     // Upload data between the stream (writers) and curl's read callback.
-    static constexpr std::size_t kBufferLimit = 64 * 1024;
+    static constexpr std::size_t kBufferLimit = std::size_t{64} * 1024;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<char> buffer;  // guarded by mutex
