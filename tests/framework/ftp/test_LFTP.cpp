@@ -111,10 +111,15 @@ TEST_F(LFTPTest, AnUploadTheServerRefusesIsLoggedWithItsFile) {
     const std::string file = put(assetRoot() + "/Android/ui.b", "ui");
     LFTP::UploadFile(readOnly.url(), "reader", "pw-r", file);
     finishUploads();
-    EXPECT_TRUE(
-        log_.containsFragment(LogType::Error, "请求数据流失败！ " + file + " engine::FtpError: "))
-        << log_.count(LogType::Error);
+    const std::string failure = "请求数据流失败！ " + file + " engine::FtpError: ";
+    ASSERT_TRUE(log_.containsFragment(LogType::Error, failure)) << log_.count(LogType::Error);
     EXPECT_FALSE(fs::exists(serverHome() / "Android/ui.b"));
+    // The message was logged by the upload's callback on an FTP worker, not inside UploadFile.
+    for (const auto& m : log_.messages()) {
+        if (m.text.rfind(failure, 0) != 0) continue;
+        ASSERT_FALSE(m.stackTrace().empty());
+        EXPECT_EQ(m.stackTrace().find("TestBody"), std::string::npos) << m.stackTrace();
+    }
 }
 
 TEST_F(LFTPTest, DirectoryLevelsWhoseAddressDoesNotParseAreLoggedAndSkipped) {
