@@ -11,6 +11,8 @@
 #include "core/StartupHooks.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/services/Analytics.h"
+#include "front/FrontSettings.h"
 #include "front/GameStart.h"
 
 namespace {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    front::FrontSettings::configure(std::move(options->front));
+    engine::Analytics::configure(std::move(options->analytics));
 
     for (const auto* dir : {&options->app.persistentDataPath, &options->app.cachePath}) {
         std::error_code ec;

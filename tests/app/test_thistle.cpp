@@ -1,5 +1,6 @@
 // The app host as a user runs it: a fixed number of frames, and a clean end on SIGTERM.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -52,10 +53,56 @@ TEST(ThistleHost, HelpDescribesEveryOption) {
     ChildProcess host(kThistle, {"--help"}, true);
     std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
-    for (const char* option :
-         {"--persistent-dir", "--packaged-dir", "--cache-dir", "--working-dir", "--app-data-dir",
-          "--platform", "--authoring", "--frames", "--seconds", "--frame-rate", "--config"})
+    for (const char* option : {"--persistent-dir",
+                               "--packaged-dir",
+                               "--cache-dir",
+                               "--working-dir",
+                               "--app-data-dir",
+                               "--platform",
+                               "--authoring",
+                               "--frames",
+                               "--seconds",
+                               "--frame-rate",
+                               "--config",
+                               "--mail-server",
+                               "--mail-port",
+                               "--mail-sender",
+                               "--mail-recipient",
+                               "--mail-password-file",
+                               "--mail-ca-file",
+                               "--mail-connect-timeout",
+                               "--mail-timeout",
+                               "--analytics-dev-key-file",
+                               "--analytics-endpoint",
+                               "--analytics-timeout",
+                               "--fans-url-thistle",
+                               "--fans-url-emberfolk"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST(ThistleHost, RefusesSecretsOthersCouldReadAndNeverPrintsThem) {
+    lframe::test::TempDir root;
+    auto secret = root.path() / "mail-password";
+    lframe::test::writeText(secret, "abcdefghijklmnop\n");
+    ::chmod(secret.c_str(), 0644);
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "1", "--mail-password-file", secret.string()});
+    ChildProcess host(kThistle, args, true);
+    std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 2);
+    EXPECT_NE(text.find("group or others have access"), std::string::npos) << text;
+    EXPECT_EQ(text.find("abcdefghijklmnop"), std::string::npos) << text;
+
+    // A secret is no config-file option: such a file is refused as a whole.
+    auto config = root.path() / "thistle.ini";
+    lframe::test::writeText(config,
+                            "mail-server=smtp.example.org\nmail-password=abcdefghijklmnop\n");
+    args = dirs(root);
+    args.insert(args.end(), {"--frames", "1", "--config", config.string()});
+    ChildProcess withConfig(kThistle, args, true);
+    text = withConfig.readAll();
+    EXPECT_NE(withConfig.wait(), 0);
+    EXPECT_EQ(text.find("abcdefghijklmnop"), std::string::npos) << text;
 }
 
 }  // namespace
