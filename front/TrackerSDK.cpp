@@ -31,11 +31,11 @@ void TrackerSDK::onStart() {
 void TrackerSDK::TrackEvent_Click(std::string_view eventKey) {
     engine::AnalyticsService::Parameters parameters{
         {std::string(TrackerInAppEvents::Custom_Param_Time),
-         ClickTimeText(std::chrono::system_clock::now())}};
+         clickTimeText(std::chrono::system_clock::now())}};
     engine::Analytics::service().sendEvent(std::string(eventKey), parameters);
 }
 
-std::string TrackerSDK::ClickTimeText(std::chrono::system_clock::time_point time) {
+std::string TrackerSDK::clickTimeText(std::chrono::system_clock::time_point time) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&seconds, &local);

@@ -37,7 +37,7 @@ public:
     static void TrackEvent_Click(std::string_view eventKey);
 
     /// `time` in the local time zone, written as kClickTimeFormat says.
-    [[nodiscard]] static std::string ClickTimeText(std::chrono::system_clock::time_point time);
+    [[nodiscard]] static std::string clickTimeText(std::chrono::system_clock::time_point time);
 
 protected:
     void onStart() override;

@@ -83,7 +83,7 @@ TEST(TrackerSDKClickTime, IsTheLocalTimeWrittenMonthDayYearOnA24HourClock) {
     for (const auto& [zone, time, expected] : cases) {
         ::setenv("TZ", zone, 1);
         ::tzset();
-        EXPECT_EQ(TrackerSDK::ClickTimeText(std::chrono::system_clock::from_time_t(time)), expected)
+        EXPECT_EQ(TrackerSDK::clickTimeText(std::chrono::system_clock::from_time_t(time)), expected)
             << zone;
     }
     if (old != nullptr)
