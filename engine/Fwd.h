@@ -65,10 +65,16 @@ class ZipReader;
 class ZipEntryReader;
 class ZipError;
 
-// net/: web requests and pings.
+// net/: web requests, pings, FTP requests and TCP connections.
 class WebRequest;
 class Ping;
 class PingBackend;
+class FtpRequest;
+struct FtpResponse;
+class FtpError;
+class FtpUploadStream;
+class TcpSocket;
+class SocketError;
 
 // render/: colours and lights.
 struct Color;
@@ -79,5 +85,16 @@ enum class LightBakeMode : int;
 // media/: animation curves.
 struct Keyframe;
 class AnimationCurve;
+
+// services/: the analytics and social network services, and secrets the host reads.
+class Analytics;
+struct AnalyticsConfig;
+class AnalyticsService;
+class AnalyticsReceiver;
+class DesktopAnalytics;
+class Social;
+class SocialService;
+class DesktopSocial;
+struct SecretValue;
 
 }  // namespace engine

@@ -17,6 +17,13 @@ struct FtpTransfer;
 ///
 /// write() throws FtpError when the transfer has ended (the server refused more data, the
 /// connection broke, the request was aborted). Use from one thread at a time.
+///
+/// \code
+///   // In the callback of FtpRequest::beginGetRequestStream, on an FTP worker:
+///   auto stream = request->endGetRequestStream();
+///   for (const auto& block : blocks) stream->write(block.data(), block.size());
+///   stream->close();   // the upload is complete only once the response confirms it
+/// \endcode
 class FtpUploadStream {
 public:
     explicit FtpUploadStream(std::shared_ptr<detail::FtpTransfer> transfer);

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+/// Read when the default back-end is made (Analytics::configure() before first use). An endpoint
+/// that is neither https nor http to this machine is refused then, with a warning, and events
+/// are only written to the local file.
+///
+/// \code
+///   engine::Analytics::configure({.endpoint = "https://analytics.example.org/events",
+///                                 .timeoutSeconds = 15.0});
+/// \endcode
 struct AnalyticsConfig {
     /// Where every event is also posted as JSON; empty: events are only written to the local
     /// file. An https address, or http to this machine only (events carry the developer key).

@@ -15,7 +15,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/services/AnalyticsReceiver.h"
-#include "engine/services/JsonPost.h"
+#include "engine/services/detail/JsonPost.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ std::string endpointProblem(const std::string& endpoint) {
 void drain(const std::shared_ptr<DesktopAnalytics::Poster>& poster) {
     for (;;) {
         std::pair<std::string, std::string> next;
-        JsonPostRequest request;
+        detail::JsonPostRequest request;
         {
             std::lock_guard lock(poster->mutex);
             if (poster->pending.empty()) {
@@ -96,9 +96,9 @@ void drain(const std::shared_ptr<DesktopAnalytics::Poster>& poster) {
         request.body = std::move(next.second);
         request.connectTimeoutSeconds = poster->connectTimeoutSeconds;
         request.timeoutSeconds = poster->timeoutSeconds;
-        JsonPostResult result;
+        detail::JsonPostResult result;
         try {
-            result = postJson(request);
+            result = detail::postJson(request);
         } catch (const std::exception& e) {
             result.error = e.what();
         }

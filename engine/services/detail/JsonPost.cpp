@@ -1,11 +1,11 @@
-#include "engine/services/JsonPost.h"
+#include "engine/services/detail/JsonPost.h"
 
 #include <memory>
 #include <mutex>
 
 #include <curl/curl.h>
 
-namespace engine {
+namespace engine::detail {
 namespace {
 
 struct CurlDeleter {
@@ -80,4 +80,4 @@ JsonPostResult postJson(const JsonPostRequest& request) {
     return result;
 }
 
-}  // namespace engine
+}  // namespace engine::detail

@@ -1,10 +1,11 @@
-// A blocking HTTP(S) POST of a JSON document, for engine workers.
+// Internal to the services: a blocking HTTP(S) POST of a JSON document, for engine workers (the
+// desktop analytics back-end posts its events with it).
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::detail {
 
 struct JsonPostRequest {
     std::string url;   ///< http or https; redirects are not followed (a post is not repeated)
@@ -26,4 +27,4 @@ struct JsonPostResult {
 /// (Engine::workers()), never on the main thread.
 [[nodiscard]] JsonPostResult postJson(const JsonPostRequest& request);
 
-}  // namespace engine
+}  // namespace engine::detail
