@@ -1,12 +1,12 @@
 // The text of the registration mail: date, subject encoding, line ends and what cannot be sent.
 #include "front/MailMessage.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
 #include "front/SendMailException.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -22,25 +22,6 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~LocalZone() {
-        if (old_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", old_.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string old_;
-};
-
 TEST(MailMessage, TheDateIsLocalTimeWithItsOffsetInEnglish) {
     const std::pair<const char*, const char*> cases[] = {
         {"UTC0", "Tue, 21 May 2024 06:03:07 +0000"},
@@ -49,7 +30,7 @@ TEST(MailMessage, TheDateIsLocalTimeWithItsOffsetInEnglish) {
         {"XST11", "Mon, 20 May 2024 19:03:07 -1100"},
     };
     for (const auto& [zone, expected] : cases) {
-        LocalZone local(zone);
+        const lframe::test::ScopedEnv local("TZ", zone);
         EXPECT_EQ(MailMessage::dateText(kMoment), expected) << zone;
     }
 }
@@ -74,7 +55,7 @@ TEST(MailMessage, SubjectsOtherThanPrintableAsciiBecomeEncodedWordsThatKeepChara
 }
 
 TEST(MailMessage, EveryLineEndBecomesCrlfAndTheBodyEndsWithOne) {
-    LocalZone local("UTC0");
+    const lframe::test::ScopedEnv local("TZ", "UTC0");
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
         {"one", "one\r\n"},

@@ -1,7 +1,7 @@
 // Click events through the analytics service, from before the start to after it.
 #include "front/TrackerSDK.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <ctime>
 #include <regex>
 #include <sstream>
@@ -16,6 +16,7 @@
 #include "engine/services/DesktopAnalytics.h"
 #include "front/TrackerInAppEvents.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace lframe::test {
 namespace {
@@ -73,24 +74,16 @@ TEST_F(TrackerSDKTest, ClicksBeforeTheStartArriveInOrderOnceTheReceiverHasStarte
 }
 
 TEST(TrackerSDKClickTime, IsTheLocalTimeWrittenMonthDayYearOnA24HourClock) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old != nullptr ? old : "";
     const std::tuple<const char*, std::time_t, const char*> cases[] = {
         {"CST-8", 1716271387, "05/21/2024 14:03:07"},
         {"UTC0", 1735787045, "01/02/2025 03:04:05"},
         {"XST11", 1735787045, "01/01/2025 16:04:05"},
     };
     for (const auto& [zone, time, expected] : cases) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        const ScopedEnv local("TZ", zone);
         EXPECT_EQ(TrackerSDK::clickTimeText(std::chrono::system_clock::from_time_t(time)), expected)
             << zone;
     }
-    if (old != nullptr)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 }  // namespace
