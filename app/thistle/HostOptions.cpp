@@ -58,8 +58,7 @@ void addFrontOptions(CLI::App& cli, front::FrontSettings& front, SecretFiles& se
         ->capture_default_str();
     cli.add_option("--analytics-dev-key-file", secrets.analyticsDeveloperKey,
                    "Owner-only file (mode 600) holding the analytics developer key; the "
-                   "environment variable "
-                   "THISTLE_ANALYTICS_DEV_KEY takes precedence")
+                   "environment variable THISTLE_ANALYTICS_DEV_KEY takes precedence")
         ->envname("THISTLE_ANALYTICS_DEV_KEY_FILE");
     cli.add_option("--fans-url-thistle", front.fansUrlThistle, "Fan page of the thistle edition")
         ->envname("THISTLE_FANS_URL_THISTLE");

@@ -14,8 +14,8 @@ namespace thistle {
 
 struct HostOptions {
     engine::AppConfig app;
-    front::FrontSettings
-        front;  ///< secrets included, read from the environment or owner-only files
+    /// Secrets included, read from the environment or owner-only files.
+    front::FrontSettings front;
     engine::AnalyticsConfig analytics;
     std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
