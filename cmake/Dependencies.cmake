@@ -10,6 +10,10 @@ find_package(glm REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Audio files (WAV, OGG, FLAC, MP3) and the mix written to WAV.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Video probing and decoding.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_package(Iconv)
 if(LFRAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
