@@ -6,6 +6,7 @@
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -49,12 +50,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    media_ = std::make_unique<MediaSystems>(*this);
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
 }
 
 Engine::~Engine() {
     shutdown();
+    media_.reset();
     gCurrent = nullptr;
 }
 
@@ -180,7 +183,10 @@ void Engine::runFrame() {
     runPhase(FramePhase::Start, [this] { startPending(); });
     runPhase(FramePhase::Update, [this] { runUpdates(detail::UpdatePass::Update); });
     runPhase(FramePhase::Tasks, [this] { tasks_->resumeDue(); });
-    runPhase(FramePhase::DelayedCalls, [this] { delayedCalls_->runDue(); });
+    runPhase(FramePhase::DelayedCalls, [this] {
+        delayedCalls_->runDue();
+        Lifecycle::guarded([this] { media_->advanceAnimators(); });
+    });
     runPhase(FramePhase::LateUpdate, [this] { runUpdates(detail::UpdatePass::LateUpdate); });
     runPhase(FramePhase::Render, [] {});
     PhaseScope scope(phase_, FramePhase::EndOfFrame);

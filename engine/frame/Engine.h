@@ -24,6 +24,7 @@ namespace engine {
 
 class TaskScheduler;
 class DelayedCalls;
+class MediaSystems;
 
 /// Settings of an engine instance.
 struct EngineConfig {
@@ -106,6 +107,8 @@ public:
     [[nodiscard]] WorkerPool& workers() noexcept { return *workers_; }
     [[nodiscard]] TaskScheduler& tasks() noexcept { return *tasks_; }
     [[nodiscard]] DelayedCalls& delayedCalls() noexcept { return *delayedCalls_; }
+    /// Sound, video, animation and particles.
+    [[nodiscard]] MediaSystems& media() noexcept { return *media_; }
 
     [[nodiscard]] Scene& activeScene() noexcept { return *activeScene_; }
     [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
@@ -166,6 +169,7 @@ private:
     std::array<std::vector<EngineSystem*>, kFramePhaseCount> phaseSystems_;
     int systemCallDepth_ = 0;
     bool systemsHaveHoles_ = false;
+    std::unique_ptr<MediaSystems> media_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

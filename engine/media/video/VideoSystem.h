@@ -1,0 +1,37 @@
+// The engine's video players, moved on once per frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+class VideoPlayer;
+
+/// One per engine (MediaSystems::current().video()). At frame step 3, after the background
+/// completions (so a prepare that finished is already in), every playing player's time moves on
+/// to this frame's unscaled engine time and loop points and ends are raised, in the order the
+/// players were created.
+class VideoSystem final : public EngineSystem {
+public:
+    explicit VideoSystem(Engine& engine) : engine_(engine) {}
+    ~VideoSystem() override;
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+
+    [[nodiscard]] const std::vector<VideoPlayer*>& players() const noexcept { return players_; }
+
+    void onCompletions() override;
+
+private:
+    friend class VideoPlayer;
+    void add(VideoPlayer& player);
+    void remove(VideoPlayer& player);
+
+    Engine& engine_;
+    std::vector<VideoPlayer*> players_;
+};
+
+}  // namespace engine
