@@ -143,6 +143,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_flag("--quiet", options.quiet, "Print only warnings and errors");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "
+                   "first frame on)");
     SecretFiles secretFiles;
     addFrontOptions(cli, options.front, secretFiles);
     addAnalyticsOptions(cli, options.analytics);

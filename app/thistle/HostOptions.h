@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct HostOptions {
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
     double frameRate = 60.0;             ///< frames per second of the manual clock
     bool quiet = false;
+    std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
 };
 
 /// Parses the command line, the config file and the environment (command line first, then the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/audio/AudioClip.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -64,6 +65,7 @@ TEST(ThistleHost, HelpDescribesEveryOption) {
                                "--seconds",
                                "--frame-rate",
                                "--config",
+                               "--audio-out",
                                "--mail-server",
                                "--mail-port",
                                "--mail-sender",
@@ -103,6 +105,32 @@ TEST(ThistleHost, RefusesSecretsOthersCouldReadAndNeverPrintsThem) {
     text = withConfig.readAll();
     EXPECT_NE(withConfig.wait(), 0);
     EXPECT_EQ(text.find("abcdefghijklmnop"), std::string::npos) << text;
+}
+
+TEST(ThistleHost, AudioOutWritesTheMixOfTheWholeRun) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    const std::string wav = root.str() + "/mix.wav";
+    args.insert(args.end(), {"--seconds", "1.5", "--audio-out", wav});
+    ChildProcess host(kThistle, args);
+    std::string text = host.readAll();
+    ASSERT_EQ(host.wait(), 0) << text;
+    auto mix = engine::AudioClip::loadFromFile(wav);
+    ASSERT_TRUE(mix) << text;
+    EXPECT_EQ(mix->channels(), 2);
+    EXPECT_EQ(mix->frequency(), 48000);
+    EXPECT_EQ(mix->frames(), 72000u);  // 90 frames of 1/60 s
+}
+
+TEST(ThistleHost, AnAudioOutThatCannotBeWrittenEndsTheRunAtOnce) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "5", "--audio-out", root.str() + "/no/such/dir/mix.wav"});
+    ChildProcess host(kThistle, args);
+    std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 1);
+    EXPECT_NE(text.find("WavFileWriter: cannot write"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ending after"), std::string::npos) << text;
 }
 
 }  // namespace
