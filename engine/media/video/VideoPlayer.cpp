@@ -27,7 +27,8 @@ void VideoPlayer::onDestroyed() {
 }
 
 void VideoPlayer::onEnabled() {
-    if (playOnAwake) play();
+    // A player added in code gets its clip after this; only one set up beforehand plays.
+    if (playOnAwake && (clip || !url.empty())) play();
 }
 
 void VideoPlayer::onDisabled() {
@@ -87,7 +88,7 @@ void VideoPlayer::play() {
             playWhenPrepared_ = true;
             break;
         case State::Prepared:
-            if (!isLooping && length() > 0.0 && position_ >= length()) position_ = 0.0;
+            if (length() > 0.0 && position_ >= length()) position_ = 0.0;
             state_ = State::Playing;
             lastAdvance_ = media::now();
             break;

@@ -56,7 +56,7 @@ public:
     std::shared_ptr<VideoClip> clip;
     std::string url;
     bool isLooping = false;
-    /// Play when enabled (added to an active object, or its object activated).
+    /// Play when enabled (added to an active object, or its object activated) with a clip or url.
     bool playOnAwake = true;
     /// 1 = normal speed; negative values are taken as 0.
     float playbackSpeed = 1.0f;
