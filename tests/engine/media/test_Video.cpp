@@ -61,7 +61,8 @@ TEST_F(VideoTest, AClipTellsFramesRateAndLengthFromTheFile) {
     lframe::test::writeText(root_ / "fake.mp4", "not a video");
     EXPECT_FALSE(engine::VideoClip::open(root_ / "fake.mp4"));
     EXPECT_FALSE(engine::VideoClip::open(root_ / "missing.mp4"));
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "VideoClip: cannot open " + (root_ / "missing.mp4").string()));
+    EXPECT_TRUE(log_.containsFragment(
+        engine::LogType::Error, "VideoClip: cannot open " + (root_ / "missing.mp4").string()));
 }
 
 TEST_F(VideoTest, TheDecoderGivesEachSecondsColourInOrderAndAfterJumps) {
@@ -69,8 +70,9 @@ TEST_F(VideoTest, TheDecoderGivesEachSecondsColourInOrderAndAfterJumps) {
     auto decoder = engine::VideoDecoder::open(path_, error);
     ASSERT_TRUE(decoder) << error;
     engine::VideoFrame frame;
-    const std::pair<std::int64_t, Hue> cases[] = {{0, Hue::Red},   {5, Hue::Red},    {12, Hue::Green}, {29, Hue::Blue},
-                                                  {3, Hue::Red},   {25, Hue::Blue},  {19, Hue::Green}, {99, Hue::Blue}};
+    const std::pair<std::int64_t, Hue> cases[] = {
+        {0, Hue::Red}, {5, Hue::Red},   {12, Hue::Green}, {29, Hue::Blue},
+        {3, Hue::Red}, {25, Hue::Blue}, {19, Hue::Green}, {99, Hue::Blue}};
     for (const auto& [index, hue] : cases) {
         ASSERT_TRUE(decoder->decode(index, frame, error)) << index << " " << error;
         EXPECT_EQ(frame.index, std::min<std::int64_t>(index, 29));
@@ -174,7 +176,8 @@ TEST_F(VideoTest, AFileThatCannotBeOpenedRaisesAnErrorAndNeverCompletes) {
     EXPECT_FALSE(player_.isPrepared());
     EXPECT_FALSE(player_.isPlaying());
     EXPECT_NE(reason.find("missing.mp4"), std::string::npos) << reason;
-    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "VideoPlayer: cannot prepare Screen"));
+    EXPECT_TRUE(
+        log_.containsFragment(engine::LogType::Error, "VideoPlayer: cannot prepare Screen"));
 
     player_.url.clear();
     player_.prepare();
