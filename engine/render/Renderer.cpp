@@ -23,6 +23,10 @@ Renderer::~Renderer() {
     std::erase(registry(), this);
 }
 
+void Renderer::onDestroyed() {
+    std::erase(registry(), this);
+}
+
 const std::vector<Renderer*>& Renderer::allRenderers() noexcept {
     return registry();
 }

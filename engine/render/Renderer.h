@@ -30,7 +30,8 @@ enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly 
 ///
 /// Animation: clips drive its colour ("color.r" ...) through the property block's "_Color".
 ///
-/// Every live renderer is listed in creation order by allRenderers(), whatever its state.
+/// Every live renderer is listed in creation order by allRenderers(), whatever its state; a
+/// destroyed one leaves the list at once.
 ///
 /// \code
 ///   auto& r = object->addComponent<engine::MeshRenderer>();
@@ -79,6 +80,7 @@ public:
 
 protected:
     Renderer();
+    void onDestroyed() override;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

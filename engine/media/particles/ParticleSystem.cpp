@@ -187,9 +187,12 @@ void ParticleSystem::emitOne() {
 
 void ParticleSystem::emitOver(double seconds) {
     const double duration = std::max(1e-4f, main.duration);
-    while (seconds > 0.0 && emitting_) {
-        const double t0 = cycleTime_;
+    while (emitting_) {
+        // A cycle shortened below where it was ends now.
+        const double t0 = std::min(cycleTime_, duration);
         const double t1 = std::min(duration, t0 + seconds);
+        // What rounding leaves over is not worth another round.
+        if (t1 <= t0 && t0 < duration) break;
         seconds -= t1 - t0;
         if (emission.enabled) {
             rateCarry_ += std::max(0.0f, emission.rateOverTime) * (t1 - t0);
@@ -209,6 +212,7 @@ void ParticleSystem::emitOver(double seconds) {
                 emitting_ = false;
             }
         }
+        if (seconds <= 0.0) break;
     }
 }
 
