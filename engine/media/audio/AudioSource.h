@@ -71,7 +71,7 @@ public:
 
     [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] bool isPaused() const;
-    /// Playback position in seconds within the clip (0 when stopped).
+    /// Playback position in seconds within the clip: 0 when stopped (or where setTime() put it).
     [[nodiscard]] float time() const;
     /// Moves the playback position (clamped to the clip); while stopped it is where the next
     /// play() begins.

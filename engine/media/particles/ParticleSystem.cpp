@@ -164,10 +164,10 @@ bool ParticleSystem::isAlive(bool withChildren) const {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    for (int i = 0; i < count; ++i) emitOne(0.0f);
 }
 
-void ParticleSystem::emitOne() {
+void ParticleSystem::emitOne(float age) {
     if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) return;
     Particle p;
     glm::vec3 direction;
@@ -182,11 +182,22 @@ void ParticleSystem::emitOne() {
         p.position = t.transformPoint(p.position);
         p.velocity = t.rotation() * p.velocity;
     }
-    if (p.lifetime > 0.0f) particles_.push_back(p);
+    // Born `age` seconds before the end of the step: it has already moved that long, so a
+    // steady rate makes an even stream instead of one clump per frame.
+    p.age = age;
+    p.velocity.y -= kGravity * main.gravityModifier * age;
+    p.position += p.velocity * age;
+    if (p.age < p.lifetime) particles_.push_back(p);
 }
 
 void ParticleSystem::emitOver(double seconds) {
     const double duration = std::max(1e-4f, main.duration);
+    const double window = seconds;
+    double consumed = 0.0;  // of the window, before this round
+    // Age at the end of the step of a particle born at cycle time `at` in the round from t0.
+    auto ageOf = [&](double t0, double at) {
+        return static_cast<float>(std::max(0.0, window - consumed - (at - t0)));
+    };
     while (emitting_) {
         // A cycle shortened below where it was ends now.
         const double t0 = std::min(cycleTime_, duration);
@@ -195,15 +206,18 @@ void ParticleSystem::emitOver(double seconds) {
         if (t1 <= t0 && t0 < duration) break;
         seconds -= t1 - t0;
         if (emission.enabled) {
-            rateCarry_ += std::max(0.0f, emission.rateOverTime) * (t1 - t0);
+            const double rate = std::max(0.0f, emission.rateOverTime);
+            const double before = rateCarry_;
+            rateCarry_ += rate * (t1 - t0);
             const auto due = static_cast<int>(std::floor(rateCarry_));
             rateCarry_ -= due;
-            emit(due);
+            for (int n = 1; n <= due; ++n) emitOne(ageOf(t0, t0 + (n - before) / rate));
             for (const auto& burst : emission.bursts)
                 if (burst.time >= t0 &&
                     (burst.time < t1 || (t1 >= duration && burst.time <= duration && t0 < t1)))
-                    emit(burst.count);
+                    for (int n = 0; n < burst.count; ++n) emitOne(ageOf(t0, burst.time));
         }
+        consumed += t1 - t0;
         cycleTime_ = t1;
         if (t1 >= duration) {
             if (main.loop) {

@@ -109,7 +109,7 @@ private:
     template <class Action>
     void forEach(bool withChildren, Action action);
     void playSelf();
-    void emitOne();
+    void emitOne(float age);
     void emitOver(double seconds);
 
     std::vector<Particle> particles_;

@@ -38,7 +38,8 @@ class VideoSystem;
 /// Failure: a file that cannot be opened logs an error ("VideoPlayer: cannot prepare {0}: {1}"),
 /// raises errorReceived with the reason and leaves the player idle; prepareCompleted is not
 /// raised. A player with neither clip nor url logs the same error with the reason "no clip or
-/// url".
+/// url". A picture that cannot be decoded logs "VideoPlayer: cannot decode a frame: {0}" and its
+/// request completes with an empty frame.
 ///
 /// \code
 ///   auto& video = screen->addComponent<engine::VideoPlayer>();

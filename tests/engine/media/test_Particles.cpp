@@ -93,11 +93,11 @@ TEST_F(ParticleTest, ParticlesMoveAtTheirSpeedAndDieAfterTheirLifetime) {
     s.play();
     step(0.25);
     ASSERT_EQ(s.particleCount(), 5);
-    step(0.25, 2);
+    step(0.25);  // born at the play, they have flown 0.5 s
     for (const auto& p : s.particles()) EXPECT_EQ(p.position, glm::vec3(0, 10, 1));
-    EXPECT_TRUE(s.isPlaying());
     step(0.25);
-    EXPECT_EQ(s.particleCount(), 5);  // born at the end of the first frame, so 0.75 s old
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.particleCount(), 5);
     step(0.25);
     EXPECT_EQ(s.particleCount(), 0);
     EXPECT_FALSE(s.isPlaying());  // its one cycle is over and nothing is left
@@ -114,8 +114,8 @@ TEST_F(ParticleTest, StopPauseAndClearDoWhatTheySay) {
     EXPECT_TRUE(s.isPaused());
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(s.particleCount(), 10);
-    EXPECT_FLOAT_EQ(s.particles()[0].age, 0.75f);  // born at the end of the first frame
-    s.play();                                      // resumes
+    EXPECT_FLOAT_EQ(s.particles()[0].age, 0.9f);  // the first was born 0.1 s after the play
+    s.play();                                     // resumes
     step(0.25, 4);
     EXPECT_EQ(s.particleCount(), 20);
     s.stop();
