@@ -47,8 +47,10 @@ enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTi
 /// cross-fade that interrupts another first completes the running one. A duration of 0 switches
 /// at once.
 ///
-/// Controller changes start every layer over in its default state. Curve paths are resolved when a
-/// clip first plays: call rebind() after adding or renaming children that clips drive.
+/// Disabling the animator (or deactivating its object) holds its states where they are; enabled
+/// again, it goes on from there. Controller changes start every layer over in its default state.
+/// Curve paths are resolved when a clip first plays: call rebind() after adding or renaming
+/// children that clips drive.
 ///
 /// Failure: an unknown state logs a warning ("Animator: no state {0} in layer {1}") and changes
 /// nothing; an unknown parameter logs "Animator: no parameter {0}" and reads as 0 / false. Without
