@@ -1,6 +1,6 @@
 #include "engine/media/MediaTime.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace engine::media {
 

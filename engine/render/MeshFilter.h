@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

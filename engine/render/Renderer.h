@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/media/animation/AnimationTargets.h"
 #include "engine/render/MaterialPropertyBlock.h"
 

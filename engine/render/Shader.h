@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Color.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/SceneObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimatorController.h"
 #include "engine/media/animation/AnimatorOverrideController.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/media/animation/AnimationClip.h"
 
 namespace engine {

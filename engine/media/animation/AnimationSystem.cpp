@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/Lifecycle.h"
+#include "engine/frame/Engine.h"
+#include "engine/object/detail/Lifecycle.h"
 #include "engine/media/animation/Animator.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Color.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/animation/AnimationBinder.h"
 #include "engine/media/animation/AnimationClip.h"

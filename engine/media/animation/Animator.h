@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/media/animation/AnimatorStateInfo.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {

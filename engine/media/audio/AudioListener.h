@@ -1,7 +1,7 @@
 // The ears of the scene: where 3D sound is heard from.
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/media/MediaTime.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioOutput.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineSystem.h"
+#include "engine/frame/EngineSystem.h"
 #include "engine/media/audio/AudioMixer.h"
 
 namespace engine {

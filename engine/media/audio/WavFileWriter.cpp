@@ -2,7 +2,7 @@
 
 #include <sndfile.h>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

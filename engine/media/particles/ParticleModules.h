@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 

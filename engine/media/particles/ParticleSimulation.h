@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/EngineSystem.h"
+#include "engine/frame/EngineSystem.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Random.h"
+#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
 

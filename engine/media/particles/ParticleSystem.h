@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/render/Color.h"
 #include "engine/media/particles/ParticleModules.h"
 #include "engine/media/particles/ParticleRandom.h"
 

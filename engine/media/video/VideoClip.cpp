@@ -1,6 +1,6 @@
 #include "engine/media/video/VideoClip.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/AsyncOperation.h"
+#include "engine/frame/AsyncOperation.h"
 
 namespace engine {
 

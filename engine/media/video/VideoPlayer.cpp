@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/frame/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/Ref.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/MediaTime.h"
 #include "engine/media/video/VideoClip.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/media/MediaEvent.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"

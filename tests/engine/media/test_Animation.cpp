@@ -1,8 +1,8 @@
 // Curves, clip and controller assets, and animators on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/SceneObject.h"
 #include "engine/media/animation/AnimationAssets.h"
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimationCurve.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaFiles.h"
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioClip.h"
 #include "engine/media/audio/AudioListener.h"

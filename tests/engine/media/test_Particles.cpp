@@ -1,7 +1,7 @@
 // Particle systems on the manual clock: emission, lifetimes, states, and exact repetition.
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
 #include "engine/media/particles/ParticleSystem.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MediaFiles.h"
-#include "engine/SceneObject.h"
-#include "engine/WorkerPool.h"
+#include "engine/object/SceneObject.h"
+#include "engine/frame/WorkerPool.h"
 #include "engine/media/video/VideoClip.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoPlayer.h"

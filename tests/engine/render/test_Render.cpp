@@ -1,7 +1,7 @@
 // Shaders by name, materials, renderers' own copies and property blocks.
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
