@@ -10,13 +10,13 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioClip.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioOutput.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/object/SceneObject.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/object/SceneObject.h"
 #include "engine/media/particles/ParticleSystem.h"
+#include "engine/object/SceneObject.h"
 
 namespace {
 

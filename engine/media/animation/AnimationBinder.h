@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object/Ref.h"
 #include "engine/media/animation/AnimationClip.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

@@ -31,9 +31,7 @@ AnimationCurve AnimationCurve::through(std::vector<std::pair<float, float>> poin
             case Interpolation::Smooth:
                 if (i > 0 && i + 1 < n) k.inTangent = k.outTangent = slope(i - 1, i + 1);
                 break;
-            case Interpolation::Constant:
-                k.inTangent = k.outTangent = Keyframe::kStep;
-                break;
+            case Interpolation::Constant: k.inTangent = k.outTangent = Keyframe::kStep; break;
         }
         keys.push_back(k);
     }

@@ -267,24 +267,12 @@ bool Animator::conditionsHold(const AnimatorStateTransition& transition) const {
         if (p == nullptr) return false;
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If:
-                holds = p->value != 0.0f;
-                break;
-            case AnimatorConditionMode::IfNot:
-                holds = p->value == 0.0f;
-                break;
-            case AnimatorConditionMode::Greater:
-                holds = p->value > c.threshold;
-                break;
-            case AnimatorConditionMode::Less:
-                holds = p->value < c.threshold;
-                break;
-            case AnimatorConditionMode::Equals:
-                holds = p->value == c.threshold;
-                break;
-            case AnimatorConditionMode::NotEqual:
-                holds = p->value != c.threshold;
-                break;
+            case AnimatorConditionMode::If: holds = p->value != 0.0f; break;
+            case AnimatorConditionMode::IfNot: holds = p->value == 0.0f; break;
+            case AnimatorConditionMode::Greater: holds = p->value > c.threshold; break;
+            case AnimatorConditionMode::Less: holds = p->value < c.threshold; break;
+            case AnimatorConditionMode::Equals: holds = p->value == c.threshold; break;
+            case AnimatorConditionMode::NotEqual: holds = p->value != c.threshold; break;
         }
         if (!holds) return false;
     }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Behaviour.h"
 #include "engine/media/animation/AnimatorStateInfo.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

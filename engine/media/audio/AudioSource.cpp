@@ -103,15 +103,9 @@ float AudioSource::time() const {
     settle();
     double position = 0.0;
     switch (state_) {
-        case State::Playing:
-            position = positionAt(media::now());
-            break;
-        case State::Paused:
-            position = pausedPosition_;
-            break;
-        case State::Stopped:
-            position = startPosition_;
-            break;
+        case State::Playing: position = positionAt(media::now()); break;
+        case State::Paused: position = pausedPosition_; break;
+        case State::Stopped: position = startPosition_; break;
     }
     if (clip && clip->length() > 0.0) {
         position = loop ? std::fmod(position, clip->length()) : std::min(position, clip->length());
@@ -128,12 +122,8 @@ void AudioSource::setTime(float seconds) {
             startPosition_ = position;
             startsAt_ = std::max(startsAt_, media::now());
             break;
-        case State::Paused:
-            pausedPosition_ = position;
-            break;
-        case State::Stopped:
-            startPosition_ = position;
-            break;
+        case State::Paused: pausedPosition_ = position; break;
+        case State::Stopped: startPosition_ = position; break;
     }
 }
 

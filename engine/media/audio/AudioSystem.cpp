@@ -7,12 +7,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/object/SceneObject.h"
 #include "engine/media/MediaTime.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioOutput.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/audio/WavFileWriter.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 namespace {

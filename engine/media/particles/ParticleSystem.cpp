@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/platform/Random.h"
-#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
+#include "engine/object/SceneObject.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 namespace {

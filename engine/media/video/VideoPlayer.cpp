@@ -6,11 +6,11 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/object/Ref.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/MediaTime.h"
 #include "engine/media/video/VideoClip.h"
 #include "engine/media/video/VideoSystem.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -84,16 +84,13 @@ void VideoPlayer::play() {
             playWhenPrepared_ = true;
             prepare();
             break;
-        case State::Preparing:
-            playWhenPrepared_ = true;
-            break;
+        case State::Preparing: playWhenPrepared_ = true; break;
         case State::Prepared:
             if (length() > 0.0 && position_ >= length()) position_ = 0.0;
             state_ = State::Playing;
             lastAdvance_ = media::now();
             break;
-        case State::Playing:
-            break;
+        case State::Playing: break;
     }
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/object/Behaviour.h"
 #include "engine/media/MediaEvent.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/frame/Engine.h"
-#include "engine/object/detail/Lifecycle.h"
 #include "engine/media/video/VideoPlayer.h"
+#include "engine/object/detail/Lifecycle.h"
 
 namespace engine {
 

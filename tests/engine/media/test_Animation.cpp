@@ -1,14 +1,14 @@
 // Curves, clip and controller assets, and animators on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/object/Behaviour.h"
-#include "engine/object/SceneObject.h"
 #include "engine/media/animation/AnimationAssets.h"
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimationCurve.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/media/animation/AnimatorController.h"
 #include "engine/media/animation/AnimatorOverrideController.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "MediaFiles.h"
-#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioClip.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioOutput.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Particle systems on the manual clock: emission, lifetimes, states, and exact repetition.
 #include <gtest/gtest.h>
 
-#include "engine/object/SceneObject.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
 #include "engine/media/particles/ParticleSystem.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

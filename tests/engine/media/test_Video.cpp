@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "MediaFiles.h"
-#include "engine/object/SceneObject.h"
 #include "engine/frame/WorkerPool.h"
 #include "engine/media/video/VideoClip.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoPlayer.h"
+#include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace {
