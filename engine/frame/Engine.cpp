@@ -183,10 +183,7 @@ void Engine::runFrame() {
     runPhase(FramePhase::Start, [this] { startPending(); });
     runPhase(FramePhase::Update, [this] { runUpdates(detail::UpdatePass::Update); });
     runPhase(FramePhase::Tasks, [this] { tasks_->resumeDue(); });
-    runPhase(FramePhase::DelayedCalls, [this] {
-        delayedCalls_->runDue();
-        Lifecycle::guarded([this] { media_->advanceAnimators(); });
-    });
+    runPhase(FramePhase::DelayedCalls, [this] { delayedCalls_->runDue(); });
     runPhase(FramePhase::LateUpdate, [this] { runUpdates(detail::UpdatePass::LateUpdate); });
     runPhase(FramePhase::Render, [] {});
     PhaseScope scope(phase_, FramePhase::EndOfFrame);

@@ -12,26 +12,23 @@ MediaSystems::MediaSystems(Engine& engine)
     : engine_(engine),
       audio_(std::make_unique<AudioSystem>()),
       video_(std::make_unique<VideoSystem>(engine)),
-      animation_(std::make_unique<AnimationSystem>()),
+      animation_(std::make_unique<AnimationSystem>(engine)),
       particles_(std::make_unique<ParticleSimulation>(engine)) {
-    engine_.addSystem(*audio_);
-    engine_.addSystem(*video_);
-    engine_.addSystem(*particles_);
+    engine_.addSystem(*audio_, {FramePhase::Completions});
+    engine_.addSystem(*video_, {FramePhase::Completions});
+    engine_.addSystem(*animation_, {FramePhase::DelayedCalls});
+    engine_.addSystem(*particles_, {FramePhase::Render});
 }
 
 MediaSystems::~MediaSystems() {
     engine_.removeSystem(*particles_);
+    engine_.removeSystem(*animation_);
     engine_.removeSystem(*video_);
     engine_.removeSystem(*audio_);
 }
 
 MediaSystems& MediaSystems::current() {
     return Engine::instance().media();
-}
-
-void MediaSystems::advanceAnimators() {
-    const FrameTime& time = engine_.time();
-    animation_->advance(time.deltaTime, time.unscaledDeltaTime);
 }
 
 }  // namespace engine

@@ -13,13 +13,13 @@ class VideoSystem;
 
 /// Made and owned by the Engine (Engine::media()); components find it through current().
 ///
-/// Where each runs in the frame:
-/// - step 3, after the background completions: the audio mix up to this frame's time, then video
-///   players (prepare completions arrive through the main-thread queue just before; end-reached
-///   events);
-/// - step 7, after the delayed calls and the tween updates: animators advance and write their
-///   targets (advanceAnimators(), called by the engine);
-/// - step 9, before anything is drawn: particle systems simulate.
+/// Each is an EngineSystem, added when the engine is made, so each runs first among the systems
+/// of its phase (see FramePhase):
+/// - Completions, after the background completions: the audio mix up to this frame's time, then
+///   video players (prepare completions arrive through the main-thread queue just before;
+///   end-reached events);
+/// - DelayedCalls, after the due delayed calls: animators advance and write their targets;
+/// - Render, before anything is drawn: particle systems simulate.
 class MediaSystems {
 public:
     explicit MediaSystems(Engine& engine);
@@ -34,9 +34,6 @@ public:
     [[nodiscard]] VideoSystem& video() noexcept { return *video_; }
     [[nodiscard]] AnimationSystem& animation() noexcept { return *animation_; }
     [[nodiscard]] ParticleSimulation& particles() noexcept { return *particles_; }
-
-    /// Frame step 7, after the tween updates.
-    void advanceAnimators();
 
 private:
     Engine& engine_;

@@ -34,4 +34,10 @@ void AnimationSystem::advance(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
+void AnimationSystem::runPhase(FramePhase phase) {
+    if (phase != FramePhase::DelayedCalls) return;
+    const FrameTime& time = engine_.time();
+    advance(time.deltaTime, time.unscaledDeltaTime);
+}
+
 }  // namespace engine

@@ -34,9 +34,9 @@ enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTi
 /// its object: each layer plays one state (or cross-fades between two), each state a clip, and the
 /// clips' curves drive the transforms, colours and sprites of the object and its children.
 ///
-/// When it runs: every frame at step 7, after the delayed calls and tween updates and before the
-/// after-update callbacks, every animator that is enabled on an active object advances by the
-/// frame's delta time (unscaled with AnimatorUpdateMode::UnscaledTime) × speed × the state's
+/// When it runs: every frame at the end of the DelayedCalls phase, after the due delayed calls and
+/// before the LateUpdate callbacks, every animator that is enabled on an active object advances by
+/// the frame's delta time (unscaled with AnimatorUpdateMode::UnscaledTime) × speed × the state's
 /// speed, starts transitions whose conditions hold, and writes its targets.
 ///
 /// play() and crossFadeInFixedTime() act at once: state information read right after shows the

@@ -107,8 +107,8 @@ void AudioSystem::stopRecording() {
     recording_.reset();
 }
 
-void AudioSystem::onCompletions() {
-    renderUntil(media::now());
+void AudioSystem::runPhase(FramePhase phase) {
+    if (phase == FramePhase::Completions) renderUntil(media::now());
 }
 
 void AudioSystem::renderUntil(double engineTime) {

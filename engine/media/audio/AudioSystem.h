@@ -19,12 +19,12 @@ class WavFileWriter;
 /// One per engine (MediaSystems::current().audio()). Sources and listeners register themselves
 /// when created.
 ///
-/// Every frame, at step 3, the mix is rendered from where the last frame left off up to this
-/// frame's unscaled engine time, and handed to each output (a WAV file being recorded, the sound
-/// device of a window host, a test's buffer). What a frame renders is what was heard since the
-/// previous frame, so calls made in frame N (play, stop, a move) are heard from frame N's time on.
-/// While nothing listens (no output), nothing is rendered and the position just follows the
-/// clock: an output added later starts at the time it was added.
+/// Every frame, at the end of the Completions phase, the mix is rendered from where the last frame
+/// left off up to this frame's unscaled engine time, and handed to each output (a WAV file being
+/// recorded, the sound device of a window host, a test's buffer). What a frame renders is what was
+/// heard since the previous frame, so calls made in frame N (play, stop, a move) are heard from
+/// frame N's time on. While nothing listens (no output), nothing is rendered and the position just
+/// follows the clock: an output added later starts at the time it was added.
 ///
 /// \code
 ///   auto& audio = engine::MediaSystems::current().audio();
@@ -67,7 +67,8 @@ public:
     /// The listener the mix is heard from, or nullptr (then the world origin, facing +z).
     [[nodiscard]] AudioListener* activeListener() const noexcept;
 
-    void onCompletions() override;
+    /// Completions: renders the mix up to this frame's time.
+    void runPhase(FramePhase phase) override;
 
 private:
     friend class AudioSource;

@@ -27,7 +27,8 @@ long long ParticleSimulation::particleCount() const noexcept {
     return n;
 }
 
-void ParticleSimulation::onRender() {
+void ParticleSimulation::runPhase(FramePhase phase) {
+    if (phase != FramePhase::Render) return;
     const FrameTime& time = engine_.time();
     // Advancing runs no game code, so the list cannot change under the loop.
     for (ParticleSystem* system : systems_) {

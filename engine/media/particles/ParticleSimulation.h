@@ -10,9 +10,9 @@ namespace engine {
 class Engine;
 class ParticleSystem;
 
-/// One per engine (MediaSystems::current().particles()). At frame step 9, before the host draws,
-/// every particle system enabled on an active object advances by the frame's delta (scaled, or
-/// unscaled when its main module says so) × its simulation speed, in the order the systems were
+/// One per engine (MediaSystems::current().particles()). In the Render phase, before the host
+/// draws, every particle system enabled on an active object advances by the frame's delta (scaled,
+/// or unscaled when its main module says so) × its simulation speed, in the order the systems were
 /// created.
 class ParticleSimulation final : public EngineSystem {
 public:
@@ -25,7 +25,8 @@ public:
     /// Particles alive in every system.
     [[nodiscard]] long long particleCount() const noexcept;
 
-    void onRender() override;
+    /// Render: advances every system by the frame's time.
+    void runPhase(FramePhase phase) override;
 
 private:
     friend class ParticleSystem;

@@ -29,8 +29,8 @@ enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmit
 
 /// Emits particles from its object (shape module), at a rate and in bursts (emission module),
 /// with a lifetime, speed, size and colour drawn when each is born (main module), and moves them
-/// every frame at step 9, before anything is drawn. A ParticleRenderer on the same object draws
-/// them.
+/// every frame in the Render phase, before anything is drawn. A ParticleRenderer on the same object
+/// draws them.
 ///
 /// Time: scaled game time (unscaled with main.useUnscaledTime) × main.simulationSpeed. After
 /// play(), nothing is emitted for main.startDelayMultiplier seconds; then emission runs for

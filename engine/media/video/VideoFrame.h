@@ -29,9 +29,9 @@ struct VideoFrame {
     }
 };
 
-/// The answer to VideoPlayer::requestFrame(): completes on the main thread (frame step 3 of a
-/// later frame) once a worker has decoded the picture. frame() is empty when decoding failed or
-/// the player was not prepared.
+/// The answer to VideoPlayer::requestFrame(): completes on the main thread (the Completions phase
+/// of a later frame) once a worker has decoded the picture. frame() is empty when decoding failed
+/// or the player was not prepared.
 class VideoFrameRequest final : public AsyncOperation {
 public:
     [[nodiscard]] const VideoFrame& frame() const noexcept { return frame_; }

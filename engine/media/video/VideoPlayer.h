@@ -18,17 +18,17 @@ class VideoSystem;
 /// Plays `clip`, or the file at `url` when no clip is set.
 ///
 /// States: idle → preparing → prepared → playing. prepare() opens and probes the file on an
-/// engine worker; it completes on a later frame (frame step 3), when isPrepared() turns true and
-/// prepareCompleted is raised. play() on a player that is not prepared prepares it and starts
-/// playing as soon as that completes (isPlaying() is false until then). pause() holds the
+/// engine worker; it completes on a later frame (in its Completions phase), when isPrepared() turns
+/// true and prepareCompleted is raised. play() on a player that is not prepared prepares it and
+/// starts playing as soon as that completes (isPlaying() is false until then). pause() holds the
 /// picture; stop() rewinds to 0 and unprepares (the file is closed; the next play() prepares
 /// again).
 ///
-/// Time base: time() advances with unscaled engine time (times playbackSpeed), once per frame at
-/// step 3, from the frame in which playback started. When it reaches length(): a looping player
-/// goes on from 0 and raises loopPointReached each time round; a player that does not loop raises
-/// loopPointReached once, at step 3 of the first frame at or after the end, and holds its last
-/// picture, prepared and no longer playing (play() then starts over).
+/// Time base: time() advances with unscaled engine time (times playbackSpeed), once per frame in
+/// the Completions phase, from the frame in which playback started. When it reaches length(): a
+/// looping player goes on from 0 and raises loopPointReached each time round; a player that does
+/// not loop raises loopPointReached once, in the Completions phase of the first frame at or after
+/// the end, and holds its last picture, prepared and no longer playing (play() then starts over).
 ///
 /// Pictures: requestFrame() decodes the frame at the current time to RGBA on a worker and
 /// completes on the main thread; texture() keeps the latest one decoded.
@@ -108,7 +108,7 @@ private:
     enum class State { Idle, Preparing, Prepared, Playing };
 
     void finishPrepare(std::shared_ptr<VideoDecoder> decoder, const std::string& error);
-    // Frame step 3: time moves on; loop points and the end.
+    // The Completions phase: time moves on; loop points and the end.
     void advance(double now);
 
     State state_ = State::Idle;

@@ -22,7 +22,8 @@ void VideoSystem::remove(VideoPlayer& player) {
     player.system_ = nullptr;
 }
 
-void VideoSystem::onCompletions() {
+void VideoSystem::runPhase(FramePhase phase) {
+    if (phase != FramePhase::Completions) return;
     const double now = engine_.time().unscaledTime;
     // A copy: an end-reached callback may destroy players or make new ones. Destroyed players'
     // memory lasts until the end of the frame, so the liveness test is safe.

@@ -10,10 +10,10 @@ namespace engine {
 class Engine;
 class VideoPlayer;
 
-/// One per engine (MediaSystems::current().video()). At frame step 3, after the background
-/// completions (so a prepare that finished is already in), every playing player's time moves on
-/// to this frame's unscaled engine time and loop points and ends are raised, in the order the
-/// players were created.
+/// One per engine (MediaSystems::current().video()). At the end of the Completions phase, after
+/// the background completions (so a prepare that finished is already in), every playing player's
+/// time moves on to this frame's unscaled engine time and loop points and ends are raised, in the
+/// order the players were created.
 class VideoSystem final : public EngineSystem {
 public:
     explicit VideoSystem(Engine& engine) : engine_(engine) {}
@@ -23,7 +23,8 @@ public:
 
     [[nodiscard]] const std::vector<VideoPlayer*>& players() const noexcept { return players_; }
 
-    void onCompletions() override;
+    /// Completions: moves the playing players on.
+    void runPhase(FramePhase phase) override;
 
 private:
     friend class VideoPlayer;
