@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/media/animation/AnimationCurve.h"
+#include "engine/media/AnimationCurve.h"
 
 namespace engine {
 
