@@ -22,8 +22,9 @@ enum class ParticleRenderMode : int {
 ///
 /// \code
 ///   auto& r = sparks->addComponent<engine::ParticleRenderer>();
-///   r.setSharedMaterial(std::make_shared<engine::Material>(engine::Shader::find("Particles/Standard
-///   Unlit"))); r.renderMode = engine::ParticleRenderMode::Stretch;
+///   auto unlit = engine::Shader::find("Particles/Standard Unlit");
+///   r.setSharedMaterial(std::make_shared<engine::Material>(unlit));
+///   r.renderMode = engine::ParticleRenderMode::Stretch;
 /// \endcode
 class ParticleRenderer final : public Renderer {
 public:

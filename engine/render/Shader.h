@@ -39,9 +39,10 @@ struct RenderQueue {
 /// knows what the missing shader means).
 ///
 /// \code
-///   auto grey = engine::Shader::add({.name = "UI/Grey", .properties = {{"_Color",
-///   engine::ShaderPropertyType::Color, {1, 1, 1, 1}}}}); if (auto shader =
-///   engine::Shader::find("UI/Grey")) material.setShader(shader);
+///   auto grey = engine::Shader::add(
+///       {.name = "UI/Grey",
+///        .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}}});
+///   if (auto shader = engine::Shader::find("UI/Grey")) material.setShader(shader);
 /// \endcode
 class Shader {
 public:

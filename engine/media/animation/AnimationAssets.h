@@ -27,8 +27,8 @@ using AnimatorControllerResolver =
 ///     "curves": [ { "path": "", "property": "localPosition.y", "interpolation": "smooth",
 ///                   "keys": [[0, 0], [0.5, 1], [1, 0]] },
 ///                 { "path": "Body", "property": "color.a",
-///                   "keys": [{ "time": 0, "value": 1, "inTangent": 0, "outTangent": -2 }, [0.5,
-///                   0]] } ],
+///                   "keys": [{ "time": 0, "value": 1, "inTangent": 0, "outTangent": -2 },
+///                            [0.5, 0]] } ],
 ///     "sprites": [ { "path": "Body", "keys": [[0, "bob_0"], [0.5, "bob_1"]] } ] }
 /// \endcode
 /// "name" is required; "length" (default: the last key's time), "loop" (false), "frameRate" (60),
@@ -45,14 +45,13 @@ using AnimatorControllerResolver =
 ///     "clips": [ { "name": "Idle", ... }, "Run" ],
 ///     "layers": [ { "name": "Base Layer", "defaultState": "Idle",
 ///                   "states": [ { "name": "Idle", "motion": "Idle" },
-///                               { "name": "Run", "motion": "Run", "speed": 1.5, "speedParameter":
-///                               "speed",
-///                                 "tag": "Moving",
-///                                 "transitions": [ { "to": "Idle", "duration": 0.2, "hasExitTime":
-///                                 true,
-///                                                    "exitTime": 1 } ] } ],
-///                   "anyStateTransitions": [ { "to": "Jump", "conditions": [ { "parameter":
-///                   "jump", "mode": "if" } ] } ] } ] }
+///                               { "name": "Run", "motion": "Run", "speed": 1.5,
+///                                 "speedParameter": "speed", "tag": "Moving",
+///                                 "transitions": [ { "to": "Idle", "duration": 0.2,
+///                                                    "hasExitTime": true, "exitTime": 1 } ] } ],
+///                   "anyStateTransitions": [
+///                       { "to": "Jump", "conditions": [ { "parameter": "jump", "mode": "if" } ] }
+///                   ] } ] }
 /// \endcode
 /// "clips" holds embedded clips, or names that the clip resolver finds. Parameter types: float,
 /// int, bool, trigger. Condition modes: if, ifNot, greater, less, equals, notEqual (with
@@ -72,9 +71,9 @@ using AnimatorControllerResolver =
 ///
 /// \code
 ///   auto clip = engine::parseAnimationClip(text, "Bob.anim.json");
-///   auto ctrl = engine::loadAnimatorController("Assets/Anim/Hero.controller.json",
-///                                              [&](std::string_view n) { return
-///                                              clips[std::string(n)]; });
+///   auto ctrl = engine::loadAnimatorController(
+///       "Assets/Anim/Hero.controller.json",
+///       [&](std::string_view n) { return clips[std::string(n)]; });
 /// \endcode
 [[nodiscard]] std::shared_ptr<AnimationClip> parseAnimationClip(std::string_view json,
                                                                 std::string_view source = "text");

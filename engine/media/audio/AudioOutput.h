@@ -11,8 +11,10 @@ namespace engine {
 /// \code
 ///   class Meter : public engine::AudioOutput {
 ///   public:
-///       void writeAudio(std::span<const float> s, int, int) override { for (float v : s) peak =
-///       std::max(peak, std::abs(v)); } float peak = 0;
+///       void writeAudio(std::span<const float> s, int, int) override {
+///           for (float v : s) peak = std::max(peak, std::abs(v));
+///       }
+///       float peak = 0;
 ///   };
 ///   engine::MediaSystems::current().audio().addOutput(meter);
 /// \endcode
