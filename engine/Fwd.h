@@ -76,15 +76,91 @@ class FtpUploadStream;
 class TcpSocket;
 class SocketError;
 
-// render/: colours and lights.
+// render/: colours, lights, meshes, renderers, materials and shaders.
 struct Color;
 class Light;
 enum class LightType : int;
 enum class LightBakeMode : int;
+struct Mesh;
+class MeshFilter;
+class Renderer;
+enum class ShadowCastingMode : int;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
+class ParticleRenderer;
+enum class ParticleRenderMode : int;
+class Material;
+class MaterialPropertyBlock;
+class Shader;
+struct ShaderProperty;
+enum class ShaderPropertyType : int;
+struct RenderQueue;
+class ShaderValues;
 
-// media/: animation curves.
+// media/: animation curves, media events and the engine's media systems.
 struct Keyframe;
 class AnimationCurve;
+template <class... Args>
+class MediaEvent;
+class MediaSystems;
+
+// media/audio/: clips, sources, the listener, the mixer and where the mix goes.
+class AudioClip;
+class AudioSource;
+class AudioListener;
+struct MixVoice;
+class AudioMixer;
+class AudioOutput;
+class WavFileWriter;
+class AudioSystem;
+
+// media/video/: clips, decoding, players.
+class VideoClip;
+struct VideoInfo;
+class VideoDecoder;
+struct VideoFrame;
+class VideoFrameRequest;
+class VideoPlayer;
+class VideoSystem;
+
+// media/animation/: clips, controllers, animators and what they drive.
+enum class AnimatedProperty : int;
+struct FloatCurveBinding;
+struct SpriteKeyframe;
+struct SpriteCurveBinding;
+class AnimationClip;
+class ColorAnimatable;
+class SpriteAnimatable;
+class RuntimeAnimatorController;
+enum class AnimatorControllerParameterType : int;
+struct AnimatorControllerParameter;
+enum class AnimatorConditionMode : int;
+struct AnimatorCondition;
+struct AnimatorStateTransition;
+struct AnimatorState;
+struct AnimatorControllerLayer;
+class AnimatorController;
+class AnimatorOverrideController;
+struct AnimatorStateInfo;
+enum class AnimatorCullingMode : int;
+enum class AnimatorUpdateMode : int;
+class Animator;
+class AnimationSystem;
+
+// media/particles/: particle systems and their modules.
+struct MinMaxFloat;
+enum class ParticleSimulationSpace : int;
+struct ParticleMainModule;
+struct ParticleBurst;
+struct ParticleEmissionModule;
+enum class ParticleShapeType : int;
+struct ParticleShapeModule;
+class ParticleRandom;
+struct Particle;
+enum class ParticleSystemStopBehavior : int;
+class ParticleSystem;
+class ParticleSimulation;
 
 // services/: the analytics and social network services, and secrets the host reads.
 class Analytics;

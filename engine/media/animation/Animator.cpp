@@ -7,10 +7,10 @@
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/media/animation/AnimationBinder.h"
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimationSystem.h"
 #include "engine/media/animation/AnimatorController.h"
+#include "engine/media/animation/detail/AnimationBinder.h"
 
 namespace engine {
 namespace {

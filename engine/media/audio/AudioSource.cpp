@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/media/MediaSystems.h"
-#include "engine/media/MediaTime.h"
 #include "engine/media/audio/AudioClip.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/media/detail/MediaTime.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/media/MediaTime.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioOutput.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/audio/WavFileWriter.h"
+#include "engine/media/detail/MediaTime.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {

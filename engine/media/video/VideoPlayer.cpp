@@ -7,7 +7,7 @@
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/media/MediaTime.h"
+#include "engine/media/detail/MediaTime.h"
 #include "engine/media/video/VideoClip.h"
 #include "engine/media/video/VideoSystem.h"
 #include "engine/object/Ref.h"

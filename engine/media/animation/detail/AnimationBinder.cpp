@@ -1,4 +1,4 @@
-#include "engine/media/animation/AnimationBinder.h"
+#include "engine/media/animation/detail/AnimationBinder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/media/MediaTime.h"
+#include "engine/media/detail/MediaTime.h"
 
 #include "engine/frame/Engine.h"
 
