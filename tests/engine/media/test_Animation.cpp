@@ -1,6 +1,7 @@
 // Clip and controller assets, and animators on the manual clock.
 #include <gtest/gtest.h>
 
+#include "engine/frame/EngineSystem.h"
 #include "engine/media/AnimationCurve.h"
 #include "engine/media/animation/AnimationAssets.h"
 #include "engine/media/animation/AnimationClip.h"
@@ -204,6 +205,31 @@ TEST_F(AnimatorTest, AnimatorsWriteAfterTheUpdatesAndBeforeTheAfterUpdates) {
     // Frame 3 updates see frame 2's pose; its after-updates see its own.
     EXPECT_FLOAT_EQ(watcher.inUpdate, 5.0f);
     EXPECT_FLOAT_EQ(watcher.inLateUpdate, 7.5f);
+}
+
+// Reads the animated position where a system added after the engine's own runs: at the end of
+// the DelayedCalls phase.
+class PoseReader : public engine::EngineSystem {
+public:
+    engine::SceneObject* target = nullptr;
+    float seen = -1.0f;
+    void runPhase(engine::FramePhase) override { seen = target->transform().localPosition().x; }
+};
+
+TEST_F(AnimatorTest, AnimatorsWriteAfterTheDelayedCallsAndBeforeTheLaterSystemsOfThePhase) {
+    auto& watcher = hero_->addComponent<Watcher>();
+    watcher.target = hero_.get();
+    PoseReader reader;
+    reader.target = hero_.get();
+    engine_->addSystem(reader, {engine::FramePhase::DelayedCalls});
+    controller_->layers[0].states[1].transitions.clear();
+    animator_.play("Slide");
+    // Due in frame 2: the animator then writes over what it put there.
+    watcher.callLater(0.5, [this] { hero_->transform().setLocalPosition({100.0f, 0.0f, 0.0f}); });
+    step(0.25, 2);
+    EXPECT_FLOAT_EQ(reader.seen, 5.0f);
+    EXPECT_FLOAT_EQ(watcher.inLateUpdate, 5.0f);
+    engine_->removeSystem(reader);
 }
 
 // Plays a state from its update in a chosen frame, as game code does.
