@@ -186,4 +186,10 @@ std::string stripRichText(std::string_view source) {
     return encodeUtf8(parseRichText(source, true).text);
 }
 
+std::string_view richTextPrefix(std::string_view source, std::size_t visibleCount) {
+    const RichText rich = parseRichText(source, true);
+    if (visibleCount >= rich.text.size()) return source;
+    return source.substr(0, rich.sourceOffsets[visibleCount]);
+}
+
 }  // namespace engine

@@ -63,4 +63,14 @@ inline constexpr int kMaxRichTextSize = 512;
 /// The text without its markup (what a typing effect counts), as UTF-8.
 [[nodiscard]] std::string stripRichText(std::string_view source);
 
+/// The start of `source` that shows its first `visibleCount` characters, with the markup that
+/// comes before them: what a typing effect puts on a label at each step. Since a tag left open
+/// lasts to the end, every prefix shows its characters in their final style. The whole source
+/// when it has no more characters than that.
+///
+/// \code
+///   engine::richTextPrefix("<b>Hi</b> you", 1);   // "<b>H"
+/// \endcode
+[[nodiscard]] std::string_view richTextPrefix(std::string_view source, std::size_t visibleCount);
+
 }  // namespace engine

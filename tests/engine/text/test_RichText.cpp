@@ -94,5 +94,17 @@ TEST(RichTextTest, SourceOffsetsSkipTheMarkup) {
     EXPECT_EQ(engine::stripRichText("<i>Score</i> <size=20>9</size>"), "Score 9");
 }
 
+TEST(RichTextTest, TypedPrefixesShowTheirCharactersInTheFinalStyle) {
+    const std::string source = "<b>你a</b><color=red>bc</color>";
+    EXPECT_EQ(engine::richTextPrefix(source, 1), "<b>你");
+    EXPECT_EQ(engine::richTextPrefix(source, 2), "<b>你a</b><color=red>");
+    EXPECT_EQ(engine::richTextPrefix(source, 3), "<b>你a</b><color=red>b");
+    EXPECT_EQ(engine::richTextPrefix(source, 4), source);
+    EXPECT_EQ(engine::richTextPrefix(source, 99), source);
+    // The prefix's last character keeps the colour it has in the whole text.
+    const auto typed = engine::parseRichText(engine::richTextPrefix(source, 3), true);
+    EXPECT_EQ(runsOf(typed).back(), (Span{"b", "", "#FF0000FF"}));
+}
+
 }  // namespace
 }  // namespace lframe::test
