@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/DrawText.h"
@@ -14,6 +15,18 @@
 #include "engine/text/TextLayout.h"
 
 namespace {
+
+// Common characters; each Chinese label takes a different stretch, so a cold atlas meets a few
+// hundred distinct ideographs, as a screen of real text does.
+constexpr std::string_view kHanzi =
+    "的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下过子"
+    "说"
+    "产种面而方后多定行学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都两体制机当"
+    "使"
+    "点从业本去把性好应开它合还因由其些然前外天政四日那社义事平形相全表间样与关各重新线内数正心反你"
+    "明"
+    "看原又么利比或但质气第向道命此变条只没结解问意建月公无系军很情者最立代想已通并提直题党程展五果"
+    "料";
 
 struct Label {
     std::string text;
@@ -33,7 +46,11 @@ std::vector<Label> makeLabels() {
                 label.settings.fontSize = 18;
                 break;
             case 1:
-                label.text = "第" + std::to_string(i) + "关：欢迎来到游戏世界，请选择你的角色";
+                // 3 bytes a character in UTF-8; 16 characters from a place of the label's own.
+                label.text =
+                    "第" + std::to_string(i) + "关：" +
+                    std::string(kHanzi.substr(
+                        static_cast<std::size_t>(i * 16 * 3) % (kHanzi.size() - 16 * 3), 16 * 3));
                 label.settings.fontSize = 20;
                 break;
             default:
