@@ -15,6 +15,9 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Video probing and decoding.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_package(Iconv)
+# Text: FreeType rasterises glyphs, HarfBuzz shapes them (both through pkg-config, like libzip).
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 if(LFRAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
