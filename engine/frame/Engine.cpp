@@ -6,6 +6,7 @@
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -49,6 +50,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    media_ = std::make_unique<MediaSystems>(*this);
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);
@@ -57,6 +59,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shutdown();
+    media_.reset();
     gCurrent = nullptr;
 }
 
