@@ -10,6 +10,12 @@ find_package(glm REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# stb_image decodes PNG and JPEG sprites; Debian ships it compiled, as libstb.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Audio files (WAV, OGG, FLAC, MP3) and the mix written to WAV.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Video probing and decoding.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_package(Iconv)
 # Text: FreeType rasterises glyphs, HarfBuzz shapes them (both through pkg-config, like libzip).
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

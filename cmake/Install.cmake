@@ -1,6 +1,6 @@
-# `cmake --install`: the three libraries, their headers under the same include roots as in the
-# build (include/lframe_engine/engine/..., include/lframe/core/..., include/lframe_front/front/...)
-# and the LFrame package, so that a game's project says
+# `cmake --install`: the three libraries and the front's edition objects, their headers under the
+# same include roots as in the build (include/lframe_engine/engine/..., include/lframe/core/...,
+# include/lframe_front/front/...) and the LFrame package, so that a game's project says
 #   find_package(LFrame CONFIG REQUIRED)
 #   target_link_libraries(game PRIVATE LFrame::framework)
 # Each target brings the libraries it depends on.
@@ -8,8 +8,10 @@ include(CMakePackageConfigHelpers)
 
 set(LFRAME_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/LFrame")
 
-install(TARGETS lframe_engine lframe lframe_front EXPORT LFrameTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS lframe_engine lframe lframe_front lframe_edition_thistle lframe_edition_emberfolk
+  EXPORT LFrameTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/lframe_editions)
 install(DIRECTORY engine/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe_engine/engine
   FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY framework/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe

@@ -22,9 +22,14 @@ endfunction()
 
 # A library made of every source below `dir`. Sources are globbed so that adding a file to a
 # subsystem folder needs no edit here. `export_name` is its name in the LFrame package
-# (LFrame::<export_name>), also usable inside this build.
+# (LFrame::<export_name>), also usable inside this build. `EXCLUDE regex` leaves out the sources
+# whose path matches.
 function(lframe_add_layer_library target dir export_name)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
   if(NOT sources)
     # A layer with headers only still has to be a linkable library.
     set(empty "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")

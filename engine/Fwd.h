@@ -23,6 +23,9 @@ class Behaviour;
 class SceneObject;
 class Transform;
 class Scene;
+enum class Space : int;
+template <class... Required>
+struct RequiredComponents;
 
 // frame/: the engine, the frame's phases and systems, time, frame tasks, threads.
 class Engine;
@@ -51,11 +54,12 @@ struct StackFrame;
 class Error;
 class DeadReferenceError;
 
-// platform/: the app's directories and services, preferences, files, random numbers.
+// platform/: the app's directories and services, preferences, files, random numbers, screen.
 struct AppConfig;
 class Application;
 class PlayerPrefs;
 class Random;
+class Screen;
 
 // data/: JSON records and zip archives.
 class JsonPath;
@@ -65,20 +69,168 @@ class ZipReader;
 class ZipEntryReader;
 class ZipError;
 
-// net/: web requests and pings.
+// net/: web requests, pings, FTP requests and TCP connections.
 class WebRequest;
 class Ping;
 class PingBackend;
+class FtpRequest;
+struct FtpResponse;
+class FtpError;
+class FtpUploadStream;
+class TcpSocket;
+class SocketError;
 
-// render/: colours and lights.
+// render/: colours, rectangles, lights, meshes, renderers, materials and shaders.
 struct Color;
+struct Rect;
 class Light;
 enum class LightType : int;
 enum class LightBakeMode : int;
+struct Mesh;
+class MeshFilter;
+class Renderer;
+enum class ShadowCastingMode : int;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
+class ParticleRenderer;
+enum class ParticleRenderMode : int;
+class Material;
+class MaterialPropertyBlock;
+class Shader;
+struct ShaderProperty;
+enum class ShaderPropertyType : int;
+struct RenderQueue;
+class ShaderValues;
 
-// media/: animation curves.
+// assets/: the component registry, templates and scenes, cloning, assets and bundles.
+enum class FieldKind : int;
+class ComponentField;
+class ComponentOperation;
+class ComponentType;
+class ComponentRegistry;
+template <class T>
+class ComponentTypeBuilder;
+struct PersistentCall;
+class EventBase;
+template <class... Args>
+class Event;
+class AssetResolver;
+struct ObjectFileOptions;
+class Asset;
+class Texture;
+class Sprite;
+class TextAsset;
+class SceneAsset;
+class BundleManifest;
+struct AssetTypeInfo;
+struct LoadedAsset;
+struct AssetSource;
+class AssetBundle;
+class BundleOpenOperation;
+class AssetFolder;
+struct BundleBuildOptions;
+struct BundleBuildReport;
+
+// media/: animation curves, media events and the engine's media systems.
 struct Keyframe;
 class AnimationCurve;
+template <class... Args>
+class MediaEvent;
+class MediaSystems;
+
+// media/audio/: clips, sources, the listener, the mixer and where the mix goes.
+class AudioClip;
+class AudioSource;
+class AudioListener;
+struct MixVoice;
+class AudioMixer;
+class AudioOutput;
+class WavFileWriter;
+class AudioSystem;
+
+// media/video/: clips, decoding, players.
+class VideoClip;
+struct VideoInfo;
+class VideoDecoder;
+struct VideoFrame;
+class VideoFrameRequest;
+class VideoPlayer;
+class VideoSystem;
+
+// media/animation/: clips, controllers, animators and what they drive.
+enum class AnimatedProperty : int;
+struct FloatCurveBinding;
+struct SpriteKeyframe;
+struct SpriteCurveBinding;
+class AnimationClip;
+class ColorAnimatable;
+class SpriteAnimatable;
+class RuntimeAnimatorController;
+enum class AnimatorControllerParameterType : int;
+struct AnimatorControllerParameter;
+enum class AnimatorConditionMode : int;
+struct AnimatorCondition;
+struct AnimatorStateTransition;
+struct AnimatorState;
+struct AnimatorControllerLayer;
+class AnimatorController;
+class AnimatorOverrideController;
+struct AnimatorStateInfo;
+enum class AnimatorCullingMode : int;
+enum class AnimatorUpdateMode : int;
+class Animator;
+class AnimationSystem;
+
+// media/particles/: particle systems and their modules.
+struct MinMaxFloat;
+enum class ParticleSimulationSpace : int;
+struct ParticleMainModule;
+struct ParticleBurst;
+struct ParticleEmissionModule;
+enum class ParticleShapeType : int;
+struct ParticleShapeModule;
+class ParticleRandom;
+struct Particle;
+enum class ParticleSystemStopBehavior : int;
+class ParticleSystem;
+class ParticleSimulation;
+
+// services/: the analytics and social network services, and secrets the host reads.
+class Analytics;
+struct AnalyticsConfig;
+class AnalyticsService;
+class AnalyticsReceiver;
+class DesktopAnalytics;
+class Social;
+class SocialService;
+class DesktopSocial;
+struct SecretValue;
+
+// text/: fonts, text layout, the glyph atlas and software text drawing.
+class Font;
+struct FontMetrics;
+struct GlyphBitmap;
+enum class FontStyle : int;
+struct FontFace;
+struct FontFamily;
+class FontSet;
+struct RichText;
+struct RichTextRun;
+enum class TextAlignment : int;
+struct TextSettings;
+struct PositionedGlyph;
+struct TextLine;
+struct TextLayout;
+struct TextSize;
+struct AtlasRect;
+struct AtlasGlyph;
+struct AtlasPage;
+struct GlyphAtlasOptions;
+class GlyphAtlas;
+struct GlyphQuad;
+struct Rgba8;
+class RgbaImage;
 
 // text/: fonts, text layout, the glyph atlas and software text drawing.
 class Font;

@@ -19,7 +19,8 @@ int& exitCode() {
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    CLI::App app{"lframe: authoring tools for LFrame games (tables, digests, archives, downloads)"};
+    CLI::App app{
+        "lframe: authoring tools for LFrame games (bundles, tables, digests, archives, downloads)"};
     app.require_subcommand(1);
     for (auto& install : cli::commandInstallers()) install(app);
     engine::Log::setConsoleStackTraces(false);

@@ -1,9 +1,12 @@
 #include "HostOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/services/SecretSource.h"
 
 namespace thistle {
 namespace {
@@ -15,6 +18,79 @@ std::filesystem::path envPath(const char* name, const std::filesystem::path& fal
 
 std::filesystem::path home() {
     return envPath("HOME", std::filesystem::temp_directory_path());
+}
+
+// Where the secrets' files are named; the secrets themselves never pass through CLI11.
+struct SecretFiles {
+    std::filesystem::path mailPassword;
+    std::filesystem::path analyticsDeveloperKey;
+};
+
+void addFrontOptions(CLI::App& cli, front::FrontSettings& front, SecretFiles& secrets) {
+    auto& mail = front.mail;
+    cli.add_option("--mail-server", mail.server, "SMTP server of the registration mail")
+        ->envname("THISTLE_MAIL_SERVER");
+    cli.add_option("--mail-port", mail.port, "SMTP port; the connection is upgraded with STARTTLS")
+        ->envname("THISTLE_MAIL_PORT")
+        ->check(CLI::Range(1, 65535))
+        ->capture_default_str();
+    cli.add_option("--mail-sender", mail.sender,
+                   "Sender address of the registration mail, also the login name")
+        ->envname("THISTLE_MAIL_SENDER");
+    cli.add_option("--mail-recipient", mail.recipient,
+                   "The mailbox that receives the registrations")
+        ->envname("THISTLE_MAIL_RECIPIENT");
+    cli.add_option("--mail-password-file", secrets.mailPassword,
+                   "Owner-only file (mode 600) holding the mail password; the environment variable "
+                   "THISTLE_MAIL_PASSWORD takes precedence")
+        ->envname("THISTLE_MAIL_PASSWORD_FILE");
+    cli.add_option("--mail-ca-file", mail.caFile,
+                   "CA certificates (PEM) trusted for the mail server instead of the system's")
+        ->envname("THISTLE_MAIL_CA_FILE");
+    cli.add_option("--mail-connect-timeout", mail.connectTimeoutSeconds,
+                   "Seconds to connect and log in to the mail server")
+        ->envname("THISTLE_MAIL_CONNECT_TIMEOUT")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--mail-timeout", mail.timeoutSeconds, "Seconds for the whole mail exchange")
+        ->envname("THISTLE_MAIL_TIMEOUT")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--analytics-dev-key-file", secrets.analyticsDeveloperKey,
+                   "Owner-only file (mode 600) holding the analytics developer key; the "
+                   "environment variable THISTLE_ANALYTICS_DEV_KEY takes precedence")
+        ->envname("THISTLE_ANALYTICS_DEV_KEY_FILE");
+    cli.add_option("--fans-url-thistle", front.fansUrlThistle, "Fan page of the thistle edition")
+        ->envname("THISTLE_FANS_URL_THISTLE");
+    cli.add_option("--fans-url-emberfolk", front.fansUrlEmberfolk,
+                   "Fan page of the emberfolk edition")
+        ->envname("THISTLE_FANS_URL_EMBERFOLK");
+}
+
+void addAnalyticsOptions(CLI::App& cli, engine::AnalyticsConfig& analytics) {
+    cli.add_option(
+           "--analytics-endpoint", analytics.endpoint,
+           "https address every analytics event is posted to as JSON (http only to this machine); "
+           "empty: events only go to the cache directory's Analytics/Events.jsonl")
+        ->envname("THISTLE_ANALYTICS_ENDPOINT");
+    cli.add_option("--analytics-timeout", analytics.timeoutSeconds,
+                   "Seconds for each analytics post")
+        ->envname("THISTLE_ANALYTICS_TIMEOUT")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+}
+
+bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
+    auto password = engine::readSecret("THISTLE_MAIL_PASSWORD", files.mailPassword);
+    auto key = engine::readSecret("THISTLE_ANALYTICS_DEV_KEY", files.analyticsDeveloperKey);
+    for (const auto* secret : {&password, &key})
+        if (!secret->error.empty()) {
+            std::fprintf(stderr, "thistle: %s\n", secret->error.c_str());
+            return false;
+        }
+    front.mail.password = std::move(password.value);
+    front.analyticsDeveloperKey = std::move(key.value);
+    return true;
 }
 
 }  // namespace
@@ -35,6 +111,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
         "thistle: the LFrame app host. Starts the engine, runs the framework's start-up hooks and "
         "frames until the app quits (SIGINT/SIGTERM quit cleanly)."};
     cli.set_config("--config", "", "Read options from this TOML/INI file", false);
+    // An unknown key is an error, not silently skipped: a misspelt option, or a secret someone put
+    // in the file (secrets are read from the environment or owner-only files only).
+    cli.allow_config_extras(CLI::config_extras_mode::error);
     cli.add_option("--persistent-dir", app.persistentDataPath,
                    "Writable data kept between runs (env THISTLE_PERSISTENT_DIR)")
         ->capture_default_str();
@@ -64,6 +143,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_flag("--quiet", options.quiet, "Print only warnings and errors");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "
+                   "first frame on)");
+    SecretFiles secretFiles;
+    addFrontOptions(cli, options.front, secretFiles);
+    addAnalyticsOptions(cli, options.analytics);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -71,6 +156,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
         return std::nullopt;
     }
     if (app.appDataPath.empty()) app.appDataPath = app.workingDirectory / "Assets";
+    if (!readSecrets(secretFiles, options.front)) {
+        exitCode = 2;
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -2,24 +2,33 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/services/AnalyticsConfig.h"
+#include "front/FrontSettings.h"
 
 namespace thistle {
 
 struct HostOptions {
     engine::AppConfig app;
+    /// Secrets included, read from the environment or owner-only files.
+    front::FrontSettings front;
+    engine::AnalyticsConfig analytics;
     std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
     double frameRate = 60.0;             ///< frames per second of the manual clock
     bool quiet = false;
+    std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
 };
 
-/// Parses the command line. Returns nullopt with `exitCode` set when the process should end
-/// (--help, or a bad option, which is reported on stderr).
+/// Parses the command line, the config file and the environment (command line first, then the
+/// config file, then the environment), and reads the secrets. Returns nullopt with `exitCode`
+/// set when the process should end (--help, a bad option or an unreadable secret, which is
+/// reported on stderr).
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode);
 
 }  // namespace thistle

@@ -11,6 +11,10 @@
 #include "core/StartupHooks.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/media/MediaSystems.h"
+#include "engine/media/audio/AudioSystem.h"
+#include "engine/services/Analytics.h"
+#include "front/FrontSettings.h"
 #include "front/GameStart.h"
 
 namespace {
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    front::FrontSettings::configure(std::move(options->front));
+    engine::Analytics::configure(std::move(options->analytics));
 
     for (const auto* dir : {&options->app.persistentDataPath, &options->app.cachePath}) {
         std::error_code ec;
@@ -55,6 +61,12 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    auto& audio = engine.media().audio();
+    if (options->audioOut && !audio.startRecording(*options->audioOut)) {
+        std::fprintf(stderr, "thistle: cannot write the audio to %s\n",
+                     options->audioOut->string().c_str());
+        return 1;
+    }
     installSignalHandlers();
     registerStartupHooks(engine);
     engine.start();
@@ -89,5 +101,6 @@ int main(int argc, char** argv) {
     }
     engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
     engine.shutdown();
+    audio.stopRecording();
     return 0;
 }

@@ -265,7 +265,17 @@ OrderedJson parseFile(std::string_view text, const ObjectFileOptions& options, b
 
 namespace detail {
 
-Ref<SceneObject> readTemplateJson(const OrderedJson& json, const ObjectFileOptions& options) {
+void report(const ObjectFileOptions& options, const JsonError& e, std::string* error) {
+    std::string message = options.fileName + ": " + e.what();
+    if (error != nullptr) {
+        *error = std::move(message);
+    } else {
+        Log::error("{0}", message);
+    }
+}
+
+Ref<SceneObject> readTemplateJson(const OrderedJson& json, const ObjectFileOptions& options,
+                                  std::string* error) {
     Reader reader(options);
     try {
         const JsonPath top;
@@ -281,12 +291,13 @@ Ref<SceneObject> readTemplateJson(const OrderedJson& json, const ObjectFileOptio
         return Ref<SceneObject>(object);
     } catch (const JsonError& e) {
         reader.undo();
-        Log::error("{0}: {1}", options.fileName, e.what());
+        report(options, e, error);
         return {};
     }
 }
 
-bool readSceneJson(const OrderedJson& json, Scene& scene, const ObjectFileOptions& options) {
+bool readSceneJson(const OrderedJson& json, Scene& scene, const ObjectFileOptions& options,
+                   std::string* error) {
     Reader reader(options);
     try {
         const JsonPath top;
@@ -304,7 +315,7 @@ bool readSceneJson(const OrderedJson& json, Scene& scene, const ObjectFileOption
             reader.fill((*objects)[i], {at, i}, *roots[i]);
     } catch (const JsonError& e) {
         reader.undo();
-        Log::error("{0}: {1}", options.fileName, e.what());
+        report(options, e, error);
         return false;
     }
     reader.activateRoots();

@@ -6,6 +6,7 @@
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -51,9 +52,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    // Tweens advance before the animators (media), and canvases update after particles moved.
     tweens_ = std::make_unique<TweenRunner>();
-    canvasUpdate_ = std::make_unique<CanvasUpdate>();
     addSystem(*tweens_, {FramePhase::DelayedCalls});
+    media_ = std::make_unique<MediaSystems>(*this);
+    canvasUpdate_ = std::make_unique<CanvasUpdate>();
     addSystem(*canvasUpdate_, {FramePhase::Render});
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
@@ -63,6 +66,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shutdown();
+    media_.reset();
     gCurrent = nullptr;
 }
 

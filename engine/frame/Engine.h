@@ -26,6 +26,7 @@ class TaskScheduler;
 class DelayedCalls;
 class TweenRunner;
 class CanvasUpdate;
+class MediaSystems;
 
 /// Settings of an engine instance.
 struct EngineConfig {
@@ -40,21 +41,24 @@ struct EngineConfig {
 };
 
 /// The engine. Exactly one exists at a time; it owns the scenes, the frame loop, frame tasks,
-/// delayed calls, the main-thread queue and the workers.
+/// delayed calls, the main-thread queue, the workers and the media systems.
 ///
 /// One frame (runFrame) runs these phases (FramePhase), in this order:
 ///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
 ///     start, smoothed delta;
 ///  2. Input: this frame's input state, taken by the input system;
 ///  3. Completions: the main-thread queue (background completions), then pending log messages
-///     from other threads;
+///     from other threads; then the audio mix up to this frame's time and the video players
+///     (media(), the first systems of the phase);
 ///  4. Start: onStart of behaviours not yet started;
 ///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
 ///     added;
 ///  6. Tasks: frame tasks whose wait is over, in the order they were started;
-///  7. DelayedCalls: due delayed calls (tweens and animators advance in this phase's systems);
+///  7. DelayedCalls: due delayed calls; then the animators advance and write their targets
+///     (media(), the first system of the phase), then the phase's other systems (tweens);
 ///  8. LateUpdate: onLateUpdate, in the same order as Update;
-///  9. Render: canvas update and drawing, by the systems of the phase;
+///  9. Render: particle systems simulate (media(), the first system of the phase), then canvas
+///     update and drawing, by the phase's other systems;
 /// 10. EndOfFrame: tasks waiting for the end of the frame, then deferred destroys; memory of
 ///     destroyed objects is released last, after the phase's systems.
 /// At the end of each phase the EngineSystems added for it run (see EngineSystem.h).
@@ -110,6 +114,8 @@ public:
     [[nodiscard]] DelayedCalls& delayedCalls() noexcept { return *delayedCalls_; }
     /// Tweens and timers, run at the end of phase DelayedCalls (engine/tween/TweenRunner.h).
     [[nodiscard]] TweenRunner& tweens() noexcept { return *tweens_; }
+    /// Sound, video, animation and particles.
+    [[nodiscard]] MediaSystems& media() noexcept { return *media_; }
     /// The canvas update, run at the end of phase Render (engine/ui/CanvasUpdate.h).
     [[nodiscard]] CanvasUpdate& canvasUpdate() noexcept { return *canvasUpdate_; }
 
@@ -180,6 +186,7 @@ private:
     std::array<std::vector<EngineSystem*>, kFramePhaseCount> phaseSystems_;
     int systemCallDepth_ = 0;
     bool systemsHaveHoles_ = false;
+    std::unique_ptr<MediaSystems> media_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Material.h"
+
 namespace engine {
 namespace {
 
@@ -27,6 +29,56 @@ void Renderer::onDestroyed() {
 
 const std::vector<Renderer*>& Renderer::allRenderers() noexcept {
     return registry();
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    ownCopies_ = false;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_.front();
+}
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+    } else {
+        materials_.front() = std::move(material);
+    }
+    ownCopies_ = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    if (!ownCopies_) {
+        for (auto& m : materials_)
+            if (m) m = std::make_shared<Material>(*m);
+        ownCopies_ = true;
+    }
+    return materials_;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    const auto& own = materials();
+    return own.empty() ? nullptr : own.front();
+}
+
+void Renderer::copySettingsFrom(const Renderer& other) {
+    enabled = other.enabled;
+    sortingOrder = other.sortingOrder;
+    sortingLayerName = other.sortingLayerName;
+    shadowCastingMode = other.shadowCastingMode;
+    receiveShadows = other.receiveShadows;
+}
+
+Color Renderer::animatedColor() const {
+    if (block_.hasColor("_Color")) return block_.getColor("_Color");
+    if (auto m = sharedMaterial()) return m->color();
+    return Color::white;
+}
+
+void Renderer::setAnimatedColor(const Color& color) {
+    block_.setColor("_Color", color);
 }
 
 }  // namespace engine

@@ -1,38 +1,91 @@
-// The base of everything drawn outside the UI: the sorting values that order what draws on top.
+// The base of everything drawn: materials, sorting, shadows and per-object values.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/media/animation/AnimationTargets.h"
 #include "engine/object/Component.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
-/// A drawn thing on a scene object: a plain data component that a renderer host reads.
-/// Mesh, sprite and particle renderers derive from it; this base holds only what decides the
-/// drawing order among them: the sorting layer's name and the order within it (higher draws
-/// later, on top). Materials and meshes are not part of it yet.
+class Material;
+
+/// How a renderer takes part in shadows. The numbers are the usual engines'.
+enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
+/// A drawn thing on a scene object: a plain data component that the window host's renderer
+/// reads (the engine draws nothing itself headless). MeshRenderer, SkinnedMeshRenderer,
+/// ParticleRenderer and SpriteRenderer derive from it.
+///
+/// Materials: sharedMaterials() are the materials as assets, shared with every other renderer
+/// that uses them. materials() gives this renderer's own copies, made the first time it is called
+/// (each shared material copied once and put in its place), so changing them changes this object
+/// only. Setting shared materials afterwards drops the copies.
+///
+/// Property block: values (colour, vector, float) that override the materials' for this
+/// renderer alone without copying them; the renderer keeps its own copy of the block.
+///
+/// Animation: clips drive its colour ("color.r" ...) through the property block's "_Color".
 ///
 /// Every live renderer is listed in creation order by allRenderers(), whatever its state; a
 /// destroyed one leaves the list at once.
 ///
 /// \code
-///   class Sparks : public engine::Renderer {};
-///   auto& r = object->addComponent<Sparks>();
-///   r.sortingOrder = 351;   // just above a canvas of sorting order 350
+///   auto& r = object->addComponent<engine::MeshRenderer>();
+///   r.setSharedMaterial(sharedRock);
+///   r.sortingOrder = 5;
+///   r.shadowCastingMode = engine::ShadowCastingMode::Off;
+///   r.materials()[0]->setColor(engine::Color::red);   // this rock only
 /// \endcode
-class Renderer : public Component {
+class Renderer : public Component, public ColorAnimatable {
 public:
     ~Renderer() override;
 
+    bool enabled = true;
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+
+    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& sharedMaterials() const noexcept {
+        return materials_;
+    }
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// The first shared material, or nullptr.
+    [[nodiscard]] std::shared_ptr<Material> sharedMaterial() const;
+    /// Replaces the first slot (making it when there is none).
+    void setSharedMaterial(std::shared_ptr<Material> material);
+
+    /// This renderer's own copies (see above). Empty slots stay empty.
+    const std::vector<std::shared_ptr<Material>>& materials();
+    /// The first own copy, or nullptr without materials.
+    std::shared_ptr<Material> material();
+    /// Whether materials() has made this renderer's copies.
+    [[nodiscard]] bool hasOwnMaterials() const noexcept { return ownCopies_; }
+
+    void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    [[nodiscard]] bool hasPropertyBlock() const noexcept { return !block_.isEmpty(); }
+
+    /// Copies every setting of `other` except its materials and property block.
+    void copySettingsFrom(const Renderer& other);
+
+    [[nodiscard]] Color animatedColor() const override;
+    void setAnimatedColor(const Color& color) override;
 
     [[nodiscard]] static const std::vector<Renderer*>& allRenderers() noexcept;
 
 protected:
     Renderer();
     void onDestroyed() override;
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+    bool ownCopies_ = false;
+    MaterialPropertyBlock block_;
 };
 
 }  // namespace engine

@@ -78,9 +78,11 @@ struct TextSize {
 ///
 /// - Malformed UTF-8 shows U+FFFD in its place. Control characters draw nothing; a tab advances
 ///   by four spaces.
-/// - Each character is drawn with the first family of the font set that has it (FontSet), and
-///   consecutive characters of one face, size and script are shaped together, left to right
-///   (right-to-left scripts are not reordered).
+/// - Each character is drawn with the first family of the font set that has it (FontSet);
+///   marks, and spaces, digits and punctuation the current face has, stay in the face of the
+///   characters before them. Consecutive characters of one face, size and script are shaped
+///   together, left to right. Right-to-left scripts are not supported: they come out in
+///   reading order, placed left to right.
 /// - New lines start at '\n', "\r\n", '\r', U+2028 and U+2029. With wrapping on and a width
 ///   above 0, a line that would pass the width breaks at the last opportunity before it: after
 ///   a space, after a hyphen that follows a letter, or between two characters when either is

@@ -30,7 +30,8 @@ public:
     /// The same point in the rect's local space (relative to its pivot).
     static bool screenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screen,
                                                    const Camera* camera, glm::vec2& local);
-    /// Whether the point falls in rect() (edges included).
+    /// Whether the point falls in rect() (lower and left edges included, upper and right ones
+    /// not, so two touching rects never both take a point).
     [[nodiscard]] static bool rectangleContainsScreenPoint(const RectTransform& rect,
                                                            glm::vec2 screen, const Camera* camera);
     /// A world point as the camera shows it on the screen (x, y), or the point itself without a

@@ -1,8 +1,13 @@
-// The authoring command line as a user runs it: digests, scrambling round trips, archives.
+// The authoring command line as a user runs it: digests, scrambling round trips, archives,
+// bundle builds.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/ZipArchive.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -65,6 +70,139 @@ TEST(LframeCli, EveryCommandHasHelp) {
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << command;
     }
+    Result r = run({"bundle", "build", "--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.output.find("ASSET_DIR"), std::string::npos) << r.output;
+}
+
+namespace fs = std::filesystem;
+
+const fs::path kDemoAssets = fs::path(LFRAME_DATA_DIR) / "BundleData";
+
+std::map<std::string, std::string> filesBelow(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            out[entry.path().lexically_relative(root).generic_string()] =
+                lframe::test::readText(entry.path());
+    return out;
+}
+
+std::string entryOf(const fs::path& archive, const std::string& name) {
+    engine::ZipReader zip(archive);
+    for (std::size_t i = 0; i < zip.entryCount(); ++i) {
+        if (zip.entryName(i) != name) continue;
+        auto entry = zip.openEntry(i);
+        std::string text;
+        char buffer[4096];
+        while (auto n = entry.read(buffer, sizeof buffer)) text.append(buffer, n);
+        return text;
+    }
+    return {};
+}
+
+nlohmann::json jsonOf(std::string text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return nlohmann::json::parse(text);
+}
+
+TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
+    lframe::test::TempDir dir;
+    Result first = run({"bundle", "build", kDemoAssets.string(), (dir / "one").string()});
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("bundle ui.b"), std::string::npos) << first.output;
+    Result second = run({"bundle", "build", kDemoAssets.string(), (dir / "two").string()});
+    ASSERT_EQ(second.code, 0) << second.output;
+    const auto one = filesBelow(dir / "one");
+    EXPECT_EQ(one, filesBelow(dir / "two"));
+    for (const char* file : {"Bundle/Bundle.b", "Bundle/common.b", "Bundle/scenes.b", "Bundle/ui.b",
+                             "File/BundleMap.json", "File/VersionResList.json", "File.zip"})
+        EXPECT_TRUE(one.contains(file)) << file;
+
+    // The manifest: ui.b needs common.b for its sprites.
+    auto manifest = jsonOf(entryOf(dir / "one/Bundle/Bundle.b", "assets/BundleManifest.json"));
+    std::map<std::string, nlohmann::json> deps;
+    for (const auto& b : manifest["bundles"]) deps[b["name"]] = b["dependencies"];
+    EXPECT_EQ(deps["ui.b"], nlohmann::json::array({"common.b"}));
+    EXPECT_EQ(deps["common.b"], nlohmann::json::array());
+    EXPECT_EQ(deps["scenes.b"], nlohmann::json::array());
+
+    auto map = jsonOf(one.at("File/BundleMap.json"));
+    EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
+                           nlohmann::json{{"a", "ui/Login"}, {"b", "ui.b"}}) == 1)
+        << map.dump();
+    EXPECT_EQ(map["mMaps"].size(), 7u);
+
+    auto list = jsonOf(one.at("File/VersionResList.json"));
+    std::map<std::string, std::string> md5s;
+    for (const auto& e : list["mUpdateAssetInfoList"]) md5s[e["filename"]] = e["md5"];
+    EXPECT_EQ(md5s.size(), 5u);  // the bundles and the map; not the list itself or File.zip
+    for (const auto& [file, md5] : md5s) {
+        Result digest = run({"md5", (dir / "one" / file).string()});
+        EXPECT_EQ(digest.output.substr(0, 32), md5) << file;
+    }
+    // File.zip holds the File folder.
+    EXPECT_EQ(entryOf(dir / "one/File.zip", "BundleMap.json"), one.at("File/BundleMap.json"));
+    EXPECT_EQ(entryOf(dir / "one/File.zip", "VersionResList.json"),
+              one.at("File/VersionResList.json"));
+}
+
+TEST(LframeCli, TheCommittedPackagedDataIsWhatTheDemoBuildsTo) {
+    // scripts/demo-data rebuilds it; this fails when the demo folder changed without it.
+    lframe::test::TempDir dir;
+    ASSERT_EQ(run({"bundle", "build", kDemoAssets.string(), dir.str()}).code, 0);
+    const fs::path data(LFRAME_DATA_DIR);
+    EXPECT_EQ(filesBelow(dir / "Bundle"), filesBelow(data / "AssetData" / "Bundle"));
+    EXPECT_EQ(lframe::test::readText(dir / "File.zip"), lframe::test::readText(data / "File.zip"));
+}
+
+TEST(LframeCli, BundleBuildReportsACycleAndStillBuilds) {
+    lframe::test::TempDir dir;
+    lframe::test::writeText(
+        dir / "assets/a/P.template",
+        R"({"root": {"components": [{"type": "X", "fields": {"t": {"asset": "b/Q"}}}]}})");
+    lframe::test::writeText(
+        dir / "assets/b/Q.template",
+        R"({"root": {"components": [{"type": "X", "fields": {"t": {"asset": "a/P"}}}]}})");
+    Result r = run({"bundle", "build", (dir / "assets").string(), (dir / "out").string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("warning: bundles depend on each other in a cycle: a.b -> b.b -> a.b"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::exists(dir / "out/Bundle/a.b"));
+    EXPECT_TRUE(fs::exists(dir / "out/Bundle/b.b"));
+}
+
+TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
+    struct Case {
+        std::map<std::string, std::string> files;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"a/P.template",
+           R"({"root": {"components": [{"type": "X", "fields": {"t": {"asset": "b/None"}}}]}})"}},
+         "a/P.template: root.components[0].fields.t: refers to the asset b/None, which does not "
+         "exist"},
+        {{{"a/P.template", "{\"root\": "}}, "a/P.template: invalid JSON"},
+        {{{"a/Icon.png", "x"}, {"a/Icon.jpg", "y"}},
+         "the asset name a/Icon is used by a/Icon.jpg and a/Icon.png"},
+        {{{"a/One/Start.scene", R"({"objects": []})"}, {"b/Start.scene", R"({"objects": []})"}},
+         "the scene name Start is used by a/One/Start.scene and b/Start.scene"},
+        {{{"Loose.txt", "x"}}, "lies directly in the asset folder"},
+        {{{"Bundle/x.txt", "x"}}, "\"Bundle\" is the manifest bundle's name"},
+    };
+    for (const Case& c : cases) {
+        lframe::test::TempDir dir;
+        for (const auto& [name, text] : c.files)
+            lframe::test::writeText(dir / "assets" / name, text);
+        Result r = run({"bundle", "build", (dir / "assets").string(), (dir / "out").string()});
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "out/Bundle/Bundle.b")) << c.message;
+    }
+    Result missing = run({"bundle", "build", "/nonexistent/assets", "/tmp/out-unused"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("is not a folder"), std::string::npos) << missing.output;
 }
 
 }  // namespace

@@ -23,4 +23,6 @@ run("configure" "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${work}/build" -G "${G
 run("build" "${CMAKE_COMMAND}" --build "${work}/build")
 run("run" "${work}/build/game")
 message(STATUS "${output}")
+run("run the front's program" "${work}/build/front_game")
+message(STATUS "${output}")
 file(REMOVE_RECURSE "${work}")

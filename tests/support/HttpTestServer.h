@@ -1,6 +1,7 @@
-// A small HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: GET routes registered before
-// start(), one thread per connection, one request per connection, and a gate that holds slow
-// handlers until the test (or the end) opens it.
+// A small HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: routes registered before
+// start() (any method; request bodies are read by their Content-Length), one thread per
+// connection, one request per connection, and a gate that holds slow handlers until the test
+// (or the end) opens it.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,7 +11,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -72,6 +75,19 @@ public:
     std::vector<std::string> requests() {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+
+    /// One request as it arrived; header names in lower case.
+    struct Request {
+        std::string method;
+        std::string path;
+        std::map<std::string, std::string> headers;
+        std::string body;
+    };
+    /// Every request that reached a handler, in order of arrival.
+    std::vector<Request> receivedRequests() {
+        std::lock_guard lock(mutex_);
+        return received_;
     }
 
     void start() {
@@ -137,6 +153,25 @@ private:
         }
     }
 
+    static std::map<std::string, std::string> parseHeaders(const std::string& request) {
+        std::map<std::string, std::string> headers;
+        auto end = request.find("\r\n\r\n");
+        auto line = request.find("\r\n") + 2;
+        while (line < end) {
+            auto next = request.find("\r\n", line);
+            auto colon = request.find(':', line);
+            if (colon != std::string::npos && colon < next) {
+                std::string name = request.substr(line, colon - line);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                auto value = request.find_first_not_of(' ', colon + 1);
+                headers[name] = value < next ? request.substr(value, next - value) : std::string();
+            }
+            line = next + 2;
+        }
+        return headers;
+    }
+
     static bool sendAll(int fd, const std::string& data) {
         std::size_t sent = 0;
         while (sent < data.size()) {
@@ -162,9 +197,21 @@ private:
         auto first = request.find(' ');
         auto second = request.find(' ', first + 1);
         std::string path = request.substr(first + 1, second - first - 1);
+        Request received{request.substr(0, first), path, parseHeaders(request), {}};
+        auto headEnd = request.find("\r\n\r\n") + 4;
+        received.body = request.substr(headEnd);
+        auto declared = received.headers.find("content-length");
+        std::size_t expected =
+            declared == received.headers.end() ? 0 : std::stoul(declared->second);
+        while (received.body.size() < expected) {
+            auto n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            received.body.append(buffer, static_cast<std::size_t>(n));
+        }
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(path);
+            received_.push_back(std::move(received));
         }
         Response response;
         auto found = routes_.find(path);
@@ -203,6 +250,7 @@ private:
     std::condition_variable gate_;
     bool gateOpen_ = false;
     std::vector<std::string> requests_;
+    std::vector<Request> received_;
 };
 
 }  // namespace lframe::test

@@ -5,16 +5,30 @@
 
 namespace engine {
 
-/// Put one on the object that hears (usually the main camera). For now it only marks that
-/// object: no sound is mixed yet, so nothing reads it besides code that looks for it.
+class AudioSystem;
+
+/// Put one on the object that hears (usually the main camera). The mixer hears 3D sources from
+/// the first listener that is enabled on an active object, in the order listeners were created,
+/// taking its world position and rotation (its right, +x, is the right ear).
+///
+/// Without such a listener the mixer hears from the world origin, facing +z, so 2D sounds
+/// (spatialBlend 0) are unaffected and 3D ones still play.
 ///
 /// \code
 ///   camera->addComponent<engine::AudioListener>();
-///   bool hears = camera->getComponent<engine::AudioListener>() != nullptr;
 /// \endcode
 class AudioListener final : public Behaviour {
 public:
     AudioListener() = default;
+    ~AudioListener() override;
+
+protected:
+    void onCreated() override;
+    void onDestroyed() override;
+
+private:
+    friend class AudioSystem;
+    AudioSystem* system_ = nullptr;
 };
 
 }  // namespace engine

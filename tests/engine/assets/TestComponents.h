@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Event.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
@@ -47,6 +49,9 @@ public:
     engine::Ref<engine::SceneObject> target;
     engine::Ref<Probe> partner;
     engine::Ref<Gauge> gauge;
+    engine::Ref<engine::Sprite> icon;
+    engine::Ref<engine::TextAsset> note;
+    engine::Ref<engine::SceneObject> prefab;
     engine::Event<> onPoke;
     engine::Event<float> onValue;
 

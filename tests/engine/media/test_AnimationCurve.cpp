@@ -29,6 +29,33 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
     for (const Case& c : cases) EXPECT_NEAR(c.curve->evaluate(c.time), c.value, 1e-5f) << c.time;
 }
 
+TEST(AnimationCurveTest, EvaluatesSegmentsStepsAndHoldsOutside) {
+    const auto line = AnimationCurve::through({{0, 0}, {1, 2}, {2, 0}});
+    const auto smooth =
+        AnimationCurve::through({{0, 0}, {1, 1}}, AnimationCurve::Interpolation::Smooth);
+    const auto steps =
+        AnimationCurve::through({{0, 1}, {0.5f, 3}}, AnimationCurve::Interpolation::Constant);
+    struct Case {
+        const AnimationCurve& curve;
+        float time;
+        float value;
+    };
+    const Case cases[] = {
+        {line, -1.0f, 0.0f},       {line, 0.5f, 1.0f},  {line, 1.0f, 2.0f},
+        {line, 1.25f, 1.5f},       {line, 9.0f, 0.0f},  {smooth, 0.5f, 0.5f},
+        {smooth, 0.25f, 0.15625f},  // flat ends: an ease in and out
+        {steps, 0.49f, 1.0f},      {steps, 0.5f, 3.0f}, {AnimationCurve(), 3.0f, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.curve.evaluate(c.time), c.value, 1e-5) << c.time;
+}
+
+TEST(AnimationCurveTest, ExplicitTangentsShapeTheSegment) {
+    // Rising with slope 2 at both ends of [0, 1] from 0 to 1: overshoots a straight line early.
+    AnimationCurve c({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 0.0f}});
+    EXPECT_NEAR(c.evaluate(0.25f), 0.34375f, 1e-5);
+    EXPECT_NEAR(c.evaluate(0.75f), 0.65625f, 1e-5);
+}
+
 TEST(AnimationCurveTest, EmptyAndSingleKeyCurvesAreConstant) {
     EXPECT_EQ(AnimationCurve{}.evaluate(0.3f), 0.0f);
     const AnimationCurve one{Keyframe{1.0f, 4.0f, 9.0f, 9.0f}};

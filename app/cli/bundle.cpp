@@ -1,0 +1,175 @@
+// `lframe bundle build ASSET_DIR OUT_DIR`: builds the bundles of an asset folder, the manifest
+// bundle, the bundle map, the resource list and the packaged file archive.
+//
+// OUT_DIR mirrors the asset root of a version:
+//   Bundle/<folder>.b, Bundle/Bundle.b      one bundle per top-level folder, and the manifest
+//   File/BundleMap.json                     asset name -> bundle name ("mMaps": [{"a", "b"}])
+//   File/VersionResList.json                every file of Bundle/ and File/ but itself, with MD5
+//   File.zip                                the File folder, packed
+// Everything is deterministic: the same asset folder gives the same bytes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "engine/assets/BundleBuilder.h"
+#include "engine/data/JsonRecord.h"
+#include "tools/LTool_File.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The framework's bundle map and resource list, field for field.
+struct BundleMapInfo {
+    std::string a;
+    std::string b;
+    ENGINE_JSON_FIELDS(BundleMapInfo, a, b)
+};
+struct BundleMapFile {
+    std::vector<BundleMapInfo> mMaps;
+    ENGINE_JSON_FIELDS(BundleMapFile, mMaps)
+};
+struct VersionInfo {
+    int MajorVersion = 0;
+    int MinorVersion = 0;
+    int PatchVersion = 0;
+    int ResourceVersion = 0;
+    ENGINE_JSON_FIELDS(VersionInfo, MajorVersion, MinorVersion, PatchVersion, ResourceVersion)
+};
+struct UpdateAssetInfo {
+    std::string filename;
+    std::string md5;
+    ENGINE_JSON_FIELDS(UpdateAssetInfo, filename, md5)
+};
+struct ResourceList {
+    VersionInfo mVersion;
+    std::vector<UpdateAssetInfo> mUpdateAssetInfoList;
+    ENGINE_JSON_FIELDS(ResourceList, mVersion, mUpdateAssetInfoList)
+};
+
+bool parseVersion(const std::string& text, VersionInfo& version) {
+    int parts[4] = {};
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                    &tail) != 4)
+        return false;
+    version = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+/// Redraws one line on a terminal; elsewhere prints a line per bundle.
+class Progress {
+public:
+    Progress() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
+    void show(std::size_t done, std::size_t total, const std::string& bundle) {
+        if (terminal_) {
+            constexpr std::size_t kWidth = 30;
+            const std::size_t filled = total == 0 ? kWidth : done * kWidth / total;
+            std::printf("\r[%s%s] %zu/%zu %-24s", std::string(filled, '#').c_str(),
+                        std::string(kWidth - filled, '.').c_str(), done, total, bundle.c_str());
+            if (done == total) std::printf("\n");
+            std::fflush(stdout);
+        } else {
+            std::printf("bundle %s (%zu/%zu)\n", bundle.c_str(), done, total);
+        }
+    }
+
+private:
+    bool terminal_;
+};
+
+bool failBuild(const std::string& message) {
+    std::fprintf(stderr, "bundle build: %s\n", message.c_str());
+    cli::exitCode() = 1;
+    return false;
+}
+
+bool writeMapAndList(const engine::BundleBuildReport& report, const fs::path& out,
+                     const VersionInfo& version) {
+    const fs::path files = out / "File";
+    std::error_code ec;
+    fs::create_directories(files, ec);
+    BundleMapFile map;
+    for (const auto& [asset, bundle] : report.assetMap) map.mMaps.push_back({asset, bundle});
+    const std::string mapPath = (files / "BundleMap.json").generic_string();
+    lframe::LTool_File::WriteAllText(mapPath, engine::toJsonText(map, true));
+
+    ResourceList list;
+    list.mVersion = version;
+    std::vector<std::string> listed;
+    for (const auto& bundle : report.bundles) listed.push_back("Bundle/" + bundle.name);
+    listed.push_back("Bundle/" + report.manifestFile.filename().string());
+    listed.push_back("File/BundleMap.json");
+    std::sort(listed.begin(), listed.end());
+    for (const std::string& file : listed) {
+        const std::string md5 = lframe::LTool_File::GetFileMD5((out / file).generic_string());
+        if (md5.empty()) return failBuild("cannot read " + (out / file).generic_string());
+        list.mUpdateAssetInfoList.push_back({file, md5});
+    }
+    lframe::LTool_File::WriteAllText((files / "VersionResList.json").generic_string(),
+                                     engine::toJsonText(list, true));
+    return true;
+}
+
+void build(const std::string& assetDir, const std::string& outDir, const std::string& versionText) {
+    VersionInfo version;
+    if (!parseVersion(versionText, version)) {
+        failBuild("the version \"" + versionText + "\" is not four numbers joined by '.'");
+        return;
+    }
+    Progress progress;
+    engine::BundleBuildOptions options{
+        assetDir, outDir,
+        [&progress](std::size_t done, std::size_t total, const std::string& bundle) {
+            progress.show(done, total, bundle);
+        }};
+    const engine::BundleBuildReport report = engine::buildBundles(options);
+    if (!report.ok) {
+        failBuild(report.error);
+        return;
+    }
+    for (const auto& cycle : report.cycles) {
+        std::string path;
+        for (const std::string& bundle : cycle) path += (path.empty() ? "" : " -> ") + bundle;
+        std::fprintf(stderr, "bundle build: warning: bundles depend on each other in a cycle: %s\n",
+                     path.c_str());
+    }
+    try {
+        if (!writeMapAndList(report, outDir, version)) return;
+    } catch (const std::exception& e) {
+        failBuild(e.what());
+        return;
+    }
+    std::string error;
+    if (!engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip", error)) {
+        failBuild(error);
+        return;
+    }
+    std::printf("%zu bundles, %zu assets -> %s\n", report.bundles.size() + 1,
+                report.assetMap.size(), outDir.c_str());
+}
+
+cli::RegisterCommand reg([](CLI::App& app) {
+    auto* bundle = app.add_subcommand("bundle", "Resource bundles");
+    bundle->require_subcommand(1);
+    auto* cmd = bundle->add_subcommand(
+        "build",
+        "Build one bundle per top-level folder of ASSET_DIR, the manifest bundle Bundle.b, "
+        "File/BundleMap.json, File/VersionResList.json and File.zip into OUT_DIR");
+    auto assetDir = std::make_shared<std::string>();
+    auto outDir = std::make_shared<std::string>();
+    auto version = std::make_shared<std::string>("0.0.0.0");
+    cmd->add_option("ASSET_DIR", *assetDir, "The asset folder")->required();
+    cmd->add_option("OUT_DIR", *outDir, "Where the asset root is written")->required();
+    cmd->add_option("--version", *version,
+                    "The version the resource list describes (four numbers, default 0.0.0.0)");
+    cmd->callback([assetDir, outDir, version] { build(*assetDir, *outDir, *version); });
+});
+
+}  // namespace

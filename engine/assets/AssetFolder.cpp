@@ -1,0 +1,153 @@
+#include "engine/assets/AssetFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/assets/ObjectFile.h"
+#include "engine/assets/detail/SafeName.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+struct AssetFolder::State {
+    std::filesystem::path root;
+    // By file path below the root, so that one file is one asset whatever it was asked as.
+    std::map<std::string, LoadedAsset> loaded;
+    std::map<std::string, bool> loading;
+    std::shared_ptr<AssetResolver> resolver;
+
+    std::filesystem::path find(std::string_view name,
+                               std::span<const std::string_view> extensions) const;
+    Object* load(std::string_view name, std::span<const std::string_view> extensions,
+                 const AssetQuery& query);
+};
+
+namespace {
+
+/// The folder's own assets answer its files' references.
+class FolderResolver final : public AssetResolver {
+public:
+    explicit FolderResolver(std::weak_ptr<AssetFolder::State> state) : state_(std::move(state)) {}
+    Ref<Object> resolve(std::string_view name, const AssetQuery& query,
+                        std::string& problem) override {
+        auto state = state_.lock();
+        if (!state) {
+            problem = "its asset folder is gone";
+            return {};
+        }
+        Ref<Object> found(state->load(name, {}, query));
+        if (!found) problem = "the asset folder has no such asset";
+        return found;
+    }
+
+private:
+    std::weak_ptr<AssetFolder::State> state_;
+};
+
+bool readFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return !in.bad();
+}
+
+}  // namespace
+
+std::filesystem::path AssetFolder::State::find(std::string_view name,
+                                               std::span<const std::string_view> extensions) const {
+    std::error_code ec;
+    const std::filesystem::path base = root / std::filesystem::path(std::string(name));
+    for (std::string_view extension : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += std::string(extension);
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    if (!extensions.empty()) return {};
+    std::vector<std::filesystem::path> matches;
+    const std::string stem = base.filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), ec)) {
+        const auto& p = entry.path();
+        if (entry.is_regular_file(ec) && p.stem().string() == stem && p.has_extension() &&
+            p.extension() != ".meta")
+            matches.push_back(p);
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches.empty() ? std::filesystem::path() : matches.front();
+}
+
+Object* AssetFolder::State::load(std::string_view name,
+                                 std::span<const std::string_view> extensions,
+                                 const AssetQuery& query) {
+    if (!detail::isSafeRelativeName(name)) {
+        Log::error("Asset folder {0}: the asset name \"{1}\" is not a safe relative name",
+                   root.generic_string(), name);
+        return nullptr;
+    }
+    const std::filesystem::path file = find(name, extensions);
+    if (file.empty()) return nullptr;
+    const std::string key = file.lexically_relative(root).generic_string();
+    auto it = loaded.find(key);
+    if (it == loaded.end()) {
+        if (loading[key]) return nullptr;
+        std::string bytes;
+        if (!readFile(file, bytes)) {
+            Log::error("{0} cannot be read", file.generic_string());
+            return nullptr;
+        }
+        const AssetTypeInfo& type = assetTypeForFile(key);
+        LoadedAsset asset;
+        std::string error;
+        loading[key] = true;
+        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver}, asset, error);
+        loading.erase(key);
+        if (!ok) {
+            Log::error("{0} cannot be loaded: {1}", key, error);
+            return nullptr;
+        }
+        it = loaded.emplace(key, std::move(asset)).first;
+    }
+    return query.accepts != nullptr ? pickObject(it->second, query.accepts) : it->second.main();
+}
+
+AssetFolder::AssetFolder(std::filesystem::path root) : state_(std::make_shared<State>()) {
+    state_->root = std::move(root);
+    state_->resolver = std::make_shared<FolderResolver>(state_);
+}
+
+AssetFolder::~AssetFolder() {
+    unloadAll();
+}
+
+const std::filesystem::path& AssetFolder::root() const noexcept {
+    return state_->root;
+}
+
+Ref<Object> AssetFolder::loadAsset(std::string_view assetName,
+                                   std::span<const std::string_view> extensions) {
+    return Ref<Object>(state_->load(assetName, extensions, AssetQuery{"", nullptr}));
+}
+
+Ref<Object> AssetFolder::loadAsset(std::string_view assetName,
+                                   std::span<const std::string_view> extensions,
+                                   const AssetQuery& query) {
+    return Ref<Object>(state_->load(assetName, extensions, query));
+}
+
+Ref<Object> AssetFolder::loadAsset(std::string_view assetName,
+                                   const std::vector<std::string>& extensions,
+                                   const AssetQuery& query) {
+    std::vector<std::string_view> views(extensions.begin(), extensions.end());
+    return Ref<Object>(state_->load(assetName, views, query));
+}
+
+void AssetFolder::unloadAll() {
+    for (auto& [key, asset] : state_->loaded) asset.unload();
+    state_->loaded.clear();
+}
+
+}  // namespace engine

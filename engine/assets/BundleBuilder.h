@@ -1,0 +1,72 @@
+// Building bundles from an asset folder: one bundle per top-level folder, the manifest bundle,
+// and the asset-to-bundle map, written so that the same input always gives the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct BundleBuildOptions {
+    /// The asset folder. Each top-level folder is one bundle, named after it with ".b"
+    /// ("ui/" makes "ui.b"); files directly in the asset folder, names starting with '.', and
+    /// ".meta" files are not assets.
+    std::filesystem::path assetDir;
+    /// Bundles go to outDir/"Bundle": "<name>.b" and the manifest bundle "Bundle.b". Other ".b"
+    /// files there are removed, so the folder mirrors the asset folder.
+    std::filesystem::path outDir;
+    /// After each bundle is written: how many are done, how many there are, its name.
+    std::function<void(std::size_t done, std::size_t total, const std::string& bundle)> progress;
+};
+
+struct BuiltBundle {
+    std::string name;
+    std::filesystem::path file;
+    /// Asset names, sorted.
+    std::vector<std::string> assets;
+    /// Bundles whose assets this bundle's assets refer to, sorted.
+    std::vector<std::string> dependencies;
+};
+
+struct BundleBuildReport {
+    bool ok = false;
+    /// Why the build failed: names the file, and for a reference its JSON path.
+    std::string error;
+    /// Sorted by name; the manifest bundle is not among them.
+    std::vector<BuiltBundle> bundles;
+    std::filesystem::path manifestFile;
+    /// Asset name -> bundle name, sorted by asset name.
+    std::vector<std::pair<std::string, std::string>> assetMap;
+    /// Bundles that depend on each other in a cycle, each as the path "a.b", "b.b", "a.b".
+    std::vector<std::vector<std::string>> cycles;
+};
+
+/// Builds every bundle and the manifest bundle of `options.assetDir`.
+///
+/// An asset's name is its path below the asset folder without extension ("ui/Login"); a name
+/// used twice (ui/Icon.png and ui/Icon.jpg) fails the build, as do two scenes of one file name.
+/// Templates and scenes (and the other JSON kinds of AssetTypes.h) are read for their
+/// {"asset": name} references: a template or scene that is not JSON, or a reference to an asset
+/// that does not exist, fails the build; a reference into another bundle makes that bundle a
+/// dependency. Bundles that depend on each other in a cycle are built and reported.
+///
+/// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images
+/// and sound stored, everything else deflated. On failure nothing is written.
+///
+/// \code
+///   auto report = engine::buildBundles({.assetDir = "Assets/BundleData", .outDir = "Build"});
+///   if (!report.ok) std::fprintf(stderr, "%s\n", report.error.c_str());
+/// \endcode
+[[nodiscard]] BundleBuildReport buildBundles(const BundleBuildOptions& options);
+
+/// Packs every file below `folder` into `archive` (entry names relative to the folder, '/'
+/// separated, ".meta" files left out, deflate level 6) with the builder's fixed order and times,
+/// so that the same files give the same archive. False with `error` set on failure.
+bool packFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
+                std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Scene files kept as assets: what a scene bundle holds, loaded into an engine scene on demand.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/data/JsonRecord.h"
+
+namespace engine {
+
+class AssetResolver;
+class Scene;
+
+/// A scene file from a bundle or an asset folder, parsed when the asset was loaded. Its name as a
+/// scene is the file name without extension ("Assets/scenes/Level1.scene" is "Level1").
+///
+/// \code
+///   engine::Ref<engine::SceneAsset> level =
+///   bundle->loadAsset<engine::SceneAsset>("scenes/Level1"); engine::Scene& scene =
+///   engine.createScene(level->sceneName()); if (level->loadInto(scene))
+///   engine.setActiveScene(scene);
+/// \endcode
+class SceneAsset : public Asset {
+public:
+    SceneAsset(std::string name, OrderedJson document, std::string origin,
+               std::shared_ptr<AssetResolver> references);
+    ~SceneAsset() override;
+
+    [[nodiscard]] const std::string& sceneName() const noexcept { return sceneName_; }
+    /// Adds the file's objects to `scene` (see readScene: on error nothing is added, the error
+    /// is logged, and the answer is false). Asset references are resolved now, in the asset's
+    /// bundle first and then among the open bundles.
+    bool loadInto(Scene& scene) const;
+
+private:
+    std::string sceneName_;
+    OrderedJson document_;
+    std::string origin_;
+    std::shared_ptr<AssetResolver> references_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Text and raw-byte assets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+/// The bytes of a text or data file as they are in the bundle (".txt", ".json", ".bytes", ".lua"
+/// and every extension without a type of its own).
+///
+/// \code
+///   auto table = bundle->loadAsset<engine::TextAsset>("data/Items");
+///   auto items = engine::fromJsonText<ItemTable>(table->text());
+/// \endcode
+class TextAsset : public Asset {
+public:
+    TextAsset(std::string name, std::string bytes)
+        : Asset(std::move(name)), bytes_(std::move(bytes)) {}
+    [[nodiscard]] const std::string& text() const noexcept { return bytes_; }
+    [[nodiscard]] std::string_view bytes() const noexcept { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// A list of callbacks that a media component raises (prepare completed, end reached...).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Callbacks added by game code and called in the order they were added. A callback may add or
+/// remove callbacks while the event runs: the ones added wait for the next time, the ones
+/// removed are not called. Main thread only.
+///
+/// \code
+///   auto id = player.prepareCompleted.add([](engine::VideoPlayer& p) { p.play(); });
+///   player.prepareCompleted.remove(id);
+/// \endcode
+template <class... Args>
+class MediaEvent {
+public:
+    using Callback = std::function<void(Args...)>;
+    using Id = std::uint64_t;
+
+    Id add(Callback callback) {
+        entries_.push_back({nextId_, std::move(callback)});
+        return nextId_++;
+    }
+    void remove(Id id) {
+        for (auto& entry : entries_)
+            if (entry.id == id) entry.callback = nullptr;
+    }
+    void clear() {
+        for (auto& entry : entries_) entry.callback = nullptr;
+    }
+    [[nodiscard]] bool empty() const noexcept {
+        for (const auto& entry : entries_)
+            if (entry.callback) return false;
+        return true;
+    }
+
+    /// Calls every callback. An exception escaping one reaches the caller (the engine's frame
+    /// guards log it); the callbacks after it are not called this time.
+    void invoke(Args... args) {
+        ++depth_;
+        struct Done {
+            MediaEvent& event;
+            ~Done() {
+                // Entries are compacted only by the outermost call, so nested ones keep indices.
+                if (--event.depth_ == 0)
+                    std::erase_if(event.entries_, [](const Entry& e) { return !e.callback; });
+            }
+        } done{*this};
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+            if (!entries_[i].callback) continue;
+            // A copy: the callback may remove itself (and so clear the stored function).
+            Callback callback = entries_[i].callback;
+            callback(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        Id id;
+        Callback callback;
+    };
+    std::vector<Entry> entries_;
+    Id nextId_ = 1;
+    int depth_ = 0;
+};
+
+}  // namespace engine

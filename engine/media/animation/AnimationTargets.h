@@ -1,0 +1,27 @@
+// What an animation clip can drive on a component besides the transform: a colour, a sprite.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+/// A component whose colour animation clips may drive ("color.r" ... "color.a" curves). The
+/// Animator writes the whole colour each frame it animates it, keeping the channels that no curve
+/// drives as animatedColor() gives them.
+class ColorAnimatable {
+public:
+    virtual ~ColorAnimatable() = default;
+    [[nodiscard]] virtual Color animatedColor() const = 0;
+    virtual void setAnimatedColor(const Color& color) = 0;
+};
+
+/// A component whose picture animation clips may switch by sprite name ("sprite" curves).
+class SpriteAnimatable {
+public:
+    virtual ~SpriteAnimatable() = default;
+    virtual void setAnimatedSprite(const std::string& spriteName) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// Particle effects: many small short-lived points emitted and moved by a seeded simulation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/media/particles/ParticleModules.h"
+#include "engine/media/particles/ParticleRandom.h"
+#include "engine/object/Behaviour.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class ParticleSimulation;
+
+struct Particle {
+    glm::vec3 position{0.0f};  ///< in the system's space (its object's local space, or the world)
+    glm::vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 0.0f;
+    float size = 1.0f;
+    Color color = Color::white;
+    std::uint32_t randomSeed = 0;
+};
+
+enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmitting = 1 };
+
+/// Emits particles from its object (shape module), at a rate and in bursts (emission module),
+/// with a lifetime, speed, size and colour drawn when each is born (main module), and moves them
+/// every frame in the Render phase, before anything is drawn. A ParticleRenderer on the same object
+/// draws them.
+///
+/// Time: scaled game time (unscaled with main.useUnscaledTime) × main.simulationSpeed. After
+/// play(), nothing is emitted for main.startDelayMultiplier seconds; then emission runs for
+/// main.duration seconds, again and again when main.loop is set. A system that does not loop stops
+/// playing once its cycle is over and its last particle has died.
+///
+/// Determinism: every random draw comes from the system's own generator, reseeded with
+/// `randomSeed` at each play() from stopped (useAutoRandomSeed draws a new seed from
+/// engine::Random instead). The same settings and the same frame times give exactly the same
+/// particles, count and positions, on every run.
+///
+/// States: play() starts (or resumes a paused system; a playing one goes on). stop() ends
+/// emission at once; by default the particles live out their lives, StopEmittingAndClear removes
+/// them. pause() freezes everything. clear() removes the particles and changes nothing else.
+/// The withChildren forms act on every particle system in the object's active subtree too.
+/// Disabling the system or deactivating its object stops and clears it; enabling it with
+/// main.playOnAwake plays it.
+///
+/// \code
+///   auto& sparks = object->addComponent<engine::ParticleSystem>();
+///   sparks.main.startLifetime = {0.5f, 1.0f};
+///   sparks.main.loop = false;
+///   sparks.emission.rateOverTime = 0;
+///   sparks.emission.bursts = {{0.0f, 30}};
+///   sparks.randomSeed = 7;
+///   sparks.play();
+///   engine.step(1.0 / 60, 10);
+///   int alive = sparks.particleCount();
+/// \endcode
+class ParticleSystem final : public Behaviour {
+public:
+    ParticleSystem() = default;
+    ~ParticleSystem() override;
+
+    ParticleMainModule main;
+    ParticleEmissionModule emission;
+    ParticleShapeModule shape;
+    std::uint32_t randomSeed = 0;
+    bool useAutoRandomSeed = false;
+
+    void play(bool withChildren = true);
+    void stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void pause(bool withChildren = true);
+    void clear(bool withChildren = true);
+    /// Restarts (when `restart`) and advances `seconds` at once, in steps of at most 1/60 s, then
+    /// pauses, as a preview.
+    void simulate(float seconds, bool withChildren = true, bool restart = true);
+    /// Emits `count` particles now, playing or not.
+    void emit(int count);
+
+    [[nodiscard]] bool isPlaying() const noexcept { return playing_ && !paused_; }
+    [[nodiscard]] bool isEmitting() const noexcept { return emitting_ && !paused_; }
+    [[nodiscard]] bool isPaused() const noexcept { return paused_; }
+    [[nodiscard]] bool isStopped() const noexcept { return !playing_ && !paused_; }
+    /// Playing, or with particles left (here or, withChildren, below).
+    [[nodiscard]] bool isAlive(bool withChildren = true) const;
+    /// Seconds into the current emission cycle (after the start delay).
+    [[nodiscard]] float time() const noexcept { return static_cast<float>(cycleTime_); }
+
+    [[nodiscard]] int particleCount() const noexcept { return static_cast<int>(particles_.size()); }
+    [[nodiscard]] const std::vector<Particle>& particles() const noexcept { return particles_; }
+
+    /// Advances by `seconds` of the system's own time (already scaled by simulationSpeed).
+    void advance(double seconds);
+
+protected:
+    void onCreated() override;
+    void onDestroyed() override;
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    friend class ParticleSimulation;
+
+    template <class Action>
+    void forEach(bool withChildren, Action action);
+    void playSelf();
+    void emitOne(float age);
+    void emitOver(double seconds);
+
+    std::vector<Particle> particles_;
+    ParticleRandom random_;
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool paused_ = false;
+    double delayLeft_ = 0.0;
+    double cycleTime_ = 0.0;
+    double rateCarry_ = 0.0;  // fraction of a particle owed by the rate
+    ParticleSimulation* system_ = nullptr;
+};
+
+}  // namespace engine

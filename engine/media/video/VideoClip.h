@@ -1,0 +1,46 @@
+// A video file and what probing it tells.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/media/video/VideoDecoder.h"
+
+namespace engine {
+
+/// A video file, probed with FFmpeg's libraries when opened: size, frame rate, frame count and
+/// length. A VideoPlayer plays it. Clips are shared (std::shared_ptr).
+///
+/// Failure: open() logs an error ("VideoClip: cannot open {0}: {1}") and gives nullptr for a file
+/// that is missing, has no video stream or no decoder.
+///
+/// \code
+///   auto clip = engine::VideoClip::open("Assets/Video/intro.mp4");
+///   if (clip) engine::Log::info("{0} frames at {1} fps", clip->frameCount(), clip->frameRate());
+/// \endcode
+class VideoClip {
+public:
+    [[nodiscard]] static std::shared_ptr<VideoClip> open(const std::filesystem::path& path);
+
+    VideoClip(std::filesystem::path path, VideoInfo info)
+        : path_(std::move(path)), name_(path_.stem().string()), info_(info) {}
+
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    [[nodiscard]] int width() const noexcept { return info_.width; }
+    [[nodiscard]] int height() const noexcept { return info_.height; }
+    [[nodiscard]] double frameRate() const noexcept { return info_.frameRate; }
+    [[nodiscard]] std::uint64_t frameCount() const noexcept { return info_.frameCount; }
+    /// frameCount / frameRate in seconds; 0 when the rate is 0.
+    [[nodiscard]] double length() const noexcept { return info_.length(); }
+    [[nodiscard]] const VideoInfo& info() const noexcept { return info_; }
+
+private:
+    std::filesystem::path path_;
+    std::string name_;
+    VideoInfo info_;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// Plays a video file on a scene object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/media/MediaEvent.h"
+#include "engine/media/video/VideoDecoder.h"
+#include "engine/media/video/VideoFrame.h"
+#include "engine/object/Behaviour.h"
+
+namespace engine {
+
+class VideoClip;
+class VideoSystem;
+
+/// Plays `clip`, or the file at `url` when no clip is set.
+///
+/// States: idle → preparing → prepared → playing. prepare() opens and probes the file on an
+/// engine worker; it completes on a later frame (in its Completions phase), when isPrepared() turns
+/// true and prepareCompleted is raised. play() on a player that is not prepared prepares it and
+/// starts playing as soon as that completes (isPlaying() is false until then). pause() holds the
+/// picture; stop() rewinds to 0 and unprepares (the file is closed; the next play() prepares
+/// again).
+///
+/// Time base: time() advances with unscaled engine time (times playbackSpeed), once per frame in
+/// the Completions phase, from the frame in which playback started. When it reaches length(): a
+/// looping player goes on from 0 and raises loopPointReached each time round; a player that does
+/// not loop raises loopPointReached once, in the Completions phase of the first frame at or after
+/// the end, and holds its last picture, prepared and no longer playing (play() then starts over).
+///
+/// Pictures: requestFrame() decodes the frame at the current time to RGBA on a worker and
+/// completes on the main thread; texture() keeps the latest one decoded.
+///
+/// Disabling the player or deactivating its object stops it.
+///
+/// Failure: a file that cannot be opened logs an error ("VideoPlayer: cannot prepare {0}: {1}"),
+/// raises errorReceived with the reason and leaves the player idle; prepareCompleted is not
+/// raised. A player with neither clip nor url logs the same error with the reason "no clip or
+/// url". A picture that cannot be decoded logs "VideoPlayer: cannot decode a frame: {0}" and its
+/// request completes with an empty frame.
+///
+/// \code
+///   auto& video = screen->addComponent<engine::VideoPlayer>();
+///   video.url = "Assets/Video/intro.mp4";
+///   video.playOnAwake = false;
+///   video.prepareCompleted.add([](engine::VideoPlayer& p) { p.play(); });
+///   video.loopPointReached.add([](engine::VideoPlayer& p) { p.stop(); });
+///   video.prepare();
+/// \endcode
+class VideoPlayer final : public Behaviour {
+public:
+    VideoPlayer() = default;
+    ~VideoPlayer() override;
+
+    std::shared_ptr<VideoClip> clip;
+    std::string url;
+    bool isLooping = false;
+    /// Play when enabled (added to an active object, or its object activated) with a clip or url.
+    bool playOnAwake = true;
+    /// 1 = normal speed; negative values are taken as 0.
+    float playbackSpeed = 1.0f;
+
+    MediaEvent<VideoPlayer&> prepareCompleted;
+    MediaEvent<VideoPlayer&> loopPointReached;
+    MediaEvent<VideoPlayer&, const std::string&> errorReceived;
+
+    void prepare();
+    void play();
+    void pause();
+    void stop();
+
+    [[nodiscard]] bool isPrepared() const noexcept {
+        return state_ == State::Prepared || state_ == State::Playing;
+    }
+    [[nodiscard]] bool isPlaying() const noexcept { return state_ == State::Playing; }
+    [[nodiscard]] bool isPaused() const noexcept { return state_ == State::Prepared; }
+
+    /// Seconds into the video.
+    [[nodiscard]] double time() const;
+    /// Seeks (clamped to the video); ignored while not prepared.
+    void setTime(double seconds);
+    /// The frame shown at time(), from 0; -1 while not prepared.
+    [[nodiscard]] std::int64_t frame() const;
+
+    /// From the prepared file, else from `clip`, else 0.
+    [[nodiscard]] std::uint64_t frameCount() const;
+    [[nodiscard]] double frameRate() const;
+    [[nodiscard]] double length() const;
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+
+    /// The picture at time(), decoded on a worker. Completes at once with an empty frame when the
+    /// player is not prepared.
+    std::shared_ptr<VideoFrameRequest> requestFrame();
+    /// The latest picture that a request decoded, or nullptr.
+    [[nodiscard]] std::shared_ptr<const VideoFrame> texture() const noexcept { return texture_; }
+
+protected:
+    void onCreated() override;
+    void onDestroyed() override;
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    friend class VideoSystem;
+    enum class State { Idle, Preparing, Prepared, Playing };
+
+    void finishPrepare(std::shared_ptr<VideoDecoder> decoder, const std::string& error);
+    // The Completions phase: time moves on; loop points and the end.
+    void advance(double now);
+
+    State state_ = State::Idle;
+    bool playWhenPrepared_ = false;
+    std::uint64_t generation_ = 0;  // a stop() makes a pending prepare stale
+    std::shared_ptr<VideoDecoder> decoder_;
+    VideoInfo info_;
+    double position_ = 0.0;
+    double lastAdvance_ = 0.0;  // engine time up to which position_ has moved
+    std::shared_ptr<const VideoFrame> texture_;
+    VideoSystem* system_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/render/Material.h"
+
+#include <algorithm>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
+    if (shader_) name_ = shader_->name();
+}
+
+glm::vec4 Material::value(std::string_view name, ShaderPropertyType type) const {
+    if (const auto* e = values_.find(name, type)) return e->value;
+    if (shader_)
+        if (const auto* p = shader_->property(name); p != nullptr && p->type == type)
+            return p->defaultValue;
+    return glm::vec4(0.0f);
+}
+
+Color Material::getColor(std::string_view name) const {
+    if (values_.find(name) == nullptr && (!shader_ || shader_->property(name) == nullptr))
+        return Color::clear;
+    return ShaderValues::toColor(value(name, ShaderPropertyType::Color));
+}
+
+void Material::setColor(std::string_view name, const Color& color) {
+    values_.set(name, ShaderPropertyType::Color, ShaderValues::toVec(color));
+}
+
+glm::vec4 Material::getVector(std::string_view name) const {
+    return value(name, ShaderPropertyType::Vector);
+}
+
+void Material::setVector(std::string_view name, const glm::vec4& v) {
+    values_.set(name, ShaderPropertyType::Vector, v);
+}
+
+float Material::getFloat(std::string_view name) const {
+    return value(name, ShaderPropertyType::Float).x;
+}
+
+void Material::setFloat(std::string_view name, float v) {
+    values_.set(name, ShaderPropertyType::Float, {v, 0.0f, 0.0f, 0.0f});
+}
+
+bool Material::hasProperty(std::string_view name) const {
+    return values_.find(name) != nullptr || (shader_ && shader_->property(name) != nullptr);
+}
+
+void Material::enableKeyword(std::string_view keyword) {
+    if (!isKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+}
+
+void Material::disableKeyword(std::string_view keyword) {
+    std::erase(keywords_, keyword);
+}
+
+bool Material::isKeywordEnabled(std::string_view keyword) const {
+    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+}
+
+int Material::renderQueue() const {
+    if (renderQueue_ >= 0) return renderQueue_;
+    return shader_ ? shader_->renderQueue() : RenderQueue::kGeometry;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// What a renderer draws with: a shader and its property values.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/ShaderValues.h"
+
+namespace engine {
+
+class Shader;
+
+/// A shader with values for its properties, keywords and a render queue. Materials are shared
+/// between renderers (std::shared_ptr): changing one changes every object drawn with it. A
+/// renderer's materials() gives copies of its own instead.
+///
+/// Values: a property the material never set reads as its shader's default, and one the shader
+/// does not declare either as the neutral value (clear black, the zero vector, 0). `color` is
+/// "_Color". The render queue is the shader's until set; setting -1 goes back to it.
+///
+/// \code
+///   auto mat = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
+///   mat->setColor(engine::Color::yellow);
+///   mat->enableKeyword("_EMISSION");
+///   mat->setRenderQueue(engine::RenderQueue::kTransparent);
+///   renderer.setSharedMaterial(mat);
+/// \endcode
+class Material {
+public:
+    /// A material without a shader draws nothing and reads every value as neutral.
+    explicit Material(std::shared_ptr<Shader> shader);
+    Material(const Material& other) = default;
+    Material& operator=(const Material& other) = default;
+
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::shared_ptr<Shader>& shader() const noexcept { return shader_; }
+    void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+
+    [[nodiscard]] Color color() const { return getColor("_Color"); }
+    void setColor(const Color& color) { setColor("_Color", color); }
+    [[nodiscard]] Color getColor(std::string_view name) const;
+    void setColor(std::string_view name, const Color& color);
+    [[nodiscard]] glm::vec4 getVector(std::string_view name) const;
+    void setVector(std::string_view name, const glm::vec4& value);
+    [[nodiscard]] float getFloat(std::string_view name) const;
+    void setFloat(std::string_view name, float value);
+    /// Declared by the shader or set on the material.
+    [[nodiscard]] bool hasProperty(std::string_view name) const;
+
+    void enableKeyword(std::string_view keyword);
+    void disableKeyword(std::string_view keyword);
+    [[nodiscard]] bool isKeywordEnabled(std::string_view keyword) const;
+    [[nodiscard]] const std::vector<std::string>& shaderKeywords() const noexcept {
+        return keywords_;
+    }
+
+    [[nodiscard]] int renderQueue() const;
+    void setRenderQueue(int queue) { renderQueue_ = queue; }
+
+private:
+    [[nodiscard]] glm::vec4 value(std::string_view name, ShaderPropertyType type) const;
+
+    std::string name_;
+    std::shared_ptr<Shader> shader_;
+    ShaderValues values_;
+    std::vector<std::string> keywords_;
+    int renderQueue_ = -1;
+};
+
+}  // namespace engine

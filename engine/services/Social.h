@@ -1,0 +1,23 @@
+// Where game code finds the social network service.
+#pragma once
+
+#include <memory>
+
+#include "engine/services/SocialService.h"
+
+namespace engine {
+
+/// The process's social network service: a DesktopSocial unless a host or test installs another.
+///
+/// \code
+///   engine::Social::service().activateApp();
+/// \endcode
+class Social {
+public:
+    /// Main thread.
+    [[nodiscard]] static SocialService& service();
+    /// Replaces the service; nullptr goes back to the default back-end, made afresh on next use.
+    static void setService(std::shared_ptr<SocialService> service);
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "front/SendMail.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "engine/log/Log.h"
+#include "front/FrontSettings.h"
+#include "front/MailMessage.h"
+#include "front/SendMailException.h"
+
+namespace front {
+namespace {
+
+using Reason = SendMailException::Reason;
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+
+struct Upload {
+    const std::string* text;
+    std::size_t sent = 0;
+};
+
+std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto& upload = *static_cast<Upload*>(user);
+    std::size_t n = std::min(size * count, upload.text->size() - upload.sent);
+    std::memcpy(buffer, upload.text->data() + upload.sent, n);
+    upload.sent += n;
+    return n;
+}
+
+long milliseconds(double seconds) {
+    return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5);
+}
+
+/// A host name, an IPv4 address, or an IPv6 address in brackets: nothing that could change what
+/// the URL means.
+void checkServer(const std::string& server) {
+    bool bracketed = server.size() > 2 && server.front() == '[' && server.back() == ']';
+    bool ok = !server.empty() && server.size() <= 253;
+    for (std::size_t i = bracketed ? 1 : 0; ok && i < server.size() - (bracketed ? 1 : 0); ++i) {
+        char c = server[i];
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        ok = alnum || c == '-' || c == '.' || (bracketed && c == ':');
+    }
+    if (!ok)
+        throw SendMailException(
+            Reason::Settings,
+            "the mail server \"" + MailMessage::printable(server) + "\" is not a host name");
+}
+
+Reason reasonOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return Reason::Timeout;
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return Reason::Tls;
+        case CURLE_LOGIN_DENIED: return Reason::Login;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING: return Reason::Connection;
+        default: return Reason::Refused;
+    }
+}
+
+}  // namespace
+
+void SendMail::StartSend(const std::string& key, const std::string& content) {
+    const auto& mail = FrontSettings::current().mail;
+    auto require = [](const std::string& value, const char* option) {
+        if (value.empty())
+            throw SendMailException(Reason::Settings, std::string("the registration mail has no ") +
+                                                          option + " setting");
+    };
+    require(mail.server, "mail-server");
+    require(mail.sender, "mail-sender");
+    require(mail.recipient, "mail-recipient");
+    require(mail.password, "mail password");
+    SendMailEx(mail.server, mail.sender, mail.password, mail.recipient, key, content);
+}
+
+bool SendMail::SendMailEx(const std::string& smtp, const std::string& from, const std::string& pwd,
+                          const std::string& to, const std::string& title,
+                          const std::string& body) {
+    const auto& settings = FrontSettings::current().mail;
+    checkServer(smtp);
+    if (settings.port < 1 || settings.port > 65535)
+        throw SendMailException(
+            Reason::Settings, "the mail port " + std::to_string(settings.port) + " is not a port");
+    std::string message =
+        MailMessage::compose(from, to, title, body, std::chrono::system_clock::now());
+
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) throw SendMailException(Reason::Connection, "cannot create an SMTP client");
+    std::string mailFrom = "<" + from + ">";
+    std::unique_ptr<curl_slist, ListDeleter> recipients(
+        curl_slist_append(nullptr, ("<" + to + ">").c_str()));
+    if (!recipients) throw SendMailException(Reason::Connection, "cannot create an SMTP client");
+    Upload upload{&message};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string url = "smtp://" + smtp + ":" + std::to_string(settings.port);
+
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // STARTTLS or nothing: libcurl fails the transfer when the server does not offer it, and
+    // it upgrades before it authenticates.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+    curl_easy_setopt(h, CURLOPT_USERNAME, from.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, pwd.c_str());
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, &readUpload);
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(settings.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(settings.timeoutSeconds));
+
+    CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        std::string why = errorBuffer[0] != '\0' ? std::string(errorBuffer)
+                                                 : std::string(curl_easy_strerror(code));
+        throw SendMailException(reasonOf(code),
+                                "the mail to " + to + " through " + smtp + " was not sent: " + why);
+    }
+    engine::Log::info("success");
+    return true;
+}
+
+}  // namespace front
