@@ -64,8 +64,8 @@ struct Data {
         config.app.launchBrowser = false;
         engine = std::make_unique<engine::Engine>(config);
         auto object = engine::SceneObject::create("LDownload");
-        download = &object->addComponent<lframe::LDownload>();
-        host = &object->addComponent<TaskHost>();
+        download = object->addComponent<lframe::LDownload>().get();
+        host = object->addComponent<TaskHost>().get();
     }
     ~Data() {
         engine.reset();

@@ -36,7 +36,7 @@ struct World {
         engine = std::make_unique<engine::Engine>(config);
         for (int i = 0; i < kBehaviours; ++i) {
             auto object = engine::SceneObject::create("B");
-            behaviours.push_back(&object->addComponent<Empty>());
+            behaviours.push_back(object->addComponent<Empty>().get());
         }
         engine->step(1.0 / 60);  // start them all
     }

@@ -80,7 +80,7 @@ struct Data {
         engine::EngineConfig config;
         config.app.launchBrowser = false;
         engine = std::make_unique<engine::Engine>(config);
-        host = &engine::SceneObject::create("bench")->addComponent<TaskHost>();
+        host = engine::SceneObject::create("bench")->addComponent<TaskHost>().get();
     }
     ~Data() {
         engine.reset();

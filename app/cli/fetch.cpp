@@ -99,8 +99,8 @@ int fetch(FetchOptions options) {
     engine::Engine engine;
     FailureLog failures;
     auto object = engine::SceneObject::create("LDownload");
-    auto& download = object->addComponent<lframe::LDownload>();
-    auto& host = object->addComponent<TaskHost>();
+    auto& download = *object->addComponent<lframe::LDownload>();
+    auto& host = *object->addComponent<TaskHost>();
     bool ended = false;
     int failed = 0;
 

@@ -70,7 +70,7 @@ int unzip(const std::string& archive, const std::string& target) {
 
     bool ended = false;
     auto host = engine::SceneObject::create("unzip");
-    host->addComponent<TaskHost>().startTask(
+    host->addComponent<TaskHost>()->startTask(
         awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
     while (!ended) engine.runFrame();
     bar.end();

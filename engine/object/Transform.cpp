@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -127,6 +128,10 @@ bool Transform::isChildOf(const Transform& ancestor) const noexcept {
 bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
     if (newParent == parent_) return true;
     if (newParent != nullptr && newParent->isChildOf(*this)) return false;
+    if (!owner_->isAlive() || (newParent != nullptr && !newParent->sceneObject().isAlive())) {
+        Log::error("Transform.setParent: {0} or its new parent is destroyed", owner_->name());
+        return false;
+    }
     glm::vec3 worldPosition = position();
     glm::quat worldRotation = rotation();
     glm::vec3 worldScale = lossyScale();

@@ -76,7 +76,7 @@ public:
         static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
         engine::Ref<engine::SceneObject> object =
             engine::SceneObject::create(SimpleTypeName<T>(), &sceneObject());
-        T& module = object->addComponent<T>();
+        T& module = *object->addComponent<T>();
         m_Modules.Add(std::type_index(typeid(T)), engine::Ref<LBase_Module>(&module));
         if (isFrameInitDone) module.StartLogic();
         return module;

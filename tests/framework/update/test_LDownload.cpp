@@ -24,8 +24,8 @@ engine::FrameTask awaitTask(engine::FrameTask inner, bool* ended) {
 class LDownloadTest : public EngineFixture {
 protected:
     LDownloadTest()
-        : host_(&engine::SceneObject::create("Host")->addComponent<Host>()),
-          download_(&engine::SceneObject::create("LDownload")->addComponent<LDownload>()),
+        : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()),
+          download_(engine::SceneObject::create("LDownload")->addComponent<LDownload>().get()),
           dest_((root_ / "persistent" / "Down").generic_string()) {}
 
     /// Starts `task` on the host; returns whether it has ended after at most `frames` frames,

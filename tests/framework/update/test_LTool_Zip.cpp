@@ -44,7 +44,7 @@ std::vector<std::string> entryNames(const fs::path& archive) {
 
 class LToolZipTest : public EngineFixture {
 protected:
-    LToolZipTest() : host_(&engine::SceneObject::create("Host")->addComponent<Host>()) {}
+    LToolZipTest() : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()) {}
     ~LToolZipTest() override { LTool_Zip::OnDecompress = nullptr; }
 
     /// Starts the unpack; returns whether it ended within `frames` frames.
