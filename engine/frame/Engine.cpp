@@ -10,6 +10,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace engine {
@@ -74,6 +75,10 @@ void Engine::addStartupHook(std::function<void()> hook) {
 void Engine::start() {
     if (started_) return;
     started_ = true;
+    // What killed writers left in the persistent data: on a worker, since the folder may be
+    // large; a file that a writer holds meanwhile is left alone.
+    if (const auto& persistent = Application::persistentDataPath(); !persistent.empty())
+        workers_->run([persistent] { removeTemporaryLeftovers(persistent, true); });
     for (auto& hook : startupHooks_) Lifecycle::guarded(hook);
 }
 
@@ -289,7 +294,8 @@ void Engine::shutdown() {
     deadComponents_.clear();
     for (auto& list : passLists_) list.clear();
     pendingStart_.clear();
-    PlayerPrefs::save();
+    // A failed save has said why in the log; the shutdown goes on either way.
+    Lifecycle::guarded([] { (void)PlayerPrefs::save(); });
     PlayerPrefs::unload();
     shutDown_ = true;
 }

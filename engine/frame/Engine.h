@@ -79,7 +79,8 @@ public:
 
     /// Hooks run once by start(), in the order added, before the first frame and scene.
     void addStartupHook(std::function<void()> hook);
-    /// Runs the start-up hooks (once; later calls do nothing).
+    /// Runs the start-up hooks (once; later calls do nothing). A worker meanwhile removes the
+    /// temporary files that interrupted writes left in the persistent data directory.
     void start();
     [[nodiscard]] bool isStarted() const noexcept { return started_; }
 
@@ -91,7 +92,8 @@ public:
 
     /// Destroys every object (active scenes first, the kept-alive scene last) so destroyed
     /// callbacks run, ends every frame task, finishes the workers' queued jobs and delivers what
-    /// they posted. The destructor calls it when it has not run.
+    /// they posted, then saves the PlayerPrefs (a failed save is logged, never thrown). The
+    /// destructor calls it when it has not run.
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
 
