@@ -8,8 +8,13 @@
 #include <fstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include "engine/data/detail/ZipLayout.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -212,20 +217,70 @@ void ZipWriter::close() {
 
 std::size_t ZipEntryReader::read(void* buffer, std::size_t capacity) {
     if (!file_ || capacity == 0) return 0;
-    zip_int64_t n = zip_fread(file_.get(), buffer, capacity);
+    if (left_ == 0) {
+        // The declared size is all an entry may give: one byte more means a lying header.
+        char probe = 0;
+        const zip_int64_t more = zip_fread(file_.get(), &probe, 1);
+        if (more < 0)
+            throw ZipError("Cannot read entry " + name_ + ": " + zip_file_strerror(file_.get()));
+        if (more > 0)
+            throw ZipError("Entry " + name_ + " holds more than the " + std::to_string(declared_) +
+                           " bytes its header declares");
+        file_.reset();
+        return 0;
+    }
+    const auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(capacity, left_));
+    const zip_int64_t n = zip_fread(file_.get(), buffer, want);
     if (n < 0) throw ZipError("Cannot read entry " + name_ + ": " + zip_file_strerror(file_.get()));
+    if (n == 0)
+        throw ZipError("Entry " + name_ + " ends before the " + std::to_string(declared_) +
+                       " bytes its header declares");
+    left_ -= static_cast<std::uint64_t>(n);
     return static_cast<std::size_t>(n);
 }
 
-ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (archive == nullptr)
-        throw ZipError("Cannot open " + path.generic_string() + ": " + openError(code));
-    archive_.reset(archive);
+ZipReader::Mapping::~Mapping() {
+    if (data != nullptr) ::munmap(data, size);
 }
 
-ZipReader::~ZipReader() = default;
+ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ZipError("Cannot open " + path.generic_string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(fd);
+        throw ZipError("Cannot open " + path.generic_string() + ": not a zip archive");
+    }
+    void* data =
+        ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapError = errno;
+    ::close(fd);
+    if (data == MAP_FAILED)
+        throw ZipError("Cannot open " + path.generic_string() + ": " + std::strerror(mapError));
+    mapping_.data = data;
+    mapping_.size = static_cast<std::size_t>(st.st_size);
+
+    detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping_.size, path);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data, mapping_.size, 0, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr) {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (source != nullptr) zip_source_free(source);
+        throw ZipError("Cannot open " + path.generic_string() + ": " + text);
+    }
+    zip_error_fini(&error);
+    archive_.reset(archive);
+    for (std::size_t i = 0, n = entryCount(); i < n; ++i) totalSize_ += entrySize(i);
+}
+
+ZipReader::~ZipReader() {
+    archive_.reset();  // before the mapping it reads from goes
+}
 
 std::size_t ZipReader::entryCount() const {
     auto n = zip_get_num_entries(archive_.get(), 0);
@@ -259,7 +314,7 @@ ZipEntryReader ZipReader::openEntry(std::size_t index) {
     if (file == nullptr)
         throw ZipError("Cannot open entry " + name + " of " + path_.generic_string() + ": " +
                        archiveError(archive_.get()));
-    return ZipEntryReader(file, std::move(name));
+    return ZipEntryReader(file, std::move(name), entrySize(index));
 }
 
 }  // namespace engine

@@ -75,7 +75,8 @@ public:
     ~ZipEntryReader() = default;
 
     /// Up to `capacity` decompressed bytes; 0 at the end of the entry. Throws ZipError (a damaged
-    /// entry, a checksum mismatch).
+    /// entry, a checksum mismatch, and content longer or shorter than the size its header
+    /// declares: an entry never yields more than that size).
     std::size_t read(void* buffer, std::size_t capacity);
 
 private:
@@ -83,14 +84,19 @@ private:
     struct FileCloser {
         void operator()(zip_file* file) const noexcept;
     };
-    explicit ZipEntryReader(zip_file* file, std::string name)
-        : file_(file), name_(std::move(name)) {}
+    ZipEntryReader(zip_file* file, std::string name, std::uint64_t declared)
+        : file_(file), name_(std::move(name)), declared_(declared), left_(declared) {}
     std::unique_ptr<zip_file, FileCloser> file_;
     std::string name_;
+    std::uint64_t declared_;
+    std::uint64_t left_;
 };
 
-/// An existing archive opened for reading. Only the central directory is read when opened;
-/// entry contents are decompressed as they are read.
+/// An existing archive opened for reading. The file is mapped into memory; only the central
+/// directory and the local headers are read when it is opened, entry contents are decompressed
+/// as they are read. An archive whose entries overlap (two names for the same bytes, the trick
+/// of archives that unpack to many times their size) is refused when opened. The file must not
+/// be truncated while a reader is open on it.
 ///
 /// \code
 ///   engine::ZipReader zip("File.zip");
@@ -102,7 +108,7 @@ private:
 /// \endcode
 class ZipReader {
 public:
-    /// Throws ZipError when the file is missing or not a zip archive.
+    /// Throws ZipError when the file is missing, not a zip archive, or its entries overlap.
     explicit ZipReader(const std::filesystem::path& path);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -111,8 +117,10 @@ public:
     [[nodiscard]] std::size_t entryCount() const;
     /// The stored name, its bytes taken as UTF-8 whatever the archive's encoding flag says.
     [[nodiscard]] std::string entryName(std::size_t index) const;
-    /// Uncompressed size in bytes.
+    /// Uncompressed size in bytes, as the entry's header declares it.
     [[nodiscard]] std::uint64_t entrySize(std::size_t index) const;
+    /// The sum of every entry's declared size: what unpacking the whole archive writes at most.
+    [[nodiscard]] std::uint64_t totalSize() const noexcept { return totalSize_; }
     /// A name ending in '/'.
     [[nodiscard]] bool isDirectory(std::size_t index) const;
     /// Throws ZipError. The reader must outlive the entry reader.
@@ -122,8 +130,18 @@ private:
     struct ArchiveCloser {
         void operator()(zip* archive) const noexcept;
     };
+    struct Mapping {
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+    Mapping mapping_;  // outlives archive_, which reads from it
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::filesystem::path path_;
+    std::uint64_t totalSize_ = 0;
 };
 
 }  // namespace engine

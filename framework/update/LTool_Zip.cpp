@@ -9,6 +9,8 @@
 
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "tools/LIOException.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
 
@@ -42,8 +44,8 @@ void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& out
     // The archive reads the bytes when it is finished; a file that cannot be read now fails here,
     // where the caller can tell which one it was.
     if (!std::ifstream(fileName, std::ios::binary))
-        throw fs::filesystem_error("Cannot read the file to pack", fileName,
-                                   std::error_code(errno, std::system_category()));
+        throw LIOException("Cannot read the file to pack " + fileName, fileName,
+                           std::error_code(errno, std::system_category()));
     output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel,
                    bufferSize);
 }
@@ -54,9 +56,13 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
         engine::Log::info("sourceFile not found " + sourceFile);
         co_return;
     }
-    fs::create_directories(targetPath);
+    fs::create_directories(targetPath, ec);
+    if (ec) throw LIOException("Cannot create the directory " + targetPath, targetPath, ec);
+    // What an earlier unpack that was killed left behind.
+    engine::removeTemporaryLeftovers(targetPath, true);
     {
         engine::ZipReader input(sourceFile);
+        CheckUnpackedSize(input, sourceFile, targetPath);
         const std::size_t total = input.entryCount();
         for (std::size_t i = 0; i < total; ++i) {
             const std::string name = input.entryName(i);
@@ -66,9 +72,11 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
                     engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name,
                                          targetPath);
                 } else if (name.back() == '/') {
-                    fs::create_directories(destination);
+                    fs::create_directories(destination, ec);
+                    if (ec)
+                        throw LIOException("Cannot create the directory " + destination,
+                                           destination, ec);
                 } else {
-                    LTool_File::DeleteFile(destination);
                     LTool_File::CreateFilePath(destination);
                     engine::ZipEntryReader entry = input.openEntry(i);
                     DecompressFile(entry, destination);
@@ -82,29 +90,31 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
 }
 
 void LTool_Zip::DecompressFile(engine::ZipEntryReader& input, const std::string& fileName) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw fs::filesystem_error("Cannot create the file", fileName,
-                                   std::error_code(errno, std::system_category()));
-    try {
-        char buffer[bufferSize];
-        while (std::size_t n = input.read(buffer, sizeof buffer)) {
-            out.write(buffer, static_cast<std::streamsize>(n));
-            if (!out)
-                throw fs::filesystem_error("Cannot write the file", fileName,
-                                           std::error_code(errno, std::system_category()));
-        }
-        out.close();
-        if (!out)
-            throw fs::filesystem_error("Cannot write the file", fileName,
-                                       std::error_code(errno, std::system_category()));
-    } catch (...) {
-        // A half-written file would pass for a good one later.
-        out.close();
-        std::error_code ignored;
-        fs::remove(fileName, ignored);
-        throw;
+    // Not flushed to disk file by file: the rename keeps an app crash from ever showing a
+    // half-written file, and thousands of flushes would cost more than the unpack itself.
+    engine::AtomicFileWriter out(fileName, {.durable = false, .removeLeftovers = false});
+    if (!out.isOpen()) throw LIOException(out.error(), fileName);
+    char buffer[bufferSize];
+    // An entry that fails to read throws here; the writer then removes its temporary file.
+    while (std::size_t n = input.read(buffer, sizeof buffer)) {
+        if (!out.write(buffer, n)) throw LIOException(out.error(), fileName);
     }
+    if (!out.commit()) throw LIOException(out.error(), fileName);
+}
+
+void LTool_Zip::CheckUnpackedSize(const engine::ZipReader& input, const std::string& sourceFile,
+                                  const std::string& targetPath) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(targetPath, ec);
+    const std::uint64_t total = input.totalSize();
+    if (total > maxUnpackedSize)
+        throw engine::ZipError("Decompress refused " + sourceFile + ": it unpacks to " +
+                               std::to_string(total) + " bytes, more than the limit of " +
+                               std::to_string(maxUnpackedSize));
+    if (!ec && total > space.available)
+        throw engine::ZipError("Decompress refused " + sourceFile + ": it unpacks to " +
+                               std::to_string(total) + " bytes, more than the " +
+                               std::to_string(space.available) + " free below " + targetPath);
 }
 
 }  // namespace lframe
