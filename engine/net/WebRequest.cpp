@@ -6,18 +6,28 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 
 #include <curl/curl.h>
 
 #include "engine/frame/Engine.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 
 struct WebRequest::Transfer {
     std::string url;
     int timeoutSeconds = 0;
+    std::uint64_t maxBodySize = 0;
+    bool tooLarge = false;
+    bool encoded = false;  // the response names a content encoding: its length is not the body's
     std::atomic<bool> cancelled{false};
     std::atomic<std::uint64_t> received{0};
     std::atomic<std::uint64_t> expected{0};  // 0 while unknown
@@ -47,26 +57,28 @@ struct CurlDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
-/// Anything without "scheme://" in front is a file path.
-bool hasScheme(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        char c = url[i];
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) return false;
-    }
-    return true;
+std::string limitText(std::uint64_t limit) {
+    return "Response body larger than the limit of " + std::to_string(limit) + " bytes";
 }
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     std::size_t n = size * count;
+    if (n > t.maxBodySize - std::min<std::uint64_t>(t.body.size(), t.maxBodySize)) {
+        t.tooLarge = true;
+        return 0;  // ends the transfer
+    }
     t.body.insert(t.body.end(), reinterpret_cast<const std::uint8_t*>(data),
                   reinterpret_cast<const std::uint8_t*>(data) + n);
     t.received.store(t.body.size(), std::memory_order_relaxed);
     return n;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -79,6 +91,14 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         // A redirect's body is not the final body.
         t.body.clear();
         t.received.store(0, std::memory_order_relaxed);
+        t.encoded = false;
+    } else if (startsWithNoCase(line, "content-encoding:")) {
+        t.encoded = true;
+    } else if (startsWithNoCase(line, "content-length:") && !t.encoded) {
+        // Room for the whole body at once: no copies while it grows (a limit above the length
+        // announced is checked as the body comes).
+        const auto length = std::strtoull(line.c_str() + 15, nullptr, 10);
+        if (length > 0 && length <= t.maxBodySize) t.body.reserve(length);
     }
     return n;
 }
@@ -112,7 +132,8 @@ void runCurl(Transfer& t) {
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
+    const std::string url = toValidUrl(t.url);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -125,6 +146,8 @@ void runCurl(Transfer& t) {
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_USERAGENT, "LFrame");
     curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(t.maxBodySize, INT64_MAX)));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -135,6 +158,11 @@ void runCurl(Transfer& t) {
 
     CURLcode result = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        t.error = limitText(t.maxBodySize);
+        t.body = {};
+        return;
+    }
     if (result != CURLE_OK) {
         t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
                                          : std::string(curl_easy_strerror(result));
@@ -157,29 +185,54 @@ void readPlainFile(Transfer& t) {
                   ": " + t.url;
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         t.error = std::string(std::strerror(errno)) + ": " + t.url;
         return;
     }
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec) t.expected.store(size, std::memory_order_relaxed);
-    char buffer[64 * 1024];
-    while (in) {
-        if (t.cancelled.load(std::memory_order_relaxed)) return;
-        in.read(buffer, sizeof buffer);
-        auto n = in.gcount();
-        if (n > 0) {
-            t.body.insert(t.body.end(), reinterpret_cast<std::uint8_t*>(buffer),
-                          reinterpret_cast<std::uint8_t*>(buffer) + n);
-            t.received.store(t.body.size(), std::memory_order_relaxed);
-        }
-    }
-    if (in.bad()) {
-        t.error = "Read error: " + t.url;
+    struct stat st {};
+    const std::uint64_t size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (size > t.maxBodySize) {
+        ::close(fd);
+        t.error = limitText(t.maxBodySize);
         return;
     }
-    t.succeeded = true;
+    t.expected.store(size, std::memory_order_relaxed);
+    // Read straight into the body, in pieces so that a cancel is seen. A file that grew since
+    // its size was taken goes on through a buffer, still within the limit.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    t.body.reserve(static_cast<std::size_t>(size));
+    while (!t.cancelled.load(std::memory_order_relaxed)) {
+        const std::size_t at = t.body.size();
+        ssize_t n = 0;
+        if (at < size) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at));
+            t.body.resize(at + want);
+            n = ::read(fd, t.body.data() + at, want);
+            t.body.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        } else {
+            char buffer[64 * 1024];
+            n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0 && static_cast<std::uint64_t>(n) > t.maxBodySize - at) {
+                t.error = limitText(t.maxBodySize);
+                break;
+            }
+            if (n > 0) t.body.insert(t.body.end(), buffer, buffer + n);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            t.error = "Read error: " + t.url;
+            break;
+        }
+        if (n == 0) break;
+        t.received.store(t.body.size(), std::memory_order_relaxed);
+    }
+    ::close(fd);
+    if (!t.error.empty()) {
+        t.body = {};
+        return;
+    }
+    t.succeeded = !t.cancelled.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -201,9 +254,10 @@ void WebRequest::send() {
     transfer_ = std::make_shared<Transfer>();
     transfer_->url = url_;
     transfer_->timeoutSeconds = timeoutSeconds_;
+    transfer_->maxBodySize = maxBodySize_;
     transfer_->owner = this;
     engine.workers().run([t = transfer_, &queue = engine.mainThreadQueue()] {
-        if (hasScheme(t->url))
+        if (hasUrlScheme(t->url))
             runCurl(*t);
         else
             readPlainFile(*t);

@@ -2,6 +2,7 @@
 // from a common root into a directory, one after the other.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ namespace lframe {
 /// \endcode
 class LDownload : public LBase_Module {
 public:
-    /// The pending file names of the list download; empty when idle. Shared by every list
-    /// download: the framework runs one at a time.
-    std::vector<std::string> downloadUrls;
+    /// The pending file names of the list download, in order; empty when idle. Shared by every
+    /// list download: the framework runs one at a time.
+    std::deque<std::string> downloadUrls;
 
     /// Copies `srcPath` to the file `destPath` (its directories are made; an existing file is
     /// replaced). On failure the warning "LoadFileByPath Error srcPath = {0} destPath = {1}" is
@@ -33,9 +34,10 @@ public:
     engine::FrameTask LoadFileByPath(std::string srcPath, std::string destPath);
 
     /// Fetches each of `fileNames`, strictly in order, from `urlRoot` + '/' + name into `destPath`
-    /// + '/' + name. A name may hold sub-directories. A file that fails is logged and skipped. A
-    /// name that would leave `destPath` (absolute, or with a ".." piece) is refused with a warning
-    /// and nothing is fetched for it.
+    /// + '/' + name. A name may hold sub-directories; in a URL it is percent-encoded piece by
+    /// piece ("Level One/take#2.b" is fetched as "Level%20One/take%232.b"). A file that fails is
+    /// logged and skipped. A name that would leave `destPath` (absolute, or with a ".." piece) is
+    /// refused with a warning and nothing is fetched for it.
     engine::FrameTask LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames,
                                      std::string destPath);
 };
