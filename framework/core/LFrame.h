@@ -90,7 +90,7 @@ public:
     void CleanUp();
     /// CleanUp, then the active scene's logic starts again.
     static void ReStartGame();
-    /// Replaces the scenes by an empty one.
+    /// Meant to replace the scenes by an empty one; does nothing until the scene module exists.
     static void CleanUp_Force();
     /// Lets every module clean up for a scene change, in creation order.
     static void CleanUpOnSceneChange();
