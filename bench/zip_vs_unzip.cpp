@@ -106,10 +106,10 @@ void BM_LTool_Zip_Decompress(benchmark::State& state) {
     const std::string target = (d.root / "out-ltool").generic_string();
     for (auto _ : state) {
         bool ended = false;
-        d.host->startTask(
-            awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
         // The task's first step runs inside startTask, before any frame: it counts as a frame.
         auto frameStart = std::chrono::steady_clock::now();
+        d.host->startTask(
+            awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
         auto endFrame = [&] {
             const auto now = std::chrono::steady_clock::now();
             g_longestUnpackFrame = std::max(

@@ -75,7 +75,11 @@ int unzip(const std::string& archive, const std::string& target) {
     auto host = engine::SceneObject::create("unzip");
     host->addComponent<TaskHost>()->startTask(
         awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
-    while (!ended) engine.runFrame();
+    // The workers unpack; a frame now and then reports their progress.
+    while (!ended) {
+        engine.runFrame();
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     bar.end();
 
     lframe::LTool_Zip::OnDecompress = nullptr;

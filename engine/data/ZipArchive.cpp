@@ -258,28 +258,43 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
     ::close(fd);
     if (data == MAP_FAILED)
         throw ZipError("Cannot open " + path.generic_string() + ": " + std::strerror(mapError));
-    mapping_.data = data;
-    mapping_.size = static_cast<std::size_t>(st.st_size);
+    auto mapping = std::make_shared<Mapping>();
+    mapping->data = data;
+    mapping->size = static_cast<std::size_t>(st.st_size);
+    mapping_ = std::move(mapping);
 
-    detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping_.size, path);
+    detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping_->size, path);
+    openArchive();
+    for (std::size_t i = 0, n = entryCount(); i < n; ++i) totalSize_ += entrySize(i);
+}
 
+ZipReader::ZipReader(std::shared_ptr<const Mapping> mapping, std::filesystem::path path,
+                     std::uint64_t totalSize)
+    : mapping_(std::move(mapping)), path_(std::move(path)), totalSize_(totalSize) {
+    openArchive();
+}
+
+void ZipReader::openArchive() {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data, mapping_.size, 0, &error);
+    zip_source_t* source = zip_source_buffer_create(mapping_->data, mapping_->size, 0, &error);
     zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (archive == nullptr) {
         std::string text = zip_error_strerror(&error);
         zip_error_fini(&error);
         if (source != nullptr) zip_source_free(source);
-        throw ZipError("Cannot open " + path.generic_string() + ": " + text);
+        throw ZipError("Cannot open " + path_.generic_string() + ": " + text);
     }
     zip_error_fini(&error);
     archive_.reset(archive);
-    for (std::size_t i = 0, n = entryCount(); i < n; ++i) totalSize_ += entrySize(i);
+}
+
+std::unique_ptr<ZipReader> ZipReader::reopen() const {
+    return std::unique_ptr<ZipReader>(new ZipReader(mapping_, path_, totalSize_));
 }
 
 ZipReader::~ZipReader() {
-    archive_.reset();  // before the mapping it reads from goes
+    archive_.reset();  // before the mapping it reads from can go
 }
 
 std::size_t ZipReader::entryCount() const {

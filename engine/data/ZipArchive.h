@@ -126,10 +126,10 @@ public:
     /// Throws ZipError. The reader must outlive the entry reader.
     [[nodiscard]] ZipEntryReader openEntry(std::size_t index);
 
-private:
-    struct ArchiveCloser {
-        void operator()(zip* archive) const noexcept;
-    };
+    /// Another reader of the same mapped file, for another thread (one reader must not be used
+    /// by two threads at once). The file is not mapped or checked again. Throws ZipError.
+    [[nodiscard]] std::unique_ptr<ZipReader> reopen() const;
+
     struct Mapping {
         Mapping() = default;
         Mapping(const Mapping&) = delete;
@@ -138,7 +138,16 @@ private:
         void* data = nullptr;
         std::size_t size = 0;
     };
-    Mapping mapping_;  // outlives archive_, which reads from it
+
+private:
+    struct ArchiveCloser {
+        void operator()(zip* archive) const noexcept;
+    };
+    ZipReader(std::shared_ptr<const Mapping> mapping, std::filesystem::path path,
+              std::uint64_t totalSize);
+    void openArchive();
+
+    std::shared_ptr<const Mapping> mapping_;  // outlives archive_, which reads from it
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::filesystem::path path_;
     std::uint64_t totalSize_ = 0;

@@ -139,8 +139,6 @@ bool syncDirectory(const fs::path& directory) {
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, AtomicWriteOptions options)
     : path_(std::move(path)), options_(options) {
-    std::error_code ec;
-    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
     if (options_.removeLeftovers) removeLeftoversOf(path_);
     const std::string prefix = tempPrefix(path_.filename().string());
     // A new file that may be shared is opened with 0666 so the kernel applies the umask (read
@@ -153,19 +151,24 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, AtomicWriteOptions options)
         std::snprintf(digits, sizeof digits, "%016llx",
                       static_cast<unsigned long long>(randomBits()));
         temp_ = path_.parent_path() / (prefix + digits);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     shared ? 0666 : 0600);
+        const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        fd_ = ::open(temp_.c_str(), flags, shared ? 0666 : 0600);
+        if (fd_ < 0 && errno == ENOENT && path_.has_parent_path()) {
+            // The folder is made only when missing: bulk writers fill folders they made already.
+            std::error_code ec;
+            fs::create_directories(path_.parent_path(), ec);
+            fd_ = ::open(temp_.c_str(), flags, shared ? 0666 : 0600);
+        }
         if (fd_ < 0) {
             if (errno == EEXIST) continue;
             fail("cannot create " + temp_.string());
             return;
         }
+        // A leftover remover that took the file before the lock was held has unlinked it.
         struct stat opened {};
-        struct stat named {};
-        if (::flock(fd_, LOCK_EX) == 0 && ::fstat(fd_, &opened) == 0 &&
-            ::lstat(temp_.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-            opened.st_dev == named.st_dev) {
-            newFileMode_ = shared ? (opened.st_mode & 07777) : 0600;
+        if (::flock(fd_, LOCK_EX) == 0 && ::fstat(fd_, &opened) == 0 && opened.st_nlink > 0) {
+            createdMode_ = opened.st_mode & 07777;
+            newFileMode_ = shared ? createdMode_ : 0600;
             return;
         }
         ::close(fd_);
@@ -216,11 +219,16 @@ bool AtomicFileWriter::commit() {
     }
     // The target's permissions carry over; a new file gets what open() would have given it.
     struct stat target {};
-    const unsigned mode =
-        ::stat(path_.c_str(), &target) == 0 ? (target.st_mode & 07777) : newFileMode_;
-    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
+    const bool replaces = ::stat(path_.c_str(), &target) == 0;
+    const unsigned mode = replaces ? (target.st_mode & 07777) : newFileMode_;
+    if (mode != createdMode_ && ::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
         return fail("cannot set the permissions of " + temp_.string());
     if (options_.durable && ::fsync(fd_) != 0) return fail("cannot flush " + temp_.string());
+    if (!options_.durable && replaces && S_ISREG(target.st_mode) && exchangeWithTarget()) {
+        ::close(fd_);
+        fd_ = -1;
+        return true;
+    }
     if (::rename(temp_.c_str(), path_.c_str()) != 0)
         return fail("cannot replace " + path_.string());
     // Renamed: closing now releases the lock on what is the target from here on.
@@ -230,6 +238,17 @@ bool AtomicFileWriter::commit() {
         error_ = "cannot flush the folder of " + path_.string() + ": " + errnoText();
         return false;
     }
+    return true;
+}
+
+// ext4 answers a rename over an existing file by allocating the new file's blocks at once (so
+// that programs which never flush do not find empty files after a power cut), which makes a
+// bulk writer several times slower. Swapping the two names is just as atomic, then the old
+// content goes with the temporary name. Where the file system cannot swap, false: rename.
+bool AtomicFileWriter::exchangeWithTarget() noexcept {
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    ::unlink(temp_.c_str());  // the old content; left over it would go with the next write
     return true;
 }
 

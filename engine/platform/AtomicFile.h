@@ -16,7 +16,9 @@ struct AtomicWriteOptions {
     bool ownerOnly = false;
     /// Flush the new content to disk before the rename and sync the directory after it, so the
     /// replacement also survives a power loss. Without it the replacement survives a crash of the
-    /// app (the old file stays whole until the rename), which is what bulk writers need.
+    /// app (the old file stays whole until the new one takes its name), which is what bulk
+    /// writers need; like the tools that unpack archives, it then leaves durability against a
+    /// power cut to the system's own writeback.
     bool durable = true;
     /// First remove what earlier interrupted writes of the same target left behind.
     bool removeLeftovers = true;
@@ -76,12 +78,14 @@ public:
 
 private:
     bool fail(const std::string& what);
+    bool exchangeWithTarget() noexcept;
 
     std::filesystem::path path_;
     std::filesystem::path temp_;
     AtomicWriteOptions options_;
     int fd_ = -1;
     unsigned newFileMode_ = 0600;  // permissions if the target still does not exist at commit
+    unsigned createdMode_ = 0600;  // what the temporary file was made with
     std::string error_;
 };
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/LFrameExtension_Callbacks.h"
+#include "engine/data/ZipExtraction.h"
+#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "tools/LIOException.h"
@@ -58,32 +60,35 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
     }
     fs::create_directories(targetPath, ec);
     if (ec) throw LIOException("Cannot create the directory " + targetPath, targetPath, ec);
-    // What an earlier unpack that was killed left behind.
-    engine::removeTemporaryLeftovers(targetPath, true);
-    {
-        engine::ZipReader input(sourceFile);
-        CheckUnpackedSize(input, sourceFile, targetPath);
-        const std::size_t total = input.entryCount();
-        for (std::size_t i = 0; i < total; ++i) {
-            const std::string name = input.entryName(i);
-            if (!name.empty()) {
-                const std::string destination = LTool_Path::CombinePath(targetPath, name);
-                if (!LTool_Path::IsSafeFileName(name)) {
-                    engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name,
-                                         targetPath);
-                } else if (name.back() == '/') {
-                    fs::create_directories(destination, ec);
-                    if (ec)
-                        throw LIOException("Cannot create the directory " + destination,
-                                           destination, ec);
-                } else {
-                    LTool_File::CreateFilePath(destination);
-                    engine::ZipEntryReader entry = input.openEntry(i);
-                    DecompressFile(entry, destination);
-                }
-            }
-            LFrameExtension::DoFrameAction(OnDecompress,
-                                           static_cast<float>(i + 1) / static_cast<float>(total));
+    auto& workers = engine::Engine::instance().workers();
+    // What an earlier unpack that was killed left behind; a file a live writer holds stays.
+    workers.run([targetPath] { engine::removeTemporaryLeftovers(targetPath, true); });
+    // The workers open, check and write; this task only reports, in archive order, once a frame.
+    engine::ZipExtraction unpack(
+        sourceFile, targetPath,
+        {.maxTotalSize = maxUnpackedSize, .accepts = &LTool_Path::IsSafeFileName});
+    unpack.start(workers);
+    std::size_t reported = 0;
+    for (;;) {
+        const bool finished = unpack.isFinished();  // before the outcomes, which it then covers
+        const std::size_t total = unpack.entryCount();
+        for (; reported < total; ++reported) {
+            const auto outcome = unpack.outcome(reported);
+            if (outcome == engine::ZipExtraction::Outcome::Pending) break;
+            if (outcome == engine::ZipExtraction::Outcome::Skipped)
+                engine::Log::warning("Decompress skipped entry {0}: it leaves {1}",
+                                     unpack.entryName(reported), targetPath);
+            LFrameExtension::DoFrameAction(
+                OnDecompress, static_cast<float>(reported + 1) / static_cast<float>(total));
+        }
+        if (finished) break;
+        co_await engine::NextFrame{};
+    }
+    if (auto error = unpack.error()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const engine::ZipWriteError& e) {
+            throw LIOException(e.what(), e.path().generic_string());
         }
     }
     co_await engine::NextFrame{};
@@ -100,21 +105,6 @@ void LTool_Zip::DecompressFile(engine::ZipEntryReader& input, const std::string&
         if (!out.write(buffer, n)) throw LIOException(out.error(), fileName);
     }
     if (!out.commit()) throw LIOException(out.error(), fileName);
-}
-
-void LTool_Zip::CheckUnpackedSize(const engine::ZipReader& input, const std::string& sourceFile,
-                                  const std::string& targetPath) {
-    std::error_code ec;
-    const fs::space_info space = fs::space(targetPath, ec);
-    const std::uint64_t total = input.totalSize();
-    if (total > maxUnpackedSize)
-        throw engine::ZipError("Decompress refused " + sourceFile + ": it unpacks to " +
-                               std::to_string(total) + " bytes, more than the limit of " +
-                               std::to_string(maxUnpackedSize));
-    if (!ec && total > space.available)
-        throw engine::ZipError("Decompress refused " + sourceFile + ": it unpacks to " +
-                               std::to_string(total) + " bytes, more than the " +
-                               std::to_string(space.available) + " free below " + targetPath);
 }
 
 }  // namespace lframe

@@ -14,10 +14,12 @@ namespace lframe {
 ///
 /// Packing takes every file below the source directory except ".meta" files; an entry is named
 /// by the file's path below the root ("root/Bundle/a.b" becomes "Bundle/a.b") and stamped with
-/// the current local time. Unpacking runs as a frame task that does all its work in its first
-/// step (the frame is blocked meanwhile), then waits one frame: entries are written below the
-/// target directory, replacing existing files; an entry whose name is absolute or holds a ".."
-/// piece is skipped (with a warning); a directory entry only makes its directory.
+/// the current local time. Unpacking runs as a frame task: the engine's workers open the
+/// archive and write the entries, several at a time (engine::ZipExtraction), while the task
+/// reports each entry in archive order once a frame, so no frame waits for the disk; after the
+/// last entry it waits one frame and ends. Entries are written below the target directory,
+/// replacing existing files; an entry whose name is absolute or holds a ".." piece is skipped
+/// (with a warning); a directory entry only makes its directory.
 ///
 /// Each entry is written to a temporary file beside its destination and renamed into place when
 /// complete, so a crash or an error never leaves a file half-written: the old file stays whole
@@ -34,8 +36,9 @@ namespace lframe {
 /// \endcode
 class LTool_Zip {
 public:
-    /// Progress of unpacking: after each entry, the entries handled so far over the total (the
-    /// last call gives 1). Absent unless the game sets it.
+    /// Progress of unpacking: after each entry, in archive order, the entries handled so far over
+    /// the total (the last call gives 1); on the main thread, as many calls in a frame as entries
+    /// got done since the last one. Absent unless the game sets it.
     static inline FrameAction<float> OnDecompress;
     /// The most an unpack may write, summed over its entries (4 GiB unless the game changes it).
     static inline std::uint64_t maxUnpackedSize = std::uint64_t{4} << 30;
@@ -60,11 +63,6 @@ public:
                                                const std::string& rootPath);
 
 private:
-    /// Throws engine::ZipError when the archive's entries add up to more than the limit or the
-    /// free space below the target.
-    static void CheckUnpackedSize(const engine::ZipReader& input, const std::string& sourceFile,
-                                  const std::string& targetPath);
-
     static constexpr int compressLevel = 6;
     static constexpr int bufferSize = 4096;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "engine/frame/FrameTime.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -48,11 +49,15 @@ protected:
     LToolZipTest() : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()) {}
     ~LToolZipTest() override { LTool_Zip::OnDecompress = nullptr; }
 
-    /// Starts the unpack; returns whether it ended within `frames` frames.
+    /// Starts the unpack; returns whether it ended within `frames` frames, the workers
+    /// finishing between frames.
     bool unpack(const std::string& archive, const std::string& target, int frames = 5) {
         ended_ = false;
         host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target), &ended_));
-        for (int i = 0; i < frames && !ended_; ++i) step(0.01);
+        for (int i = 0; i < frames && !ended_; ++i) {
+            engine_->workers().waitIdle();
+            step(0.01);
+        }
         return ended_;
     }
 
@@ -104,17 +109,25 @@ TEST_F(LToolZipTest, PackAndUnpackRoundTrip) {
     EXPECT_EQ(treeOf(target), expected);
 }
 
-TEST_F(LToolZipTest, TheWorkIsDoneInTheFirstStepThenOneFrame) {
+TEST_F(LToolZipTest, WorkersWriteWhileFramesRunAndTheTaskEndsAFrameAfterTheLastEntry) {
     makeSourceTree();
     const std::string archive = (root_ / "File.zip").generic_string();
     LTool_Zip::Compress((root_ / "src").generic_string() + "/", archive);
     const fs::path target = root_ / "out";
+    std::vector<std::int64_t> progressFrames;
+    LTool_Zip::OnDecompress = [&](float) { progressFrames.push_back(engine::Time::frameCount()); };
     host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target.generic_string()), &ended_));
-    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero")
-        << "written before any frame ran";
-    EXPECT_FALSE(ended_);
-    step(0.01);
-    EXPECT_TRUE(ended_);
+    EXPECT_FALSE(ended_) << "the frame that started it does not wait for the workers";
+    std::int64_t endFrame = 0;
+    for (int i = 0; i < 10 && !ended_; ++i) {
+        engine_->workers().waitIdle();
+        step(0.01);
+        if (ended_) endFrame = engine::Time::frameCount();
+    }
+    ASSERT_TRUE(ended_);
+    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero");
+    ASSERT_EQ(progressFrames.size(), 4u);
+    EXPECT_EQ(endFrame, progressFrames.back() + 1) << "one frame after the last entry";
 }
 
 TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
