@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "engine/data/detail/ParallelDeflate.h"
 #include "engine/data/detail/ZipLayout.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -105,6 +106,71 @@ private:
     zip_error_t error_;
 };
 
+/// Hands libzip one entry that a thread of the writer has deflated already: libzip copies the raw
+/// deflate stream into the archive as it is, without compressing it again.
+class DeflatedSource {
+public:
+    DeflatedSource(std::shared_ptr<detail::ParallelDeflate> deflate, std::size_t job,
+                   std::time_t modified)
+        : deflate_(std::move(deflate)), job_(job), modified_(modified) {
+        zip_error_init(&error_);
+    }
+    ~DeflatedSource() { zip_error_fini(&error_); }
+
+    static zip_int64_t callback(void* user, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<DeflatedSource*>(user);
+        switch (command) {
+            case ZIP_SOURCE_OPEN: self->at_ = 0; return self->result() != nullptr ? 0 : -1;
+            case ZIP_SOURCE_READ: {
+                const auto* job = self->result();
+                if (job == nullptr) return -1;
+                const auto n = std::min<zip_uint64_t>(length, job->compressed.size() - self->at_);
+                std::memcpy(data, job->compressed.data() + self->at_, n);
+                self->at_ += n;
+                return static_cast<zip_int64_t>(n);
+            }
+            case ZIP_SOURCE_CLOSE: self->deflate_->release(self->job_); return 0;
+            case ZIP_SOURCE_STAT: {
+                const auto* job = self->result();
+                if (job == nullptr) return -1;
+                auto* st = static_cast<zip_stat_t*>(data);
+                zip_stat_init(st);
+                st->mtime = self->modified_;
+                st->size = job->size;
+                st->crc = job->crc;
+                st->comp_method = ZIP_CM_DEFLATE;
+                st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+                st->comp_size = job->compressedSize;
+                st->valid |= ZIP_STAT_COMP_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&self->error_, data, length);
+            case ZIP_SOURCE_FREE: delete self; return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default: zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+
+private:
+    // The deflated entry, or null (with the error set) when reading or deflating it failed.
+    const detail::DeflateJob* result() {
+        const auto& job = deflate_->wait(job_);
+        if (job.error.empty()) return &job;
+        zip_error_set(&error_, ZIP_ER_READ, job.errorCode);
+        return nullptr;
+    }
+
+    std::shared_ptr<detail::ParallelDeflate> deflate_;
+    std::size_t job_;
+    std::time_t modified_;
+    zip_uint64_t at_ = 0;
+    zip_error_t error_;
+};
+
 }  // namespace
 
 void ZipWriter::ArchiveCloser::operator()(zip* archive) const noexcept {
@@ -117,7 +183,8 @@ void ZipEntryReader::FileCloser::operator()(zip_file* file) const noexcept {
     zip_fclose(file);
 }
 
-ZipWriter::ZipWriter(const std::filesystem::path& path) : path_(path) {
+ZipWriter::ZipWriter(const std::filesystem::path& path)
+    : deflate_(std::make_shared<detail::ParallelDeflate>()), path_(path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr)
@@ -144,10 +211,32 @@ void ZipWriter::setEntryOptions(std::int64_t index, std::time_t modified, int le
     if (zip_file_set_mtime(archive_.get(), i, modified, 0) != 0) fail("Cannot set the entry time");
 }
 
+void ZipWriter::addDeflated(const std::string& entry, detail::DeflateJob job, std::time_t modified,
+                            int level) {
+    const std::size_t index = deflate_->add(std::move(job));
+    auto state = std::make_unique<DeflatedSource>(deflate_, index, modified);
+    zip_source_t* src = zip_source_function(archive_.get(), &DeflatedSource::callback, state.get());
+    if (src == nullptr) fail("Cannot add " + entry);
+    (void)state.release();  // libzip frees it through ZIP_SOURCE_FREE
+    zip_int64_t added =
+        zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (added < 0) {
+        zip_source_free(src);
+        fail("Cannot add " + entry);
+    }
+    setEntryOptions(added, modified, level);
+}
+
 void ZipWriter::addFile(std::string_view name, const std::filesystem::path& source,
                         std::time_t modified, int level, std::size_t bufferSize) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(source, ec);
+    if (level > 0 && !ec && size <= detail::ParallelDeflate::kLargestJob) {
+        addDeflated(entry, {.path = source, .level = std::min(level, 9)}, modified, level);
+        return;
+    }
     auto state = std::make_unique<FileSource>(source, modified, bufferSize);
     zip_source_t* src = zip_source_function(archive_.get(), &FileSource::callback, state.get());
     if (src == nullptr) fail("Cannot add " + entry);
@@ -166,6 +255,11 @@ void ZipWriter::addBytes(std::string_view name, std::string_view content, std::t
                          int level) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
+    if (level > 0 && content.size() <= detail::ParallelDeflate::kLargestJob) {
+        addDeflated(entry, {.content = std::string(content), .level = std::min(level, 9)}, modified,
+                    level);
+        return;
+    }
     void* copy = nullptr;
     if (!content.empty()) {
         copy = std::malloc(content.size());
@@ -207,6 +301,7 @@ void ZipWriter::close() {
             throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
         return;
     }
+    deflate_->start();
     if (zip_close(archive_.get()) != 0) {
         std::string text = archiveError(archive_.get());
         archive_.reset();  // discards

@@ -17,6 +17,11 @@ struct zip_file;
 
 namespace engine {
 
+namespace detail {
+class ParallelDeflate;
+struct DeflateJob;
+}  // namespace detail
+
 /// A zip archive could not be opened, read or written. The message is libzip's.
 class ZipError : public Error {
 public:
@@ -24,9 +29,12 @@ public:
 };
 
 /// Writes a new archive. Entries are listed with addFile/addBytes and compressed when the archive
-/// is closed: file contents are read then, one file at a time, through a buffer of the size
-/// given. The archive appears at its path only when close() succeeds (libzip writes a temporary
-/// file and renames it), so a failed or abandoned writer leaves any earlier file untouched.
+/// is closed: entries of up to 8 MiB are read and deflated then by threads of the writer, several
+/// at a time and a bounded number ahead of the archive being written, in the order they were
+/// added; larger files are read through a buffer of the size given and deflated as they are
+/// written. Entry order and names are kept as added. The archive appears at its path only when
+/// close() succeeds (libzip writes a temporary file and renames it), so a failed or abandoned
+/// writer leaves any earlier file untouched.
 ///
 /// \code
 ///   engine::ZipWriter zip("out/File.zip");
@@ -58,11 +66,14 @@ public:
 
 private:
     void setEntryOptions(std::int64_t index, std::time_t modified, int level);
+    void addDeflated(const std::string& entry, detail::DeflateJob job, std::time_t modified,
+                     int level);
     [[noreturn]] void fail(const std::string& what);
 
     struct ArchiveCloser {
         void operator()(zip* archive) const noexcept;
     };
+    std::shared_ptr<detail::ParallelDeflate> deflate_;  // shared with the entries' sources
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::filesystem::path path_;
 };

@@ -1,5 +1,7 @@
 #include "update/LTool_Zip.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -37,15 +39,21 @@ void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& ta
     LTool_File::GetAllFilesExcept(sourceDirPath, files, {".meta"});
     LTool_File::CreateFilePath(targetFile);
     engine::ZipWriter output(targetFile);
-    for (const std::string& file : files) CompressFile(file, output, sourceDirPath);
+    // The files are listed with full paths: a root made full once names every entry by its
+    // leading text, with no path arithmetic per file.
+    std::error_code ec;
+    std::string root = fs::absolute(sourceDirPath, ec).generic_string();
+    if (ec || root.empty()) root = sourceDirPath;
+    for (const std::string& file : files) CompressFile(file, output, root);
     output.close();
 }
 
 void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output,
                              const std::string& rootPath) {
     // The archive reads the bytes when it is finished; a file that cannot be read now fails here,
-    // where the caller can tell which one it was.
-    if (!std::ifstream(fileName, std::ios::binary))
+    // where the caller can tell which one it was. Asked without opening it: it is opened once,
+    // when its bytes are read.
+    if (::access(fileName.c_str(), R_OK) != 0)
         throw LIOException("Cannot read the file to pack " + fileName, fileName,
                            std::error_code(errno, std::system_category()));
     output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel,
