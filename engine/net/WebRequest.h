@@ -83,7 +83,7 @@ public:
     /// request sees its progress move.
     bool keepWaiting() override;
 
-    struct Transfer;  // shared by the request and the worker running it
+    struct Completion;  // shared by the request and the worker running it
 
 private:
     void finish();
@@ -96,7 +96,7 @@ private:
     long responseCode_ = 0;
     std::string error_;
     std::vector<std::uint8_t> bytes_;
-    std::shared_ptr<Transfer> transfer_;
+    std::shared_ptr<Completion> transfer_;
 };
 
 }  // namespace engine
