@@ -109,31 +109,37 @@ void Engine::startPending() {
     pendingStart_.clear();
 }
 
-void Engine::runUpdates(detail::UpdatePass pass) {
-    const bool late = pass == detail::UpdatePass::LateUpdate;
-    std::vector<Behaviour*>& list = passList(pass);
+template <detail::UpdatePass Pass>
+void Engine::runPass() {
+    std::vector<Behaviour*>& list = passList(Pass);
+    const std::vector<std::uint8_t>& takesPart = passTakesPart(Pass);
     // Read the size once: behaviours added during the pass wait for the next frame. The try sits
     // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
-    // resumes with the next behaviour.
+    // resumes with the next behaviour. A callback may add behaviours (the lists grow, so they are
+    // indexed afresh each time) or take its own out of the pass.
     const std::size_t count = list.size();
     std::size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Behaviour* b = list[i];
-                if (b == nullptr || !b->updatable_) continue;
-                if (late) {
-                    b->onLateUpdate();
-                } else {
-                    b->onUpdate();
-                }
-                if (!b->pass(pass).wanted) Lifecycle::leavePass(*b, pass);
+                if (takesPart[i] == 0) continue;
+                if constexpr (Pass == detail::UpdatePass::LateUpdate)
+                    list[i]->onLateUpdate();
+                else
+                    list[i]->onUpdate();
             }
         } catch (...) {
             Log::exception(std::current_exception());
             ++i;
         }
     }
+}
+
+void Engine::runUpdates(detail::UpdatePass pass) {
+    if (pass == detail::UpdatePass::LateUpdate)
+        runPass<detail::UpdatePass::LateUpdate>();
+    else
+        runPass<detail::UpdatePass::Update>();
 }
 
 template <class Hook>
@@ -199,8 +205,17 @@ void Engine::releaseDestroyed() {
     if (passListsHaveHoles_) {
         for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
             auto& list = passList(pass);
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->pass(pass).index = i;
+            auto& takesPart = passTakesPart(pass);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (list[i] == nullptr) continue;
+                list[kept] = list[i];
+                takesPart[kept] = takesPart[i];
+                list[kept]->pass(pass).index = kept;
+                ++kept;
+            }
+            list.resize(kept);
+            takesPart.resize(kept);
         }
         passListsHaveHoles_ = false;
     }
@@ -230,8 +245,7 @@ Scene& Engine::createScene(std::string name) {
 
 void Engine::unloadScene(Scene& scene) {
     if (&scene == keptAlive_) return;
-    std::vector<SceneObject*> roots = scene.rootObjects();
-    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+    destroyRoots(scene);
     scene.setLoaded(false);
     if (activeScene_ == &scene) {
         auto next = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) {
@@ -271,9 +285,15 @@ void Engine::destroyAllObjects() {
              order.push_back(keptAlive_);
              return order;
          }())) {
-        std::vector<SceneObject*> roots = scene->rootObjects();
-        for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+        destroyRoots(*scene);
     }
+}
+
+void Engine::destroyRoots(Scene& scene) {
+    // Taken out of the scene first: destroying the roots one by one from the front of its list
+    // would move the rest of the list each time (minutes for 100,000 objects).
+    std::vector<SceneObject*> roots = scene.takeRoots();
+    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
 }
 
 void Engine::shutdown() {
@@ -293,6 +313,7 @@ void Engine::shutdown() {
     deadObjects_.clear();
     deadComponents_.clear();
     for (auto& list : passLists_) list.clear();
+    for (auto& flags : passTakesPart_) flags.clear();
     pendingStart_.clear();
     // A failed save has said why in the log; the shutdown goes on either way.
     Lifecycle::guarded([] { (void)PlayerPrefs::save(); });

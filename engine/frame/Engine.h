@@ -133,9 +133,12 @@ private:
     void advanceClock();
     void startPending();
     void runUpdates(detail::UpdatePass pass);
+    template <detail::UpdatePass Pass>
+    void runPass();
     /// Compacts the update lists and frees the destroyed objects' memory.
     void releaseDestroyed();
     void destroyAllObjects();
+    void destroyRoots(Scene& scene);
     /// Runs `phase`'s own work, then its systems, with currentPhase() set to it.
     template <class Work>
     void runPhase(FramePhase phase, Work&& work);
@@ -146,6 +149,9 @@ private:
     void compactSystems();
     [[nodiscard]] std::vector<Behaviour*>& passList(detail::UpdatePass pass) noexcept {
         return passLists_[static_cast<std::size_t>(pass)];
+    }
+    [[nodiscard]] std::vector<std::uint8_t>& passTakesPart(detail::UpdatePass pass) noexcept {
+        return passTakesPart_[static_cast<std::size_t>(pass)];
     }
 
     EngineConfig config_;
@@ -178,6 +184,9 @@ private:
     // behaviour leaves a list when destroyed or when it turns out not to override that callback;
     // its slot is null until the list is compacted at the end of the frame.
     std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passLists_;
+    // Beside each list, one byte per slot: 1 while its behaviour is enabled, active and started.
+    // The pass reads these in a row instead of a flag inside every behaviour.
+    std::array<std::vector<std::uint8_t>, detail::kUpdatePassCount> passTakesPart_;
     bool passListsHaveHoles_ = false;
     std::vector<Behaviour*> pendingStart_;
     // Deferred destroys, in request order.
