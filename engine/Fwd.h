@@ -56,6 +56,8 @@ struct AppConfig;
 class Application;
 class PlayerPrefs;
 class Random;
+struct AtomicWriteOptions;
+class AtomicFileWriter;
 
 // data/: JSON records and zip archives.
 class JsonPath;
@@ -64,9 +66,12 @@ class ZipWriter;
 class ZipReader;
 class ZipEntryReader;
 class ZipError;
+class ZipExtraction;
+class ZipWriteError;
 
 // net/: web requests and pings.
 class WebRequest;
+class FileDownload;
 class Ping;
 class PingBackend;
 

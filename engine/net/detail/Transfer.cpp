@@ -80,7 +80,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         t.statusLine = line;
         const auto space = line.find(' ');
-        t.status = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        t.status =
+            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
         // A redirect's body is not the final body.
         t.body.clear();
         t.file.reset();
@@ -92,8 +93,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         // Room for the whole body at once: no copies while it grows (a limit above the length
         // announced is checked as the body comes).
         const auto length = std::strtoull(line.c_str() + 15, nullptr, 10);
-        if (t.destination.empty() && length > 0 && length <= t.maxBodySize)
-            t.body.reserve(length);
+        if (t.destination.empty() && length > 0 && length <= t.maxBodySize) t.body.reserve(length);
     }
     return n;
 }
@@ -155,7 +155,7 @@ void runCurl(Transfer& t) {
     Curl::setopt(h, CURLOPT_USERAGENT, "LFrame");
     Curl::setopt(h, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
     Curl::setopt(h, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min<std::uint64_t>(t.maxBodySize, INT64_MAX)));
+                 static_cast<curl_off_t>(std::min<std::uint64_t>(t.maxBodySize, INT64_MAX)));
     Curl::setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
     Curl::setopt(h, CURLOPT_WRITEDATA, &t);
     Curl::setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -272,7 +272,6 @@ void readPlainFile(Transfer& t) {
     }
     t.succeeded = !t.cancelled.load(std::memory_order_relaxed);
 }
-
 
 }  // namespace
 
