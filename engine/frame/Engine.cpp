@@ -111,22 +111,22 @@ void Engine::startPending() {
 
 template <detail::UpdatePass Pass>
 void Engine::runPass() {
-    std::vector<Behaviour*>& list = passList(Pass);
-    const std::vector<std::uint8_t>& takesPart = passTakesPart(Pass);
+    const std::vector<Behaviour*>& running = passRunning(Pass);
     // Read the size once: behaviours added during the pass wait for the next frame. The try sits
     // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
     // resumes with the next behaviour. A callback may add behaviours (the lists grow, so they are
     // indexed afresh each time) or take its own out of the pass.
-    const std::size_t count = list.size();
+    const std::size_t count = running.size();
     std::size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                if (takesPart[i] == 0) continue;
+                Behaviour* b = running[i];
+                if (b == nullptr) continue;
                 if constexpr (Pass == detail::UpdatePass::LateUpdate)
-                    list[i]->onLateUpdate();
+                    b->onLateUpdate();
                 else
-                    list[i]->onUpdate();
+                    b->onUpdate();
             }
         } catch (...) {
             Log::exception(std::current_exception());
@@ -205,17 +205,17 @@ void Engine::releaseDestroyed() {
     if (passListsHaveHoles_) {
         for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
             auto& list = passList(pass);
-            auto& takesPart = passTakesPart(pass);
+            auto& running = passRunning(pass);
             std::size_t kept = 0;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 if (list[i] == nullptr) continue;
                 list[kept] = list[i];
-                takesPart[kept] = takesPart[i];
+                running[kept] = running[i];
                 list[kept]->pass(pass).index = kept;
                 ++kept;
             }
             list.resize(kept);
-            takesPart.resize(kept);
+            running.resize(kept);
         }
         passListsHaveHoles_ = false;
     }
@@ -313,7 +313,7 @@ void Engine::shutdown() {
     deadObjects_.clear();
     deadComponents_.clear();
     for (auto& list : passLists_) list.clear();
-    for (auto& flags : passTakesPart_) flags.clear();
+    for (auto& list : passRunning_) list.clear();
     pendingStart_.clear();
     // A failed save has said why in the log; the shutdown goes on either way.
     Lifecycle::guarded([] { (void)PlayerPrefs::save(); });

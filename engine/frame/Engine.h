@@ -150,8 +150,8 @@ private:
     [[nodiscard]] std::vector<Behaviour*>& passList(detail::UpdatePass pass) noexcept {
         return passLists_[static_cast<std::size_t>(pass)];
     }
-    [[nodiscard]] std::vector<std::uint8_t>& passTakesPart(detail::UpdatePass pass) noexcept {
-        return passTakesPart_[static_cast<std::size_t>(pass)];
+    [[nodiscard]] std::vector<Behaviour*>& passRunning(detail::UpdatePass pass) noexcept {
+        return passRunning_[static_cast<std::size_t>(pass)];
     }
 
     EngineConfig config_;
@@ -184,9 +184,10 @@ private:
     // behaviour leaves a list when destroyed or when it turns out not to override that callback;
     // its slot is null until the list is compacted at the end of the frame.
     std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passLists_;
-    // Beside each list, one byte per slot: 1 while its behaviour is enabled, active and started.
-    // The pass reads these in a row instead of a flag inside every behaviour.
-    std::array<std::vector<std::uint8_t>, detail::kUpdatePassCount> passTakesPart_;
+    // Beside each list, slot for slot: the behaviour while it is enabled, active and started,
+    // null otherwise. The pass reads only these, in a row, instead of a flag inside every
+    // behaviour.
+    std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passRunning_;
     bool passListsHaveHoles_ = false;
     std::vector<Behaviour*> pendingStart_;
     // Deferred destroys, in request order.

@@ -27,7 +27,7 @@ void Lifecycle::attached(Component& component) {
             std::vector<Behaviour*>& list = engine.passList(pass);
             b->pass(pass) = {.listed = true, .index = list.size()};
             list.push_back(b);
-            engine.passTakesPart(pass).push_back(0);
+            engine.passRunning(pass).push_back(nullptr);
         }
     }
     refresh(component);
@@ -178,18 +178,18 @@ void Lifecycle::leavePass(Behaviour& b, detail::UpdatePass pass) {
     Engine& engine = Engine::instance();
     slot.listed = false;
     engine.passList(pass)[slot.index] = nullptr;
-    engine.passTakesPart(pass)[slot.index] = 0;
+    engine.passRunning(pass)[slot.index] = nullptr;
     engine.passListsHaveHoles_ = true;
 }
 
 void Lifecycle::setUpdatable(Behaviour& b, bool updatable) {
     if (b.updatable_ == updatable) return;
     b.updatable_ = updatable;
-    // The frame loop reads these flags, packed side by side, instead of each behaviour's own.
+    // The frame loop reads the running lists, not this flag inside each behaviour.
     Engine& engine = Engine::instance();
     for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
         const detail::PassSlot& slot = b.pass(pass);
-        if (slot.listed) engine.passTakesPart(pass)[slot.index] = updatable ? 1 : 0;
+        if (slot.listed) engine.passRunning(pass)[slot.index] = updatable ? &b : nullptr;
     }
 }
 
