@@ -29,7 +29,7 @@ FileDownload::Result fetchOne(const FileDownload::Item& item, const FileDownload
     t.destination = item.destination;
     // The folders were cleared of leftovers once for the whole list.
     t.fileOptions = {.durable = options.durable, .removeLeftovers = false};
-    if (cancelled.load(std::memory_order_relaxed)) t.cancelled = true;
+    t.listCancelled = &cancelled;
     detail::perform(t);
     using Status = FileDownload::Result::Status;
     if (!t.writeError.empty()) return {Status::WriteFailed, std::move(t.writeError), 0};

@@ -22,16 +22,16 @@ bool find(void* library, const char* name, F& out, std::string& error) {
     return out != nullptr;
 }
 
+Loaded& loaded() {
+    static Loaded state;
+    return state;
+}
+
 }  // namespace
 
 Curl::Table& Curl::table() {
     static Table functions{};
     return functions;
-}
-
-static Loaded& loaded() {
-    static Loaded state;
-    return state;
 }
 
 bool Curl::load() {

@@ -102,7 +102,7 @@ int onProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_
     auto& t = *static_cast<Transfer*>(user);
     if (dltotal > 0)
         t.expected.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
-    return t.cancelled.load(std::memory_order_relaxed) ? 1 : 0;
+    return t.isCancelled() ? 1 : 0;
 }
 
 /// "HTTP/1.1 404 Not Found" -> "HTTP 404 Not Found"; "HTTP/2 500" -> "HTTP 500".
@@ -189,7 +189,7 @@ void runCurl(Transfer& t) {
 
 void copyToFile(Transfer& t, int fd) {
     std::vector<char> buffer(std::size_t{256} << 10);
-    while (!t.cancelled.load(std::memory_order_relaxed)) {
+    while (!t.isCancelled()) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -240,7 +240,7 @@ void readPlainFile(Transfer& t) {
     // its size was taken goes on through a buffer, still within the limit.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     t.body.reserve(static_cast<std::size_t>(size));
-    while (!t.cancelled.load(std::memory_order_relaxed)) {
+    while (!t.isCancelled()) {
         const std::size_t at = t.body.size();
         ssize_t n = 0;
         if (at < size) {
@@ -270,7 +270,7 @@ void readPlainFile(Transfer& t) {
         t.body = {};
         return;
     }
-    t.succeeded = !t.cancelled.load(std::memory_order_relaxed);
+    t.succeeded = !t.isCancelled();
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ struct Transfer {
     AtomicWriteOptions fileOptions;
 
     std::atomic<bool> cancelled{false};
+    /// A second flag that stops the transfer too (the list it belongs to was dropped); may be null.
+    const std::atomic<bool>* listCancelled = nullptr;
+    [[nodiscard]] bool isCancelled() const noexcept {
+        return cancelled.load(std::memory_order_relaxed) ||
+               (listCancelled != nullptr && listCancelled->load(std::memory_order_relaxed));
+    }
     std::atomic<std::uint64_t> received{0};
     std::atomic<std::uint64_t> expected{0};  // 0 while unknown
 
