@@ -51,7 +51,7 @@ struct Scene {
             auto object = engine::SceneObject::create("Voice");
             object->transform().setPosition(
                 {static_cast<float>(i % 8) - 4.0f, 0.0f, static_cast<float>(i / 8)});
-            auto& source = object->addComponent<engine::AudioSource>();
+            auto& source = *object->addComponent<engine::AudioSource>();
             source.clip = clip;
             source.loop = true;
             source.spatialBlend = i % 2 == 0 ? 0.0f : 1.0f;

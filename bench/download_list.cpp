@@ -1,6 +1,8 @@
-// A list download of 500 files of 64 KiB from a loopback HTTP server: LDownload (frames run back
-// to back, and paced at 60 frames a second as in the app) side by side with a loop running
-// `curl` once per file, and with one curl process fetching every URL. Prints the ratios.
+// A list download of 500 files of 64 KiB from a loopback HTTP/1.1 server that keeps connections
+// alive: LDownload (frames run back to back, and paced at 60 frames a second as in the app) side
+// by side with a loop running `curl` once per file, and with one curl process fetching every URL
+// over one connection. Prints the ratios, and the peak memory of a process that downloads one
+// file of 512 MiB (measured in a child process of its own, against its memory before).
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr int kFiles = 500;
 constexpr std::size_t kFileSize = 64 * 1024;
+constexpr std::size_t kLargeSize = std::size_t{512} << 20;
 
 class TaskHost : public engine::Behaviour {};
 
@@ -59,13 +62,22 @@ struct Data {
             server.serve("/root/" + name, std::string(kFileSize, static_cast<char>('a' + i % 26)));
             names.push_back(std::move(name));
         }
+        server.route("/large.bin", [](lframe::test::HttpTestServer::Response& r) {
+            r.length = kLargeSize;
+            r.stream = [](const auto& write) {
+                const std::string piece(std::size_t{1} << 20, 'L');
+                for (std::size_t sent = 0; sent < kLargeSize; sent += piece.size())
+                    if (!write(piece)) return;
+            };
+        });
+        server.setKeepAlive(true);
         server.start();
         engine::EngineConfig config;
         config.app.launchBrowser = false;
         engine = std::make_unique<engine::Engine>(config);
         auto object = engine::SceneObject::create("LDownload");
-        download = &object->addComponent<lframe::LDownload>();
-        host = &object->addComponent<TaskHost>();
+        download = object->addComponent<lframe::LDownload>().get();
+        host = object->addComponent<TaskHost>().get();
     }
     ~Data() {
         engine.reset();
@@ -144,12 +156,66 @@ BENCHMARK(BM_curl_one_process)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 }  // namespace
 
+// The peak resident memory of this process so far, in KiB.
+long peakResidentKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    long kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
+// In the child: downloads `url` into `dest` through LDownload and prints how far the peak memory
+// rose over what the process held before.
+int downloadLargeFile(const std::string& url, const std::string& dest) {
+    engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    engine::EngineConfig config;
+    config.app.launchBrowser = false;
+    engine::Engine engine(config);
+    auto object = engine::SceneObject::create("LDownload");
+    auto download = object->addComponent<lframe::LDownload>();
+    auto host = object->addComponent<TaskHost>();
+    engine.runFrame();
+    const long before = peakResidentKiB();
+    bool ended = false;
+    host->startTask(awaitToEnd(download->LoadFileByPath(url, dest), &ended));
+    while (!ended) {
+        engine.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(dest, ec);
+    std::printf("peak memory of a %zu MiB download: %.1f MiB over the %.1f MiB before (file %s)\n",
+                kLargeSize >> 20, static_cast<double>(peakResidentKiB() - before) / 1024.0,
+                static_cast<double>(before) / 1024.0, size == kLargeSize ? "complete" : "MISSING");
+    std::fflush(stdout);
+    fs::remove(dest, ec);
+    return size == kLargeSize ? 0 : 1;
+}
+
+void measureLargeDownload(const char* self) {
+    auto& d = *g_data;
+    try {
+        runTool({self, "--large-download", d.server.url("/large.bin"),
+                 (d.root / "large.bin").string()});
+    } catch (const std::exception& e) {
+        std::printf("the 512 MiB download failed: %s\n", e.what());
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--large-download")
+        return downloadLargeFile(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_data = std::make_unique<Data>();
+    bench::printLoadAverage("start");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::printLoadAverage("end");
     const std::string list = "BM_LDownload_List/iterations:3/real_time";
     const std::string paced = "BM_LDownload_List_60fps/iterations:1/real_time";
     const std::string loop = "BM_curl_loop/iterations:3/real_time";
@@ -157,6 +223,9 @@ int main(int argc, char** argv) {
     printRatio(reporter, list, loop, "LDownload (frames back to back) vs a curl loop");
     printRatio(reporter, paced, loop, "LDownload (60 frames a second) vs a curl loop");
     printRatio(reporter, list, one, "LDownload (frames back to back) vs one curl process");
+    printRatio(reporter, paced, one, "LDownload (60 frames a second) vs one curl process");
+    std::printf("connections opened by the server's clients: %d\n", g_data->server.connections());
+    measureLargeDownload("/proc/self/exe");
     g_data.reset();
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,13 @@
-// Per-frame cost of 10,000 enabled behaviours with an empty per-frame callback, side by side with
-// the floor: a plain loop of 10,000 virtual calls on the same objects.
+// Per-frame cost of 10,000 and 100,000 enabled behaviours with an empty per-frame callback, side
+// by side with the floor: a plain loop of as many virtual calls on the same objects. Prints the
+// ratios at the end.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/SideBySide.h"
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
@@ -20,7 +24,6 @@ public:
 
 namespace {
 
-constexpr int kBehaviours = 10000;
 using Empty = EmptyBehaviour;
 
 struct World {
@@ -28,29 +31,29 @@ struct World {
     std::unique_ptr<engine::Engine> engine;
     std::vector<Empty*> behaviours;
 
-    World() {
+    explicit World(int count) {
         engine::Log::setConsoleMinimum(engine::LogType::Warning);
         engine::EngineConfig config;
         config.clock = clock;
         config.app.launchBrowser = false;
         engine = std::make_unique<engine::Engine>(config);
-        for (int i = 0; i < kBehaviours; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto object = engine::SceneObject::create("B");
-            behaviours.push_back(&object->addComponent<Empty>());
+            behaviours.push_back(object->addComponent<Empty>().get());
         }
         engine->step(1.0 / 60);  // start them all
     }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    World world;
+    World world(static_cast<int>(state.range(0)));
     for (auto _ : state) world.engine->step(1.0 / 60);
-    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    World world;
+    World world(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (Empty* b : world.behaviours) {
             benchmark::DoNotOptimize(b);
@@ -58,10 +61,24 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kBehaviours);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::printLoadAverage("start");
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::printLoadAverage("end");
+    for (const char* count : {"10000", "100000"}) {
+        const std::string label = std::string("frame of ") + count + " behaviours vs a plain loop";
+        bench::printRatio(reporter, std::string("BM_EngineFrame/") + count,
+                          std::string("BM_PlainVirtualLoop/") + count, label.c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -28,7 +28,7 @@ struct World {
     // A system that keeps `count` particles alive: they live far longer than the run and the
     // rate emits nothing more.
     engine::ParticleSystem& system(int count) {
-        auto& s = engine::SceneObject::create("Fx")->addComponent<engine::ParticleSystem>();
+        auto& s = *engine::SceneObject::create("Fx")->addComponent<engine::ParticleSystem>();
         s.stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         s.main.maxParticles = count;
         s.main.startLifetime = 1e9f;

@@ -33,8 +33,8 @@ struct GridWorld {
         root->addComponent<engine::Canvas>();
         root->addComponent<engine::GraphicRaycaster>();
         auto content = engine::SceneObject::create("Content", root.get());
-        content->addComponent<engine::RectTransform>().setSizeDelta({1920, 1080});
-        grid = &content->addComponent<engine::GridLayoutGroup>();
+        content->addComponent<engine::RectTransform>()->setSizeDelta({1920, 1080});
+        grid = content->addComponent<engine::GridLayoutGroup>().get();
         grid->setConstraint(engine::GridConstraint::FixedColumnCount);
         grid->setConstraintCount(200);
         grid->setCellSize({8, 8});

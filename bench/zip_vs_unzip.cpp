@@ -1,10 +1,13 @@
-// LTool_Zip side by side with Info-ZIP: unpacking a ~100 MiB archive of 2,000 files against
-// `unzip -o -q`, and packing the same tree against `zip -r -q -6`. Prints the ratios at the end.
+// LTool_Zip side by side with its peers: unpacking a ~100 MiB archive of 2,000 files against
+// Info-ZIP's `unzip -o -q`, `bsdtar -xf` and `7zz x`, and packing the same tree against
+// `zip -r -q -6` and `7zz a -tzip -mx=5`. Prints the ratios, the archive sizes and the longest
+// frame of an unpack at the end.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +83,7 @@ struct Data {
         engine::EngineConfig config;
         config.app.launchBrowser = false;
         engine = std::make_unique<engine::Engine>(config);
-        host = &engine::SceneObject::create("bench")->addComponent<TaskHost>();
+        host = engine::SceneObject::create("bench")->addComponent<TaskHost>().get();
     }
     ~Data() {
         engine.reset();
@@ -95,14 +98,57 @@ Data& data() {
     return *g_data;
 }
 
+// The longest frame seen while an unpack ran, in seconds.
+double g_longestUnpackFrame = 0;
+
 void BM_LTool_Zip_Decompress(benchmark::State& state) {
     auto& d = data();
     const std::string target = (d.root / "out-ltool").generic_string();
     for (auto _ : state) {
         bool ended = false;
+        // The task's first step runs inside startTask, before any frame: it counts as a frame.
+        auto frameStart = std::chrono::steady_clock::now();
         d.host->startTask(
             awaitToEnd(lframe::LTool_Zip::Decompress(d.archive.generic_string(), target), &ended));
-        while (!ended) d.engine->runFrame();
+        auto endFrame = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            g_longestUnpackFrame = std::max(
+                g_longestUnpackFrame, std::chrono::duration<double>(now - frameStart).count());
+            frameStart = now;
+        };
+        endFrame();
+        while (!ended) {
+            d.engine->runFrame();
+            endFrame();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_bsdtar_xf(benchmark::State& state) {
+    auto& d = data();
+    const fs::path target = d.root / "out-bsdtar";
+    fs::create_directories(target);
+    for (auto _ : state) runTool({"bsdtar", "-xf", d.archive.string(), "-C", target.string()});
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_7zz_x(benchmark::State& state) {
+    auto& d = data();
+    const std::string target = (d.root / "out-7zz").string();
+    for (auto _ : state)
+        runTool({"7zz", "x", "-y", "-bso0", "-bsp0", d.archive.string(), "-o" + target});
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
+}
+
+void BM_7zz_a_tzip_mx5(benchmark::State& state) {
+    auto& d = data();
+    const fs::path out = d.root / "packed-7zz.zip";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(out);
+        state.ResumeTiming();
+        runTool({"7zz", "a", "-tzip", "-mx=5", "-bso0", "-bsp0", out.string(), d.tree.string()});
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFiles * kFileSize));
 }
@@ -136,8 +182,17 @@ void BM_zip_r_q_6(benchmark::State& state) {
 
 BENCHMARK(BM_LTool_Zip_Decompress)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_unzip_o_q)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_bsdtar_xf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_7zz_x)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LTool_Zip_Compress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_zip_r_q_6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_7zz_a_tzip_mx5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double mebibytes(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec ? 0.0 : static_cast<double>(size) / (1024.0 * 1024.0);
+}
 
 }  // namespace
 
@@ -145,12 +200,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_data = std::make_unique<Data>();
+    bench::printLoadAverage("start");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_LTool_Zip_Decompress/iterations:5/real_time",
-               "BM_unzip_o_q/iterations:5/real_time", "Decompress vs unzip -o -q");
-    printRatio(reporter, "BM_LTool_Zip_Compress/iterations:3/real_time",
-               "BM_zip_r_q_6/iterations:3/real_time", "Compress vs zip -r -q -6");
+    bench::printLoadAverage("end");
+    const std::string unpack = "BM_LTool_Zip_Decompress/iterations:5/real_time";
+    printRatio(reporter, unpack, "BM_unzip_o_q/iterations:5/real_time",
+               "Decompress vs unzip -o -q");
+    printRatio(reporter, unpack, "BM_bsdtar_xf/iterations:5/real_time", "Decompress vs bsdtar -xf");
+    printRatio(reporter, unpack, "BM_7zz_x/iterations:5/real_time", "Decompress vs 7zz x");
+    const std::string pack = "BM_LTool_Zip_Compress/iterations:3/real_time";
+    printRatio(reporter, pack, "BM_zip_r_q_6/iterations:3/real_time", "Compress vs zip -r -q -6");
+    printRatio(reporter, pack, "BM_7zz_a_tzip_mx5/iterations:3/real_time",
+               "Compress vs 7zz a -tzip -mx=5");
+    auto& d = data();
+    std::printf("archive sizes: Compress %.2f MiB, zip -6 %.2f MiB, 7zz -mx=5 %.2f MiB\n",
+                mebibytes(d.root / "packed-ltool.zip"), mebibytes(d.root / "packed-zip.zip"),
+                mebibytes(d.root / "packed-7zz.zip"));
+    if (g_longestUnpackFrame > 0)
+        std::printf("longest frame while Decompress ran: %.1f ms\n", g_longestUnpackFrame * 1000.0);
     g_data.reset();
     benchmark::Shutdown();
     return 0;

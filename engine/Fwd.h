@@ -60,6 +60,8 @@ class Application;
 class PlayerPrefs;
 class Random;
 class Screen;
+struct AtomicWriteOptions;
+class AtomicFileWriter;
 
 // data/: JSON records and zip archives.
 class JsonPath;
@@ -68,9 +70,12 @@ class ZipWriter;
 class ZipReader;
 class ZipEntryReader;
 class ZipError;
+class ZipExtraction;
+class ZipWriteError;
 
-// net/: web requests, pings, FTP requests and TCP connections.
+// net/: web requests, file downloads, pings, FTP requests and TCP connections.
 class WebRequest;
+class FileDownload;
 class Ping;
 class PingBackend;
 class FtpRequest;

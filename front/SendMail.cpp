@@ -4,11 +4,10 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <mutex>
-
-#include <curl/curl.h>
 
 #include "engine/log/Log.h"
+// libcurl as the engine loads it, on the first transfer: a host that sends no mail never maps it.
+#include "engine/net/detail/Curl.h"
 #include "front/FrontSettings.h"
 #include "front/MailMessage.h"
 #include "front/SendMailException.h"
@@ -16,13 +15,14 @@
 namespace front {
 namespace {
 
+using engine::detail::Curl;
 using Reason = SendMailException::Reason;
 
 struct CurlDeleter {
-    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const noexcept { Curl::slistFreeAll(list); }
 };
 
 struct Upload {
@@ -104,44 +104,45 @@ bool SendMail::SendMailEx(const std::string& smtp, const std::string& from, cons
     std::string message =
         MailMessage::compose(from, to, title, body, std::chrono::system_clock::now());
 
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!Curl::load())
+        throw SendMailException(Reason::Connection,
+                                "cannot create an SMTP client: " + Curl::error());
+    std::unique_ptr<CURL, CurlDeleter> curl(Curl::easyInit());
     if (!curl) throw SendMailException(Reason::Connection, "cannot create an SMTP client");
     std::string mailFrom = "<" + from + ">";
     std::unique_ptr<curl_slist, ListDeleter> recipients(
-        curl_slist_append(nullptr, ("<" + to + ">").c_str()));
+        Curl::slistAppend(nullptr, ("<" + to + ">").c_str()));
     if (!recipients) throw SendMailException(Reason::Connection, "cannot create an SMTP client");
     Upload upload{&message};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string url = "smtp://" + smtp + ":" + std::to_string(settings.port);
 
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl::setopt(h, CURLOPT_URL, url.c_str());
+    Curl::setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    Curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
     // STARTTLS or nothing: libcurl fails the transfer when the server does not offer it, and
     // it upgrades before it authenticates.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_USERNAME, from.c_str());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, pwd.c_str());
-    curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, &readUpload);
-    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(settings.connectTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(settings.timeoutSeconds));
+    Curl::setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    Curl::setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl::setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) Curl::setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+    Curl::setopt(h, CURLOPT_USERNAME, from.c_str());
+    Curl::setopt(h, CURLOPT_PASSWORD, pwd.c_str());
+    Curl::setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    Curl::setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
+    Curl::setopt(h, CURLOPT_UPLOAD, 1L);
+    Curl::setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    Curl::setopt(h, CURLOPT_READFUNCTION, &readUpload);
+    Curl::setopt(h, CURLOPT_READDATA, &upload);
+    Curl::setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(settings.connectTimeoutSeconds));
+    Curl::setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(settings.timeoutSeconds));
 
-    CURLcode code = curl_easy_perform(h);
+    CURLcode code = Curl::easyPerform(h);
     if (code != CURLE_OK) {
         std::string why = errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                                 : std::string(curl_easy_strerror(code));
+                                                 : std::string(Curl::easyStrerror(code));
         throw SendMailException(reasonOf(code),
                                 "the mail to " + to + " through " + smtp + " was not sent: " + why);
     }

@@ -1,5 +1,7 @@
 // `lframe fetch`: downloads one file, or a list of files from a common root into a directory,
 // through the framework's download module, with a line per file.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +86,26 @@ std::uintmax_t sizeOf(const std::string& path) {
     return ec ? 0 : size;
 }
 
+/// Which file a path names, so that a file this run did not write (an empty answer writes
+/// nothing) is never reported as fetched. Every write replaces the file, giving a new inode.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {true, st.st_dev, st.st_ino};
+}
+
+bool writtenSince(const FileStamp& before, const std::string& path) {
+    const FileStamp now = stampOf(path);
+    return now.exists && now != before;
+}
+
 int fetch(FetchOptions options) {
     if (!options.namesFile.empty()) {
         std::ifstream in(options.namesFile);
@@ -99,15 +121,16 @@ int fetch(FetchOptions options) {
     engine::Engine engine;
     FailureLog failures;
     auto object = engine::SceneObject::create("LDownload");
-    auto& download = object->addComponent<lframe::LDownload>();
-    auto& host = object->addComponent<TaskHost>();
+    auto& download = *object->addComponent<lframe::LDownload>();
+    auto& host = *object->addComponent<TaskHost>();
     bool ended = false;
     int failed = 0;
 
     if (options.names.empty()) {
+        const FileStamp before = stampOf(options.dest);
         host.startTask(awaitToEnd(download.LoadFileByPath(options.source, options.dest), &ended));
         runFrames(engine, ended, [] {});
-        bool ok = !failures.failed(options.dest) && std::filesystem::exists(options.dest);
+        bool ok = !failures.failed(options.dest) && writtenSince(before, options.dest);
         if (ok)
             std::printf("%s  %ju bytes\n", options.dest.c_str(), sizeOf(options.dest));
         else
@@ -115,6 +138,9 @@ int fetch(FetchOptions options) {
         failed = ok ? 0 : 1;
     } else {
         const std::size_t total = options.names.size();
+        std::vector<FileStamp> before;
+        for (const std::string& name : options.names)
+            before.push_back(stampOf(lframe::LTool_Path::CombinePath(options.dest, name)));
         std::size_t reported = 0;
         auto report = [&] {
             // Names leave the pending list as they are done.
@@ -127,7 +153,7 @@ int fetch(FetchOptions options) {
                     std::printf("[%zu/%zu] %s  REFUSED (leaves %s)\n", reported + 1, total,
                                 name.c_str(), options.dest.c_str());
                     ++failed;
-                } else if (failures.failed(dest) || !std::filesystem::exists(dest)) {
+                } else if (failures.failed(dest) || !writtenSince(before[reported], dest)) {
                     std::printf("[%zu/%zu] %s  FAILED\n", reported + 1, total, name.c_str());
                     ++failed;
                 } else {

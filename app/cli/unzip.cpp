@@ -62,23 +62,33 @@ int unzip(const std::string& archive, const std::string& target) {
     }
     engine::Engine engine;
     int failures = 0;
-    auto listener = engine::Log::addMessageReceived([&failures](const engine::LogMessage& m) {
+    int skipped = 0;
+    auto listener = engine::Log::addMessageReceived([&](const engine::LogMessage& m) {
         if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) ++failures;
+        if (m.type == engine::LogType::Warning && m.text.starts_with("Decompress skipped entry"))
+            ++skipped;
     });
     ProgressBar bar;
     lframe::LTool_Zip::OnDecompress = [&bar](float progress) { bar.show(progress); };
 
     bool ended = false;
     auto host = engine::SceneObject::create("unzip");
-    host->addComponent<TaskHost>().startTask(
+    host->addComponent<TaskHost>()->startTask(
         awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
-    while (!ended) engine.runFrame();
+    // The workers unpack; a frame now and then reports their progress.
+    while (!ended) {
+        engine.runFrame();
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     bar.end();
 
     lframe::LTool_Zip::OnDecompress = nullptr;
     engine::Log::removeMessageReceived(listener);
     engine.shutdown();
-    return failures == 0 ? 0 : 1;
+    if (skipped > 0)
+        std::fprintf(stderr, "unzip: %d entr%s skipped: %s would leave %s\n", skipped,
+                     skipped == 1 ? "y" : "ies", skipped == 1 ? "it" : "they", target.c_str());
+    return failures == 0 && skipped == 0 ? 0 : 1;
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {

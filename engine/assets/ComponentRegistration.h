@@ -204,7 +204,9 @@ std::unique_ptr<ComponentTypeData> describeComponent(std::string name,
     data->name = std::move(name);
     data->type = &typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        data->create = [](SceneObject& object) -> Component* { return &object.addComponent<T>(); };
+        data->create = [](SceneObject& object) -> Component* {
+            return object.addComponent<T>().get();
+        };
     data->describes = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     ComponentTypeBuilder<T> builder(*data);
     if (describe != nullptr) describe(builder);

@@ -118,7 +118,7 @@ public:
     /// Whether instances can be made from data (false for abstract types).
     [[nodiscard]] bool canCreate() const noexcept;
     /// Adds a new instance to `object` (with the components it requires); nullptr when
-    /// !canCreate().
+    /// !canCreate(), or when the object refuses it (a destroyed object; logged).
     Component* addTo(SceneObject& object) const;
     /// Whether `component` is of this type or derived from it.
     [[nodiscard]] bool describes(const Component& component) const noexcept;

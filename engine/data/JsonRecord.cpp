@@ -2,7 +2,10 @@
 #include "engine/data/JsonRecord.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -41,6 +44,59 @@ void JsonPath::fail(std::string_view expected, const OrderedJson& found) const {
                     std::string(kindOf(found)));
 }
 
+namespace {
+
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kNegativeInfinity = "-Infinity";
+constexpr std::string_view kNotANumber = "NaN";
+
+// Where in the document the parser stopped, as "items[1].level": followed by a second parse
+// with a callback, only once a parse has failed for a reason that names no position.
+std::string failurePath(std::string_view text) {
+    struct Level {
+        bool array;
+        std::size_t index = 0;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    auto valueDone = [&] {
+        if (!levels.empty() && levels.back().array) ++levels.back().index;
+    };
+    using Event = OrderedJson::parse_event_t;
+    try {
+        // The parse stops where the first one failed; what it read is dropped.
+        const OrderedJson discarded = OrderedJson::parse(
+            text.begin(), text.end(), [&](int, Event event, OrderedJson& parsed) {
+                switch (event) {
+                    case Event::object_start: levels.push_back({false}); break;
+                    case Event::array_start: levels.push_back({true}); break;
+                    case Event::key: levels.back().key = parsed.get<std::string>(); break;
+                    case Event::object_end:
+                    case Event::array_end:
+                        levels.pop_back();
+                        valueDone();
+                        break;
+                    case Event::value: valueDone(); break;
+                }
+                return true;
+            });
+        (void)discarded;
+    } catch (const OrderedJson::exception&) {
+    }
+    std::string path;
+    for (const Level& level : levels) {
+        if (level.array) {
+            path += "[" + std::to_string(level.index) + "]";
+        } else {
+            if (!path.empty()) path += '.';
+            path += level.key;
+        }
+    }
+    return path.empty() ? "(document)" : path;
+}
+
+}  // namespace
+
 OrderedJson parseJson(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     try {
@@ -52,6 +108,12 @@ OrderedJson parseJson(std::string_view text) {
         if (const auto quoted = message.find("; last read:"); quoted != std::string::npos)
             message.erase(quoted);
         throw JsonError("invalid JSON: " + message);
+    } catch (const OrderedJson::out_of_range&) {
+        // The only range error of the parser: a number no double can hold (1e400).
+        throw JsonError("invalid JSON: " + failurePath(text) +
+                        ": a number beyond the range of a double");
+    } catch (const OrderedJson::exception& error) {
+        throw JsonError(std::string("invalid JSON: ") + error.what());
     }
 }
 
@@ -62,7 +124,9 @@ std::string dumpJson(const OrderedJson& value, bool prettyPrint) {
 namespace json_detail {
 
 OrderedJson floatValue(double value, bool singlePrecision) {
-    if (!singlePrecision || !std::isfinite(value)) return value;
+    if (std::isnan(value)) return kNotANumber;
+    if (std::isinf(value)) return value > 0 ? kInfinity : kNegativeInfinity;
+    if (!singlePrecision) return value;
     // The shortest decimal form of the float, read back as a double, prints as that same form.
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<float>(value));
@@ -72,6 +136,12 @@ OrderedJson floatValue(double value, bool singlePrecision) {
 }
 
 double readNumber(const OrderedJson& json, const JsonPath& path) {
+    if (json.is_string()) {
+        const auto& name = json.get_ref<const std::string&>();
+        if (name == kInfinity) return std::numeric_limits<double>::infinity();
+        if (name == kNegativeInfinity) return -std::numeric_limits<double>::infinity();
+        if (name == kNotANumber) return std::numeric_limits<double>::quiet_NaN();
+    }
     if (!json.is_number()) path.fail("a number", json);
     return json.get<double>();
 }

@@ -73,7 +73,8 @@ concept JsonRecord = requires(const T* record) {
     engineJsonFields(record);
 };
 
-/// Parses JSON text (a leading UTF-8 byte-order mark is skipped). Throws JsonError.
+/// Parses JSON text (a leading UTF-8 byte-order mark is skipped). Throws JsonError for every
+/// failure, a number beyond the range of a double included (its message names the member).
 [[nodiscard]] OrderedJson parseJson(std::string_view text);
 /// Pretty: indented by four blanks, one member per line. Compact: one line, no blanks.
 /// Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
@@ -178,7 +179,8 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
 template <std::floating_point T>
 struct JsonCodec<T> {
     // A float is written with the fewest digits that read back to the same float (0.1, not
-    // 0.100000001490116).
+    // 0.100000001490116). JSON has no numbers for infinities and NaN: they are written as the
+    // strings "Infinity", "-Infinity" and "NaN", and read back from them.
     static OrderedJson write(T value) {
         return json_detail::floatValue(static_cast<double>(value), std::is_same_v<T, float>);
     }
@@ -187,7 +189,7 @@ struct JsonCodec<T> {
         if constexpr (std::is_same_v<T, float>) {
             // Beyond this a double no longer rounds to the largest float.
             constexpr double kFloatLimit = 0x1.ffffffp127;
-            if (std::abs(number) >= kFloatLimit) {
+            if (std::isfinite(number) && std::abs(number) >= kFloatLimit) {
                 path.fail("a number in the range of a float", json);
             }
         }

@@ -8,8 +8,14 @@
 #include <fstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include "engine/data/detail/ParallelDeflate.h"
+#include "engine/data/detail/ZipLayout.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -100,6 +106,71 @@ private:
     zip_error_t error_;
 };
 
+/// Hands libzip one entry that a thread of the writer has deflated already: libzip copies the raw
+/// deflate stream into the archive as it is, without compressing it again.
+class DeflatedSource {
+public:
+    DeflatedSource(std::shared_ptr<detail::ParallelDeflate> deflate, std::size_t job,
+                   std::time_t modified)
+        : deflate_(std::move(deflate)), job_(job), modified_(modified) {
+        zip_error_init(&error_);
+    }
+    ~DeflatedSource() { zip_error_fini(&error_); }
+
+    static zip_int64_t callback(void* user, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<DeflatedSource*>(user);
+        switch (command) {
+            case ZIP_SOURCE_OPEN: self->at_ = 0; return self->result() != nullptr ? 0 : -1;
+            case ZIP_SOURCE_READ: {
+                const auto* job = self->result();
+                if (job == nullptr) return -1;
+                const auto n = std::min<zip_uint64_t>(length, job->compressed.size() - self->at_);
+                std::memcpy(data, job->compressed.data() + self->at_, n);
+                self->at_ += n;
+                return static_cast<zip_int64_t>(n);
+            }
+            case ZIP_SOURCE_CLOSE: self->deflate_->release(self->job_); return 0;
+            case ZIP_SOURCE_STAT: {
+                const auto* job = self->result();
+                if (job == nullptr) return -1;
+                auto* st = static_cast<zip_stat_t*>(data);
+                zip_stat_init(st);
+                st->mtime = self->modified_;
+                st->size = job->size;
+                st->crc = job->crc;
+                st->comp_method = ZIP_CM_DEFLATE;
+                st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+                st->comp_size = job->compressedSize;
+                st->valid |= ZIP_STAT_COMP_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&self->error_, data, length);
+            case ZIP_SOURCE_FREE: delete self; return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default: zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+
+private:
+    // The deflated entry, or null (with the error set) when reading or deflating it failed.
+    const detail::DeflateJob* result() {
+        const auto& job = deflate_->wait(job_);
+        if (job.error.empty()) return &job;
+        zip_error_set(&error_, ZIP_ER_READ, job.errorCode);
+        return nullptr;
+    }
+
+    std::shared_ptr<detail::ParallelDeflate> deflate_;
+    std::size_t job_;
+    std::time_t modified_;
+    zip_uint64_t at_ = 0;
+    zip_error_t error_;
+};
+
 }  // namespace
 
 void ZipWriter::ArchiveCloser::operator()(zip* archive) const noexcept {
@@ -112,7 +183,8 @@ void ZipEntryReader::FileCloser::operator()(zip_file* file) const noexcept {
     zip_fclose(file);
 }
 
-ZipWriter::ZipWriter(const std::filesystem::path& path) : path_(path) {
+ZipWriter::ZipWriter(const std::filesystem::path& path)
+    : deflate_(std::make_shared<detail::ParallelDeflate>()), path_(path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr)
@@ -139,10 +211,32 @@ void ZipWriter::setEntryOptions(std::int64_t index, std::time_t modified, int le
     if (zip_file_set_mtime(archive_.get(), i, modified, 0) != 0) fail("Cannot set the entry time");
 }
 
+void ZipWriter::addDeflated(const std::string& entry, detail::DeflateJob job, std::time_t modified,
+                            int level) {
+    const std::size_t index = deflate_->add(std::move(job));
+    auto state = std::make_unique<DeflatedSource>(deflate_, index, modified);
+    zip_source_t* src = zip_source_function(archive_.get(), &DeflatedSource::callback, state.get());
+    if (src == nullptr) fail("Cannot add " + entry);
+    (void)state.release();  // libzip frees it through ZIP_SOURCE_FREE
+    zip_int64_t added =
+        zip_file_add(archive_.get(), entry.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (added < 0) {
+        zip_source_free(src);
+        fail("Cannot add " + entry);
+    }
+    setEntryOptions(added, modified, level);
+}
+
 void ZipWriter::addFile(std::string_view name, const std::filesystem::path& source,
                         std::time_t modified, int level, std::size_t bufferSize) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(source, ec);
+    if (level > 0 && !ec && size <= detail::ParallelDeflate::kLargestJob) {
+        addDeflated(entry, {.path = source, .level = std::min(level, 9)}, modified, level);
+        return;
+    }
     auto state = std::make_unique<FileSource>(source, modified, bufferSize);
     zip_source_t* src = zip_source_function(archive_.get(), &FileSource::callback, state.get());
     if (src == nullptr) fail("Cannot add " + entry);
@@ -161,6 +255,11 @@ void ZipWriter::addBytes(std::string_view name, std::string_view content, std::t
                          int level) {
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
+    if (level > 0 && content.size() <= detail::ParallelDeflate::kLargestJob) {
+        addDeflated(entry, {.content = std::string(content), .level = std::min(level, 9)}, modified,
+                    level);
+        return;
+    }
     void* copy = nullptr;
     if (!content.empty()) {
         copy = std::malloc(content.size());
@@ -202,6 +301,7 @@ void ZipWriter::close() {
             throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
         return;
     }
+    deflate_->start();
     if (zip_close(archive_.get()) != 0) {
         std::string text = archiveError(archive_.get());
         archive_.reset();  // discards
@@ -212,20 +312,85 @@ void ZipWriter::close() {
 
 std::size_t ZipEntryReader::read(void* buffer, std::size_t capacity) {
     if (!file_ || capacity == 0) return 0;
-    zip_int64_t n = zip_fread(file_.get(), buffer, capacity);
+    if (left_ == 0) {
+        // The declared size is all an entry may give: one byte more means a lying header.
+        char probe = 0;
+        const zip_int64_t more = zip_fread(file_.get(), &probe, 1);
+        if (more < 0)
+            throw ZipError("Cannot read entry " + name_ + ": " + zip_file_strerror(file_.get()));
+        if (more > 0)
+            throw ZipError("Entry " + name_ + " holds more than the " + std::to_string(declared_) +
+                           " bytes its header declares");
+        file_.reset();
+        return 0;
+    }
+    const auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(capacity, left_));
+    const zip_int64_t n = zip_fread(file_.get(), buffer, want);
     if (n < 0) throw ZipError("Cannot read entry " + name_ + ": " + zip_file_strerror(file_.get()));
+    if (n == 0)
+        throw ZipError("Entry " + name_ + " ends before the " + std::to_string(declared_) +
+                       " bytes its header declares");
+    left_ -= static_cast<std::uint64_t>(n);
     return static_cast<std::size_t>(n);
 }
 
+ZipReader::Mapping::~Mapping() {
+    if (data != nullptr) ::munmap(data, size);
+}
+
 ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (archive == nullptr)
-        throw ZipError("Cannot open " + path.generic_string() + ": " + openError(code));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ZipError("Cannot open " + path.generic_string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(fd);
+        throw ZipError("Cannot open " + path.generic_string() + ": not a zip archive");
+    }
+    void* data =
+        ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapError = errno;
+    ::close(fd);
+    if (data == MAP_FAILED)
+        throw ZipError("Cannot open " + path.generic_string() + ": " + std::strerror(mapError));
+    auto mapping = std::make_shared<Mapping>();
+    mapping->data = data;
+    mapping->size = static_cast<std::size_t>(st.st_size);
+    mapping_ = std::move(mapping);
+
+    detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping_->size, path);
+    openArchive();
+    for (std::size_t i = 0, n = entryCount(); i < n; ++i) totalSize_ += entrySize(i);
+}
+
+ZipReader::ZipReader(std::shared_ptr<const Mapping> mapping, std::filesystem::path path,
+                     std::uint64_t totalSize)
+    : mapping_(std::move(mapping)), path_(std::move(path)), totalSize_(totalSize) {
+    openArchive();
+}
+
+void ZipReader::openArchive() {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(mapping_->data, mapping_->size, 0, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr) {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (source != nullptr) zip_source_free(source);
+        throw ZipError("Cannot open " + path_.generic_string() + ": " + text);
+    }
+    zip_error_fini(&error);
     archive_.reset(archive);
 }
 
-ZipReader::~ZipReader() = default;
+std::unique_ptr<ZipReader> ZipReader::reopen() const {
+    return std::unique_ptr<ZipReader>(new ZipReader(mapping_, path_, totalSize_));
+}
+
+ZipReader::~ZipReader() {
+    archive_.reset();  // before the mapping it reads from can go
+}
 
 std::size_t ZipReader::entryCount() const {
     auto n = zip_get_num_entries(archive_.get(), 0);
@@ -259,7 +424,7 @@ ZipEntryReader ZipReader::openEntry(std::size_t index) {
     if (file == nullptr)
         throw ZipError("Cannot open entry " + name + " of " + path_.generic_string() + ": " +
                        archiveError(archive_.get()));
-    return ZipEntryReader(file, std::move(name));
+    return ZipEntryReader(file, std::move(name), entrySize(index));
 }
 
 }  // namespace engine

@@ -17,6 +17,11 @@ struct zip_file;
 
 namespace engine {
 
+namespace detail {
+class ParallelDeflate;
+struct DeflateJob;
+}  // namespace detail
+
 /// A zip archive could not be opened, read or written. The message is libzip's.
 class ZipError : public Error {
 public:
@@ -24,9 +29,12 @@ public:
 };
 
 /// Writes a new archive. Entries are listed with addFile/addBytes and compressed when the archive
-/// is closed: file contents are read then, one file at a time, through a buffer of the size
-/// given. The archive appears at its path only when close() succeeds (libzip writes a temporary
-/// file and renames it), so a failed or abandoned writer leaves any earlier file untouched.
+/// is closed: entries of up to 8 MiB are read and deflated then by threads of the writer, several
+/// at a time and a bounded number ahead of the archive being written, in the order they were
+/// added; larger files are read through a buffer of the size given and deflated as they are
+/// written. Entry order and names are kept as added. The archive appears at its path only when
+/// close() succeeds (libzip writes a temporary file and renames it), so a failed or abandoned
+/// writer leaves any earlier file untouched.
 ///
 /// \code
 ///   engine::ZipWriter zip("out/File.zip");
@@ -58,11 +66,14 @@ public:
 
 private:
     void setEntryOptions(std::int64_t index, std::time_t modified, int level);
+    void addDeflated(const std::string& entry, detail::DeflateJob job, std::time_t modified,
+                     int level);
     [[noreturn]] void fail(const std::string& what);
 
     struct ArchiveCloser {
         void operator()(zip* archive) const noexcept;
     };
+    std::shared_ptr<detail::ParallelDeflate> deflate_;  // shared with the entries' sources
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::filesystem::path path_;
 };
@@ -75,7 +86,8 @@ public:
     ~ZipEntryReader() = default;
 
     /// Up to `capacity` decompressed bytes; 0 at the end of the entry. Throws ZipError (a damaged
-    /// entry, a checksum mismatch).
+    /// entry, a checksum mismatch, and content longer or shorter than the size its header
+    /// declares: an entry never yields more than that size).
     std::size_t read(void* buffer, std::size_t capacity);
 
 private:
@@ -83,14 +95,19 @@ private:
     struct FileCloser {
         void operator()(zip_file* file) const noexcept;
     };
-    explicit ZipEntryReader(zip_file* file, std::string name)
-        : file_(file), name_(std::move(name)) {}
+    ZipEntryReader(zip_file* file, std::string name, std::uint64_t declared)
+        : file_(file), name_(std::move(name)), declared_(declared), left_(declared) {}
     std::unique_ptr<zip_file, FileCloser> file_;
     std::string name_;
+    std::uint64_t declared_;
+    std::uint64_t left_;
 };
 
-/// An existing archive opened for reading. Only the central directory is read when opened;
-/// entry contents are decompressed as they are read.
+/// An existing archive opened for reading. The file is mapped into memory; only the central
+/// directory and the local headers are read when it is opened, entry contents are decompressed
+/// as they are read. An archive whose entries overlap (two names for the same bytes, the trick
+/// of archives that unpack to many times their size) is refused when opened. The file must not
+/// be truncated while a reader is open on it.
 ///
 /// \code
 ///   engine::ZipReader zip("File.zip");
@@ -102,7 +119,7 @@ private:
 /// \endcode
 class ZipReader {
 public:
-    /// Throws ZipError when the file is missing or not a zip archive.
+    /// Throws ZipError when the file is missing, not a zip archive, or its entries overlap.
     explicit ZipReader(const std::filesystem::path& path);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -111,19 +128,40 @@ public:
     [[nodiscard]] std::size_t entryCount() const;
     /// The stored name, its bytes taken as UTF-8 whatever the archive's encoding flag says.
     [[nodiscard]] std::string entryName(std::size_t index) const;
-    /// Uncompressed size in bytes.
+    /// Uncompressed size in bytes, as the entry's header declares it.
     [[nodiscard]] std::uint64_t entrySize(std::size_t index) const;
+    /// The sum of every entry's declared size: what unpacking the whole archive writes at most.
+    [[nodiscard]] std::uint64_t totalSize() const noexcept { return totalSize_; }
     /// A name ending in '/'.
     [[nodiscard]] bool isDirectory(std::size_t index) const;
     /// Throws ZipError. The reader must outlive the entry reader.
     [[nodiscard]] ZipEntryReader openEntry(std::size_t index);
 
+    /// Another reader of the same mapped file, for another thread (one reader must not be used
+    /// by two threads at once). The file is not mapped or checked again. Throws ZipError.
+    [[nodiscard]] std::unique_ptr<ZipReader> reopen() const;
+
+    struct Mapping {
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+
 private:
     struct ArchiveCloser {
         void operator()(zip* archive) const noexcept;
     };
+    ZipReader(std::shared_ptr<const Mapping> mapping, std::filesystem::path path,
+              std::uint64_t totalSize);
+    void openArchive();
+
+    std::shared_ptr<const Mapping> mapping_;  // outlives archive_, which reads from it
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::filesystem::path path_;
+    std::uint64_t totalSize_ = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -86,6 +87,10 @@ void Engine::addStartupHook(std::function<void()> hook) {
 void Engine::start() {
     if (started_) return;
     started_ = true;
+    // What killed writers left in the persistent data: on a worker, since the folder may be
+    // large; a file that a writer holds meanwhile is left alone.
+    if (const auto& persistent = Application::persistentDataPath(); !persistent.empty())
+        workers_->run([persistent] { removeTemporaryLeftovers(persistent, true); });
     for (auto& hook : startupHooks_) Lifecycle::guarded(hook);
 }
 
@@ -116,31 +121,37 @@ void Engine::startPending() {
     pendingStart_.clear();
 }
 
-void Engine::runUpdates(detail::UpdatePass pass) {
-    const bool late = pass == detail::UpdatePass::LateUpdate;
-    std::vector<Behaviour*>& list = passList(pass);
+template <detail::UpdatePass Pass>
+void Engine::runPass() {
+    const std::vector<Behaviour*>& running = passRunning(Pass);
     // Read the size once: behaviours added during the pass wait for the next frame. The try sits
     // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
-    // resumes with the next behaviour.
-    const std::size_t count = list.size();
+    // resumes with the next behaviour. A callback may add behaviours (the lists grow, so they are
+    // indexed afresh each time) or take its own out of the pass.
+    const std::size_t count = running.size();
     std::size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Behaviour* b = list[i];
-                if (b == nullptr || !b->updatable_) continue;
-                if (late) {
+                Behaviour* b = running[i];
+                if (b == nullptr) continue;
+                if constexpr (Pass == detail::UpdatePass::LateUpdate)
                     b->onLateUpdate();
-                } else {
+                else
                     b->onUpdate();
-                }
-                if (!b->pass(pass).wanted) Lifecycle::leavePass(*b, pass);
             }
         } catch (...) {
             Log::exception(std::current_exception());
             ++i;
         }
     }
+}
+
+void Engine::runUpdates(detail::UpdatePass pass) {
+    if (pass == detail::UpdatePass::LateUpdate)
+        runPass<detail::UpdatePass::LateUpdate>();
+    else
+        runPass<detail::UpdatePass::Update>();
 }
 
 template <class Hook>
@@ -206,8 +217,17 @@ void Engine::releaseDestroyed() {
     if (passListsHaveHoles_) {
         for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
             auto& list = passList(pass);
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->pass(pass).index = i;
+            auto& running = passRunning(pass);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (list[i] == nullptr) continue;
+                list[kept] = list[i];
+                running[kept] = running[i];
+                list[kept]->pass(pass).index = kept;
+                ++kept;
+            }
+            list.resize(kept);
+            running.resize(kept);
         }
         passListsHaveHoles_ = false;
     }
@@ -237,8 +257,7 @@ Scene& Engine::createScene(std::string name) {
 
 void Engine::unloadScene(Scene& scene) {
     if (&scene == keptAlive_) return;
-    std::vector<SceneObject*> roots = scene.rootObjects();
-    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+    destroyRoots(scene);
     scene.setLoaded(false);
     if (activeScene_ == &scene) {
         auto next = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) {
@@ -279,9 +298,15 @@ void Engine::destroyAllObjects() {
              order.push_back(templates_.get());
              return order;
          }())) {
-        std::vector<SceneObject*> roots = scene->rootObjects();
-        for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+        destroyRoots(*scene);
     }
+}
+
+void Engine::destroyRoots(Scene& scene) {
+    // Taken out of the scene first: destroying the roots one by one from the front of its list
+    // would move the rest of the list each time (minutes for 100,000 objects).
+    std::vector<SceneObject*> roots = scene.takeRoots();
+    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
 }
 
 void Engine::shutdown() {
@@ -301,8 +326,10 @@ void Engine::shutdown() {
     deadObjects_.clear();
     deadComponents_.clear();
     for (auto& list : passLists_) list.clear();
+    for (auto& list : passRunning_) list.clear();
     pendingStart_.clear();
-    PlayerPrefs::save();
+    // A failed save has said why in the log; the shutdown goes on either way.
+    Lifecycle::guarded([] { (void)PlayerPrefs::save(); });
     PlayerPrefs::unload();
     shutDown_ = true;
 }

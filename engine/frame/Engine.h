@@ -85,7 +85,8 @@ public:
 
     /// Hooks run once by start(), in the order added, before the first frame and scene.
     void addStartupHook(std::function<void()> hook);
-    /// Runs the start-up hooks (once; later calls do nothing).
+    /// Runs the start-up hooks (once; later calls do nothing). A worker meanwhile removes the
+    /// temporary files that interrupted writes left in the persistent data directory.
     void start();
     [[nodiscard]] bool isStarted() const noexcept { return started_; }
 
@@ -97,7 +98,8 @@ public:
 
     /// Destroys every object (active scenes first, the kept-alive scene last) so destroyed
     /// callbacks run, ends every frame task, finishes the workers' queued jobs and delivers what
-    /// they posted. The destructor calls it when it has not run.
+    /// they posted, then saves the PlayerPrefs (a failed save is logged, never thrown). The
+    /// destructor calls it when it has not run.
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
 
@@ -147,9 +149,12 @@ private:
     void advanceClock();
     void startPending();
     void runUpdates(detail::UpdatePass pass);
+    template <detail::UpdatePass Pass>
+    void runPass();
     /// Compacts the update lists and frees the destroyed objects' memory.
     void releaseDestroyed();
     void destroyAllObjects();
+    void destroyRoots(Scene& scene);
     /// Runs `phase`'s own work, then its systems, with currentPhase() set to it.
     template <class Work>
     void runPhase(FramePhase phase, Work&& work);
@@ -160,6 +165,9 @@ private:
     void compactSystems();
     [[nodiscard]] std::vector<Behaviour*>& passList(detail::UpdatePass pass) noexcept {
         return passLists_[static_cast<std::size_t>(pass)];
+    }
+    [[nodiscard]] std::vector<Behaviour*>& passRunning(detail::UpdatePass pass) noexcept {
+        return passRunning_[static_cast<std::size_t>(pass)];
     }
 
     EngineConfig config_;
@@ -198,6 +206,10 @@ private:
     // behaviour leaves a list when destroyed or when it turns out not to override that callback;
     // its slot is null until the list is compacted at the end of the frame.
     std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passLists_;
+    // Beside each list, slot for slot: the behaviour while it is enabled, active and started,
+    // null otherwise. The pass reads only these, in a row, instead of a flag inside every
+    // behaviour.
+    std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passRunning_;
     bool passListsHaveHoles_ = false;
     std::vector<Behaviour*> pendingStart_;
     // Deferred destroys, in request order.

@@ -1,6 +1,7 @@
 // Work handed from any thread to the main thread, run at a fixed point of the frame.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
+    std::atomic<bool> hasItems_{false};
 };
 
 }  // namespace engine

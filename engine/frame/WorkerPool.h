@@ -35,6 +35,8 @@ public:
     void run(std::function<void()> job);
     /// Blocks until every job queued so far has finished. For tests and shutdown.
     void waitIdle();
+    /// How many threads take jobs.
+    [[nodiscard]] std::size_t size() const noexcept { return threads_.size(); }
 
 private:
     void loop();

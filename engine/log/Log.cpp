@@ -1,6 +1,7 @@
 // Engine log state: callbacks, the console sink and the queue of messages from other threads.
 #include "engine/log/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<Subscriber> subscribers;
     std::deque<LogMessage> pending;
+    std::atomic<bool> hasPending{false};  // lets a frame with nothing pending skip the lock
     Log::CallbackId nextId = 1;
     std::thread::id mainThread = std::this_thread::get_id();
     bool consoleEnabled = true;
@@ -102,6 +104,7 @@ void Log::write(LogType type, std::string text, std::string stackTrace) {
     if (!onMainThread()) {
         std::lock_guard lock(state().mutex);
         state().pending.push_back(std::move(message));
+        state().hasPending.store(true, std::memory_order_release);
         return;
     }
     deliverPending();
@@ -148,12 +151,15 @@ void Log::setMainThread() {
 }
 
 void Log::deliverPending() {
-    if (!onMainThread()) return;
+    if (!onMainThread() || !state().hasPending.load(std::memory_order_acquire)) return;
     for (;;) {
         LogMessage message;
         {
             std::lock_guard lock(state().mutex);
-            if (state().pending.empty()) return;
+            if (state().pending.empty()) {
+                state().hasPending.store(false, std::memory_order_relaxed);
+                return;
+            }
             message = std::move(state().pending.front());
             state().pending.pop_front();
         }

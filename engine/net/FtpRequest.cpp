@@ -13,13 +13,8 @@ namespace {
 using detail::FtpTransfer;
 using detail::FtpTransfers;
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct UrlDeleter {
-    void operator()(CURLU* url) const noexcept { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const noexcept { detail::Curl::urlCleanup(url); }
 };
 
 bool isHex(char c) {
@@ -52,9 +47,9 @@ std::string escapePath(const std::string& path) {
 /// characters, for one).
 bool urlPart(CURLU* url, CURLUPart part, unsigned flags, std::string& result) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return false;
+    if (detail::Curl::urlGet(url, part, &text, flags) != CURLUE_OK || text == nullptr) return false;
     result = text;
-    curl_free(text);
+    detail::Curl::freeMemory(text);
     return true;
 }
 
@@ -98,7 +93,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 std::shared_ptr<FtpRequest> FtpRequest::create(const std::string& url) {
-    initCurlOnce();
+    if (!detail::Curl::load()) throw FtpError(detail::Curl::error());
     if (url.find_first_of("\r\n") != std::string::npos)
         throw FtpError("an FTP address may not hold a line break");
     if (url.size() < 6 || strncasecmp(url.c_str(), "ftp://", 6) != 0)
@@ -108,10 +103,10 @@ std::shared_ptr<FtpRequest> FtpRequest::create(const std::string& url) {
     const std::string escaped =
         authority + (pathStart == std::string::npos ? "/" : escapePath(url.substr(pathStart)));
 
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    if (const CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, escaped.c_str(), 0);
+    std::unique_ptr<CURLU, UrlDeleter> parsed(detail::Curl::url());
+    if (const CURLUcode rc = detail::Curl::urlSet(parsed.get(), CURLUPART_URL, escaped.c_str(), 0);
         rc != CURLUE_OK)
-        throw FtpError("bad ftp address " + url + ": " + curl_url_strerror(rc));
+        throw FtpError("bad ftp address " + url + ": " + detail::Curl::urlStrerror(rc));
     std::string path;
     if (!urlPart(parsed.get(), CURLUPART_PATH, CURLU_URLDECODE, path) ||
         path.find_first_of("\r\n") != std::string::npos)
@@ -138,7 +133,7 @@ void FtpRequest::setCredentials(std::string user, std::string password) {
 
 std::shared_ptr<FtpTransfer> FtpRequest::makeTransfer() const {
     auto transfer = std::make_shared<FtpTransfer>();
-    transfer->easy.reset(curl_easy_init());
+    transfer->easy.reset(detail::Curl::easyInit());
     CURL* h = transfer->easy.get();
     if (h == nullptr) throw FtpError("cannot make a transfer handle");
 
@@ -146,40 +141,41 @@ std::shared_ptr<FtpTransfer> FtpRequest::makeTransfer() const {
     if (method_ == "MKD") {
         // Log in at the server's root and make the directory from there.
         target = curlUrl_.substr(0, curlUrl_.find('/', 6)) + "/";
-        transfer->commands.reset(curl_slist_append(nullptr, ("MKD " + path_).c_str()));
-        curl_easy_setopt(h, CURLOPT_QUOTE, transfer->commands.get());
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        transfer->commands.reset(detail::Curl::slistAppend(nullptr, ("MKD " + path_).c_str()));
+        detail::Curl::setopt(h, CURLOPT_QUOTE, transfer->commands.get());
+        detail::Curl::setopt(h, CURLOPT_NOBODY, 1L);
     } else if (method_ == "NLST") {
         if (target.back() != '/') target += '/';
-        curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
+        detail::Curl::setopt(h, CURLOPT_DIRLISTONLY, 1L);
     } else {
         transfer->upload = true;
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, &onRead);
-        curl_easy_setopt(h, CURLOPT_READDATA, transfer.get());
+        detail::Curl::setopt(h, CURLOPT_UPLOAD, 1L);
+        detail::Curl::setopt(h, CURLOPT_READFUNCTION, &onRead);
+        detail::Curl::setopt(h, CURLOPT_READDATA, transfer.get());
         if (contentLength_ >= 0)
-            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(contentLength_));
+            detail::Curl::setopt(h, CURLOPT_INFILESIZE_LARGE,
+                                 static_cast<curl_off_t>(contentLength_));
     }
-    curl_easy_setopt(h, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    detail::Curl::setopt(h, CURLOPT_URL, target.c_str());
+    detail::Curl::setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    detail::Curl::setopt(h, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    detail::Curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
     if (!user_.empty()) {
-        curl_easy_setopt(h, CURLOPT_USERNAME, user_.c_str());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, password_.c_str());
+        detail::Curl::setopt(h, CURLOPT_USERNAME, user_.c_str());
+        detail::Curl::setopt(h, CURLOPT_PASSWORD, password_.c_str());
     }
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs_);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
+    detail::Curl::setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs_);
+    detail::Curl::setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
     // The data connection goes to the server we logged in to, whatever address PASV names.
-    curl_easy_setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    if (!passive_) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, keepAlive_ ? 0L : 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onListing);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, transfer.get());
+    detail::Curl::setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    if (!passive_) detail::Curl::setopt(h, CURLOPT_FTPPORT, "-");
+    detail::Curl::setopt(h, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
+    detail::Curl::setopt(h, CURLOPT_FORBID_REUSE, keepAlive_ ? 0L : 1L);
+    detail::Curl::setopt(h, CURLOPT_WRITEFUNCTION, &onListing);
+    detail::Curl::setopt(h, CURLOPT_WRITEDATA, transfer.get());
+    detail::Curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
+    detail::Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    detail::Curl::setopt(h, CURLOPT_XFERINFODATA, transfer.get());
     return transfer;
 }
 
@@ -188,9 +184,9 @@ FtpResponse FtpRequest::getResponse() {
     if (aborted_) throw FtpError("the request was aborted");
     if (transfer_) throw FtpError("the request has already run");
     transfer_ = makeTransfer();
-    const CURLcode result = curl_easy_perform(transfer_->easy.get());
+    const CURLcode result = detail::Curl::easyPerform(transfer_->easy.get());
     long code = 0;
-    curl_easy_getinfo(transfer_->easy.get(), CURLINFO_RESPONSE_CODE, &code);
+    detail::Curl::getinfo(transfer_->easy.get(), CURLINFO_RESPONSE_CODE, &code);
     std::lock_guard lock(transfer_->mutex);
     transfer_->replyCode = code;
     transfer_->finish(result);

@@ -1,194 +1,24 @@
-// libcurl transfers on a worker; plain paths are read straight from disk.
+// A GET request: its transfer runs on a worker, its completion on the main thread.
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-
-#include <curl/curl.h>
 
 #include "engine/frame/Engine.h"
+#include "engine/net/detail/Transfer.h"
 
 namespace engine {
 
-struct WebRequest::Transfer {
-    std::string url;
-    int timeoutSeconds = 0;
-    std::atomic<bool> cancelled{false};
-    std::atomic<std::uint64_t> received{0};
-    std::atomic<std::uint64_t> expected{0};  // 0 while unknown
-
-    // Written by the worker; read on the main thread only after the completion it posted runs.
-    bool succeeded = false;
-    long responseCode = 0;
-    std::string error;
-    std::vector<std::uint8_t> body;
-    std::string statusLine;  // of the last response, for the error text
-
+struct WebRequest::Completion {
+    detail::Transfer transfer;
     // Main thread only: the request to complete, or null once it has gone.
     WebRequest* owner = nullptr;
 };
-
-namespace {
-
-using Transfer = WebRequest::Transfer;
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-
-/// Anything without "scheme://" in front is a file path.
-bool hasScheme(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        char c = url[i];
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) return false;
-    }
-    return true;
-}
-
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    std::size_t n = size * count;
-    t.body.insert(t.body.end(), reinterpret_cast<const std::uint8_t*>(data),
-                  reinterpret_cast<const std::uint8_t*>(data) + n);
-    t.received.store(t.body.size(), std::memory_order_relaxed);
-    return n;
-}
-
-std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    std::size_t n = size * count;
-    std::string line(data, n);
-    if (line.rfind("HTTP/", 0) == 0) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        t.statusLine = line;
-        // A redirect's body is not the final body.
-        t.body.clear();
-        t.received.store(0, std::memory_order_relaxed);
-    }
-    return n;
-}
-
-int onProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
-    auto& t = *static_cast<Transfer*>(user);
-    if (dltotal > 0)
-        t.expected.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
-    return t.cancelled.load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-/// "HTTP/1.1 404 Not Found" -> "HTTP 404 Not Found"; "HTTP/2 500" -> "HTTP 500".
-std::string httpErrorText(const Transfer& t) {
-    std::string text = "HTTP " + std::to_string(t.responseCode);
-    auto first = t.statusLine.find(' ');
-    if (first != std::string::npos) {
-        auto second = t.statusLine.find(' ', first + 1);
-        // Appended in place: GCC 12 at -O3 misreads `" " + substr(...)` as an overlapping copy
-        // (a -Wrestrict false positive).
-        if (second != std::string::npos && second + 1 < t.statusLine.size())
-            text.append(" ").append(t.statusLine, second + 1, std::string::npos);
-    }
-    return text;
-}
-
-void runCurl(Transfer& t) {
-    CurlHandle curl(curl_easy_init());
-    if (!curl) {
-        t.error = "Cannot create a transfer handle";
-        return;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A server must never send us to a local file.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "LFrame");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-
-    CURLcode result = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
-    if (result != CURLE_OK) {
-        t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                         : std::string(curl_easy_strerror(result));
-        return;
-    }
-    if (t.responseCode >= 400) {
-        t.error = httpErrorText(t);
-        return;
-    }
-    t.succeeded = true;
-}
-
-void readPlainFile(Transfer& t) {
-    std::error_code ec;
-    std::filesystem::path path(t.url);
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        t.error = (ec ? ec.message()
-                      : std::string(std::filesystem::exists(path) ? "Not a file"
-                                                                  : "No such file or directory")) +
-                  ": " + t.url;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        t.error = std::string(std::strerror(errno)) + ": " + t.url;
-        return;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec) t.expected.store(size, std::memory_order_relaxed);
-    char buffer[64 * 1024];
-    while (in) {
-        if (t.cancelled.load(std::memory_order_relaxed)) return;
-        in.read(buffer, sizeof buffer);
-        auto n = in.gcount();
-        if (n > 0) {
-            t.body.insert(t.body.end(), reinterpret_cast<std::uint8_t*>(buffer),
-                          reinterpret_cast<std::uint8_t*>(buffer) + n);
-            t.received.store(t.body.size(), std::memory_order_relaxed);
-        }
-    }
-    if (in.bad()) {
-        t.error = "Read error: " + t.url;
-        return;
-    }
-    t.succeeded = true;
-}
-
-}  // namespace
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
     if (transfer_) {
-        transfer_->cancelled = true;
+        transfer_->transfer.cancelled = true;
         transfer_->owner = nullptr;
     }
 }
@@ -196,30 +26,27 @@ WebRequest::~WebRequest() {
 void WebRequest::send() {
     if (sent_) return;
     sent_ = true;
-    initCurlOnce();
     auto& engine = Engine::instance();
-    transfer_ = std::make_shared<Transfer>();
-    transfer_->url = url_;
-    transfer_->timeoutSeconds = timeoutSeconds_;
+    transfer_ = std::make_shared<Completion>();
+    transfer_->transfer.url = url_;
+    transfer_->transfer.timeoutSeconds = timeoutSeconds_;
+    transfer_->transfer.maxBodySize = maxBodySize_;
     transfer_->owner = this;
-    engine.workers().run([t = transfer_, &queue = engine.mainThreadQueue()] {
-        if (hasScheme(t->url))
-            runCurl(*t);
-        else
-            readPlainFile(*t);
-        queue.post([t] {
-            if (t->owner != nullptr) t->owner->finish();
+    engine.workers().run([c = transfer_, &queue = engine.mainThreadQueue()] {
+        detail::perform(c->transfer);
+        queue.post([c] {
+            if (c->owner != nullptr) c->owner->finish();
         });
     });
 }
 
 void WebRequest::finish() {
-    auto t = std::move(transfer_);
-    succeeded_ = t->succeeded;
-    responseCode_ = t->responseCode;
-    error_ = std::move(t->error);
-    bytes_ = std::move(t->body);
-    t->owner = nullptr;
+    auto c = std::move(transfer_);
+    succeeded_ = c->transfer.succeeded;
+    responseCode_ = c->transfer.responseCode;
+    error_ = std::move(c->transfer.error);
+    bytes_ = std::move(c->transfer.body);
+    c->owner = nullptr;
     complete();
 }
 
@@ -230,14 +57,14 @@ std::string WebRequest::text() const {
 }
 
 std::uint64_t WebRequest::bytesReceived() const noexcept {
-    if (transfer_) return transfer_->received.load(std::memory_order_relaxed);
+    if (transfer_) return transfer_->transfer.received.load(std::memory_order_relaxed);
     return bytes_.size();
 }
 
 bool WebRequest::keepWaiting() {
     if (transfer_ && !isDone()) {
-        auto expected = transfer_->expected.load(std::memory_order_relaxed);
-        auto received = transfer_->received.load(std::memory_order_relaxed);
+        auto expected = transfer_->transfer.expected.load(std::memory_order_relaxed);
+        auto received = transfer_->transfer.received.load(std::memory_order_relaxed);
         // A compressed transfer announces its compressed length: clamp.
         if (expected > 0)
             setProgress(std::min(1.0f, static_cast<float>(static_cast<double>(received) /

@@ -18,9 +18,18 @@ namespace engine {
 /// against the system's roots), "file://" URLs, and plain file paths, which are read directly
 /// (that is how packaged files are read). Any other scheme fails.
 ///
+/// Characters that never stand in a URL as they are (blanks, bytes beyond ASCII...) are
+/// percent-encoded before sending; escape file names joined into an address with
+/// encodeUrlPath() (Url.h) yourself, since '#', '?' and '%' keep their meaning here.
+///
 /// A request succeeds when the transfer ended without a network error and, for HTTP, with a
 /// status below 400. On failure error() says why ("HTTP 404 Not Found", "Timeout was reached",
-/// "No such file or directory: /x/y"...).
+/// "No such file or directory: /x/y"...). A body larger than maxBodySize() (1 GiB unless set;
+/// what counts is the body as delivered, after any content decoding) fails the request with
+/// "Response body larger than the limit of N bytes".
+///
+/// The body is held once: bytes() is the buffer the transfer filled, text() is made from it on
+/// demand, and takeBytes() hands the buffer over without a copy.
 ///
 /// Destroying a request that is still running cancels its transfer; nothing is reported then.
 ///
@@ -44,6 +53,11 @@ public:
     void setTimeout(int seconds) noexcept { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     [[nodiscard]] int timeout() const noexcept { return timeoutSeconds_; }
 
+    /// The largest body accepted, in bytes; read when sent.
+    void setMaxBodySize(std::uint64_t bytes) noexcept { maxBodySize_ = bytes; }
+    [[nodiscard]] std::uint64_t maxBodySize() const noexcept { return maxBodySize_; }
+    static constexpr std::uint64_t kDefaultMaxBodySize = std::uint64_t{1} << 30;
+
     /// Starts the transfer on a worker. Main thread; an engine must exist. Later calls do nothing.
     void send();
     [[nodiscard]] bool isSent() const noexcept { return sent_; }
@@ -59,6 +73,8 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
     /// The body as UTF-8 text, without a leading byte-order mark.
     [[nodiscard]] std::string text() const;
+    /// Moves the body out (bytes() is empty afterwards).
+    [[nodiscard]] std::vector<std::uint8_t> takeBytes() noexcept { return std::move(bytes_); }
 
     /// Body bytes received so far; safe to ask while the transfer runs.
     [[nodiscard]] std::uint64_t bytesReceived() const noexcept;
@@ -67,19 +83,20 @@ public:
     /// request sees its progress move.
     bool keepWaiting() override;
 
-    struct Transfer;  // shared by the request and the worker running it
+    struct Completion;  // shared by the request and the worker running it
 
 private:
     void finish();
 
     std::string url_;
     int timeoutSeconds_ = 0;
+    std::uint64_t maxBodySize_ = kDefaultMaxBodySize;
     bool sent_ = false;
     bool succeeded_ = false;
     long responseCode_ = 0;
     std::string error_;
     std::vector<std::uint8_t> bytes_;
-    std::shared_ptr<Transfer> transfer_;
+    std::shared_ptr<Completion> transfer_;
 };
 
 }  // namespace engine

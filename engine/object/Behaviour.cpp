@@ -22,6 +22,18 @@ FrameTaskHandle Behaviour::startTask(FrameTask task) {
     return Engine::instance().tasks().start(*this, std::move(task));
 }
 
+void Behaviour::onUpdate() {
+    leavePass(detail::UpdatePass::Update);
+}
+
+void Behaviour::onLateUpdate() {
+    leavePass(detail::UpdatePass::LateUpdate);
+}
+
+void Behaviour::leavePass(detail::UpdatePass which) {
+    Lifecycle::leavePass(*this, which);
+}
+
 void Behaviour::stopAllTasks() {
     Engine::instance().tasks().stopTasksOf(*this);
 }

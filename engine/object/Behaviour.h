@@ -84,8 +84,10 @@ protected:
     virtual void onStart() {}
     // The base versions tell the engine that this behaviour has nothing to do in the pass, so it
     // is left out of it from then on. Overrides do not call them.
-    virtual void onUpdate() { pass(detail::UpdatePass::Update).wanted = false; }
-    virtual void onLateUpdate() { pass(detail::UpdatePass::LateUpdate).wanted = false; }
+    // Defined out of line: the frame loop's virtual call then stays a plain indirect call,
+    // without a guess at the base version inlined in front of it.
+    virtual void onUpdate();
+    virtual void onLateUpdate();
 
 private:
     friend class Lifecycle;
@@ -95,8 +97,9 @@ private:
 
     bool active_ = false;  // onEnabled ran and onDisabled has not yet
     bool started_ = false;
-    bool updatable_ = false;     // active_ && started_: read by the frame loop
+    bool updatable_ = false;     // active_ && started_ (the frame loop reads a copy in its list)
     bool pendingStart_ = false;  // queued for onStart
+    void leavePass(detail::UpdatePass which);
     [[nodiscard]] detail::PassSlot& pass(detail::UpdatePass which) noexcept {
         return passes_[static_cast<std::size_t>(which)];
     }

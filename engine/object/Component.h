@@ -26,7 +26,7 @@ class Transform;
 ///   protected:
 ///       void onCreated() override { engine::Log::info("{0} can be hurt", name()); }
 ///   };
-///   auto& health = enemy->addComponent<Health>();
+///   auto& health = *enemy->addComponent<Health>();
 ///   if (auto* h = enemy->getComponent<Health>()) h->points -= 10;
 /// \endcode
 class Component : public Object {

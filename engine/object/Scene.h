@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,10 @@ private:
     std::unique_ptr<SceneObject> release(SceneObject& object);
     void addRoot(SceneObject& object, std::size_t index = static_cast<std::size_t>(-1));
     void removeRoot(SceneObject& object);
+    /// The roots, leaving the scene without any (for destroying them all).
+    [[nodiscard]] std::vector<SceneObject*> takeRoots() noexcept {
+        return std::exchange(roots_, {});
+    }
 
     std::string name_;
     int handle_;

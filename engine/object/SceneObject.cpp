@@ -16,6 +16,11 @@ SceneObject::~SceneObject() = default;
 
 Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
     Engine& engine = Engine::instance();
+    // A destroyed parent's memory goes at the end of the frame: a child would point into it.
+    if (parent != nullptr && !parent->isAlive()) {
+        Log::error("SceneObject.create: the parent of {0} is destroyed; nothing is made", name);
+        return {};
+    }
     Scene& scene = parent != nullptr ? *parent->scene_ : engine.activeScene();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
     SceneObject& ref = *object;

@@ -27,7 +27,7 @@ class Scene;
 ///
 /// \code
 ///   auto player = engine::SceneObject::create("Player");
-///   auto& mover = player->addComponent<Mover>();
+///   auto mover = player->addComponent<Mover>();   // engine::Ref<Mover>
 ///   auto weapon = engine::SceneObject::create("Weapon", player.get());
 ///   if (auto* w = player->getComponentInChildren<Weapon>()) w->fire();
 ///   engine::destroy(*player);
@@ -35,7 +35,8 @@ class Scene;
 class SceneObject final : public Object {
 public:
     /// Makes an active object at the root of the engine's active scene, or under `parent`
-    /// (local placement zero) in the parent's scene.
+    /// (local placement zero) in the parent's scene. A destroyed parent is refused: an error is
+    /// logged and the handle is absent.
     static Ref<SceneObject> create(std::string name = "SceneObject", SceneObject* parent = nullptr);
     /// Makes an active object at the root of `scene` (the engine's template store included: an
     /// object made there is an object template's, inactive in its hierarchy).
@@ -74,15 +75,19 @@ public:
     /// A child by name, or a descendant by "a/b/c" path, inactive ones included.
     [[nodiscard]] SceneObject* findChild(std::string_view nameOrPath) const;
 
-    /// Adds a T. When T names components it needs (a `RequiredComponents` member type, see
-    /// below), those it does not find on this object are added first.
+    /// Adds a new T made from `args`. When T names components it needs (a `RequiredComponents`
+    /// member type, see below), those it does not find on this object are added first. A
+    /// destroyed object refuses it (an error is logged and the component is freed at once), so
+    /// the result is a handle: absent when refused, or when the component's own onCreated
+    /// destroyed it. `*object->addComponent<T>()` gives the component itself and throws
+    /// DeadReferenceError instead of handing out a refused one.
     template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    Ref<T> addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         if constexpr (requires { typename T::RequiredComponents; })
             T::RequiredComponents::addMissing(*this);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *component;
+        Ref<T> ref(*component);
         attach(std::move(component));
         return ref;
     }

@@ -138,6 +138,10 @@ bool Transform::isChildOf(const Transform& ancestor) const noexcept {
 bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
     if (newParent == parent_) return true;
     if (newParent != nullptr && newParent->isChildOf(*this)) return false;
+    if (!owner_->isAlive() || (newParent != nullptr && !newParent->sceneObject().isAlive())) {
+        Log::error("Transform.setParent: {0} or its new parent is destroyed", owner_->name());
+        return false;
+    }
     if (newParent != nullptr && newParent->owner_->isTemplate() != owner_->isTemplate()) {
         // A template stays whole and callback-free; instantiate() makes the scene's copy.
         Log::error("{0} cannot move between an object template and a scene", owner_->name());

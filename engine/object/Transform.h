@@ -82,7 +82,8 @@ public:
     /// Moves this transform under `newParent` (nullptr: to the scene root), appended as the last
     /// child. keepWorldPlacement true keeps the world position/rotation/scale (local values are
     /// recomputed); false keeps the local values. A parent inside this subtree is refused, and so
-    /// is a move between an object template and a scene (logged). Returns false when refused.
+    /// is a destroyed object or parent (with an error), and a move between an object template
+    /// and a scene (logged). Returns false when refused.
     bool setParent(Transform* newParent, bool keepWorldPlacement = true);
 
     /// A direct child by name, or a descendant by a '/'-separated path of names ("Panel/Title").

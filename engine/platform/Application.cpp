@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
+#include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/net/Url.h"
 
 extern char** environ;
 
@@ -46,12 +49,16 @@ void launchBrowser(const std::string& url) {
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::warning("openURL: no browser launcher found for {0}", url);
+        Log::warning("openURL: no browser launcher found for {0}", redactUrl(url));
         return;
     }
-    // xdg-open hands off to the browser and exits; reap it so it leaves no zombie.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // The launcher may take seconds (a browser starting up); the frame must not wait for it. A
+    // thread of its own reaps it, so it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace
@@ -89,7 +96,7 @@ const std::string& Application::appIdentifier() {
 
 bool Application::openURL(std::string_view url) {
     if (!hasWebScheme(url) || hasControlCharacters(url)) {
-        Log::warning("openURL refused a non-web address: {0}", std::string(url));
+        Log::warning("openURL refused a non-web address: {0}", redactUrl(url));
         return false;
     }
     std::string address(url);

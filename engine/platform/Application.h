@@ -43,8 +43,9 @@ public:
     [[nodiscard]] static bool isAuthoring();
     [[nodiscard]] static const std::string& appIdentifier();
 
-    /// Opens an http or https address in the system browser (never through a shell). Anything
-    /// else is refused with a warning and false. Every accepted address is recorded.
+    /// Opens an http or https address in the system browser (never through a shell), without
+    /// waiting for the launcher. Anything else is refused with a warning and false. Every
+    /// accepted address is recorded. Logged addresses show their credentials as "***".
     static bool openURL(std::string_view url);
     [[nodiscard]] static const std::vector<std::string>& openedURLs();
 

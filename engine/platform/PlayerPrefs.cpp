@@ -6,8 +6,7 @@
 #include <sstream>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/data/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -27,6 +26,90 @@ PrefsState& state() {
     return s;
 }
 
+// Well-formed UTF-8 as JSON needs it: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned lowest = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            lowest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            lowest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            lowest = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        unsigned code = lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+std::string toHex(std::string_view bytes) {
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex.push_back(kHexDigits[b >> 4]);
+        hex.push_back(kHexDigits[b & 0x0F]);
+    }
+    return hex;
+}
+
+std::optional<std::string> fromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string bytes(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto high = kHexDigits.find(hex[2 * i]);
+        const auto low = kHexDigits.find(hex[2 * i + 1]);
+        if (high == std::string_view::npos || low == std::string_view::npos) return std::nullopt;
+        bytes[i] = static_cast<char>((high << 4) | low);
+    }
+    return bytes;
+}
+
+// One stored value, {"int": 1}, {"float": 0.5}, {"string": "text"} or {"bytes": "ff00"}; what
+// does not fit its kind throws JsonError.
+Value readValue(const std::string& kind, const OrderedJson& json) {
+    if (kind == "int") {
+        int value = 0;
+        readJsonValue(json, value);
+        return value;
+    }
+    if (kind == "float") {
+        float value = 0;
+        readJsonValue(json, value);
+        return value;
+    }
+    std::string text;
+    readJsonValue(json, text);
+    if (kind == "string") return text;
+    if (kind == "bytes") {
+        if (auto bytes = fromHex(text)) return *std::move(bytes);
+        throw JsonError("expected pairs of hexadecimal digits");
+    }
+    throw JsonError("unknown kind " + kind);
+}
+
 // Stored as {"key": {"int": 1}} so the type survives the round trip (1.0f and 1 differ).
 void load() {
     auto& s = state();
@@ -36,22 +119,39 @@ void load() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    OrderedJson json;
+    try {
+        json = parseJson(text.str());
+    } catch (const JsonError&) {
+    }
+    if (!json.is_object()) {
         Log::error("PlayerPrefs: {0} is not readable; starting empty",
                    PlayerPrefs::filePath().string());
         return;
     }
     for (auto& [key, entry] : json.items()) {
-        if (!entry.is_object() || entry.size() != 1) continue;
-        auto it = entry.begin();
-        if (it.key() == "int" && it->is_number_integer())
-            (*s.values)[key] = it->get<int>();
-        else if (it.key() == "float" && it->is_number())
-            (*s.values)[key] = it->get<float>();
-        else if (it.key() == "string" && it->is_string())
-            (*s.values)[key] = it->get<std::string>();
+        try {
+            if (!entry.is_object() || entry.size() != 1) throw JsonError("not a stored value");
+            (*s.values)[key] = readValue(entry.begin().key(), entry.begin().value());
+        } catch (const JsonError& error) {
+            Log::warning("PlayerPrefs: {0} is left out: {1}", key, error.what());
+        }
     }
+}
+
+OrderedJson stored(const Value& value) {
+    OrderedJson entry = OrderedJson::object();
+    if (const int* i = std::get_if<int>(&value)) {
+        entry["int"] = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        entry["float"] = toJsonValue(*f);
+    } else if (const auto& text = std::get<std::string>(value); isUtf8(text)) {
+        entry["string"] = text;
+    } else {
+        // JSON strings hold Unicode only: other bytes are kept as they are, in hexadecimal.
+        entry["bytes"] = toHex(text);
+    }
+    return entry;
 }
 
 std::map<std::string, Value, std::less<>>& values() {
@@ -60,6 +160,11 @@ std::map<std::string, Value, std::less<>>& values() {
 }
 
 void set(std::string_view key, Value value) {
+    if (!isUtf8(key)) {
+        // A JSON member name holds Unicode only: such a key could never be saved.
+        Log::error("PlayerPrefs: a key that is not UTF-8 text is refused; nothing is stored");
+        return;
+    }
     values()[std::string(key)] = std::move(value);
     state().dirty = true;
 }
@@ -117,25 +222,18 @@ void PlayerPrefs::deleteAll() {
 bool PlayerPrefs::save() {
     auto& s = state();
     if (!s.values || !s.dirty) return true;
-    nlohmann::json json = nlohmann::json::object();
-    // Not a structured binding: lambdas may capture those only since C++20, and clang-tidy's
-    // parser (clang 14) does not take it yet.
-    for (const auto& entry : *s.values) {
-        const auto& key = entry.first;
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>)
-                    json[key] = {{"int", v}};
-                else if constexpr (std::is_same_v<T, float>)
-                    json[key] = {{"float", v}};
-                else
-                    json[key] = {{"string", v}};
-            },
-            entry.second);
+    std::string text;
+    try {
+        OrderedJson json = OrderedJson::object();
+        for (const auto& [key, value] : *s.values) json[key] = stored(value);
+        text = json.dump(2);
+    } catch (const std::exception& e) {
+        // Keys are the game's own text too: one that is not UTF-8 cannot be a JSON member.
+        Log::error("PlayerPrefs: save failed: {0}", e.what());
+        return false;
     }
     std::string error;
-    if (!writeFileAtomically(filePath(), json.dump(2), &error)) {
+    if (!writeFileAtomically(filePath(), text, &error, {.ownerOnly = true})) {
         Log::error("PlayerPrefs: save failed: {0}", error);
         return false;
     }

@@ -9,8 +9,14 @@ namespace engine {
 
 /// Ints, floats and strings by key, kept in "prefs.json" of the persistent data directory.
 /// Loaded on first use; save() writes a temporary file beside it and renames it over the old
-/// one, so a crash leaves either the old or the new file whole, never half of one. The engine
-/// saves at shutdown as well.
+/// one, so a crash leaves either the old or the new file whole, never half of one. A new file is
+/// readable by its owner only; an existing one keeps its permissions. The engine saves at
+/// shutdown as well.
+///
+/// Every value that is set comes back as it was: infinities and NaN included, and strings that
+/// are not valid UTF-8 (they are stored as their bytes in hexadecimal). A key must be UTF-8
+/// text; another one is refused with an error. A value in the file that does not fit its type
+/// (an int beyond 32 bits, a float beyond float range) is left out with a warning when loaded.
 ///
 /// Reading a key as a type other than the one it was stored with yields the default.
 ///
@@ -33,7 +39,7 @@ public:
     static void deleteAll();
 
     /// Writes the store when it changed since the last save. False (and an error logged) when the
-    /// file cannot be written; the old file then stays as it was.
+    /// file cannot be written; the old file then stays as it was. Never throws.
     static bool save();
     /// Forgets the values in memory; the next access reads the file again.
     static void unload();

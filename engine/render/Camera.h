@@ -37,7 +37,7 @@ enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothi
 /// \code
 ///   auto object = engine::SceneObject::create("Main Camera");
 ///   object->setTag(engine::Camera::kMainCameraTag);
-///   auto& camera = object->addComponent<engine::Camera>();
+///   auto& camera = *object->addComponent<engine::Camera>();
 ///   camera.orthographic = true;
 ///   camera.orthographicSize = 5.0f;
 ///   glm::vec3 screen = camera.worldToScreenPoint({1, 2, 10});

@@ -25,7 +25,7 @@ enum class LightBakeMode : int { Mixed = 1, Baked = 2, Realtime = 4 };
 ///
 /// \code
 ///   auto lamp = engine::SceneObject::create("Lamp");
-///   auto& light = lamp->addComponent<engine::Light>();
+///   auto& light = *lamp->addComponent<engine::Light>();
 ///   light.setType(engine::LightType::Spot);
 ///   light.setBakeMode(engine::LightBakeMode::Baked);
 ///   for (engine::Light* l : engine::Light::getLights(engine::LightType::Point, 0)) ...

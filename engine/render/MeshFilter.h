@@ -11,8 +11,8 @@ namespace engine {
 /// Holds the mesh of its object; a MeshRenderer beside it draws that mesh with its materials.
 ///
 /// \code
-///   object->addComponent<engine::MeshFilter>().mesh = rockMesh;
-///   object->addComponent<engine::MeshRenderer>().setSharedMaterial(rockMaterial);
+///   object->addComponent<engine::MeshFilter>()->mesh = rockMesh;
+///   object->addComponent<engine::MeshRenderer>()->setSharedMaterial(rockMaterial);
 /// \endcode
 class MeshFilter final : public Component {
 public:

@@ -21,7 +21,7 @@ enum class ParticleRenderMode : int {
 /// settings apply to the particles. Data only; the host renderer draws.
 ///
 /// \code
-///   auto& r = sparks->addComponent<engine::ParticleRenderer>();
+///   auto& r = *sparks->addComponent<engine::ParticleRenderer>();
 ///   auto unlit = engine::Shader::find("Particles/Standard Unlit");
 ///   r.setSharedMaterial(std::make_shared<engine::Material>(unlit));
 ///   r.renderMode = engine::ParticleRenderMode::Stretch;

@@ -34,7 +34,7 @@ enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly 
 /// destroyed one leaves the list at once.
 ///
 /// \code
-///   auto& r = object->addComponent<engine::MeshRenderer>();
+///   auto& r = *object->addComponent<engine::MeshRenderer>();
 ///   r.setSharedMaterial(sharedRock);
 ///   r.sortingOrder = 5;
 ///   r.shadowCastingMode = engine::ShadowCastingMode::Off;

@@ -16,7 +16,7 @@ namespace engine {
 /// renderer skins; headless runs keep the settings.
 ///
 /// \code
-///   auto& skin = body->addComponent<engine::SkinnedMeshRenderer>();
+///   auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
 ///   skin.sharedMesh = bodyMesh;
 ///   skin.rootBone = hips;
 ///   skin.bones = {hips, spine, head};

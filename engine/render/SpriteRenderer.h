@@ -12,7 +12,7 @@ namespace engine {
 /// Animation clips drive its sprite ("sprite" curves) and its colour, which is the tint here.
 ///
 /// \code
-///   auto& s = coin->addComponent<engine::SpriteRenderer>();
+///   auto& s = *coin->addComponent<engine::SpriteRenderer>();
 ///   s.sprite = "coin_0";
 ///   s.color = engine::Color::yellow;
 /// \endcode

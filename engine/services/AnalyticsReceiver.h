@@ -17,7 +17,7 @@ namespace engine {
 /// \code
 ///   auto receiver = engine::SceneObject::create("Attribution");
 ///   receiver->keepAliveAcrossScenes();
-///   receiver->addComponent<engine::AnalyticsReceiver>().onConversionData = [](const auto& data) {
+///   receiver->addComponent<engine::AnalyticsReceiver>()->onConversionData = [](const auto& data) {
 ///       if (data.at("af_status") == "Non-organic") showCampaignWelcome();
 ///   };
 ///   engine::Analytics::service().requestConversionData("Attribution");

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <utility>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/net/detail/Curl.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -52,14 +52,14 @@ std::string utcText(std::chrono::system_clock::time_point time) {
 }
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const noexcept { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const noexcept { detail::Curl::urlCleanup(url); }
 };
 
 std::string urlPart(CURLU* url, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) return {};
+    if (detail::Curl::urlGet(url, part, &value, 0) != CURLUE_OK || value == nullptr) return {};
     std::string text(value);
-    curl_free(value);
+    detail::Curl::freeMemory(value);
     return text;
 }
 
@@ -69,8 +69,10 @@ bool isLoopbackHost(const std::string& host) {
 
 /// Empty when `endpoint` may receive events; otherwise why not.
 std::string endpointProblem(const std::string& endpoint) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, endpoint.c_str(), 0) != CURLUE_OK)
+    // The address is read as libcurl, which will post to it, reads it.
+    if (!detail::Curl::load()) return "it cannot be read: " + detail::Curl::error();
+    std::unique_ptr<CURLU, UrlDeleter> url(detail::Curl::url());
+    if (!url || detail::Curl::urlSet(url.get(), CURLUPART_URL, endpoint.c_str(), 0) != CURLUE_OK)
         return "it is not a URL";
     std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
     if (scheme == "https") return {};

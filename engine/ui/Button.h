@@ -15,7 +15,7 @@ namespace engine {
 /// interactable (Selectable) and does nothing otherwise. The input system calls it.
 ///
 /// \code
-///   auto& play = playObject->addComponent<engine::Button>();
+///   auto& play = *playObject->addComponent<engine::Button>();
 ///   play.onClick.addListener([] { startGame(); });
 ///   play.press();                       // startGame()
 /// \endcode

@@ -40,7 +40,7 @@ enum class RenderMode : int {
 ///
 /// \code
 ///   auto root = engine::SceneObject::create("HUD");
-///   auto& canvas = root->addComponent<engine::Canvas>();
+///   auto& canvas = *root->addComponent<engine::Canvas>();
 ///   canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
 ///   canvas.worldCamera = uiCamera;
 ///   canvas.planeDistance = 150.0f;

@@ -16,7 +16,7 @@ class SceneObject;
 /// so changes take effect at once.
 ///
 /// \code
-///   auto& group = form->addComponent<engine::CanvasGroup>();
+///   auto& group = *form->addComponent<engine::CanvasGroup>();
 ///   group.setAlpha(0.0f);
 ///   group.interactable = false;
 ///   group.blocksRaycasts = false;     // hidden, inert and transparent to pointers

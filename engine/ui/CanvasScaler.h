@@ -34,7 +34,7 @@ enum class ScreenMatchMode : int {
 /// resolution text is made at) and leaves its size alone.
 ///
 /// \code
-///   auto& scaler = canvasObject->addComponent<engine::CanvasScaler>();
+///   auto& scaler = *canvasObject->addComponent<engine::CanvasScaler>();
 ///   scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
 ///   scaler.referenceResolution = {1920, 1080};
 ///   scaler.screenMatchMode = engine::ScreenMatchMode::Expand;

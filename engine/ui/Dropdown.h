@@ -18,7 +18,7 @@ class Text;
 /// built yet: the input system and code choose through setValue().
 ///
 /// \code
-///   auto& quality = object->addComponent<engine::Dropdown>();
+///   auto& quality = *object->addComponent<engine::Dropdown>();
 ///   quality.setOptions({"Low", "Medium", "High"});
 ///   quality.onValueChanged.addListener([](int i) { applyQuality(i); });
 ///   quality.setValue(2);                // applyQuality(2); the caption reads "High"

@@ -35,7 +35,7 @@ class VertexHelper;
 /// `material()` null is the default UI material (the drawer's choice).
 ///
 /// \code
-///   auto& image = icon->addComponent<engine::Image>();
+///   auto& image = *icon->addComponent<engine::Image>();
 ///   image.setColor({1, 0.5f, 0, 1});
 ///   image.raycastTarget = false;          // decoration: pointers pass through
 ///   engine::Canvas::forceUpdateCanvases();

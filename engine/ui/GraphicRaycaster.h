@@ -23,7 +23,7 @@ class Graphic;
 /// the canvas tree they sort in, so raycastAll() puts later siblings in front.
 ///
 /// \code
-///   canvasObject->addComponent<engine::GraphicRaycaster>().ignoreReversedGraphics = false;
+///   canvasObject->addComponent<engine::GraphicRaycaster>()->ignoreReversedGraphics = false;
 /// \endcode
 class GraphicRaycaster final : public Raycaster {
 public:

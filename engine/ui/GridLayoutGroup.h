@@ -32,7 +32,7 @@ enum class GridConstraint : int {
 /// Flexible sizes are 0. No children give the padding alone.
 ///
 /// \code
-///   auto& grid = content->addComponent<engine::GridLayoutGroup>();
+///   auto& grid = *content->addComponent<engine::GridLayoutGroup>();
 ///   grid.setCellSize({100, 100});
 ///   grid.setSpacing({5, 5});
 ///   grid.setConstraint(engine::GridConstraint::FixedColumnCount);

@@ -34,7 +34,7 @@ enum class FillMethod : int {
 /// without a sprite.
 ///
 /// \code
-///   auto& bar = loading->addComponent<engine::Image>();
+///   auto& bar = *loading->addComponent<engine::Image>();
 ///   bar.setType(engine::ImageType::Filled);
 ///   bar.setFillMethod(engine::FillMethod::Horizontal);
 ///   bar.setFillAmount(0.25f);    // the left quarter shows

@@ -24,7 +24,7 @@ class Text;
 ///   `onEndEdit` with the text. The input system calls these; `readOnly` refuses edits.
 ///
 /// \code
-///   auto& email = object->addComponent<engine::InputField>();
+///   auto& email = *object->addComponent<engine::InputField>();
 ///   email.textComponent = label;
 ///   email.onEndEdit.addListener([](const std::string& t) { check(t); });
 ///   email.activate();

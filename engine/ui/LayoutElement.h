@@ -11,7 +11,7 @@ namespace engine {
 /// the layout group above.
 ///
 /// \code
-///   auto& e = item->addComponent<engine::LayoutElement>();
+///   auto& e = *item->addComponent<engine::LayoutElement>();
 ///   e.preferredHeight = 48;
 /// \endcode
 class LayoutElement final : public Behaviour, public ILayoutElement, public ILayoutIgnorer {

@@ -43,7 +43,7 @@ enum class RectAxis : int { Horizontal = 0, Vertical = 1 };
 /// layout groups rearrange) and every child rect, at once.
 ///
 /// \code
-///   auto& rect = panel->addComponent<engine::RectTransform>();
+///   auto& rect = *panel->addComponent<engine::RectTransform>();
 ///   rect.setAnchorMin({1, 1});               // pinned to the parent's upper-right corner
 ///   rect.setAnchorMax({1, 1});
 ///   rect.setPivot({1, 1});

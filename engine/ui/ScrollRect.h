@@ -52,7 +52,7 @@ enum class MovementType : int {
 /// drag() and endDrag() with the pointer's screen position and the canvas's event camera.
 ///
 /// \code
-///   auto& scroll = listObject->addComponent<engine::ScrollRect>();
+///   auto& scroll = *listObject->addComponent<engine::ScrollRect>();
 ///   scroll.content = contentRect;
 ///   scroll.viewport = viewportRect;
 ///   scroll.horizontal = false;

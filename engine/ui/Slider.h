@@ -22,7 +22,7 @@ class Camera;
 /// calls it): the value under the point in the handle's (or else the fill's) parent rect.
 ///
 /// \code
-///   auto& volume = object->addComponent<engine::Slider>();
+///   auto& volume = *object->addComponent<engine::Slider>();
 ///   volume.setMaxValue(100);
 ///   volume.setWholeNumbers(true);
 ///   volume.onValueChanged.addListener([](float v) { setVolume(v); });

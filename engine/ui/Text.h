@@ -28,7 +28,7 @@ enum class VerticalWrapMode : int { Truncate = 0, Overflow = 1 };
 /// changes the size marks the layout above the label for rebuilding.
 ///
 /// \code
-///   auto& label = title->addComponent<engine::Text>();
+///   auto& label = *title->addComponent<engine::Text>();
 ///   label.setText("<b>Welcome</b>, 旅人");
 ///   label.setFontSize(32);
 ///   label.setAlignment(engine::TextAlignment::MiddleCenter);

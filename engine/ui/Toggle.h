@@ -14,7 +14,7 @@ class Graphic;
 /// is enabled exactly while the toggle is on. Toggle groups do not exist yet.
 ///
 /// \code
-///   auto& music = musicObject->addComponent<engine::Toggle>();
+///   auto& music = *musicObject->addComponent<engine::Toggle>();
 ///   music.onValueChanged.addListener([](bool on) { setMusic(on); });
 ///   music.setIsOn(false);               // setMusic(false)
 /// \endcode

@@ -77,7 +77,7 @@ public:
         static_assert(std::is_base_of_v<LBase_Module, T>, "modules derive from LBase_Module");
         engine::Ref<engine::SceneObject> object =
             engine::SceneObject::create(SimpleTypeName<T>(), &sceneObject());
-        T& module = object->addComponent<T>();
+        T& module = *object->addComponent<T>();
         m_Modules.Add(std::type_index(typeid(T)), engine::Ref<LBase_Module>(&module));
         if (isFrameInitDone) module.StartLogic();
         return module;
@@ -93,7 +93,7 @@ public:
     void CleanUp();
     /// CleanUp, then the active scene's logic starts again.
     static void ReStartGame();
-    /// Replaces the scenes by an empty one.
+    /// Meant to replace the scenes by an empty one; does nothing until the scene module exists.
     static void CleanUp_Force();
     /// Lets every module clean up for a scene change, in creation order.
     static void CleanUpOnSceneChange();

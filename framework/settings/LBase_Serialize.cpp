@@ -19,6 +19,10 @@ void LBase_Serialize::OnLoad() {}
 
 void LBase_Serialize::OnSave() {}
 
+bool LBase_Serialize::IsOwnerOnly() const {
+    return false;
+}
+
 void LBase_Serialize::Save(bool prettyPrint) {
     Save(FilePath(), prettyPrint);
 }
@@ -26,7 +30,7 @@ void LBase_Serialize::Save(bool prettyPrint) {
 void LBase_Serialize::Save(const std::string& fullPath, bool prettyPrint) {
     if (fullPath.empty()) return;
     OnSave();
-    LTool_File::WriteAllText(fullPath, ToJson(prettyPrint));
+    LTool_File::WriteAllText(fullPath, ToJson(prettyPrint), nullptr, {.ownerOnly = IsOwnerOnly()});
     engine::Log::info(fullPath + "   saved");
 }
 

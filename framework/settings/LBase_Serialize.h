@@ -32,6 +32,9 @@ public:
     virtual void OnLoad();
     /// Called just before the record is turned into JSON.
     virtual void OnSave();
+    /// True for records that may hold secrets: a new file of theirs is readable by its owner
+    /// only. An existing file always keeps its permissions.
+    [[nodiscard]] virtual bool IsOwnerOnly() const;
 
     /// Writes the record to FilePath (nothing when it is empty), replacing the file atomically
     /// as UTF-8 with a byte-order mark. A failed write throws LIOException and logs no "saved".

@@ -12,6 +12,10 @@ namespace lframe {
 /// use. Subscribe with LFrameExtension::SetChangeEvent(prefs, action, true, std::nullopt) (or
 /// any id whose number is 0) to hear of every Set.
 ///
+/// Every value comes back from the file as it was set, infinities and NaN of SetFloat included
+/// (the file holds them as "Infinity", "-Infinity" and "NaN"). Strings are JSON text: bytes of a
+/// SetString value that are not valid UTF-8 are saved as U+FFFD replacement characters.
+///
 /// \code
 ///   auto& prefs = lframe::LData::Cache().PrefsData();
 ///   prefs.SetInt("musicVolume", 80);

@@ -27,6 +27,8 @@ public:
     void OnLoad() override;
     /// Refills mPrefs from mPrefsDic, in its order.
     void OnSave() override;
+    /// Preferences may hold what a game keeps private: a new file is the owner's only.
+    [[nodiscard]] bool IsOwnerOnly() const override { return true; }
 
     /// The entry of `key`, created with every slot at its default when absent.
     [[nodiscard]] std::shared_ptr<LPrefs_S> GetData(const std::string& key);

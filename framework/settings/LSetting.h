@@ -40,6 +40,8 @@ public:
     /// Hands the asset folders to the path tools and the log folder name to the fixed names,
     /// which both sit below the settings.
     void OnLoad() override;
+    /// The settings can hold the FTP password: a new file is the owner's only.
+    [[nodiscard]] bool IsOwnerOnly() const override { return true; }
 
     // Each loads the record on first use (LSerialize::Load<LSetting>(false)). The pointer keeps
     // the record alive, so it stays valid even after a reload replaced the cached record.

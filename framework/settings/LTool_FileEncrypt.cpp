@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/log/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "tools/LIOException.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
@@ -42,6 +43,17 @@ std::vector<std::uint8_t> Content(std::span<const std::uint8_t> bytes) {
                                       bytes.end());
     LTool_FileEncrypt::XorDecrypt(content, static_cast<std::uint32_t>(content.size()));
     return content;
+}
+
+// A folder pass rewrites tables the project keeps: each is replaced whole, so a pass that is
+// killed leaves every table either as it was or done, never truncated. Not flushed table by
+// table: a pass over thousands would spend its time waiting for the disk.
+void ReplaceTable(const fs::path& table, std::span<const std::uint8_t> bytes) {
+    std::string error;
+    if (!engine::writeFileAtomically(
+            table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            &error, {.durable = false}))
+        throw LIOException(error, table.generic_string());
 }
 
 }  // namespace
@@ -88,7 +100,7 @@ std::string LTool_FileEncrypt::DecryptByBytes(std::span<const std::uint8_t> byte
 void LTool_FileEncrypt::EncryptAllTables(const std::string& fileDir, const std::string& extension) {
     for (const fs::path& table : TablesIn(fileDir, extension)) {
         const std::string text = LTool_File::ReadAllText(table.string());
-        LTool_File::WriteFileBytes(LFileInfo(table), Scramble(text));
+        ReplaceTable(table, Scramble(text));
     }
     engine::Log::info("EncryptAllTables Finish!");
 }
@@ -104,7 +116,7 @@ void LTool_FileEncrypt::DecryptTableByPathFunc(const std::string& fileDir,
     for (const fs::path& table : TablesIn(fileDir, extension)) {
         const LFileInfo file(table);
         const auto bytes = LTool_File::ReadFileBytes(file);
-        if (IsScrambled(bytes)) LTool_File::WriteFileBytes(file, Content(bytes));
+        if (IsScrambled(bytes)) ReplaceTable(table, Content(bytes));
     }
     engine::Log::info("DecryptFile Finish!");
 }

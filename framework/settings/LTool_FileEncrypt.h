@@ -39,14 +39,15 @@ public:
 
     /// Scrambles in place every file directly in `fileDir` (not below) whose name ends with
     /// `extension` (case-sensitive), then logs "EncryptAllTables Finish!". A file already
-    /// scrambled is scrambled once more.
+    /// scrambled is scrambled once more. Each file is replaced whole (engine::AtomicFileWriter),
+    /// so an interrupted pass leaves no table truncated.
     static void EncryptAllTables(const std::string& fileDir, const std::string& extension);
     /// Scrambles the text of `inFile` into `outFile`, making its folder; nothing when `inFile` is
     /// missing.
     static void EncryptTables(const std::string& inFile, const std::string& outFile);
     /// Turns every scrambled file directly in `fileDir` whose name ends with `extension`
-    /// (case-sensitive) back into its text, in place; plain files stay as they are. Then logs
-    /// "DecryptFile Finish!".
+    /// (case-sensitive) back into its text, in place, each replaced whole; plain files stay as
+    /// they are. Then logs "DecryptFile Finish!".
     static void DecryptTableByPathFunc(const std::string& fileDir, const std::string& extension);
     /// The text of the file, unscrambled when it is scrambled. The empty text for a missing file;
     /// for a name not ending with `extension` (any letter case) the error "DecryptFile Path:"

@@ -16,7 +16,7 @@ class LTime;
 /// Set the fields, then SetTime once and StartUpdate when the count should run.
 ///
 /// \code
-///   auto& countdown = label.sceneObject().addComponent<lframe::LTimeUpdate>();
+///   auto& countdown = *label.sceneObject().addComponent<lframe::LTimeUpdate>();
 ///   countdown.OnInterval = lframe::FrameAction<float, float>::Bind(&label, &Label::ShowSeconds);
 ///   countdown.OnCountdownEnd = lframe::FrameAction<float, float>::Bind(&label, &Label::TimeUp);
 ///   countdown.SetTime(30, false);   // shows 30 at once, not running yet

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonRecord.h"
 #include "engine/log/Error.h"
 
 namespace lframe {
@@ -96,6 +97,16 @@ concept JsonRoundTrip = requires(const T& value, const Json& json) {
     Json(value);
     json.template get<T>();
 };
+
+// A record to read a copy into: one made fresh, so what the record does not store keeps its
+// defaults; a record without a default constructor starts as a copy.
+template <class T>
+T freshRecord(const T& value) {
+    if constexpr (std::is_default_constructible_v<T>)
+        return T{};
+    else
+        return T(value);
+}
 
 }  // namespace detail
 
@@ -256,12 +267,14 @@ void InitArray(std::array<T, N>& array) {
     detail::initArray<1>(array);
 }
 
-/// A deep copy of `value`. A type with JSON conversions (nlohmann to_json/from_json, as the
-/// framework's records have) is written to an in-memory JSON value and read back, so the copy is
-/// exactly what the type serialises — fields it does not write come back with their defaults,
-/// and pointers its conversions follow are cloned. Any other type is copied by its copy
-/// constructor, which is deep for values and containers but shares whatever pointers inside it
-/// point at.
+/// A deep copy of `value`. A record that lists its fields (ENGINE_JSON_FIELDS or
+/// LFRAME_SERIALIZE_FIELDS, as the framework's records do) is written to an in-memory JSON value
+/// through that list and read back into a new record, then its OnLoad (when it has one) runs as
+/// after a load; a type with nlohmann to_json/from_json conversions goes the same way through
+/// them. So the copy is exactly what the type serialises — fields it does not write come back
+/// with their defaults, and the objects its shared pointers hold are copied, never shared. Any
+/// other type is copied by its copy constructor, which is deep for values and containers but
+/// shares whatever pointers inside it point at.
 /// A shared_ptr or unique_ptr is cloned with its pointee (a null one stays null). Failures reach
 /// the caller as LDeepCloneException.
 template <class T>
@@ -272,6 +285,15 @@ template <class T>
     } else if constexpr (detail::isUniquePtr<T>::value) {
         if (!value) return nullptr;
         return std::make_unique<typename T::element_type>(DeepClone(*value));
+    } else if constexpr (engine::JsonRecord<T>) {
+        T copy = detail::freshRecord(value);
+        try {
+            engine::readJsonValue(engine::toJsonValue(value), copy);
+        } catch (const engine::JsonError& e) {
+            throw LDeepCloneException(std::string("DeepClone: ") + e.what());
+        }
+        if constexpr (requires { copy.OnLoad(); }) copy.OnLoad();
+        return copy;
     } else if constexpr (detail::JsonRoundTrip<T, nlohmann::ordered_json> ||
                          detail::JsonRoundTrip<T, nlohmann::json>) {
         using Json = std::conditional_t<detail::JsonRoundTrip<T, nlohmann::ordered_json>,

@@ -5,7 +5,11 @@
 #include <array>
 #include <memory>
 
-#include <openssl/evp.h>
+// The digest functions of OpenSSL's md5.h, deprecated in 3.0 in favour of EVP, are the same code
+// without the library's start-up: EVP's first digest loads the providers and the system's
+// openssl.cnf, which is most of what a short command (`lframe md5`) would spend.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include "engine/log/Log.h"
 
@@ -17,40 +21,31 @@ namespace {
 constexpr std::size_t kBuilderCapacity = 1024;
 constexpr std::size_t kBuilderLimit = 4096;
 
-struct DigestContextDeleter {
-    void operator()(EVP_MD_CTX* context) const noexcept { EVP_MD_CTX_free(context); }
-};
-
-// One context per digest: contexts are cheap next to hashing, and callers on several threads
-// never share one.
+// One context per digest: callers on several threads never share one.
 class Md5 {
 public:
-    Md5() : context_(EVP_MD_CTX_new()) {
-        if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_md5(), nullptr) != 1) {
-            throw engine::Error("MD5 digest could not be started");
-        }
+    Md5() {
+        if (MD5_Init(&context_) != 1) throw engine::Error("MD5 digest could not be started");
     }
     void update(const void* data, std::size_t size) {
-        if (size != 0 && EVP_DigestUpdate(context_.get(), data, size) != 1)
+        if (size != 0 && MD5_Update(&context_, data, size) != 1)
             throw engine::Error("MD5 update failed");
     }
     std::string hexDigest() {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-        unsigned int length = 0;
-        if (EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1)
-            throw engine::Error("MD5 final failed");
+        std::array<unsigned char, MD5_DIGEST_LENGTH> digest{};
+        if (MD5_Final(digest.data(), &context_) != 1) throw engine::Error("MD5 final failed");
         static constexpr char kHex[] = "0123456789ABCDEF";
         std::string text;
-        text.reserve(length * 2);
-        for (unsigned int i = 0; i < length; ++i) {
-            text += kHex[digest[i] >> 4];
-            text += kHex[digest[i] & 0x0F];
+        text.reserve(digest.size() * 2);
+        for (unsigned char byte : digest) {
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
         }
         return text;
     }
 
 private:
-    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context_;
+    MD5_CTX context_{};
 };
 
 void addPair(std::map<std::string, std::string>& map, std::string_view entry, char key) {

@@ -139,9 +139,10 @@ std::string ReadWhole(const fs::path& path) {
     return bytes;
 }
 
-void WriteAtomically(const std::string& path, std::string_view bytes) {
+void WriteAtomically(const std::string& path, std::string_view bytes,
+                     const engine::AtomicWriteOptions& options = {}) {
     std::string error;
-    if (!engine::writeFileAtomically(path, bytes, &error)) throw LIOException(error, path);
+    if (!engine::writeFileAtomically(path, bytes, &error, options)) throw LIOException(error, path);
 }
 
 class IconvHandle {
@@ -387,7 +388,7 @@ std::string LTool_File::ReadAllText(const std::string& path, const char* encodin
 }
 
 void LTool_File::WriteAllText(const std::string& path, std::string_view contents,
-                              const char* encoding) {
+                              const char* encoding, const engine::AtomicWriteOptions& options) {
     std::string bytes;
     if (IsUtf8Name(encoding)) {
         bytes.reserve(kUtf8Mark.size() + contents.size());
@@ -396,7 +397,7 @@ void LTool_File::WriteAllText(const std::string& path, std::string_view contents
         bytes = Convert(contents, "UTF-8", encoding);
     }
     CreateFilePath(path);
-    WriteAtomically(path, bytes);
+    WriteAtomically(path, bytes, options);
 }
 
 void LTool_File::ConvertEncoding(const std::string& sourceFile, const char* targetEncoding,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/AtomicFile.h"
 #include "tools/LFileInfo.h"
 #include "tools/LIOException.h"
 
@@ -98,8 +99,11 @@ public:
                                                  const char* encoding = nullptr);
     /// Writes the UTF-8 text as the whole file, replaced atomically. With no encoding (or "UTF-8")
     /// the file starts with the mark EF BB BF; another encoding is written as iconv makes it.
+    /// An existing file keeps its permissions; `options` say how a new one is made (owner-only
+    /// for files that may hold secrets).
     static void WriteAllText(const std::string& path, std::string_view contents,
-                             const char* encoding = nullptr);
+                             const char* encoding = nullptr,
+                             const engine::AtomicWriteOptions& options = {});
     /// Re-encodes a text file: read as ReadAllText reads it, written in `targetEncoding` to
     /// `destFile`, or over the source when `destFile` is empty. Nothing when the source is missing.
     static void ConvertEncoding(const std::string& sourceFile, const char* targetEncoding,

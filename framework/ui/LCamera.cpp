@@ -20,8 +20,9 @@ engine::Ref<engine::Camera> LCamera::CreateCamera(ECameraType cameraType,
                                                   engine::Transform* parent) {
     auto object = engine::SceneObject::create(cameraType == ECameraType::UI ? "UI_Camera"
                                                                             : "WorldSpaceCamera");
-    engine::Camera* camera = object->getComponent<engine::Camera>();
-    if (camera == nullptr) camera = &object->addComponent<engine::Camera>();
+    engine::Ref<engine::Camera> camera = object->getComponent<engine::Camera>();
+    if (!camera) camera = object->addComponent<engine::Camera>();
+    if (!camera) return {};
     SetCamareAttribute(*camera, cameraType);
     if (parent != nullptr && parent->sceneObject().isAlive())
         object->transform().setParent(parent, false);

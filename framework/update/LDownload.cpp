@@ -1,48 +1,85 @@
+// The download module: every file is fetched and written by an engine worker
+// (engine::FileDownload); this module keeps the pending list and says what went wrong, in order.
 #include "update/LDownload.h"
 
 #include <exception>
 #include <string_view>
 
 #include "engine/log/Log.h"
-#include "tools/LTool_File.h"
+#include "engine/net/FileDownload.h"
+#include "engine/net/Url.h"
+#include "tools/LIOException.h"
 #include "tools/LTool_Path.h"
-#include "update/LWebRequest.h"
 
 namespace lframe {
+namespace {
+
+using Status = engine::FileDownload::Result::Status;
+
+// What the framework says about one file that did not arrive; nothing when it did.
+void Report(const engine::FileDownload::Result& result, const std::string& srcPath,
+            const std::string& destPath) {
+    const std::string shown = engine::redactUrl(srcPath);
+    switch (result.status) {
+        case Status::Written: return;
+        case Status::Empty: engine::Log::error("bytes Error {0}", destPath); return;
+        case Status::Failed:
+            engine::Log::warning("err = {0} url = {1}", result.error, shown);
+            break;
+        case Status::WriteFailed:
+            // A file that cannot be written is one failed file, not the end of a list download.
+            engine::Log::exception(std::make_exception_ptr(LIOException(result.error, destPath)));
+            break;
+    }
+    engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", shown, destPath);
+}
+
+}  // namespace
 
 engine::FrameTask LDownload::LoadFileByPath(std::string srcPath, std::string destPath) {
-    LWebRequest request(srcPath);
-    co_await request;
-    if (request.IsValid()) {
-        // A file that cannot be written is one failed file, not the end of a list download.
-        try {
-            LTool_File::CreateFile(destPath, *request.bytes);
-        } catch (const std::exception&) {
-            engine::Log::exception(std::current_exception());
-            engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath,
-                                 destPath);
-        }
-    } else {
-        engine::Log::warning("LoadFileByPath Error srcPath = {0} destPath = {1}", srcPath,
-                             destPath);
-    }
-    request.Dispose();
+    // One file that may matter on its own (the settings, a version file): flushed to disk.
+    engine::FileDownload download({{srcPath, destPath}}, {.durable = true});
+    download.send();
+    co_await download;
+    Report(download.result(0), srcPath, destPath);
 }
 
 engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std::string> fileNames,
                                             std::string destPath) {
     downloadUrls.insert(downloadUrls.end(), fileNames.begin(), fileNames.end());
+    // A name is a file name, not a piece of URL: in an address its blanks, '#', '?' and '%'
+    // are escaped. A root that is a plain path takes it as it is.
+    const bool urlRootIsAddress = engine::hasUrlScheme(urlRoot);
     while (!downloadUrls.empty()) {
-        const std::string name = downloadUrls.front();
-        if (LTool_Path::IsSafeFileName(name)) {
-            co_await LoadFileByPath(LTool_Path::CombinePath(urlRoot, name),
-                                    LTool_Path::CombinePath(destPath, name));
-        } else {
+        // The names pending now go to one worker, which fetches them one after the other over
+        // one connection and writes each file itself; names added meanwhile make the next batch.
+        const std::vector<std::string> names(downloadUrls.begin(), downloadUrls.end());
+        std::vector<engine::FileDownload::Item> items;
+        std::vector<std::size_t> itemOf(names.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
             // The names come from a server: none may choose where outside destPath a file lands.
-            engine::Log::warning("LoadFileByPath refused fileName = {0} destPath = {1}", name,
-                                 destPath);
+            if (!LTool_Path::IsSafeFileName(names[i])) continue;
+            itemOf[i] = items.size();
+            items.push_back(
+                {LTool_Path::CombinePath(
+                     urlRoot, urlRootIsAddress ? engine::encodeUrlPath(names[i]) : names[i]),
+                 LTool_Path::CombinePath(destPath, names[i])});
         }
-        if (!downloadUrls.empty()) downloadUrls.erase(downloadUrls.begin());
+        // Files of a list are not flushed one by one: a flush costs more than the whole
+        // download of a small file. Each is still replaced whole or not at all.
+        engine::FileDownload batch(items, {.durable = false});
+        batch.send();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (itemOf[i] == names.size()) {
+                engine::Log::warning("LoadFileByPath refused fileName = {0} destPath = {1}",
+                                     names[i], destPath);
+            } else {
+                while (batch.resultCount() <= itemOf[i]) co_await engine::NextFrame{};
+                const auto& item = items[itemOf[i]];
+                Report(batch.result(itemOf[i]), item.url, item.destination.string());
+            }
+            if (!downloadUrls.empty()) downloadUrls.pop_front();
+        }
     }
 }
 

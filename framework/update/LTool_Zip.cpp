@@ -1,5 +1,7 @@
 #include "update/LTool_Zip.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -8,7 +10,11 @@
 #include <vector>
 
 #include "core/LFrameExtension_Callbacks.h"
+#include "engine/data/ZipExtraction.h"
+#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "tools/LIOException.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
 
@@ -33,17 +39,23 @@ void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& ta
     LTool_File::GetAllFilesExcept(sourceDirPath, files, {".meta"});
     LTool_File::CreateFilePath(targetFile);
     engine::ZipWriter output(targetFile);
-    for (const std::string& file : files) CompressFile(file, output, sourceDirPath);
+    // The files are listed with full paths: a root made full once names every entry by its
+    // leading text, with no path arithmetic per file.
+    std::error_code ec;
+    std::string root = fs::absolute(sourceDirPath, ec).generic_string();
+    if (ec || root.empty()) root = sourceDirPath;
+    for (const std::string& file : files) CompressFile(file, output, root);
     output.close();
 }
 
 void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output,
                              const std::string& rootPath) {
     // The archive reads the bytes when it is finished; a file that cannot be read now fails here,
-    // where the caller can tell which one it was.
-    if (!std::ifstream(fileName, std::ios::binary))
-        throw fs::filesystem_error("Cannot read the file to pack", fileName,
-                                   std::error_code(errno, std::system_category()));
+    // where the caller can tell which one it was. Asked without opening it: it is opened once,
+    // when its bytes are read.
+    if (::access(fileName.c_str(), R_OK) != 0)
+        throw LIOException("Cannot read the file to pack " + fileName, fileName,
+                           std::error_code(errno, std::system_category()));
     output.addFile(EntryName(fileName, rootPath), fileName, std::time(nullptr), compressLevel,
                    bufferSize);
 }
@@ -54,57 +66,53 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
         engine::Log::info("sourceFile not found " + sourceFile);
         co_return;
     }
-    fs::create_directories(targetPath);
-    {
-        engine::ZipReader input(sourceFile);
-        const std::size_t total = input.entryCount();
-        for (std::size_t i = 0; i < total; ++i) {
-            const std::string name = input.entryName(i);
-            if (!name.empty()) {
-                const std::string destination = LTool_Path::CombinePath(targetPath, name);
-                if (!LTool_Path::IsSafeFileName(name)) {
-                    engine::Log::warning("Decompress skipped entry {0}: it leaves {1}", name,
-                                         targetPath);
-                } else if (name.back() == '/') {
-                    fs::create_directories(destination);
-                } else {
-                    LTool_File::DeleteFile(destination);
-                    LTool_File::CreateFilePath(destination);
-                    engine::ZipEntryReader entry = input.openEntry(i);
-                    DecompressFile(entry, destination);
-                }
-            }
-            LFrameExtension::DoFrameAction(OnDecompress,
-                                           static_cast<float>(i + 1) / static_cast<float>(total));
+    fs::create_directories(targetPath, ec);
+    if (ec) throw LIOException("Cannot create the directory " + targetPath, targetPath, ec);
+    auto& workers = engine::Engine::instance().workers();
+    // What an earlier unpack that was killed left behind; a file a live writer holds stays.
+    workers.run([targetPath] { engine::removeTemporaryLeftovers(targetPath, true); });
+    // The workers open, check and write; this task only reports, in archive order, once a frame.
+    engine::ZipExtraction unpack(
+        sourceFile, targetPath,
+        {.maxTotalSize = maxUnpackedSize, .accepts = &LTool_Path::IsSafeFileName});
+    unpack.start(workers);
+    std::size_t reported = 0;
+    for (;;) {
+        const bool finished = unpack.isFinished();  // before the outcomes, which it then covers
+        const std::size_t total = unpack.entryCount();
+        for (; reported < total; ++reported) {
+            const auto outcome = unpack.outcome(reported);
+            if (outcome == engine::ZipExtraction::Outcome::Pending) break;
+            if (outcome == engine::ZipExtraction::Outcome::Skipped)
+                engine::Log::warning("Decompress skipped entry {0}: it leaves {1}",
+                                     unpack.entryName(reported), targetPath);
+            LFrameExtension::DoFrameAction(
+                OnDecompress, static_cast<float>(reported + 1) / static_cast<float>(total));
+        }
+        if (finished) break;
+        co_await engine::NextFrame{};
+    }
+    if (auto error = unpack.error()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const engine::ZipWriteError& e) {
+            throw LIOException(e.what(), e.path().generic_string());
         }
     }
     co_await engine::NextFrame{};
 }
 
 void LTool_Zip::DecompressFile(engine::ZipEntryReader& input, const std::string& fileName) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw fs::filesystem_error("Cannot create the file", fileName,
-                                   std::error_code(errno, std::system_category()));
-    try {
-        char buffer[bufferSize];
-        while (std::size_t n = input.read(buffer, sizeof buffer)) {
-            out.write(buffer, static_cast<std::streamsize>(n));
-            if (!out)
-                throw fs::filesystem_error("Cannot write the file", fileName,
-                                           std::error_code(errno, std::system_category()));
-        }
-        out.close();
-        if (!out)
-            throw fs::filesystem_error("Cannot write the file", fileName,
-                                       std::error_code(errno, std::system_category()));
-    } catch (...) {
-        // A half-written file would pass for a good one later.
-        out.close();
-        std::error_code ignored;
-        fs::remove(fileName, ignored);
-        throw;
+    // Not flushed to disk file by file: the rename keeps an app crash from ever showing a
+    // half-written file, and thousands of flushes would cost more than the unpack itself.
+    engine::AtomicFileWriter out(fileName, {.durable = false, .removeLeftovers = false});
+    if (!out.isOpen()) throw LIOException(out.error(), fileName);
+    char buffer[bufferSize];
+    // An entry that fails to read throws here; the writer then removes its temporary file.
+    while (std::size_t n = input.read(buffer, sizeof buffer)) {
+        if (!out.write(buffer, n)) throw LIOException(out.error(), fileName);
     }
+    if (!out.commit()) throw LIOException(out.error(), fileName);
 }
 
 }  // namespace lframe

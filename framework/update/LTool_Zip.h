@@ -1,6 +1,7 @@
 // LTool_Zip: packs a directory tree into a zip archive and unpacks an archive into a directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/FrameAction.h"
@@ -13,12 +14,20 @@ namespace lframe {
 ///
 /// Packing takes every file below the source directory except ".meta" files; an entry is named
 /// by the file's path below the root ("root/Bundle/a.b" becomes "Bundle/a.b") and stamped with
-/// the current local time. Unpacking runs as a frame task that does all its work in its first
-/// step (the frame is blocked meanwhile), then waits one frame: entries are written below the
-/// target directory, replacing existing files; an entry whose name is absolute or holds a ".."
-/// piece is skipped; a directory entry only makes its directory. Read and write errors throw
-/// (engine::ZipError, std::filesystem::filesystem_error) and end the unpack; files written so
-/// far stay.
+/// the current local time. Unpacking runs as a frame task: the engine's workers open the
+/// archive and write the entries, several at a time (engine::ZipExtraction), while the task
+/// reports each entry in archive order once a frame, so no frame waits for the disk; after the
+/// last entry it waits one frame and ends. Entries are written below the target directory,
+/// replacing existing files; an entry whose name is absolute or holds a ".." piece is skipped
+/// (with a warning); a directory entry only makes its directory.
+///
+/// Each entry is written to a temporary file beside its destination and renamed into place when
+/// complete, so a crash or an error never leaves a file half-written: the old file stays whole
+/// until the new one replaces it. An archive is refused before anything is written when its
+/// entries overlap, or when its entries add up to more than maxUnpackedSize or than the free
+/// space of the target's file system. No entry yields more than the size its header declares;
+/// more is an error. Read and write errors throw (engine::ZipError, LIOException) and end the
+/// unpack; files written so far stay.
 ///
 /// \code
 ///   lframe::LTool_Zip::Compress("Build/File", "Build/File.zip");
@@ -27,9 +36,12 @@ namespace lframe {
 /// \endcode
 class LTool_Zip {
 public:
-    /// Progress of unpacking: after each entry, the entries handled so far over the total (the
-    /// last call gives 1). Absent unless the game sets it.
+    /// Progress of unpacking: after each entry, in archive order, the entries handled so far over
+    /// the total (the last call gives 1); on the main thread, as many calls in a frame as entries
+    /// got done since the last one. Absent unless the game sets it.
     static inline FrameAction<float> OnDecompress;
+    /// The most an unpack may write, summed over its entries (4 GiB unless the game changes it).
+    static inline std::uint64_t maxUnpackedSize = std::uint64_t{4} << 30;
 
     /// Writes the archive `targetFile` (its directory is made; an existing file is replaced
     /// when the archive is complete) holding the files below `sourceDirPath`.
@@ -42,7 +54,8 @@ public:
     /// Frame task: unpacks `sourceFile` below `targetPath`. A missing archive logs
     /// "sourceFile not found " with its path and writes nothing.
     static engine::FrameTask Decompress(std::string sourceFile, std::string targetPath);
-    /// Writes the rest of `input` to the file `fileName`, replacing any.
+    /// Writes the rest of `input` to the file `fileName`, replacing any once the whole entry is
+    /// written (see above). Throws LIOException or engine::ZipError.
     static void DecompressFile(engine::ZipEntryReader& input, const std::string& fileName);
 
     /// The entry name of `fileName` below `rootPath`.

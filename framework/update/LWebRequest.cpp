@@ -1,6 +1,7 @@
 #include "update/LWebRequest.h"
 
 #include "engine/log/Log.h"
+#include "engine/net/Url.h"
 
 namespace lframe {
 
@@ -32,13 +33,32 @@ bool LWebRequest::keepWaiting() {
     if (!reported_) {
         reported_ = true;
         if (async->succeeded()) {
-            bytes = async->bytes();
-            text = async->text();
+            bytes = async->takeBytes();
         } else {
-            engine::Log::warning("err = {0} url = {1}", async->error(), url_);
+            engine::Log::warning("err = {0} url = {1}", async->error(), engine::redactUrl(url_));
         }
     }
     return false;
+}
+
+std::string_view LWebRequest::BodyText::operator*() const noexcept {
+    if (!owner_->bytes) return {};
+    std::string_view body(reinterpret_cast<const char*>(owner_->bytes->data()),
+                          owner_->bytes->size());
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    return body;
+}
+
+LWebRequest::BodyText& LWebRequest::BodyText::operator=(std::string_view text) {
+    // Built before the old body goes: `text` may be a view of it.
+    std::vector<std::uint8_t> body(text.begin(), text.end());
+    owner_->bytes = std::move(body);
+    return *this;
+}
+
+LWebRequest::BodyText& LWebRequest::BodyText::operator=(std::nullopt_t) noexcept {
+    owner_->bytes.reset();
+    return *this;
 }
 
 void LWebRequest::Dispose() {

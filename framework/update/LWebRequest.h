@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame/WaitCondition.h"
@@ -16,13 +17,17 @@ namespace lframe {
 /// A GET request that a frame task waits on. It is made unsent; the first keep-waiting test
 /// sends it, so a Timeout set before the wait applies. When it finishes successfully `bytes`
 /// and `text` hold the body; when it fails they stay absent and the warning
-/// "err = {0} url = {1}" is logged with the platform's error text and the address.
+/// "err = {0} url = {1}" is logged with the platform's error text and the address (its user
+/// name and password, if it has any, shown as "***").
+///
+/// The body is held once, in `bytes`; `text` reads it as text without a copy. A body beyond
+/// the platform request's size limit (engine::WebRequest::maxBodySize, 1 GiB) fails the request.
 ///
 /// \code
 ///   auto request = lframe::LWebRequest::Get(url);
 ///   request.Timeout = 10;
 ///   co_await request;
-///   if (request.IsValid()) Parse(*request.text);
+///   if (request.IsValid()) Parse(*request.text);   // a std::string_view of the body
 ///   request.Dispose();
 /// \endcode
 class LWebRequest : public engine::WaitCondition {
@@ -41,11 +46,40 @@ public:
     std::unique_ptr<engine::WebRequest> webRequest;
     /// The running send operation: set by the first poll, cleared by Dispose.
     engine::WebRequest* async = nullptr;
+    /// The response body as text: a view of `bytes` (UTF-8, without a byte-order mark), absent
+    /// when `bytes` is. Setting it replaces the body with the text's bytes.
+    class BodyText {
+    public:
+        explicit BodyText(LWebRequest& owner) : owner_(&owner) {}
+        BodyText(const BodyText&) = delete;
+        BodyText& operator=(const BodyText&) = delete;
+
+        [[nodiscard]] bool has_value() const noexcept { return owner_->bytes.has_value(); }
+        explicit operator bool() const noexcept { return has_value(); }
+        /// The text; empty when absent.
+        [[nodiscard]] std::string_view operator*() const noexcept;
+        [[nodiscard]] std::string_view value() const noexcept { return **this; }
+        /// `request.text->size()`, as on an optional text.
+        [[nodiscard]] const std::string_view* operator->() const noexcept {
+            view_ = **this;
+            return &view_;
+        }
+        [[nodiscard]] std::string str() const { return std::string(**this); }
+        BodyText& operator=(std::string_view text);
+        BodyText& operator=(std::nullopt_t) noexcept;
+        friend bool operator==(const BodyText& a, std::string_view b) noexcept {
+            return a.has_value() && *a == b;
+        }
+
+    private:
+        LWebRequest* owner_;
+        mutable std::string_view view_;  // what operator-> points at
+    };
+
     /// The response body; absent until a successful finish.
     std::optional<std::vector<std::uint8_t>> bytes;
-    /// The response body as text (UTF-8, without a byte-order mark); absent until a successful
-    /// finish.
-    std::optional<std::string> text;
+    /// The response body as text; absent until a successful finish.
+    BodyText text{*this};
     /// Time-out in seconds, 0 for none. Read when the request is sent (the first poll).
     int Timeout = 0;
 

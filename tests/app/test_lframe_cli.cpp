@@ -64,6 +64,51 @@ TEST(LframeCli, ZipAndUnzipRoundTripATree) {
     EXPECT_EQ(lframe::test::readText(dir / "dest/b/two.txt"), "two");
 }
 
+TEST(LframeCli, AFetchThatWritesNothingFailsEvenOverAnOldFile) {
+    lframe::test::TempDir dir;
+    lframe::test::writeText(dir / "src/empty.b", "");  // an empty answer: nothing is written
+    lframe::test::writeText(dir / "src/full.b", "full");
+    lframe::test::writeText(dir / "old.b", "from an earlier run");
+    Result one = run({"fetch", (dir / "src/empty.b").string(), (dir / "old.b").string()});
+    EXPECT_EQ(one.code, 1) << one.output;
+    EXPECT_NE(one.output.find("FAILED"), std::string::npos) << one.output;
+    EXPECT_EQ(lframe::test::readText(dir / "old.b"), "from an earlier run");
+
+    lframe::test::writeText(dir / "dest/empty.b", "from an earlier run");
+    Result list =
+        run({"fetch", (dir / "src").string(), (dir / "dest").string(), "empty.b", "full.b"});
+    EXPECT_EQ(list.code, 1) << list.output;
+    EXPECT_NE(list.output.find("[1/2] empty.b  FAILED"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("[2/2] full.b  4 bytes"), std::string::npos) << list.output;
+}
+
+TEST(LframeCli, UnzipFailsWhenItSkippedEntriesAndSaysHowMany) {
+    lframe::test::TempDir dir;
+    const std::string archive = (dir / "hostile.zip").string();
+    ChildProcess python("/usr/bin/python3", {"-c",
+                                             "import sys, zipfile\n"
+                                             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                             "    z.writestr('../up.txt', 'evil')\n"
+                                             "    z.writestr('/abs.txt', 'evil')\n"
+                                             "    z.writestr('ok.txt', 'fine')\n",
+                                             archive});
+    ASSERT_EQ(python.wait(), 0);
+    Result r = run({"unzip", archive, (dir / "out").string()});
+    EXPECT_NE(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("2 entries skipped"), std::string::npos) << r.output;
+    EXPECT_EQ(lframe::test::readText(dir / "out/ok.txt"), "fine");
+}
+
+TEST(LframeCli, AnUnknownCommandIsAnErrorWhateverFollowsIt) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"nosuch"}, {"nosuch", "--help"}, {"-h", "nosuch"}}) {
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << r.output;
+        EXPECT_NE(r.output.find("unknown command \"nosuch\""), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("md5, scramble"), std::string::npos) << r.output;
+    }
+}
+
 TEST(LframeCli, EveryCommandHasHelp) {
     for (const char* command : {"md5", "scramble", "unscramble", "zip", "unzip", "fetch"}) {
         Result r = run({command, "--help"});

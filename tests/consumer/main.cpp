@@ -29,7 +29,7 @@ int main() {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine({.clock = clock});
     engine::Log::setConsoleMinimum(engine::LogType::Warning);
-    auto& counter = engine::SceneObject::create("Counter")->addComponent<Counter>();
+    auto& counter = *engine::SceneObject::create("Counter")->addComponent<Counter>();
     engine.step(0.25, 4);
 
     const bool ticked = counter.updates == 4 && counter.seconds > 0.99 && counter.seconds < 1.01;

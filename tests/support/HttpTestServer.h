@@ -1,7 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: routes registered before
 // start() (any method; request bodies are read by their Content-Length), one thread per
-// connection, one request per connection, and a gate that holds slow handlers until the test
-// (or the end) opens it.
+// connection, one request per connection (or many, with keep-alive), and a gate that holds slow
+// handlers until the test (or the end) opens it.
 #pragma once
 
 #include <arpa/inet.h>
@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +72,11 @@ public:
         });
     }
 
+    /// Before start(): serve request after request on a connection until the client closes it,
+    /// as servers of HTTP/1.1 do. `connections()` then tells how many the clients opened.
+    void setKeepAlive(bool keepAlive) { keepAlive_ = keepAlive; }
+    [[nodiscard]] int connections() const noexcept { return connectionCount_.load(); }
+
     /// Every request path that reached a handler, in order of arrival.
     std::vector<std::string> requests() {
         std::lock_guard lock(mutex_);
@@ -117,6 +123,8 @@ public:
         {
             std::lock_guard lock(mutex_);
             connections.swap(connections_);
+            // A kept-alive connection would wait for the client's next request.
+            for (int fd : openClients_) ::shutdown(fd, SHUT_RDWR);
         }
         for (auto& t : connections) t.join();
     }
@@ -148,7 +156,9 @@ private:
             // Bounds every wait on a client, so that stop() always ends.
             timeval limit{5, 0};
             ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            ++connectionCount_;
             std::lock_guard lock(mutex_);
+            openClients_.insert(client);
             connections_.emplace_back([this, client] { serveConnection(client); });
         }
     }
@@ -183,30 +193,53 @@ private:
     }
 
     void serveConnection(int fd) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            auto n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                ::close(fd);
-                return;
-            }
-            request.append(buffer, static_cast<std::size_t>(n));
+        std::string pending;
+        while (serveRequest(fd, pending) && keepAlive_) {
         }
+        ::shutdown(fd, SHUT_WR);
+        // Let the client read everything before the close.
+        char buffer[4096];
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        {
+            std::lock_guard lock(mutex_);
+            openClients_.erase(fd);
+        }
+        ::close(fd);
+    }
+
+    // Reads one request (what follows it stays in `pending`) and answers it. False when the
+    // client went away or the answer could not be sent.
+    bool serveRequest(int fd, std::string& pending) {
+        char buffer[4096];
+        std::size_t end;
+        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+            auto n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            pending.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string request = pending.substr(0, end + 4);
+        pending.erase(0, end + 4);
         // "GET /path HTTP/1.1"
         auto first = request.find(' ');
         auto second = request.find(' ', first + 1);
         std::string path = request.substr(first + 1, second - first - 1);
         Request received{request.substr(0, first), path, parseHeaders(request), {}};
-        auto headEnd = request.find("\r\n\r\n") + 4;
-        received.body = request.substr(headEnd);
         auto declared = received.headers.find("content-length");
         std::size_t expected =
             declared == received.headers.end() ? 0 : std::stoul(declared->second);
+        // The body's first bytes may have come with the head; what follows the body belongs
+        // to the next request on a kept-alive connection.
+        received.body = pending.substr(0, expected);
+        pending.erase(0, received.body.size());
         while (received.body.size() < expected) {
             auto n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             received.body.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (received.body.size() > expected) {
+            pending = received.body.substr(expected);
+            received.body.resize(expected);
         }
         {
             std::lock_guard lock(mutex_);
@@ -226,18 +259,14 @@ private:
             "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         std::size_t length = response.stream ? response.length : response.body.size();
-        head += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
-        if (sendAll(fd, head)) {
-            if (response.stream)
-                response.stream([fd](const std::string& piece) { return sendAll(fd, piece); });
-            else
-                sendAll(fd, response.body);
-        }
-        ::shutdown(fd, SHUT_WR);
-        // Let the client read everything before the close.
-        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
-        ::close(fd);
+        head += "Content-Length: " + std::to_string(length) +
+                (keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+        if (!sendAll(fd, head)) return false;
+        if (response.stream)
+            response.stream([fd](const std::string& piece) { return sendAll(fd, piece); });
+        else if (!sendAll(fd, response.body))
+            return false;
+        return true;
     }
 
     std::map<std::string, Handler> routes_;
@@ -247,8 +276,11 @@ private:
     std::thread acceptor_;
     std::mutex mutex_;
     std::vector<std::thread> connections_;
+    std::set<int> openClients_;
     std::condition_variable gate_;
     bool gateOpen_ = false;
+    bool keepAlive_ = false;
+    std::atomic<int> connectionCount_{0};
     std::vector<std::string> requests_;
     std::vector<Request> received_;
 };

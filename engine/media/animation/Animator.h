@@ -57,7 +57,7 @@ enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTi
 /// a controller there are no layers, state information is all zero and nothing is animated.
 ///
 /// \code
-///   auto& animator = hero->addComponent<engine::Animator>();
+///   auto& animator = *hero->addComponent<engine::Animator>();
 ///   animator.setRuntimeAnimatorController(controller);
 ///   animator.crossFadeInFixedTime("Run", 0.25f);
 ///   ...

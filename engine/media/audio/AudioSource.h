@@ -42,7 +42,7 @@ class AudioSystem;
 /// start it from the beginning.
 ///
 /// \code
-///   auto& source = object->addComponent<engine::AudioSource>();
+///   auto& source = *object->addComponent<engine::AudioSource>();
 ///   source.clip = engine::AudioClip::loadFromFile("Assets/Sound/door.wav");
 ///   source.volume = 0.8f;
 ///   source.playDelayed(0.5);

@@ -50,7 +50,7 @@ enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmit
 /// main.playOnAwake plays it.
 ///
 /// \code
-///   auto& sparks = object->addComponent<engine::ParticleSystem>();
+///   auto& sparks = *object->addComponent<engine::ParticleSystem>();
 ///   sparks.main.startLifetime = {0.5f, 1.0f};
 ///   sparks.main.loop = false;
 ///   sparks.emission.rateOverTime = 0;

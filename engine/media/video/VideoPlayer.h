@@ -42,7 +42,7 @@ class VideoSystem;
 /// request completes with an empty frame.
 ///
 /// \code
-///   auto& video = screen->addComponent<engine::VideoPlayer>();
+///   auto& video = *screen->addComponent<engine::VideoPlayer>();
 ///   video.url = "Assets/Video/intro.mp4";
 ///   video.playOnAwake = false;
 ///   video.prepareCompleted.add([](engine::VideoPlayer& p) { p.play(); });

@@ -12,7 +12,7 @@ void FtpTransfer::finish(CURLcode result) {
         error = "the request was aborted";
     } else if (result != CURLE_OK) {
         error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                       : std::string(curl_easy_strerror(result));
+                                       : std::string(Curl::easyStrerror(result));
     }
 }
 
@@ -25,33 +25,40 @@ FtpTransfers::FtpTransfers() {
     // Callbacks log; the log's own state must outlive this object at exit, so it has to be made
     // first (statics end in the reverse order of their making).
     Log::removeMessageReceived(0);
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { loop(); });
+    // Requests load libcurl before they get here; setting the connection limit or waiting for
+    // idle may come first, and then finds no transfer loop to wait for.
+    if (Curl::load()) multi_ = Curl::multiInit();
+    if (multi_ != nullptr) thread_ = std::thread([this] { loop(); });
 }
 
 FtpTransfers::~FtpTransfers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        curl_multi_wakeup(multi_);
+        if (multi_ != nullptr) Curl::multiWakeup(multi_);
     }
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     // Callbacks still queued run now; anything they start fails at once (see start()).
     callbacks_.waitIdle();
-    curl_multi_cleanup(multi_);
+    if (multi_ != nullptr) Curl::multiCleanup(multi_);
 }
 
 void FtpTransfers::start(std::shared_ptr<FtpTransfer> transfer) {
     {
         std::lock_guard lock(mutex_);
         ++pending_;
-        if (!stopping_) {
+        if (!stopping_ && multi_ != nullptr) {
             toStart_.push_back(std::move(transfer));
-            curl_multi_wakeup(multi_);
+            Curl::multiWakeup(multi_);
             return;
         }
     }
-    // Shutting down: the transfer ends before it began.
+    // Shutting down, or libcurl could not make the transfer loop: the transfer ends before it
+    // began.
+    if (multi_ == nullptr) {
+        complete(*transfer, 0, CURLE_FAILED_INIT);
+        return;
+    }
     transfer->aborted = true;
     complete(*transfer, 0, CURLE_ABORTED_BY_CALLBACK);
 }
@@ -59,9 +66,9 @@ void FtpTransfers::start(std::shared_ptr<FtpTransfer> transfer) {
 void FtpTransfers::resume(std::shared_ptr<FtpTransfer> transfer) {
     std::lock_guard lock(mutex_);
     // Once stopping, the loop aborts every transfer itself and the multi handle may be gone.
-    if (stopping_) return;
+    if (stopping_ || multi_ == nullptr) return;
     toResume_.push_back(std::move(transfer));
-    curl_multi_wakeup(multi_);
+    Curl::multiWakeup(multi_);
 }
 
 void FtpTransfers::dispatch(std::function<void()> callback) {
@@ -98,9 +105,9 @@ void FtpTransfers::finished(CURL* easy, CURLcode result) {
         transfer = std::move(it->second);
         running_.erase(it);
     }
-    curl_multi_remove_handle(multi_, easy);
+    Curl::multiRemoveHandle(multi_, easy);
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl::getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     complete(*transfer, code, result);
 }
 
@@ -141,10 +148,10 @@ void FtpTransfers::loop() {
         }
         const long limit = limit_.load();
         if (limit != appliedLimit) {
-            curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, limit);
+            Curl::multiSetopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, limit);
             appliedLimit = limit;
         }
-        for (auto& transfer : starts) curl_multi_add_handle(multi_, transfer->easy.get());
+        for (auto& transfer : starts) Curl::multiAddHandle(multi_, transfer->easy.get());
         if (stopping) {
             std::lock_guard lock(mutex_);
             for (auto& [easy, transfer] : running_) {
@@ -158,14 +165,14 @@ void FtpTransfers::loop() {
                 std::lock_guard lock(mutex_);
                 running = running_.count(transfer->easy.get()) != 0;
             }
-            if (running) curl_easy_pause(transfer->easy.get(), CURLPAUSE_CONT);
+            if (running) Curl::easyPause(transfer->easy.get(), CURLPAUSE_CONT);
         }
         int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
+        Curl::multiPerform(multi_, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left))
+        while (CURLMsg* message = Curl::multiInfoRead(multi_, &left))
             if (message->msg == CURLMSG_DONE) finished(message->easy_handle, message->data.result);
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        Curl::multiPoll(multi_, 1000);
     }
 }
 

@@ -14,17 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "engine/frame/WorkerPool.h"
+#include "engine/net/detail/Curl.h"
 
 namespace engine::detail {
 
 struct CurlEasyDeleter {
-    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const noexcept { Curl::slistFreeAll(list); }
 };
 
 struct FtpTransfer {

@@ -25,8 +25,9 @@ void Lifecycle::attached(Component& component) {
         Engine& engine = Engine::instance();
         for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
             std::vector<Behaviour*>& list = engine.passList(pass);
-            b->pass(pass) = {.wanted = true, .listed = true, .index = list.size()};
+            b->pass(pass) = {.listed = true, .index = list.size()};
             list.push_back(b);
+            engine.passRunning(pass).push_back(nullptr);
         }
     }
     refresh(component);
@@ -38,7 +39,7 @@ void Lifecycle::refresh(Component& component) {
     if (!owner.activeInHierarchy()) {
         if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && b->active_) {
             b->active_ = false;
-            b->updatable_ = false;
+            setUpdatable(*b, false);
             guarded([b] { b->onDisabled(); });
         }
         return;
@@ -60,9 +61,9 @@ void Lifecycle::refresh(Component& component) {
             b->pendingStart_ = true;
             Engine::instance().pendingStart_.push_back(b);
         }
-        b->updatable_ = b->active_ && b->started_;
+        setUpdatable(*b, b->active_ && b->started_);
     } else {
-        b->updatable_ = false;
+        setUpdatable(*b, false);
         guarded([b] { b->onDisabled(); });
     }
 }
@@ -96,7 +97,7 @@ void Lifecycle::tearDown(Component& component) {
         engine.delayedCalls().cancelAll(*b);
         if (b->active_) {
             b->active_ = false;
-            b->updatable_ = false;
+            setUpdatable(*b, false);
             guarded([b] { b->onDisabled(); });
         }
         leavePass(*b, detail::UpdatePass::Update);
@@ -178,7 +179,19 @@ void Lifecycle::leavePass(Behaviour& b, detail::UpdatePass pass) {
     Engine& engine = Engine::instance();
     slot.listed = false;
     engine.passList(pass)[slot.index] = nullptr;
+    engine.passRunning(pass)[slot.index] = nullptr;
     engine.passListsHaveHoles_ = true;
+}
+
+void Lifecycle::setUpdatable(Behaviour& b, bool updatable) {
+    if (b.updatable_ == updatable) return;
+    b.updatable_ = updatable;
+    // The frame loop reads the running lists, not this flag inside each behaviour.
+    Engine& engine = Engine::instance();
+    for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
+        const detail::PassSlot& slot = b.pass(pass);
+        if (slot.listed) engine.passRunning(pass)[slot.index] = updatable ? &b : nullptr;
+    }
 }
 
 void Lifecycle::start(Behaviour& b) {
@@ -186,7 +199,7 @@ void Lifecycle::start(Behaviour& b) {
     if (b.started_ || !b.active_ || b.destroying_) return;
     b.started_ = true;
     guarded([&b] { b.onStart(); });
-    b.updatable_ = b.active_ && b.started_;
+    setUpdatable(b, b.active_ && b.started_);
 }
 
 }  // namespace engine

@@ -38,6 +38,8 @@ public:
     static void start(Behaviour& behaviour);
     /// Takes the behaviour out of one pass.
     static void leavePass(Behaviour& behaviour, detail::UpdatePass pass);
+    /// Whether the behaviour's per-frame callbacks run: enabled, active, started.
+    static void setUpdatable(Behaviour& behaviour, bool updatable);
 
 private:
     static void tearDown(Component& component);

@@ -10,8 +10,7 @@ inline constexpr std::size_t kUpdatePassCount = 2;
 
 /// Where a behaviour sits in the engine's list of one pass.
 struct PassSlot {
-    bool wanted = true;     // false once the base onUpdate / onLateUpdate ran: nothing to do
-    bool listed = false;    // in the pass's list
+    bool listed = false;    // in the pass's list (left once the base callback ran: nothing to do)
     std::size_t index = 0;  // its slot in that list
 };
 

@@ -31,7 +31,7 @@ TEST_F(ComponentRegistryTest, TypesAreFoundByNameAndByClass) {
 
 TEST_F(ComponentRegistryTest, PropertiesByNameGoThroughSettersAndRefuseOtherTypes) {
     auto object = engine::SceneObject::create("Meter");
-    auto& gauge = object->addComponent<Gauge>();
+    auto& gauge = *object->addComponent<Gauge>();
     EXPECT_TRUE(ComponentRegistry::setProperty(gauge, "level", -3.0f));
     EXPECT_EQ(gauge.level(), 0.0f);  // the setter's rule applied
     EXPECT_EQ(ComponentRegistry::getProperty<float>(gauge, "level"), 0.0f);
@@ -43,8 +43,8 @@ TEST_F(ComponentRegistryTest, PropertiesByNameGoThroughSettersAndRefuseOtherType
 
 TEST_F(ComponentRegistryTest, CopyPropertiesTakesTheFieldsBothTypesShare) {
     auto object = engine::SceneObject::create("Meters");
-    auto& small = object->addComponent<Gauge>();
-    auto& big = object->addComponent<BigGauge>();
+    auto& small = *object->addComponent<Gauge>();
+    auto& big = *object->addComponent<BigGauge>();
     small.setLevel(0.8f);
     big.scale = 3;
     EXPECT_EQ(ComponentRegistry::copyProperties(small, big), 1u);
@@ -57,8 +57,8 @@ TEST_F(ComponentRegistryTest, CopyPropertiesTakesTheFieldsBothTypesShare) {
     EXPECT_EQ(fields[1]->name(), "scale");
 
     auto lamp = engine::SceneObject::create("Lamp");
-    auto& a = lamp->addComponent<engine::Light>();
-    auto& b = engine::SceneObject::create("Lamp2")->addComponent<engine::Light>();
+    auto& a = *lamp->addComponent<engine::Light>();
+    auto& b = *engine::SceneObject::create("Lamp2")->addComponent<engine::Light>();
     a.setColor(engine::Color::red);
     a.setIntensity(4.0f);
     EXPECT_EQ(ComponentRegistry::copyProperties(a, b), 4u);
@@ -68,7 +68,7 @@ TEST_F(ComponentRegistryTest, CopyPropertiesTakesTheFieldsBothTypesShare) {
 
 TEST_F(ComponentRegistryTest, OperationsAreCalledOnlyWithAnArgumentThatFits) {
     auto object = engine::SceneObject::create("Target");
-    auto& probe = object->addComponent<Probe>();
+    auto& probe = *object->addComponent<Probe>();
     EXPECT_TRUE(ComponentRegistry::invoke(probe, "Poke"));
     EXPECT_TRUE(ComponentRegistry::invoke(probe, "Add", std::int64_t{4}));
     EXPECT_TRUE(ComponentRegistry::invoke(probe, "Grow", std::int64_t{2}));  // an integer fits

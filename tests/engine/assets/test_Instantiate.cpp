@@ -22,12 +22,12 @@ bool near(const glm::vec3& a, const glm::vec3& b) {
 
 TEST_F(InstantiateTest, ReferencesInsideTheTreePointAtTheCopiesAndOutsideOnesStay) {
     auto outside = engine::SceneObject::create("Outside");
-    auto& outsideProbe = outside->addComponent<Probe>();
+    auto& outsideProbe = *outside->addComponent<Probe>();
     auto root = engine::SceneObject::create("Enemy");
     auto hand = engine::SceneObject::create("Hand", root.get());
-    auto& probe = root->addComponent<Probe>();
-    auto& handProbe = hand->addComponent<Probe>();
-    auto& gauge = hand->addComponent<Gauge>();
+    auto& probe = *root->addComponent<Probe>();
+    auto& handProbe = *hand->addComponent<Probe>();
+    auto& gauge = *hand->addComponent<Gauge>();
     gauge.setLevel(0.9f);
     probe.label = "boss";
     probe.target = hand;            // inside
@@ -78,7 +78,7 @@ TEST_F(InstantiateTest, CreatedCallbacksHaveRunWithEveryValueWhenItReturns) {
 
 TEST_F(InstantiateTest, DataListenersAreCopiedAndRunTimeListenersAreNot) {
     auto root = engine::SceneObject::create("Button");
-    auto& probe = root->addComponent<Probe>();
+    auto& probe = *root->addComponent<Probe>();
     probe.onPoke.addPersistentCall({&probe, "Poke", {}, false});
     int runTime = 0;
     probe.onPoke.addListener([&runTime] { ++runTime; });

@@ -1,6 +1,8 @@
 // JSON records: field order, defaults for missing members, value kinds, both print modes, errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,28 @@ TEST(JsonRecord, FloatsRoundTripWithTheirShortestForm) {
     EXPECT_EQ(engine::fromJsonText<Sample>(R"({"ratio":10})").ratio, 10.0f);
 }
 
+TEST(JsonRecord, InfinitiesAndNaNSurviveAsNamedValues) {
+    // JSON has no number for them; written as null they would silently come back as defaults.
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{std::numeric_limits<float>::infinity(), "\"ratio\":\"Infinity\""},
+                          Case{-std::numeric_limits<float>::infinity(), "\"ratio\":\"-Infinity\""},
+                          Case{std::numeric_limits<float>::quiet_NaN(), "\"ratio\":\"NaN\""}}) {
+        Sample sample;
+        sample.ratio = c.value;
+        const std::string text = engine::toJsonText(sample, false);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        const float back = engine::fromJsonText<Sample>(text).ratio;
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(back));
+        else
+            EXPECT_EQ(back, c.value);
+    }
+    EXPECT_THROW((void)engine::fromJsonText<Sample>(R"({"ratio":"inf"})"), engine::JsonError);
+}
+
 TEST(JsonRecord, EnumerationsAreIntegersAndIntegralFloatsAreAcceptedForInts) {
     EXPECT_EQ(engine::fromJsonText<Sample>(R"({"mood":0})").mood, Mood::Calm);
     EXPECT_EQ(static_cast<int>(engine::fromJsonText<Sample>(R"({"mood":3})").mood), 3);
@@ -134,6 +158,10 @@ TEST(JsonRecord, MismatchedValuesThrowJsonErrorNamingTheMember) {
         {R"({"count":2.5})", "count: expected an integer, found a number"},
         {R"({"count":4294967296})", "count: expected an integer in range, found an integer"},
         {R"({"ratio":1e300})", "ratio: expected a number in the range of a float, found a number"},
+        // Beyond even a double: the parser's own range error, reported the same way.
+        {R"({"ratio":1e400})", "invalid JSON: ratio: a number beyond the range of a double"},
+        {R"({"items":[{},{"level":-1e400}]})",
+         "invalid JSON: items[1].level: a number beyond the range of a double"},
         {R"({"title":5})", "title: expected a string, found an integer"},
         {R"({"size":[1,2]})", "size: expected an object with x and y, found an array"},
         {R"({"inner":true})", "inner: expected an object, found a boolean"},

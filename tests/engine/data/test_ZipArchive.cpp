@@ -2,6 +2,7 @@
 #include "engine/data/ZipArchive.h"
 
 #include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,35 @@ TEST(ZipArchive, RoundTripKeepsNamesContentsTimesAndLevels) {
     EXPECT_LE(std::abs(static_cast<long>(deflated.st.mtime - when)), 2L)
         << "DOS times have 2 s steps";
     EXPECT_EQ(statEntry(archive, "stored.txt").st.comp_method, ZIP_CM_STORE);
+}
+
+TEST(ZipArchive, ManyEntriesDeflatedAheadKeepTheirOrderAndIncompressiblePartsStayAsTheyAre) {
+    TempDir dir;
+    std::mt19937_64 random(7);
+    std::string noise(96 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::string mixed = noise + std::string(32 * 1024, 't');
+    auto archive = dir / "many.zip";
+    {
+        engine::ZipWriter writer(archive);
+        writer.addBytes("mixed.bin", mixed, std::time(nullptr), 6);
+        for (int i = 0; i < 300; ++i)
+            writer.addBytes("n/" + std::to_string(i) + ".txt", "entry " + std::to_string(i),
+                            std::time(nullptr), 6);
+        writer.close();
+    }
+    engine::ZipReader reader(archive);
+    ASSERT_EQ(reader.entryCount(), 301u);
+    EXPECT_EQ(readEntry(reader, 0, 65536), mixed);
+    for (std::size_t i = 1; i < reader.entryCount(); ++i) {
+        ASSERT_EQ(reader.entryName(i), "n/" + std::to_string(i - 1) + ".txt");
+        ASSERT_EQ(readEntry(reader, i), "entry " + std::to_string(i - 1));
+    }
+    // The noise costs its own size (and little more), the rest next to nothing.
+    const auto st = statEntry(archive, "mixed.bin").st;
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_GE(st.comp_size, noise.size());
+    EXPECT_LT(st.comp_size, noise.size() + 1024);
 }
 
 TEST(ZipArchive, AbandonedWriterLeavesTheEarlierArchive) {

@@ -14,7 +14,7 @@ class Host : public engine::Behaviour {};
 class DelayedCallTest : public lframe::test::EngineFixture {
 protected:
     engine::Ref<engine::SceneObject> object_ = engine::SceneObject::create("Host");
-    Host& host_ = object_->addComponent<Host>();
+    Host& host_ = *object_->addComponent<Host>();
     std::vector<std::int64_t> frames_;
     void mark() { frames_.push_back(engine::Time::frameCount()); }
 };

@@ -77,7 +77,7 @@ protected:
 TEST_F(EngineSystemTest, EachPhaseRunsItsSystemsAfterItsOwnWorkInFrameOrder) {
     Recorder recorder("S", journal_);
     add(recorder, kEveryPhase);
-    auto& worker = engine::SceneObject::create("Worker")->addComponent<Worker>();
+    auto& worker = *engine::SceneObject::create("Worker")->addComponent<Worker>();
     worker.journal = &journal_;
     engine_->mainThreadQueue().post([this] { journal_.push_back("completion"); });
     journal_.clear();

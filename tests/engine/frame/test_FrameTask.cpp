@@ -109,7 +109,7 @@ engine::FrameTask awaitsForeverChild(int* destroyedLocals, Frames* frames) {
 class FrameTaskTest : public lframe::test::EngineFixture {
 protected:
     FrameTaskTest()
-        : object_(engine::SceneObject::create("Host")), host_(object_->addComponent<Host>()) {}
+        : object_(engine::SceneObject::create("Host")), host_(*object_->addComponent<Host>()) {}
 
     Frames marks_;
     engine::Ref<engine::SceneObject> object_;

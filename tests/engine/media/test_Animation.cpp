@@ -55,7 +55,7 @@ protected:
 
     engine::Ref<engine::SceneObject> hero_ = engine::SceneObject::create("Hero");
     engine::Ref<engine::SceneObject> arm_;
-    Animator& animator_ = hero_->addComponent<Animator>();
+    Animator& animator_ = *hero_->addComponent<Animator>();
     std::shared_ptr<engine::AnimatorController> controller_;
 };
 
@@ -197,7 +197,7 @@ protected:
 };
 
 TEST_F(AnimatorTest, AnimatorsWriteAfterTheUpdatesAndBeforeTheAfterUpdates) {
-    auto& watcher = hero_->addComponent<Watcher>();
+    auto& watcher = *hero_->addComponent<Watcher>();
     watcher.target = hero_.get();
     controller_->layers[0].states[1].transitions.clear();
     animator_.play("Slide");
@@ -217,7 +217,7 @@ public:
 };
 
 TEST_F(AnimatorTest, AnimatorsWriteAfterTheDelayedCallsAndBeforeTheLaterSystemsOfThePhase) {
-    auto& watcher = hero_->addComponent<Watcher>();
+    auto& watcher = *hero_->addComponent<Watcher>();
     watcher.target = hero_.get();
     PoseReader reader;
     reader.target = hero_.get();
@@ -246,7 +246,7 @@ protected:
 
 TEST_F(AnimatorTest, AStatePlayedDuringAFrameReachesOneSecondInTheFirstFrameOneSecondLater) {
     controller_->layers[0].states[1].transitions.clear();
-    auto& player = hero_->addComponent<Player>();
+    auto& player = *hero_->addComponent<Player>();
     player.animator = &animator_;
     player.playInFrame = 3;
     step(0.25, 3);
@@ -264,9 +264,9 @@ TEST_F(AnimatorTest, ColourAndSpriteCurvesDriveRenderers) {
                     { "property": "color.g", "keys": [[0, 0], [1, 1]] } ],
         "sprites": [ { "path": "Arm", "keys": [[0, "eye_open"], [0.5, "eye_shut"]] } ] })");
     ASSERT_TRUE(clip);
-    auto& sprite = arm_->addComponent<engine::SpriteRenderer>();
+    auto& sprite = *arm_->addComponent<engine::SpriteRenderer>();
     sprite.color = engine::Color::red;
-    auto& mesh = hero_->addComponent<engine::MeshRenderer>();
+    auto& mesh = *hero_->addComponent<engine::MeshRenderer>();
     controller_->addClip(clip);
     controller_->layers[0].states.push_back({.name = "Blink", .motion = "Blink"});
     animator_.play("Blink");

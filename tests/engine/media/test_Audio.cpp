@@ -89,7 +89,7 @@ TEST(AudioClipTest, ReadsFromMemoryAsFromTheFile) {
 class AudioTest : public lframe::test::EngineFixture {
 protected:
     engine::Ref<engine::SceneObject> object_ = engine::SceneObject::create("Speaker");
-    AudioSource& source_ = object_->addComponent<AudioSource>();
+    AudioSource& source_ = *object_->addComponent<AudioSource>();
     engine::AudioSystem& audio_ = engine::MediaSystems::current().audio();
 };
 

@@ -15,7 +15,7 @@ class ParticleTest : public lframe::test::EngineFixture {
 protected:
     ParticleSystem& make(const char* name, std::uint32_t seed = 1) {
         auto object = engine::SceneObject::create(name);
-        auto& s = object->addComponent<ParticleSystem>();
+        auto& s = *object->addComponent<ParticleSystem>();
         s.main.playOnAwake = false;
         s.main.startLifetime = 10.0f;
         s.emission.rateOverTime = 10.0f;
@@ -135,7 +135,7 @@ TEST_F(ParticleTest, StopPauseAndClearDoWhatTheySay) {
 TEST_F(ParticleTest, ChildrenFollowAndDeactivationClearsUntilPlayOnAwakePlaysAgain) {
     auto& parent = make("Effect");
     auto child = engine::SceneObject::create("Sparks", &parent.sceneObject());
-    auto& sparks = child->addComponent<ParticleSystem>();  // plays on awake
+    auto& sparks = *child->addComponent<ParticleSystem>();  // plays on awake
     sparks.emission.rateOverTime = 10.0f;
     EXPECT_TRUE(sparks.isPlaying());
     sparks.stop();

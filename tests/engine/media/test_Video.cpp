@@ -43,7 +43,7 @@ protected:
 
     std::filesystem::path path_;
     engine::Ref<engine::SceneObject> object_ = engine::SceneObject::create("Screen");
-    VideoPlayer& player_ = object_->addComponent<VideoPlayer>();
+    VideoPlayer& player_ = *object_->addComponent<VideoPlayer>();
     int prepared_ = 0;
     int ended_ = 0;
 };
@@ -187,7 +187,7 @@ TEST_F(VideoTest, AFileThatCannotBeOpenedRaisesAnErrorAndNeverCompletes) {
 TEST_F(VideoTest, PlayOnAwakePlaysASetUpPlayerWhenItsObjectIsActivatedAndDeactivationStopsIt) {
     auto screen = engine::SceneObject::create("Intro");
     screen->setActive(false);
-    auto& player = screen->addComponent<VideoPlayer>();
+    auto& player = *screen->addComponent<VideoPlayer>();
     player.url = path_.string();
     screen->setActive(true);
     settle(0.1);

@@ -5,6 +5,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -132,6 +135,56 @@ TEST_F(WebRequestTest, ResultArrivesOnTheMainThreadAtAFrame) {
     EXPECT_EQ(request.text(), "hello");
     EXPECT_FLOAT_EQ(request.progress(), 1.0f);
     EXPECT_TRUE(request.error().empty());
+}
+
+// `size` zero bytes in gzip form: a few kilobytes that a client expands to the full size.
+std::string gzipOfZeros(std::size_t size) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(64 * 1024, '\0');
+    std::string out(size / 500 + 1024, '\0');
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    for (std::size_t left = size; left > 0;) {
+        const std::size_t piece = std::min(left, zeros.size());
+        left -= piece;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(piece);
+        deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+TEST_F(WebRequestTest, ABodyBeyondTheLimitFailsTheRequest) {
+    http_.serve("/plain.bin", std::string(300 * 1024, 'p'));
+    const std::string bomb = gzipOfZeros(8 << 20);
+    http_.route("/bomb.bin", [&bomb](HttpTestServer::Response& r) {
+        r.headers.emplace_back("Content-Encoding", "gzip");
+        r.body = bomb;
+    });
+    http_.start();
+    TempDir files;
+    writeText(files / "big.bin", std::string(300 * 1024, 'f'));
+    for (const std::string& url :
+         {http_.url("/plain.bin"), http_.url("/bomb.bin"), (files / "big.bin").string()}) {
+        engine::WebRequest request(url);
+        request.setMaxBodySize(256 * 1024);
+        request.send();
+        ASSERT_TRUE(finish(request)) << url;
+        EXPECT_FALSE(request.succeeded()) << url;
+        EXPECT_NE(request.error().find("larger than the limit of 262144 bytes"), std::string::npos)
+            << url << ": " << request.error();
+        EXPECT_TRUE(request.bytes().empty()) << url;
+    }
+    engine::WebRequest within(http_.url("/bomb.bin"));
+    within.setMaxBodySize(8 << 20);
+    within.send();
+    ASSERT_TRUE(finish(within));
+    EXPECT_TRUE(within.succeeded()) << within.error();
+    EXPECT_EQ(within.bytes().size(), std::size_t{8} << 20);
+    EXPECT_EQ(engine::WebRequest("x").maxBodySize(), std::uint64_t{1} << 30) << "the default";
 }
 
 TEST_F(WebRequestTest, HttpErrorStatusFailsWithStatusText) {

@@ -75,7 +75,7 @@ TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsWereAdded) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     auto object = engine::SceneObject::create("A");
-    auto& a = object->addComponent<Recorder>("a");
+    auto& a = *object->addComponent<Recorder>("a");
     bool added = false;
     a.onUpdateHook = [&] {
         if (added) return;
@@ -92,7 +92,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringStartStartsInTheSameFrame) {
     auto object = engine::SceneObject::create("A");
-    auto& a = object->addComponent<Recorder>("a");
+    auto& a = *object->addComponent<Recorder>("a");
     a.onStartHook = [&] { object->addComponent<Recorder>("b"); };
     step();
     EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "a.start", "b.created", "b.enabled",
@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
 TEST_F(LifecycleTest, DestroyDuringUpdateSkipsNobodyAndEndsAtTheEndOfFrame) {
     auto a = engine::SceneObject::create("A");
     auto b = engine::SceneObject::create("B");
-    auto& ra = a->addComponent<Recorder>("a");
+    auto& ra = *a->addComponent<Recorder>("a");
     b->addComponent<Recorder>("b");
     step();
     gEvents.clear();
@@ -143,7 +143,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsNobodyAndEndsAtTheEndOfFrame) {
 
 TEST_F(LifecycleTest, ImmediateDestroyOfItselfInsideUpdateIsSafe) {
     auto a = engine::SceneObject::create("A");
-    auto& ra = a->addComponent<Recorder>("a");
+    auto& ra = *a->addComponent<Recorder>("a");
     step();
     ra.onUpdateHook = [&] { engine::destroyImmediate(*a); };
     gEvents.clear();
@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, SubtreeIsDestroyedChildrenFirst) {
 
 TEST_F(LifecycleTest, HandlesReadAbsentAfterDestroyAndThrowOnUse) {
     auto object = engine::SceneObject::create("A");
-    engine::Ref<Recorder> component = &object->addComponent<Recorder>("a");
+    engine::Ref<Recorder> component = object->addComponent<Recorder>("a");
     engine::Ref<engine::SceneObject> copy = object;
     engine::destroy(*component);
     EXPECT_TRUE(component);  // live until the end of the frame
@@ -204,7 +204,7 @@ TEST_F(LifecycleTest, ExceptionFromCallbackIsLoggedAndTheFrameGoesOn) {
 
 TEST_F(LifecycleTest, DisablingABehaviourStopsItsUpdatesOnly) {
     auto object = engine::SceneObject::create("A");
-    auto& a = object->addComponent<Recorder>("a");
+    auto& a = *object->addComponent<Recorder>("a");
     step();
     a.setEnabled(false);
     gEvents.clear();

@@ -34,7 +34,7 @@ TEST_F(SceneObjectTest, ComponentSearchesOverChildrenAndParents) {
     auto root = engine::SceneObject::create("Root");
     auto child = engine::SceneObject::create("Child", root.get());
     auto leaf = engine::SceneObject::create("Leaf", child.get());
-    auto& deep = leaf->addComponent<Marker>();
+    auto& deep = *leaf->addComponent<Marker>();
     root->addComponent<OtherMarker>();
     EXPECT_EQ(root->getComponentInChildren<Marker>(), &deep);
     EXPECT_EQ(leaf->getComponentInParent<OtherMarker>(), root->getComponent<OtherMarker>());
@@ -104,11 +104,40 @@ TEST_F(SceneObjectTest, MovingUnderAnInactiveParentDisablesTheBehaviour) {
     auto hidden = engine::SceneObject::create("Hidden");
     hidden->setActive(false);
     auto object = engine::SceneObject::create("A");
-    auto& marker = object->addComponent<Marker>();
+    auto& marker = *object->addComponent<Marker>();
     EXPECT_TRUE(marker.isActiveAndEnabled());
     object->transform().setParent(&hidden->transform());
     EXPECT_FALSE(object->activeInHierarchy());
     EXPECT_FALSE(marker.isActiveAndEnabled());
+}
+
+// Adds a component to its own object from its destroyed callback, as cleanup code may do.
+class AddsOnDestroy : public engine::Component {
+public:
+    engine::Ref<Marker>* added = nullptr;
+
+protected:
+    void onDestroyed() override { *added = sceneObject().addComponent<Marker>(); }
+};
+
+TEST_F(SceneObjectTest, ADestroyedObjectRefusesComponentsAndChildrenWithoutDangling) {
+    auto object = engine::SceneObject::create("Doomed");
+    engine::Ref<Marker> fromCallback;
+    object->addComponent<AddsOnDestroy>()->added = &fromCallback;
+    engine::SceneObject* raw = object.get();  // its memory stays until the end of the frame
+    engine::destroyImmediate(*raw);
+
+    engine::Ref<Marker> late = raw->addComponent<Marker>();
+    EXPECT_FALSE(late);
+    EXPECT_THROW((void)*late, engine::DeadReferenceError);
+    EXPECT_FALSE(fromCallback);
+    EXPECT_FALSE(engine::SceneObject::create("Orphan", raw));
+    auto other = engine::SceneObject::create("Other");
+    EXPECT_FALSE(other->transform().setParent(&raw->transform()));
+    EXPECT_EQ(other->parent(), nullptr);
+    step();  // the destroyed object's memory goes; nothing may point into it
+    EXPECT_EQ(other->parent(), nullptr);
+    EXPECT_EQ(engine_->activeScene().objectCount(), 1u);
 }
 
 }  // namespace
@@ -117,9 +146,9 @@ namespace {
 
 TEST_F(SceneObjectTest, MissingComponentEntriesReadAbsentInTheirPlace) {
     auto object = engine::SceneObject::create("FromTemplate");
-    auto& first = object->addComponent<Marker>();
+    auto& first = *object->addComponent<Marker>();
     object->addMissingComponent("Game.RemovedScript");
-    auto& third = object->addComponent<OtherMarker>();
+    auto& third = *object->addComponent<OtherMarker>();
     EXPECT_EQ(object->componentEntries(),
               (std::vector<engine::Component*>{&first, nullptr, &third}));
     engine::destroyImmediate(first);
@@ -154,8 +183,8 @@ public:
 
 TEST_F(SceneObjectTest, RequiredComponentsAreAddedOnlyWhenMissing) {
     auto object = engine::SceneObject::create("Panel");
-    auto& marker = object->addComponent<Marker>();
-    auto& dial = object->addComponent<Dial>();
+    auto& marker = *object->addComponent<Marker>();
+    auto& dial = *object->addComponent<Dial>();
     auto entries = object->components();
     ASSERT_EQ(entries.size(), 3u);  // the marker, the gauge the dial required, the dial
     EXPECT_EQ(entries[0], &marker);
@@ -165,7 +194,7 @@ TEST_F(SceneObjectTest, RequiredComponentsAreAddedOnlyWhenMissing) {
 
 TEST_F(SceneObjectTest, DataComponentsHaveAnEnabledFlag) {
     auto object = engine::SceneObject::create("Camera");
-    auto& gauge = object->addComponent<Gauge>();
+    auto& gauge = *object->addComponent<Gauge>();
     EXPECT_TRUE(gauge.isActiveAndEnabled());
     gauge.setEnabled(false);
     EXPECT_FALSE(gauge.enabled());
@@ -178,7 +207,7 @@ TEST_F(SceneObjectTest, DataComponentsHaveAnEnabledFlag) {
 
 TEST_F(SceneObjectTest, TemplateObjectsRunNoCallbacksAndStayOutOfScenes) {
     auto templ = engine::SceneObject::create("Template", engine_->templateScene());
-    auto& marker = templ->addComponent<Marker>();
+    auto& marker = *templ->addComponent<Marker>();
     auto child = engine::SceneObject::create("Child", templ.get());
     EXPECT_TRUE(child->isTemplate());
     EXPECT_TRUE(templ->activeSelf());

@@ -1,5 +1,7 @@
 // The preference store: typed values, reopening, and the atomic save.
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,57 @@ TEST_F(PlayerPrefsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     lframe::test::writeText(path, saved);
     PlayerPrefs::unload();
     EXPECT_EQ(PlayerPrefs::getInt("coins"), 10);
+}
+
+TEST_F(PlayerPrefsTest, EveryValueSetComesBackAfterARestart) {
+    const std::string bytes = "bad \xFF\xC0\x80 bytes \xED\xA0\x80";  // none of it UTF-8
+    PlayerPrefs::setString("raw", bytes);
+    PlayerPrefs::setFloat("best", std::numeric_limits<float>::infinity());
+    PlayerPrefs::setFloat("worst", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::setFloat("unset", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::setFloat("largest", std::numeric_limits<float>::max());
+    PlayerPrefs::setInt("lowest", std::numeric_limits<int>::min());
+    restart();  // the shutdown saves
+    EXPECT_EQ(PlayerPrefs::getString("raw"), bytes);
+    EXPECT_EQ(PlayerPrefs::getFloat("best"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefs::getFloat("worst"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::getFloat("unset", 1.0f)));
+    EXPECT_EQ(PlayerPrefs::getFloat("largest"), std::numeric_limits<float>::max());
+    EXPECT_EQ(PlayerPrefs::getInt("lowest"), std::numeric_limits<int>::min());
+}
+
+TEST_F(PlayerPrefsTest, AKeyThatIsNotTextIsRefusedAndTheRestIsSaved) {
+    PlayerPrefs::setInt("bad\xFFkey", 1);
+    PlayerPrefs::setInt("good", 2);
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "not UTF-8"));
+    EXPECT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::unload();
+    EXPECT_EQ(PlayerPrefs::getInt("good"), 2);
+    EXPECT_FALSE(PlayerPrefs::hasKey("bad\xFFkey"));
+}
+
+TEST_F(PlayerPrefsTest, StoredValuesBeyondTheirTypeAreLeftOutNotWrapped) {
+    lframe::test::writeText(PlayerPrefs::filePath(), R"({"big": {"int": 4294967297},
+        "huge": {"float": 1e39}, "ok": {"int": 3}})");
+    PlayerPrefs::unload();
+    EXPECT_EQ(PlayerPrefs::getInt("big", -1), -1);
+    EXPECT_EQ(PlayerPrefs::getFloat("huge", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::getInt("ok"), 3);
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "PlayerPrefs: big is left out"));
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "PlayerPrefs: huge is left out"));
+}
+
+TEST_F(PlayerPrefsTest, ANewFileIsTheOwnersAndAnOldOneKeepsItsPermissions) {
+    PlayerPrefs::setInt("coins", 1);
+    ASSERT_TRUE(PlayerPrefs::save());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(PlayerPrefs::filePath()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(PlayerPrefs::filePath(), fs::perms::owner_all | fs::perms::group_read);
+    PlayerPrefs::setInt("coins", 2);
+    ASSERT_TRUE(PlayerPrefs::save());
+    EXPECT_EQ(fs::status(PlayerPrefs::filePath()).permissions(),
+              fs::perms::owner_all | fs::perms::group_read);
 }
 
 TEST_F(PlayerPrefsTest, AnUnreadableFileStartsEmptyWithAnError) {

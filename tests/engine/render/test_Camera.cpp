@@ -16,7 +16,7 @@ protected:
     static engine::Camera& make(const char* name, const char* tag = "Untagged") {
         auto object = engine::SceneObject::create(name);
         object->setTag(tag);
-        return object->addComponent<engine::Camera>();
+        return *object->addComponent<engine::Camera>();
     }
 };
 

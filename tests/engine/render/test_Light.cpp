@@ -19,8 +19,8 @@ TEST_F(LightTest, RegistryFollowsCreationAndDestruction) {
     auto lamp = engine::SceneObject::create("Lamp");
     auto sleeping = engine::SceneObject::create("Sleeping");
     sleeping->setActive(false);
-    Light& first = lamp->addComponent<Light>();
-    Light& dormant = sleeping->addComponent<Light>();  // created only on first activation
+    Light& first = *lamp->addComponent<Light>();
+    Light& dormant = *sleeping->addComponent<Light>();  // created only on first activation
     EXPECT_EQ(Light::allLights(), (Lights{&first}));
 
     sleeping->setActive(true);
@@ -49,7 +49,7 @@ TEST_F(LightTest, GetLightsMatchesTypeLayerAndActiveHierarchy) {
                    engine::SceneObject* parent = nullptr) {
         auto object = engine::SceneObject::create(name, parent);
         object->setLayer(layer);
-        Light& light = object->addComponent<Light>();
+        Light& light = *object->addComponent<Light>();
         light.setType(type);
         return &light;
     };
@@ -74,7 +74,7 @@ TEST_F(LightTest, GetLightsMatchesTypeLayerAndActiveHierarchy) {
 
 TEST_F(LightTest, BakeModeDecidesRealtimeAndNumbersAreStable) {
     auto lamp = engine::SceneObject::create("Lamp");
-    Light& light = lamp->addComponent<Light>();
+    Light& light = *lamp->addComponent<Light>();
     EXPECT_EQ(light.type(), LightType::Point);
     EXPECT_TRUE(light.isRealtime());
     light.setBakeMode(engine::LightBakeMode::Mixed);

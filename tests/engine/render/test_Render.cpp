@@ -59,7 +59,7 @@ TEST(MaterialTest, ValuesFallBackToTheShaderThenToNeutral) {
 class RendererTest : public lframe::test::EngineFixture {
 protected:
     engine::Ref<engine::SceneObject> rock_ = engine::SceneObject::create("Rock");
-    engine::MeshRenderer& renderer_ = rock_->addComponent<engine::MeshRenderer>();
+    engine::MeshRenderer& renderer_ = *rock_->addComponent<engine::MeshRenderer>();
     std::shared_ptr<Material> shared_ = std::make_shared<Material>(Shader::find("Standard"));
 };
 
@@ -99,20 +99,20 @@ TEST_F(RendererTest, ThePropertyBlockIsTheRenderersOwnCopy) {
 }
 
 TEST_F(RendererTest, EveryLiveRendererIsListedAndSettingsCopyWithoutMaterials) {
-    auto& particles = rock_->addComponent<engine::ParticleRenderer>();
+    auto& particles = *rock_->addComponent<engine::ParticleRenderer>();
     EXPECT_EQ(particles.shadowCastingMode, engine::ShadowCastingMode::Off);
     const auto& all = engine::Renderer::allRenderers();
     EXPECT_NE(std::find(all.begin(), all.end(), &renderer_), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), &particles), all.end());
 
     auto model = engine::SceneObject::create("Model");
-    auto& from = model->addComponent<engine::SkinnedMeshRenderer>();
+    auto& from = *model->addComponent<engine::SkinnedMeshRenderer>();
     from.sortingOrder = 4;
     from.shadowCastingMode = engine::ShadowCastingMode::TwoSided;
     from.quality = 2;
     from.rootBone = model;
     from.setSharedMaterial(shared_);
-    auto& to = rock_->addComponent<engine::SkinnedMeshRenderer>();
+    auto& to = *rock_->addComponent<engine::SkinnedMeshRenderer>();
     to.copySettingsFrom(from);
     EXPECT_EQ(to.sortingOrder, 4);
     EXPECT_EQ(to.shadowCastingMode, engine::ShadowCastingMode::TwoSided);

@@ -157,7 +157,7 @@ TEST_F(DesktopAnalyticsTest, WithoutADeveloperKeyNothingIsPosted) {
 TEST_F(DesktopAnalyticsTest, ConversionDataReachesTheReceiverOnTheNamedObjectAfterTheStart) {
     auto object = engine::SceneObject::create("Attribution");
     std::vector<engine::AnalyticsService::Parameters> delivered;
-    object->addComponent<engine::AnalyticsReceiver>().onConversionData = [&](const auto& data) {
+    object->addComponent<engine::AnalyticsReceiver>()->onConversionData = [&](const auto& data) {
         delivered.push_back(data);
     };
     DesktopAnalytics analytics;

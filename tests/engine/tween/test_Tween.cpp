@@ -139,7 +139,7 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndEndsOnlyItsTween) {
 
 TEST_F(TweenTest, TypingShowsAGrowingPrefixWithItsMarkupAndCompletesAtOnce) {
     auto object = engine::SceneObject::create("Label");
-    auto& label = object->addComponent<engine::Text>();
+    auto& label = *object->addComponent<engine::Text>();
     std::vector<std::string> shown;
     engine::Tween typing = engine::typeText(label, "<b>He</b>llo, 你好", 1.0f);
     for (int i = 0; i < 4; ++i) {

@@ -25,7 +25,7 @@ protected:
                                engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay,
                                engine::Camera* camera = nullptr, int sortingOrder = 0) {
         auto object = engine::SceneObject::create(name);
-        auto& canvas = object->addComponent<engine::Canvas>();
+        auto& canvas = *object->addComponent<engine::Canvas>();
         canvas.renderMode = mode;
         canvas.worldCamera = camera;
         canvas.setSortingOrder(sortingOrder);
@@ -38,7 +38,7 @@ protected:
                                            glm::vec2 size = {100, 100},
                                            glm::vec2 position = {0, 0}) {
         auto object = engine::SceneObject::create(name, &parent);
-        auto& rect = object->addComponent<engine::RectTransform>();
+        auto& rect = *object->addComponent<engine::RectTransform>();
         rect.setSizeDelta(size);
         rect.setAnchoredPosition(position);
         return rect;
@@ -46,14 +46,14 @@ protected:
 
     static engine::Image& makeImage(const std::string& name, engine::SceneObject& parent,
                                     glm::vec2 size = {100, 100}, glm::vec2 position = {0, 0}) {
-        return makeRect(name, parent, size, position).sceneObject().addComponent<engine::Image>();
+        return *makeRect(name, parent, size, position).sceneObject().addComponent<engine::Image>();
     }
 
     static engine::Camera& makeCamera(const std::string& name, float depth, glm::vec3 position,
                                       bool orthographic = true) {
         auto object = engine::SceneObject::create(name);
         object->transform().setPosition(position);
-        auto& camera = object->addComponent<engine::Camera>();
+        auto& camera = *object->addComponent<engine::Camera>();
         camera.depth = depth;
         camera.orthographic = orthographic;
         return camera;

@@ -34,7 +34,7 @@ TEST_F(CanvasTest, ScalerFactorsForTheMatchModes) {
         {engine::ScreenMatchMode::MatchWidthOrHeight, 0.5f, {960, 2160}, 1.0f},
     };
     auto object = engine::SceneObject::create("Canvas");
-    auto& scaler = object->addComponent<engine::CanvasScaler>();
+    auto& scaler = *object->addComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1920, 1080};
     for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST_F(CanvasTest, ScalerFactorsForTheMatchModes) {
 
 TEST_F(CanvasTest, AnOverlayCanvasCoversTheScreenInPixelsDividedByItsScale) {
     auto& canvas = makeCanvas("HUD");
-    auto& scaler = canvas.sceneObject().addComponent<engine::CanvasScaler>();
+    auto& scaler = *canvas.sceneObject().addComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1600, 1200};
     scaler.screenMatchMode = engine::ScreenMatchMode::Expand;
@@ -106,7 +106,7 @@ TEST_F(CanvasTest, ACameraCanvasWithoutACameraIsAnOverlay) {
 TEST_F(CanvasTest, NestedCanvasesSortWithTheirRootUnlessTheyOverride) {
     auto& root = makeCanvas("Root", engine::RenderMode::ScreenSpaceOverlay, nullptr, 350);
     auto& inner =
-        makeRect("Inner", root.sceneObject()).sceneObject().addComponent<engine::Canvas>();
+        *makeRect("Inner", root.sceneObject()).sceneObject().addComponent<engine::Canvas>();
     inner.setSortingOrder(5);
     EXPECT_FALSE(inner.isRootCanvas());
     EXPECT_EQ(&inner.rootCanvas(), &root);
@@ -123,8 +123,8 @@ TEST_F(CanvasTest, CanvasGroupsCombineDownTheTree) {
     auto outer = engine::SceneObject::create("Outer");
     auto middle = engine::SceneObject::create("Middle", outer.get());
     auto leaf = engine::SceneObject::create("Leaf", middle.get());
-    auto& outerGroup = outer->addComponent<engine::CanvasGroup>();
-    auto& middleGroup = middle->addComponent<engine::CanvasGroup>();
+    auto& outerGroup = *outer->addComponent<engine::CanvasGroup>();
+    auto& middleGroup = *middle->addComponent<engine::CanvasGroup>();
 
     outerGroup.setAlpha(0.5f);
     middleGroup.setAlpha(0.5f);

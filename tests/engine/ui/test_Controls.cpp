@@ -41,14 +41,14 @@ namespace {
 TEST_F(ControlsTest, AButtonClicksOnlyWhileInteractable) {
     auto& canvas = makeCanvas("Canvas");
     auto& button =
-        makeRect("Button", canvas.sceneObject()).sceneObject().addComponent<engine::Button>();
+        *makeRect("Button", canvas.sceneObject()).sceneObject().addComponent<engine::Button>();
     int clicks = 0;
     button.onClick.addListener([&] { ++clicks; });
     button.press();
     button.setInteractable(false);
     button.press();
     button.setInteractable(true);
-    auto& group = canvas.sceneObject().addComponent<engine::CanvasGroup>();
+    auto& group = *canvas.sceneObject().addComponent<engine::CanvasGroup>();
     group.interactable = false;  // a group above switches it off too
     EXPECT_FALSE(button.isInteractable());
     button.press();
@@ -61,9 +61,9 @@ TEST_F(ControlsTest, AButtonClicksOnlyWhileInteractable) {
 TEST_F(ControlsTest, PersistentListenersAreClonedAndRunFirstRunTimeOnesStayBehind) {
     auto& canvas = makeCanvas("Canvas");
     auto& panel = makeRect("Panel", canvas.sceneObject());
-    auto& menu = panel.sceneObject().addComponent<Menu>();
+    auto& menu = *panel.sceneObject().addComponent<Menu>();
     auto& button =
-        makeRect("Button", panel.sceneObject()).sceneObject().addComponent<engine::Button>();
+        *makeRect("Button", panel.sceneObject()).sceneObject().addComponent<engine::Button>();
     button.onClick.addPersistentCall({&menu, "Open", {}, false});
     button.onClick.addListener([&] { menu.calls.push_back("run-time"); });
     button.onClick.addListener([&] { menu.calls.push_back("run-time"); });  // duplicates allowed
@@ -88,14 +88,14 @@ TEST_F(ControlsTest, SettingAValueFromCodeNotifiesOnlyWhenItChanges) {
     auto& root = canvas.sceneObject();
     std::vector<std::string> events;
 
-    auto& toggle = makeRect("Toggle", root).sceneObject().addComponent<engine::Toggle>();
+    auto& toggle = *makeRect("Toggle", root).sceneObject().addComponent<engine::Toggle>();
     toggle.onValueChanged.addListener([&](bool on) { events.push_back(on ? "on" : "off"); });
     toggle.setIsOn(true);  // already on
     toggle.setIsOn(false);
     toggle.press();
     toggle.setIsOnWithoutNotify(false);
 
-    auto& slider = makeRect("Slider", root).sceneObject().addComponent<engine::Slider>();
+    auto& slider = *makeRect("Slider", root).sceneObject().addComponent<engine::Slider>();
     slider.onValueChanged.addListener(
         [&](float v) { events.push_back("s" + std::to_string(int(v * 10))); });
     slider.setValue(0.5f);
@@ -105,16 +105,16 @@ TEST_F(ControlsTest, SettingAValueFromCodeNotifiesOnlyWhenItChanges) {
     slider.setWholeNumbers(true);
     slider.setValue(3.6f);  // 4
 
-    auto& bar = makeRect("Bar", root).sceneObject().addComponent<engine::Scrollbar>();
+    auto& bar = *makeRect("Bar", root).sceneObject().addComponent<engine::Scrollbar>();
     bar.onValueChanged.addListener(
         [&](float v) { events.push_back("b" + std::to_string(int(v * 10))); });
     bar.setValue(-1);  // 0: unchanged
     bar.setNumberOfSteps(3);
     bar.setValue(0.7f);  // snaps to 0.5
 
-    auto& dropdown = makeRect("Dropdown", root).sceneObject().addComponent<engine::Dropdown>();
+    auto& dropdown = *makeRect("Dropdown", root).sceneObject().addComponent<engine::Dropdown>();
     auto& caption =
-        makeRect("Caption", dropdown.sceneObject()).sceneObject().addComponent<engine::Text>();
+        *makeRect("Caption", dropdown.sceneObject()).sceneObject().addComponent<engine::Text>();
     dropdown.captionText = &caption;
     dropdown.setOptions({"Low", "Medium", "High"});
     dropdown.onValueChanged.addListener([&](int i) { events.push_back("d" + std::to_string(i)); });
@@ -130,7 +130,7 @@ TEST_F(ControlsTest, ASliderMovesItsFillAndHandleAndFollowsThePointer) {
     auto& area = makeRect("Area", canvas.sceneObject(), {200, 20});
     auto& fill = makeRect("Fill", area.sceneObject());
     auto& handle = makeRect("Handle", area.sceneObject(), {10, 10});
-    auto& slider = area.sceneObject().addComponent<engine::Slider>();
+    auto& slider = *area.sceneObject().addComponent<engine::Slider>();
     slider.fillRect = &fill;
     slider.handleRect = &handle;
     slider.setValue(0.25f);
@@ -148,8 +148,9 @@ TEST_F(ControlsTest, ASliderMovesItsFillAndHandleAndFollowsThePointer) {
 TEST_F(ControlsTest, AnInputFieldEditsWhileFocusedAndReportsTheEndOfTheEdit) {
     auto& canvas = makeCanvas("Canvas");
     auto& field =
-        makeRect("Field", canvas.sceneObject()).sceneObject().addComponent<engine::InputField>();
-    auto& label = makeRect("Label", field.sceneObject()).sceneObject().addComponent<engine::Text>();
+        *makeRect("Field", canvas.sceneObject()).sceneObject().addComponent<engine::InputField>();
+    auto& label =
+        *makeRect("Label", field.sceneObject()).sceneObject().addComponent<engine::Text>();
     auto& hint = makeImage("Hint", field.sceneObject());
     field.textComponent = &label;
     field.placeholder = &hint;

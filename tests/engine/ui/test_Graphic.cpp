@@ -81,7 +81,7 @@ TEST_F(GraphicTest, AMeshEffectRewritesTheVerticesAtEachRebuild) {
     auto& canvas = makeCanvas("Canvas");
     auto& image = makeImage("Image", canvas.sceneObject(), {100, 100});
     image.setColor({1, 1, 1, 0.5f});
-    auto& gradient = image.sceneObject().addComponent<Gradient>();
+    auto& gradient = *image.sceneObject().addComponent<Gradient>();
     step();
     const auto& mesh = image.mesh();
     ASSERT_EQ(mesh.vertices.size(), 6u);  // the triangle list, added back
@@ -111,7 +111,7 @@ TEST_F(GraphicTest, MeshesAreRebuiltInTheRenderPhaseOfTheFrame) {
             seen->emplace_back(engine::Engine::instance().currentPhase(), image->isVerticesDirty());
         }
     };
-    auto& watcher = canvas.sceneObject().addComponent<Watcher>();
+    auto& watcher = *canvas.sceneObject().addComponent<Watcher>();
     watcher.image = &image;
     watcher.seen = &seen;
     step(1.0 / 60, 2);
@@ -134,7 +134,7 @@ TEST_F(GraphicTest, MeshesAreRebuiltInTheRenderPhaseOfTheFrame) {
 TEST_F(GraphicTest, ATextMakesOneQuadPerGlyphInsideItsRect) {
     auto& canvas = makeCanvas("Canvas");
     auto& rect = makeRect("Label", canvas.sceneObject(), {300, 40});
-    auto& label = rect.sceneObject().addComponent<engine::Text>();
+    auto& label = *rect.sceneObject().addComponent<engine::Text>();
     label.setFontSize(20);
     label.setText("ab <color=#FF0000>c</color>");
     label.setColor(engine::Color::black);

@@ -69,7 +69,7 @@ TEST_F(GraphicRaycasterTest, CanvasGroupsTargetsAndStateDecideWhatIsHit) {
     auto& button = makeImage("Button", panel.sceneObject());
     auto& decoration = makeImage("Decoration", canvas.sceneObject());
     decoration.raycastTarget = false;
-    auto& group = panel.sceneObject().addComponent<engine::CanvasGroup>();
+    auto& group = *panel.sceneObject().addComponent<engine::CanvasGroup>();
 
     group.setAlpha(0);  // invisible alone still receives pointers
     EXPECT_EQ(hitsAt({400, 300}), (Names{"Button"}));
@@ -97,7 +97,7 @@ TEST_F(GraphicRaycasterTest, ANestedCanvasIsHitThroughItsOwnRaycasterAndSortsWhe
     auto& raised = makeRect("Raised", canvas.sceneObject(), {200, 200});
     makeImage("Over", canvas.sceneObject());  // a later sibling of the raised part
     makeImage("Effect", raised.sceneObject());
-    auto& nested = raised.sceneObject().addComponent<engine::Canvas>();
+    auto& nested = *raised.sceneObject().addComponent<engine::Canvas>();
     EXPECT_EQ(hitsAt({400, 300}), (Names{"Over"}));  // no raycaster on the nested canvas yet
 
     raised.sceneObject().addComponent<engine::GraphicRaycaster>();

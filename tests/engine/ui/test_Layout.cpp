@@ -18,7 +18,7 @@ protected:
     engine::GridLayoutGroup& makeGrid(int children, glm::vec2 size = {1000, 1000}) {
         auto& canvas = makeCanvas("Canvas");
         auto& content = makeRect("Content", canvas.sceneObject(), size);
-        auto& grid = content.sceneObject().addComponent<engine::GridLayoutGroup>();
+        auto& grid = *content.sceneObject().addComponent<engine::GridLayoutGroup>();
         grid.setCellSize({100, 100});
         grid.setSpacing({5, 5});
         for (int i = 0; i < children; ++i)
@@ -115,7 +115,7 @@ TEST_F(LayoutTest, AMarkedLayoutIsRebuiltInTheFramesCanvasUpdate) {
 TEST_F(LayoutTest, TextsReportTheirSizeAndLayoutElementsOverrideIt) {
     auto& canvas = makeCanvas("Canvas");
     auto& rect = makeRect("Label", canvas.sceneObject(), {60, 20});
-    auto& label = rect.sceneObject().addComponent<engine::Text>();
+    auto& label = *rect.sceneObject().addComponent<engine::Text>();
     label.setFontSize(20);
     label.setText("one two three four");
     engine::LayoutUtility::calculateLayoutInput(rect);
@@ -128,7 +128,7 @@ TEST_F(LayoutTest, TextsReportTheirSizeAndLayoutElementsOverrideIt) {
     engine::LayoutUtility::calculateLayoutInput(rect);
     EXPECT_LT(engine::LayoutUtility::preferredSize(rect, engine::RectAxis::Vertical), wrapped);
 
-    auto& element = rect.sceneObject().addComponent<engine::LayoutElement>();
+    auto& element = *rect.sceneObject().addComponent<engine::LayoutElement>();
     element.preferredWidthValue = 33;
     EXPECT_FLOAT_EQ(engine::LayoutUtility::preferredSize(rect, engine::RectAxis::Horizontal), 33);
     element.minWidthValue = 50;  // the preferred size is never below the min size
@@ -138,11 +138,11 @@ TEST_F(LayoutTest, TextsReportTheirSizeAndLayoutElementsOverrideIt) {
 TEST_F(LayoutTest, AChangedTextRebuildsTheGridItSitsIn) {
     auto& canvas = makeCanvas("Canvas");
     auto& content = makeRect("Content", canvas.sceneObject(), {400, 400});
-    auto& grid = content.sceneObject().addComponent<engine::GridLayoutGroup>();
+    auto& grid = *content.sceneObject().addComponent<engine::GridLayoutGroup>();
     grid.setConstraint(engine::GridConstraint::FixedColumnCount);
     grid.setConstraintCount(1);
     auto& item = makeRect("Item", content.sceneObject(), {1, 1});
-    auto& label = item.sceneObject().addComponent<engine::Text>();
+    auto& label = *item.sceneObject().addComponent<engine::Text>();
     step();
     EXPECT_EQ(item.sizeDelta(), glm::vec2(100, 100));
     item.setSizeDelta({1, 1});  // code disturbs what the grid controls

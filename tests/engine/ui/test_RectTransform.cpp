@@ -14,7 +14,7 @@ protected:
     engine::RectTransform& parent() {
         if (parent_ == nullptr) {
             auto object = engine::SceneObject::create("Parent");
-            parent_ = &object->addComponent<engine::RectTransform>();
+            parent_ = object->addComponent<engine::RectTransform>().get();
             parent_->setPivot({0, 0});
             parent_->setSizeDelta({400, 200});
         }
@@ -122,7 +122,7 @@ TEST_F(RectTransformTest, AReparentedRectKeepsItsPlaceAndTakesTheNewParentsAncho
     auto& rect = makeRect("Box", parent().sceneObject(), {100, 100}, {20, 0});
     const glm::vec3 world = rect.transform().position();
     auto other = engine::SceneObject::create("Other");
-    auto& otherRect = other->addComponent<engine::RectTransform>();
+    auto& otherRect = *other->addComponent<engine::RectTransform>();
     otherRect.setSizeDelta({50, 50});
     rect.transform().setParent(&other->transform(), true);
     EXPECT_EQ(rect.transform().position(), world);

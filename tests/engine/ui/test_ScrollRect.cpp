@@ -19,7 +19,7 @@ protected:
     ScrollRectTest() {
         auto& canvas = makeCanvas("Canvas");
         auto& view = makeRect("View", canvas.sceneObject(), {200, 300});
-        scroll_ = &view.sceneObject().addComponent<engine::ScrollRect>();
+        scroll_ = view.sceneObject().addComponent<engine::ScrollRect>().get();
         content_ = &makeRect("Content", view.sceneObject(), {200, 1000});
         content_->setAnchorMin({0, 1});
         content_->setAnchorMax({1, 1});
@@ -112,7 +112,7 @@ TEST_F(ScrollRectTest, ElasticContentPulledPastTheEdgeResistsAndSpringsBack) {
 TEST_F(ScrollRectTest, AScrollbarFollowsTheContentAndMovesIt) {
     auto& barObject = makeRect("Bar", *content_->sceneObject().parent()->parent(), {20, 300});
     auto& handle = makeRect("Handle", barObject.sceneObject());
-    auto& bar = barObject.sceneObject().addComponent<engine::Scrollbar>();
+    auto& bar = *barObject.sceneObject().addComponent<engine::Scrollbar>();
     bar.handleRect = &handle;
     bar.setDirection(engine::SlideDirection::BottomToTop);
     scroll_->verticalScrollbar = &bar;

@@ -251,7 +251,7 @@ using FrameActionEngineTest = test::EngineFixture;
 
 TEST_F(FrameActionEngineTest, BindingThroughAHandleRefusesADestroyedReceiver) {
     auto object = engine::SceneObject::create("Counter");
-    Counter& counter = object->addComponent<Counter>();
+    Counter& counter = *object->addComponent<Counter>();
     const engine::Ref<Counter> handle(counter);
     FrameAction<int> action = FrameAction<int>::Bind(handle, &Counter::Hit);
     EXPECT_EQ(action, FrameAction<int>::Bind(&counter, &Counter::Hit));

@@ -24,7 +24,7 @@ namespace {
 
 class LBase_ModuleTest : public EngineFixture {
 protected:
-    ModuleA& AddModule() { return engine::SceneObject::create("Module")->addComponent<ModuleA>(); }
+    ModuleA& AddModule() { return *engine::SceneObject::create("Module")->addComponent<ModuleA>(); }
 };
 
 TEST_F(LBase_ModuleTest, TickLogicScaleIsLimitedBelowByZeroOnly) {
@@ -88,7 +88,7 @@ TEST_F(LBase_ModuleTest, GetResPathAsksTheMappingOrLogsTheModuleAndId) {
 class Crate final : public LBase_Entity {};
 
 TEST_F(LBase_ModuleTest, EntityKeepsTheAssetNameSetThroughEitherSetter) {
-    Crate& crate = engine::SceneObject::create("Crate")->addComponent<Crate>();
+    Crate& crate = *engine::SceneObject::create("Crate")->addComponent<Crate>();
     EXPECT_EQ(crate.AssetName(), "");
     IPoolObject& pooled = crate;
     pooled.SetAssetName("Prefabs/Crate");

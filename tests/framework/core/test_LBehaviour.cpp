@@ -53,7 +53,7 @@ protected:
     // Destroyed components keep their memory until the end of the frame, so a test may read the
     // journal right after destroyImmediate.
     Probe& AddProbe(Hook throwIn = Hook::None) {
-        return engine::SceneObject::create("Probe")->addComponent<Probe>(throwIn);
+        return *engine::SceneObject::create("Probe")->addComponent<Probe>(throwIn);
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(LBehaviourTest, RegisterEventDeliversCurrentDataThenChangesAndNothingAfte
     PlayerData player;
     player.coins = 3;
     auto object = engine::SceneObject::create("Label");
-    CoinLabel& label = object->addComponent<CoinLabel>(player);
+    CoinLabel& label = *object->addComponent<CoinLabel>(player);
     EXPECT_TRUE(label.shown.empty());  // subscriptions start before the first frame
 
     step();

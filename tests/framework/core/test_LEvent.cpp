@@ -18,7 +18,7 @@ enum class GameEvent { Start = 0, Score = 3, Chat = 4, Move = 5 };
 enum class UiEvent : unsigned char { Refresh = 3 };
 
 struct LEventTest : test::EngineFixture {
-    LEventTest() : events(engine::SceneObject::create("LEvent")->addComponent<LEvent>()) {}
+    LEventTest() : events(*engine::SceneObject::create("LEvent")->addComponent<LEvent>()) {}
 
     template <class... Args>
     FrameAction<Args...> Record(const std::string& name) {

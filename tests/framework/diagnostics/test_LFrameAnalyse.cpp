@@ -120,7 +120,7 @@ TEST_F(LFrameAnalyseTest, HeapSampleKeepsLastMaximumAndTheTimeTheHeapShrank) {
 }
 
 TEST_F(LFrameAnalyseTest, ProcessAllocatorFiguresFollowALargeBlock) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator bypasses the C library's statistics";
 #else
     const HeapSample before = HeapSample::Take();

@@ -78,7 +78,7 @@ TEST_F(LFrameGuardTest, RealTimeLightsOfTheSceneByTypeThenLayer) {
                    LightBakeMode mode = LightBakeMode::Realtime) {
         auto object = engine::SceneObject::create(name);
         object->setLayer(layer);
-        Light& light = object->addComponent<Light>();
+        Light& light = *object->addComponent<Light>();
         light.setType(type);
         light.setBakeMode(mode);
         return &light;

@@ -2,7 +2,9 @@
 // file, change events, DeleteAll, and the file in both print modes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
 #include "support/EngineFixture.h"
+#include "tools/LFrameExtension_Collection.h"
 
 namespace lframe::test {
 namespace {
@@ -143,6 +146,31 @@ TEST_F(LPrefsTest, DeleteAllEmptiesTheFileButKeepsTheEntriesForTheNextSave) {
     ASSERT_EQ(reread["mPrefs"].size(), 3u);
     EXPECT_EQ(reread["mPrefs"][2]["key"], "score");
     EXPECT_EQ(reread["mPrefs"][2]["intValue"], 12);
+}
+
+TEST_F(LPrefsTest, InfiniteAndNaNFloatsComeBackAndTheFileStaysTheOwners) {
+    prefs().SetFloat("best", std::numeric_limits<float>::infinity());
+    prefs().SetFloat("unset", std::numeric_limits<float>::quiet_NaN());
+    LSerialize::Save<LPrefsData_Serialize>(true);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(prefsPath()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const auto reloaded = LSerialize::Load<LPrefsData_Serialize>(true);
+    EXPECT_EQ(reloaded->GetFloat("best", 0.0f), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(reloaded->GetFloat("unset", 0.0f)));
+}
+
+TEST_F(LPrefsTest, ADeepCloneOfThePreferencesSharesNoEntry) {
+    const auto record = LSerialize::LoadFromJson<LPrefsData_Serialize>(
+        R"({"mPrefs":[{"key":"coins","intValue":5},{"key":"name","stringValue":"ann"}]})");
+    ASSERT_NE(record, nullptr);
+    const LPrefsData_Serialize copy = LFrameExtension::DeepClone(*record);
+    EXPECT_EQ(copy.GetInt("coins", 0), 5);
+    EXPECT_EQ(copy.GetString("name", ""), "ann");
+    record->GetData("coins")->intValue = 6;
+    EXPECT_EQ(copy.GetInt("coins", 0), 5);
+    ASSERT_EQ(copy.mPrefs.size(), 2u);
+    EXPECT_NE(copy.mPrefs[0], record->mPrefs[0]);
 }
 
 TEST_F(LPrefsTest, AMissingOrBrokenFileIsAnEmptyStore) {

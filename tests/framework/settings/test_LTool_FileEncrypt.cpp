@@ -136,4 +136,24 @@ TEST(LToolFileEncryptTest, FolderPassesTouchOnlyDirectFilesWithTheExactExtension
                  lframe::LDirectoryNotFoundException);
 }
 
+TEST(LToolFileEncryptTest, FolderPassesReplaceEachTableWholeNeverRewritingItInPlace) {
+    // A second name for the old file shows what a reader (or a crash) would meet meanwhile: a
+    // table rewritten in place is truncated first; one replaced keeps the old bytes whole.
+    TempDir tmp;
+    writeText(tmp / "t/a.lua", "return 1");
+    std::filesystem::create_hard_link(tmp / "t/a.lua", tmp / "old-a");
+    LTool_FileEncrypt::EncryptAllTables(tmp.str() + "/t", ".lua");
+    EXPECT_EQ(readText(tmp / "old-a"), "return 1");
+    EXPECT_EQ(LTool_FileEncrypt::DecryptFileByPath(tmp.str() + "/t/a.lua", ".lua"), "return 1");
+
+    const std::string scrambled = readText(tmp / "t/a.lua");
+    std::filesystem::create_hard_link(tmp / "t/a.lua", tmp / "scrambled-a");
+    LTool_FileEncrypt::DecryptTableByPathFunc(tmp.str() + "/t", ".lua");
+    EXPECT_EQ(readText(tmp / "scrambled-a"), scrambled);
+    EXPECT_EQ(readText(tmp / "t/a.lua"), "return 1");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp / "t"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 }  // namespace

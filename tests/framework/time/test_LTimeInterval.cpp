@@ -165,7 +165,7 @@ TEST_F(LTimeIntervalTest, TickCountsUpAndARestartedCountdownKeepsItsIntervalCoun
 
 TEST_F(LTimeIntervalTest, TimeUpdateConfiguresItsTimerAndGivesItBackWhenDestroyed) {
     auto object = engine::SceneObject::create("Countdown");
-    LTimeUpdate& update = object->addComponent<LTimeUpdate>();
+    LTimeUpdate& update = *object->addComponent<LTimeUpdate>();
     update.TimeInterval = 0.5f;
     update.OnInterval = Recorder("interval");
     update.OnCountdownEnd = Recorder("end");

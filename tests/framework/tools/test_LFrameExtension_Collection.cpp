@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonRecord.h"
 #include "tools/LFrameExtension_Collection.h"
 
 namespace {
@@ -177,6 +178,38 @@ TEST(LFrameExtensionCollectionTest, DeepCloneCopiesGraphsThroughTheirSerialisedF
     EXPECT_EQ(ext::DeepClone(Widget{5}).id, 5);  // no JSON conversions: copied
 
     EXPECT_THROW((void)ext::DeepClone(Broken{3}), lframe::LDeepCloneException);
+}
+
+struct Member {
+    std::string name;
+    ENGINE_JSON_FIELDS(Member, name)
+};
+struct Roster {
+    std::vector<std::shared_ptr<Member>> members;
+    std::shared_ptr<Member> captain;
+    int notStored = 1;
+    int loads = 0;  // not stored; counts OnLoad calls
+    void OnLoad() { ++loads; }
+    ENGINE_JSON_FIELDS(Roster, members, captain)
+};
+
+TEST(LFrameExtensionCollectionTest, DeepCloneCopiesRecordsThroughTheirFieldList) {
+    Roster original;
+    original.members = {std::make_shared<Member>(Member{"ann"}), nullptr};
+    original.captain = original.members[0];
+    original.notStored = 7;
+    Roster copy = ext::DeepClone(original);
+    ASSERT_EQ(copy.members.size(), 2u);
+    ASSERT_NE(copy.members[0], nullptr);
+    EXPECT_NE(copy.members[0], original.members[0]) << "entries are copied, not shared";
+    EXPECT_EQ(copy.members[0]->name, "ann");
+    EXPECT_EQ(copy.members[1], nullptr);
+    ASSERT_NE(copy.captain, nullptr);
+    EXPECT_NE(copy.captain, original.captain);
+    EXPECT_EQ(copy.notStored, 1) << "what the record does not store keeps its default";
+    EXPECT_EQ(copy.loads, 1) << "read back like a load, so the record can index what it read";
+    original.members[0]->name = "changed";
+    EXPECT_EQ(copy.members[0]->name, "ann");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
     UiHelpersTest() { engine::Screen::setSize(800, 600); }
     template <class T>
     T& add(const char* name, engine::SceneObject* parent = nullptr) {
-        return engine::SceneObject::create(name, parent)->addComponent<T>();
+        return *engine::SceneObject::create(name, parent)->addComponent<T>();
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(UiHelpersTest, OnClickReplacesRunTimeHandlersAndValueChangeAddsThem) {
 
 TEST_F(UiHelpersTest, AbsentTargetsDoNothingAndSomeSaySo) {
     auto gone = engine::SceneObject::create("Gone");
-    engine::Ref<engine::Toggle> toggle(&gone->addComponent<engine::Toggle>());
+    engine::Ref<engine::Toggle> toggle(gone->addComponent<engine::Toggle>().get());
     engine::destroyImmediate(*gone);
     DoSetOnValueChange(toggle, [](bool) {});
     EXPECT_TRUE(log_.contains(engine::LogType::Error, "DoSetOnValueChange  ERROR"));
@@ -154,7 +154,7 @@ TEST_F(UiHelpersTest, ColoursAndRects) {
 
 TEST_F(UiHelpersTest, ScreenPointsOnCanvasPlanes) {
     auto cameraObject = engine::SceneObject::create("UI_Camera");
-    auto& camera = cameraObject->addComponent<engine::Camera>();
+    auto& camera = *cameraObject->addComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 3;
     auto& canvas = add<engine::Canvas>("Group");
@@ -181,9 +181,9 @@ TEST_F(UiHelpersTest, ScreenPointsOnCanvasPlanes) {
 
 TEST_F(UiHelpersTest, ParticleSortLayerReachesEveryRendererBelowInactiveOnesToo) {
     auto effect = engine::SceneObject::create("Effect");
-    auto& own = effect->addComponent<Sparks>();
+    auto& own = *effect->addComponent<Sparks>();
     auto child = engine::SceneObject::create("Child", effect.get());
-    auto& hidden = child->addComponent<Sparks>();
+    auto& hidden = *child->addComponent<Sparks>();
     child->setActive(false);
     DoSetParticleSortLayer(effect, 351);
     EXPECT_EQ(own.sortingOrder, 351);
@@ -192,7 +192,7 @@ TEST_F(UiHelpersTest, ParticleSortLayerReachesEveryRendererBelowInactiveOnesToo)
 
 TEST_F(UiHelpersTest, ButtonParts) {
     auto& button = add<engine::Button>("Button");
-    auto& image = button.sceneObject().addComponent<engine::Image>();
+    auto& image = *button.sceneObject().addComponent<engine::Image>();
     DoSetButtonImageActive(button, false);
     EXPECT_FALSE(image.enabled());
     EXPECT_EQ(DoGetGraphic(button), &image);

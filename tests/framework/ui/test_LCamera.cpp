@@ -50,7 +50,7 @@ TEST_F(LCameraTest, CreateCameraMakesEachKindConfigured) {
 TEST_F(LCameraTest, StartAddsOneListenerAndTakesTheScenesMainCamera) {
     auto main = engine::SceneObject::create("Main Camera");
     main->setTag("MainCamera");
-    auto& camera = main->addComponent<engine::Camera>();
+    auto& camera = *main->addComponent<engine::Camera>();
     StartFramework();
     LCamera& module = LFrame::Camera();
     EXPECT_EQ(module.sceneObject().name(), "LCamera");
@@ -64,7 +64,7 @@ TEST_F(LCameraTest, TheModuleFollowsTheMainCamerasPositionButNeverItsRotation) {
     StartFramework();
     LCamera& module = LFrame::Camera();
     auto object = engine::SceneObject::create("Camera");
-    auto& camera = object->addComponent<engine::Camera>();
+    auto& camera = *object->addComponent<engine::Camera>();
     module.SetMainCamera(&camera);
     object->transform().setPosition({3, 4, 5});
     object->transform().setEulerAngles({0, 90, 0});
@@ -87,7 +87,7 @@ TEST_F(LCameraTest, FaceToCurrentCameraCopiesTheMainCamerasRotation) {
     EXPECT_EQ(target->transform().rotation(), glm::quat(1, 0, 0, 0));
     auto object = engine::SceneObject::create("Camera");
     object->transform().setEulerAngles({20, 45, 0});
-    module.SetMainCamera(&object->addComponent<engine::Camera>());
+    module.SetMainCamera(object->addComponent<engine::Camera>().get());
     module.FaceToCurrentCamera(&target->transform());
     module.FaceToCurrentCamera(nullptr);
     EXPECT_TRUE(glm::all(

@@ -2,6 +2,7 @@
 #include "update/LDownload.h"
 
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ engine::FrameTask awaitTask(engine::FrameTask inner, bool* ended) {
 class LDownloadTest : public EngineFixture {
 protected:
     LDownloadTest()
-        : host_(&engine::SceneObject::create("Host")->addComponent<Host>()),
-          download_(&engine::SceneObject::create("LDownload")->addComponent<LDownload>()),
+        : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()),
+          download_(engine::SceneObject::create("LDownload")->addComponent<LDownload>().get()),
           dest_((root_ / "persistent" / "Down").generic_string()) {}
 
     /// Starts `task` on the host; returns whether it has ended after at most `frames` frames,
@@ -106,8 +107,7 @@ TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
     ASSERT_FALSE(ended_);
     EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/a.b"})
         << "the second waits for the first";
-    EXPECT_EQ(download_->downloadUrls,
-              (std::vector<std::string>{"a.b", "missing.b", "Bundle/c.b"}));
+    EXPECT_EQ(download_->downloadUrls, (std::deque<std::string>{"a.b", "missing.b", "Bundle/c.b"}));
     http_.openGate();
     for (int i = 0; i < 2000 && !ended_; ++i) {
         engine_->workers().waitIdle();
@@ -123,6 +123,40 @@ TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
                               "LoadFileByPath Error srcPath = " + http_.url("/root/missing.b") +
                                   " destPath = " + dest_ + "/missing.b"));
     EXPECT_TRUE(download_->downloadUrls.empty());
+}
+
+TEST_F(LDownloadTest, NamesAreEscapedInTheUrlAndKeptInTheFileName) {
+    http_.serve("/root/Level%20One/intro%20clip.b", "intro");
+    http_.serve("/root/take%232.b", "take two");
+    http_.serve("/root/take", "not this one");
+    http_.serve("/root/100%25%3F.b", "full");
+    http_.serve("/root/%E8%8B%B1%E9%9B%84.b", "hero");
+    http_.serve("/single%20copy.b", "single");
+    http_.start();
+    const std::vector<std::string> names = {"Level One/intro clip.b", "take#2.b", "100%?.b",
+                                            "英雄.b"};
+    ASSERT_TRUE(run(download_->LoadFileByPath(http_.url("/root"), names, dest_)));
+    EXPECT_EQ(readText(dest_ + "/Level One/intro clip.b"), "intro");
+    EXPECT_EQ(readText(dest_ + "/take#2.b"), "take two");
+    EXPECT_EQ(readText(dest_ + "/100%?.b"), "full");
+    EXPECT_EQ(readText(dest_ + "/英雄.b"), "hero");
+    // A whole address typed with a blank in it is taken as a browser would take it.
+    ASSERT_TRUE(run(download_->LoadFileByPath(http_.url("/single copy.b"), dest_ + "/s.b")));
+    EXPECT_EQ(readText(dest_ + "/s.b"), "single");
+    EXPECT_EQ(log_.count(engine::LogType::Warning), 0);
+}
+
+TEST_F(LDownloadTest, CredentialsInAnAddressNeverReachTheLog) {
+    http_.start();
+    const std::string url =
+        "http://player:SECRET@127.0.0.1:" + std::to_string(http_.port()) + "/missing.b";
+    ASSERT_TRUE(run(download_->LoadFileByPath(url, dest_ + "/missing.b")));
+    const std::string shown = "http://***@127.0.0.1:" + std::to_string(http_.port()) + "/missing.b";
+    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "err = HTTP 404 Not Found url = " + shown));
+    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "LoadFileByPath Error srcPath = " + shown +
+                                                            " destPath = " + dest_ + "/missing.b"));
+    for (const auto& message : log_.messages())
+        EXPECT_EQ(message.text.find("SECRET"), std::string::npos) << message.text;
 }
 
 TEST_F(LDownloadTest, EmptyListEndsAtOnce) {

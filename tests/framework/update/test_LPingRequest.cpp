@@ -52,7 +52,7 @@ engine::FrameTask waitOn(LPingRequest* request, bool* ended) {
 
 class LPingRequestTest : public EngineFixture {
 protected:
-    LPingRequestTest() : host_(&engine::SceneObject::create("Host")->addComponent<Host>()) {}
+    LPingRequestTest() : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()) {}
     ~LPingRequestTest() override { engine::Ping::setBackend(nullptr); }
 
     /// A request whose callback records into results_, waited on by a frame task.
@@ -155,7 +155,7 @@ TEST_F(LPingRequestTest, LoopbackAnswersARealEcho) {
 
 class LNetTest : public EngineFixture {
 protected:
-    LNetTest() : net_(&engine::SceneObject::create("LNet")->addComponent<LNet>()) {}
+    LNetTest() : net_(engine::SceneObject::create("LNet")->addComponent<LNet>().get()) {}
     ~LNetTest() override { engine::Ping::setBackend(nullptr); }
 
     /// Frames of 0.5 s until the silent ping has been dropped, bounded.

@@ -1,6 +1,7 @@
 // LTool_Zip: packing rules, unpacking as a frame task, progress and hostile archives.
 #include "update/LTool_Zip.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "engine/frame/FrameTime.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -44,14 +46,18 @@ std::vector<std::string> entryNames(const fs::path& archive) {
 
 class LToolZipTest : public EngineFixture {
 protected:
-    LToolZipTest() : host_(&engine::SceneObject::create("Host")->addComponent<Host>()) {}
+    LToolZipTest() : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()) {}
     ~LToolZipTest() override { LTool_Zip::OnDecompress = nullptr; }
 
-    /// Starts the unpack; returns whether it ended within `frames` frames.
+    /// Starts the unpack; returns whether it ended within `frames` frames, the workers
+    /// finishing between frames.
     bool unpack(const std::string& archive, const std::string& target, int frames = 5) {
         ended_ = false;
         host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target), &ended_));
-        for (int i = 0; i < frames && !ended_; ++i) step(0.01);
+        for (int i = 0; i < frames && !ended_; ++i) {
+            engine_->workers().waitIdle();
+            step(0.01);
+        }
         return ended_;
     }
 
@@ -103,17 +109,25 @@ TEST_F(LToolZipTest, PackAndUnpackRoundTrip) {
     EXPECT_EQ(treeOf(target), expected);
 }
 
-TEST_F(LToolZipTest, TheWorkIsDoneInTheFirstStepThenOneFrame) {
+TEST_F(LToolZipTest, WorkersWriteWhileFramesRunAndTheTaskEndsAFrameAfterTheLastEntry) {
     makeSourceTree();
     const std::string archive = (root_ / "File.zip").generic_string();
     LTool_Zip::Compress((root_ / "src").generic_string() + "/", archive);
     const fs::path target = root_ / "out";
+    std::vector<std::int64_t> progressFrames;
+    LTool_Zip::OnDecompress = [&](float) { progressFrames.push_back(engine::Time::frameCount()); };
     host_->startTask(awaitTask(LTool_Zip::Decompress(archive, target.generic_string()), &ended_));
-    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero")
-        << "written before any frame ran";
-    EXPECT_FALSE(ended_);
-    step(0.01);
-    EXPECT_TRUE(ended_);
+    EXPECT_FALSE(ended_) << "the frame that started it does not wait for the workers";
+    std::int64_t endFrame = 0;
+    for (int i = 0; i < 10 && !ended_; ++i) {
+        engine_->workers().waitIdle();
+        step(0.01);
+        if (ended_) endFrame = engine::Time::frameCount();
+    }
+    ASSERT_TRUE(ended_);
+    EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero");
+    ASSERT_EQ(progressFrames.size(), 4u);
+    EXPECT_EQ(endFrame, progressFrames.back() + 1) << "one frame after the last entry";
 }
 
 TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
@@ -125,6 +139,8 @@ TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
     const auto first = treeOf(target);
     writeText(target / "a.txt", "edited by the player");
     writeText(target / "Bundle" / "ui.b", "short");
+    // What an unpack killed halfway through leaves: a temporary file beside its entry.
+    writeText(target / "Bundle" / ".ui.b.lftmp.00112233445566ff", "half");
     ASSERT_TRUE(unpack(archive, target.generic_string()));
     EXPECT_EQ(treeOf(target), first);
 }
@@ -214,6 +230,101 @@ TEST_F(LToolZipTest, EntryNamesTakeOffOnlyTheLeadingRoot) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(LTool_Zip::EntryName(c.file, c.root), c.entry) << c.file << " under " << c.root;
+}
+
+// A little-endian field of a zip header.
+std::uint32_t le32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+std::uint32_t le16(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+}
+void putLe32(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+/// Writes an archive of (name, content) entries with libzip, deflated.
+void writeArchive(const fs::path& path,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    int code = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
+        const zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9),
+                  0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+/// Where the central directory of a small archive (no comment, no zip64) starts.
+std::size_t centralDirectory(const std::string& zip) {
+    return le32(zip, zip.size() - 22 + 16);
+}
+
+TEST_F(LToolZipTest, AnEntryThatFailsLeavesTheOldFileWholeAndNoTemporaryFile) {
+    writeText(root_ / "out" / "a.txt", "the old one");
+    const fs::path archive = root_ / "damaged.zip";
+    writeArchive(archive, {{"a.txt", std::string(200000, 'n') + "the new one"}});
+    std::string bytes = readText(archive);
+    const std::size_t data = 30 + le16(bytes, 26) + le16(bytes, 28);
+    bytes[data + 40] ^= 0x55;  // inside the deflated data of the only entry
+    writeText(archive, bytes);
+    unpack(archive.generic_string(), (root_ / "out").generic_string());
+    EXPECT_GT(log_.count(engine::LogType::Exception) + log_.count(engine::LogType::Error), 0);
+    EXPECT_EQ(treeOf(root_ / "out"),
+              (std::map<std::string, std::string>{{"a.txt", "the old one"}}));
+}
+
+TEST_F(LToolZipTest, AnEntryLongerThanItsHeaderSaysIsAnError) {
+    // 64 KiB of zeros deflate to a few hundred bytes; the headers claim 100 bytes.
+    const fs::path archive = root_ / "liar.zip";
+    writeArchive(archive, {{"bomb.bin", std::string(64 * 1024, '\0')}});
+    std::string bytes = readText(archive);
+    putLe32(bytes, 22, 100);                            // local header: uncompressed size
+    putLe32(bytes, centralDirectory(bytes) + 24, 100);  // central directory: the same
+    writeText(archive, bytes);
+    unpack(archive.generic_string(), (root_ / "out").generic_string());
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "more than the 100 bytes"));
+    EXPECT_FALSE(fs::exists(root_ / "out" / "bomb.bin"));
+}
+
+TEST_F(LToolZipTest, OverlappingEntriesRefuseTheWholeArchive) {
+    // Two names for one stored piece of data: the trick behind archives that unpack to many
+    // times their size. The second central entry is a copy of the first pointing at the same
+    // local header.
+    const fs::path archive = root_ / "overlap.zip";
+    writeArchive(archive, {{"one.txt", "first"}, {"two.txt", "second"}});
+    std::string bytes = readText(archive);
+    const std::size_t cd = centralDirectory(bytes);
+    const std::size_t second =
+        cd + 46 + le16(bytes, cd + 28) + le16(bytes, cd + 30) + le16(bytes, cd + 32);
+    ASSERT_EQ(le32(bytes, cd + 42), 0u);
+    putLe32(bytes, second + 42, 0);  // two.txt now starts where one.txt does
+    writeText(archive, bytes);
+    writeText(root_ / "out" / "keep.txt", "untouched");
+    unpack(archive.generic_string(), (root_ / "out").generic_string());
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "overlap"));
+    EXPECT_EQ(treeOf(root_ / "out"),
+              (std::map<std::string, std::string>{{"keep.txt", "untouched"}}));
+}
+
+TEST_F(LToolZipTest, AnArchiveBeyondTheUnpackLimitIsRefusedBeforeAnythingIsWritten) {
+    const fs::path archive = root_ / "big.zip";
+    writeArchive(archive, {{"a.bin", std::string(800, 'a')}, {"b.bin", std::string(800, 'b')}});
+    const auto limit = LTool_Zip::maxUnpackedSize;
+    LTool_Zip::maxUnpackedSize = 1000;
+    unpack(archive.generic_string(), (root_ / "out").generic_string());
+    LTool_Zip::maxUnpackedSize = limit;
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "1600 bytes"));
+    EXPECT_TRUE(fs::is_empty(root_ / "out"));
+    ASSERT_TRUE(unpack(archive.generic_string(), (root_ / "out").generic_string()));
+    EXPECT_EQ(treeOf(root_ / "out").size(), 2u);
 }
 
 TEST_F(LToolZipTest, DamagedArchiveStopsTheUnpackWithTheError) {

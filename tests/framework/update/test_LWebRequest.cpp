@@ -23,7 +23,7 @@ engine::FrameTask waitOn(LWebRequest* request, bool* ended) {
 
 class LWebRequestTest : public EngineFixture {
 protected:
-    LWebRequestTest() : host_(&engine::SceneObject::create("Host")->addComponent<Host>()) {}
+    LWebRequestTest() : host_(engine::SceneObject::create("Host")->addComponent<Host>().get()) {}
 
     /// Waits on `request` in a frame task; workers finish between frames. True when it ended.
     bool run(LWebRequest& request) {

@@ -1,0 +1,82 @@
+// Fetching addresses straight into files on an engine worker, one after the other, each file
+// written whole or not at all.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frame/AsyncOperation.h"
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+
+/// A list of GET requests whose bodies go into files: the addresses WebRequest takes (http,
+/// https, file URLs and plain file paths, with the same size limit), fetched by one engine
+/// worker strictly in the order given, one after the other. Each body streams into an
+/// AtomicFileWriter beside its destination, so a file is replaced whole once its body is
+/// complete, never half-written, and no body is ever held in memory. The worker keeps its
+/// connection to a server for the next address there. Before the first item it removes what
+/// interrupted writes left in the destinations' folders.
+///
+/// Each item's result is posted to the main thread as soon as it is known and appears in phase
+/// Completions of a later frame, in order; the download is done once every item has its result.
+/// An empty body writes nothing (Result::Empty), nor does an HTTP error (Result::Failed, with
+/// the platform's error text). Destroying the download stops it after the transfer running.
+///
+/// \code
+///   engine::FileDownload files({{root + "/a.b", dir / "a.b"}, {root + "/c.b", dir / "c.b"}},
+///                              {.durable = false});
+///   files.send();
+///   co_await files;   // or look at resultCount() once a frame
+///   for (std::size_t i = 0; i < files.resultCount(); ++i) report(files.result(i));
+/// \endcode
+class FileDownload : public AsyncOperation {
+public:
+    struct Item {
+        std::string url;
+        std::filesystem::path destination;
+    };
+    struct Options {
+        /// Flush each file to disk before it takes its name (see AtomicWriteOptions::durable).
+        bool durable = true;
+        int timeoutSeconds = 0;  ///< per item; 0: none
+        std::uint64_t maxBodySize = WebRequest::kDefaultMaxBodySize;
+    };
+    struct Result {
+        enum class Status {
+            Written,      ///< the file is in place
+            Empty,        ///< the answer had no body: nothing written
+            Failed,       ///< the request failed: `error` is the platform's text
+            WriteFailed,  ///< the body came but the file could not be written: `error` says why
+        };
+        Status status = Status::Failed;
+        std::string error;
+        std::uint64_t size = 0;  ///< bytes written
+    };
+
+    FileDownload(std::vector<Item> items, Options options);
+    ~FileDownload() override;
+    FileDownload(const FileDownload&) = delete;
+    FileDownload& operator=(const FileDownload&) = delete;
+
+    /// Hands the list to a worker. Main thread; an engine must exist. Later calls do nothing.
+    void send();
+    [[nodiscard]] std::size_t itemCount() const noexcept { return itemCount_; }
+    /// How many results have arrived; they come in item order.
+    [[nodiscard]] std::size_t resultCount() const noexcept { return results_.size(); }
+    [[nodiscard]] const Result& result(std::size_t index) const { return results_.at(index); }
+
+    struct Shared;  // the list and the main-thread side, shared with the worker
+
+private:
+    void receive(Result result);
+
+    std::shared_ptr<Shared> shared_;
+    std::size_t itemCount_;
+    std::vector<Result> results_;
+};
+
+}  // namespace engine

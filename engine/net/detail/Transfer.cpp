@@ -1,0 +1,286 @@
+// One transfer on a worker: libcurl for addresses, the file system for plain paths, the body
+// kept in memory or streamed into a file.
+#include "engine/net/detail/Transfer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "engine/net/Url.h"
+#include "engine/net/detail/Curl.h"
+
+namespace engine::detail {
+namespace {
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
+};
+
+// One handle per thread, reset for each transfer: its connections stay open for the next one.
+CURL* threadHandle() {
+    thread_local std::unique_ptr<CURL, CurlDeleter> handle;
+    if (handle)
+        Curl::easyReset(handle.get());
+    else
+        handle.reset(Curl::easyInit());
+    return handle.get();
+}
+
+std::string limitText(std::uint64_t limit) {
+    return "Response body larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+// Takes `n` more bytes of the body; false ends the transfer (over the limit, or the file could
+// not be written).
+bool deliver(Transfer& t, const char* data, std::size_t n) {
+    const std::uint64_t got = t.received.load(std::memory_order_relaxed);
+    if (n > t.maxBodySize - std::min<std::uint64_t>(got, t.maxBodySize)) {
+        t.tooLarge = true;
+        return false;
+    }
+    if (t.destination.empty()) {
+        t.body.insert(t.body.end(), reinterpret_cast<const std::uint8_t*>(data),
+                      reinterpret_cast<const std::uint8_t*>(data) + n);
+    } else if (t.status < 300) {  // a redirect's or an error's body is not the file
+        if (!t.file) t.file = std::make_unique<AtomicFileWriter>(t.destination, t.fileOptions);
+        if (!t.file->write(data, n)) {
+            t.writeError = t.file->error();
+            return false;
+        }
+    }
+    t.received.store(got + n, std::memory_order_relaxed);
+    return true;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    return deliver(t, data, n) ? n : 0;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    std::size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        t.statusLine = line;
+        const auto space = line.find(' ');
+        t.status =
+            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        // A redirect's body is not the final body.
+        t.body.clear();
+        t.file.reset();
+        t.received.store(0, std::memory_order_relaxed);
+        t.encoded = false;
+    } else if (startsWithNoCase(line, "content-encoding:")) {
+        t.encoded = true;
+    } else if (startsWithNoCase(line, "content-length:") && !t.encoded) {
+        // Room for the whole body at once: no copies while it grows (a limit above the length
+        // announced is checked as the body comes).
+        const auto length = std::strtoull(line.c_str() + 15, nullptr, 10);
+        if (t.destination.empty() && length > 0 && length <= t.maxBodySize) t.body.reserve(length);
+    }
+    return n;
+}
+
+int onProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (dltotal > 0)
+        t.expected.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
+    return t.isCancelled() ? 1 : 0;
+}
+
+/// "HTTP/1.1 404 Not Found" -> "HTTP 404 Not Found"; "HTTP/2 500" -> "HTTP 500".
+std::string httpErrorText(const Transfer& t) {
+    std::string text = "HTTP " + std::to_string(t.responseCode);
+    auto first = t.statusLine.find(' ');
+    if (first != std::string::npos) {
+        auto second = t.statusLine.find(' ', first + 1);
+        // Appended in place: GCC 12 at -O3 misreads `" " + substr(...)` as an overlapping copy
+        // (a -Wrestrict false positive).
+        if (second != std::string::npos && second + 1 < t.statusLine.size())
+            text.append(" ").append(t.statusLine, second + 1, std::string::npos);
+    }
+    return text;
+}
+
+// The file of a transfer with a destination goes in place once the whole body is in it.
+void finishFile(Transfer& t) {
+    if (t.destination.empty() || !t.file) return;  // no body: nothing is written
+    if (t.file->commit())
+        t.written = true;
+    else
+        t.writeError = t.file->error();
+    t.file.reset();
+}
+
+void runCurl(Transfer& t) {
+    if (!Curl::load()) {
+        t.error = Curl::error();
+        return;
+    }
+    CURL* h = threadHandle();
+    if (h == nullptr) {
+        t.error = "Cannot create a transfer handle";
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string url = toValidUrl(t.url);
+    Curl::setopt(h, CURLOPT_URL, url.c_str());
+    Curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl::setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server must never send us to a local file.
+    Curl::setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl::setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl::setopt(h, CURLOPT_MAXREDIRS, 10L);
+    Curl::setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl::setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl::setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    Curl::setopt(h, CURLOPT_USERAGENT, "LFrame");
+    Curl::setopt(h, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
+    Curl::setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                 static_cast<curl_off_t>(std::min<std::uint64_t>(t.maxBodySize, INT64_MAX)));
+    Curl::setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    Curl::setopt(h, CURLOPT_WRITEDATA, &t);
+    Curl::setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    Curl::setopt(h, CURLOPT_HEADERDATA, &t);
+    Curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
+    Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    Curl::setopt(h, CURLOPT_XFERINFODATA, &t);
+
+    const CURLcode result = Curl::easyPerform(h);
+    Curl::getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    // The handle stays with the thread: nothing of this transfer may be left pointing at it.
+    Curl::setopt(h, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        t.error = limitText(t.maxBodySize);
+        t.body = {};
+        return;
+    }
+    if (!t.writeError.empty()) return;
+    if (result != CURLE_OK) {
+        t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
+                                         : std::string(Curl::easyStrerror(result));
+        return;
+    }
+    if (t.responseCode >= 400) {
+        t.error = httpErrorText(t);
+        return;
+    }
+    t.succeeded = true;
+    finishFile(t);
+}
+
+void copyToFile(Transfer& t, int fd) {
+    std::vector<char> buffer(std::size_t{256} << 10);
+    while (!t.isCancelled()) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            t.error = "Read error: " + t.url;
+            break;
+        }
+        if (n == 0) {
+            t.succeeded = true;
+            break;
+        }
+        if (!deliver(t, buffer.data(), static_cast<std::size_t>(n))) {
+            if (t.tooLarge) t.error = limitText(t.maxBodySize);
+            break;
+        }
+    }
+    ::close(fd);
+    if (t.succeeded) finishFile(t);
+}
+
+void readPlainFile(Transfer& t) {
+    std::error_code ec;
+    std::filesystem::path path(t.url);
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        t.error = (ec ? ec.message()
+                      : std::string(std::filesystem::exists(path) ? "Not a file"
+                                                                  : "No such file or directory")) +
+                  ": " + t.url;
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        t.error = std::string(std::strerror(errno)) + ": " + t.url;
+        return;
+    }
+    struct stat st {};
+    const std::uint64_t size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (size > t.maxBodySize) {
+        ::close(fd);
+        t.error = limitText(t.maxBodySize);
+        return;
+    }
+    t.expected.store(size, std::memory_order_relaxed);
+    if (!t.destination.empty()) {
+        copyToFile(t, fd);
+        return;
+    }
+    // Read straight into the body, in pieces so that a cancel is seen. A file that grew since
+    // its size was taken goes on through a buffer, still within the limit.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    t.body.reserve(static_cast<std::size_t>(size));
+    while (!t.isCancelled()) {
+        const std::size_t at = t.body.size();
+        ssize_t n = 0;
+        if (at < size) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at));
+            t.body.resize(at + want);
+            n = ::read(fd, t.body.data() + at, want);
+            t.body.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        } else {
+            char buffer[64 * 1024];
+            n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0 && static_cast<std::uint64_t>(n) > t.maxBodySize - at) {
+                t.error = limitText(t.maxBodySize);
+                break;
+            }
+            if (n > 0) t.body.insert(t.body.end(), buffer, buffer + n);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            t.error = "Read error: " + t.url;
+            break;
+        }
+        if (n == 0) break;
+        t.received.store(t.body.size(), std::memory_order_relaxed);
+    }
+    ::close(fd);
+    if (!t.error.empty()) {
+        t.body = {};
+        return;
+    }
+    t.succeeded = !t.isCancelled();
+}
+
+}  // namespace
+
+void perform(Transfer& t) {
+    if (hasUrlScheme(t.url))
+        runCurl(t);
+    else
+        readPlainFile(t);
+    if (!t.succeeded) t.file.reset();  // abandons what was written of it
+}
+
+}  // namespace engine::detail

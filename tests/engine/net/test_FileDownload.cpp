@@ -1,0 +1,90 @@
+// engine::FileDownload: bodies streamed into files, in order, over one kept-alive connection.
+#include "engine/net/FileDownload.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
+
+namespace lframe::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = engine::FileDownload::Result::Status;
+
+class FileDownloadTest : public EngineFixture {
+protected:
+    bool finish(engine::FileDownload& download) {
+        for (int i = 0; i < 2000 && !download.isDone(); ++i) {
+            engine_->workers().waitIdle();
+            step(0.01);
+        }
+        return download.isDone();
+    }
+    std::vector<std::string> namesIn(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    HttpTestServer http_;
+};
+
+TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnection) {
+    http_.serve("/a.b", "alpha");
+    http_.serve("/empty.b", "");
+    http_.serveStatus("/gone.b", 404, "Not Found");
+    http_.redirect("/moved.b", "/a.b");
+    http_.serve("/big.b", std::string(64 * 1024, 'x'));
+    http_.setKeepAlive(true);
+    http_.start();
+    const fs::path dir = root_ / "out";
+    writeText(dir / "gone.b", "kept: the request failed");
+    engine::FileDownload download({{http_.url("/a.b"), dir / "a.b"},
+                                   {http_.url("/empty.b"), dir / "empty.b"},
+                                   {http_.url("/gone.b"), dir / "gone.b"},
+                                   {http_.url("/moved.b"), dir / "sub" / "moved.b"},
+                                   {http_.url("/big.b"), dir / "big.b"}},
+                                  {.durable = false, .maxBodySize = 1024});
+    download.send();
+    ASSERT_TRUE(finish(download));
+    ASSERT_EQ(download.resultCount(), 5u);
+    EXPECT_EQ(download.result(0).status, Status::Written);
+    EXPECT_EQ(download.result(0).size, 5u);
+    EXPECT_EQ(download.result(1).status, Status::Empty);
+    EXPECT_EQ(download.result(2).status, Status::Failed);
+    EXPECT_EQ(download.result(2).error, "HTTP 404 Not Found");
+    EXPECT_EQ(download.result(3).status, Status::Written);
+    EXPECT_EQ(download.result(4).status, Status::Failed);
+    EXPECT_NE(download.result(4).error.find("limit of 1024 bytes"), std::string::npos);
+
+    EXPECT_EQ(readText(dir / "a.b"), "alpha");
+    EXPECT_EQ(readText(dir / "sub" / "moved.b"), "alpha") << "the body after the redirect";
+    EXPECT_EQ(readText(dir / "gone.b"), "kept: the request failed");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.b", "gone.b", "sub"}))
+        << "nothing for the empty answer, nothing half-made for the one over the limit";
+    EXPECT_EQ(http_.connections(), 1) << "one kept-alive connection for every request";
+    EXPECT_EQ(http_.requests(), (std::vector<std::string>{"/a.b", "/empty.b", "/gone.b", "/moved.b",
+                                                          "/a.b", "/big.b"}));
+}
+
+TEST_F(FileDownloadTest, PlainPathsAreCopiedAndAMissingOneFails) {
+    writeText(root_ / "packaged" / "FrameSetting.json", "{\"UseFrame\":true}");
+    engine::FileDownload download(
+        {{(root_ / "packaged" / "FrameSetting.json").string(), root_ / "p" / "FrameSetting.json"},
+         {(root_ / "packaged" / "none.json").string(), root_ / "p" / "none.json"}},
+        {});
+    download.send();
+    ASSERT_TRUE(finish(download));
+    EXPECT_EQ(download.result(0).status, Status::Written);
+    EXPECT_EQ(readText(root_ / "p" / "FrameSetting.json"), "{\"UseFrame\":true}");
+    EXPECT_EQ(download.result(1).status, Status::Failed);
+    EXPECT_NE(download.result(1).error.find("No such file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lframe::test
