@@ -10,6 +10,7 @@
 #include "engine/data/ZipArchive.h"
 
 #include "support/ChildProcess.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,6 +37,18 @@ TEST(LframeCli, Md5PrintsTheUpperCaseDigestOfEachFile) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find("900150983CD24FB0D6963F7D28E17F72"), std::string::npos) << r.output;
     EXPECT_NE(run({"md5", (dir / "missing.txt").string()}).code, 0);
+}
+
+// The libraries that are loaded on first use must stay out of the program's start: linked, they
+// (FFmpeg's above all) make up most of what a short command like md5 costs.
+TEST(LframeCli, StartsWithoutTheLibrariesLoadedOnFirstUse) {
+    // The dynamic loader lists what the program starts with, and stops before running it.
+    const lframe::test::ScopedEnv trace("LD_TRACE_LOADED_OBJECTS", "1");
+    const Result r = run({"md5"});
+    ASSERT_NE(r.output.find("libc.so"), std::string::npos) << r.output;
+    for (const char* library :
+         {"libcurl", "libavformat", "libavcodec", "libswscale", "libavutil", "libsndfile"})
+        EXPECT_EQ(r.output.find(library), std::string::npos) << library << " in\n" << r.output;
 }
 
 TEST(LframeCli, ScrambleThenUnscrambleAFolderGivesTheTablesBack) {

@@ -1,12 +1,11 @@
-// Decoding sound files with libsndfile.
+// Decoding sound files with libsndfile, loaded by the first clip read (detail/SndFile.h).
 #include "engine/media/audio/AudioClip.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/log/Log.h"
+#include "engine/media/audio/detail/SndFile.h"
 
 namespace engine {
 namespace {
@@ -44,10 +43,10 @@ sf_count_t memTell(void* user) {
     return static_cast<MemoryFile*>(user)->position;
 }
 
-std::shared_ptr<AudioClip> decode(SNDFILE* file, const SF_INFO& info, std::string name,
-                                  const std::string& shown) {
+std::shared_ptr<AudioClip> decode(const detail::SndFile& sf, SNDFILE* file, const SF_INFO& info,
+                                  std::string name, const std::string& shown) {
     if (file == nullptr) {
-        Log::error("AudioClip: cannot read {0}: {1}", shown, sf_strerror(nullptr));
+        Log::error("AudioClip: cannot read {0}: {1}", shown, sf.strerror(nullptr));
         return nullptr;
     }
     std::vector<float> samples;
@@ -56,19 +55,26 @@ std::shared_ptr<AudioClip> decode(SNDFILE* file, const SF_INFO& info, std::strin
     constexpr sf_count_t kChunk = 16384;
     std::vector<float> chunk(static_cast<std::size_t>(kChunk * channels));
     for (;;) {
-        sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
+        sf_count_t got = sf.readfFloat(file, chunk.data(), kChunk);
         if (got <= 0) break;
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * channels);
     }
-    int error = sf_error(file);
-    std::string reason = error != SF_ERR_NO_ERROR ? sf_strerror(file) : "";
-    sf_close(file);
+    int error = sf.error(file);
+    std::string reason = error != SF_ERR_NO_ERROR ? sf.strerror(file) : "";
+    sf.close(file);
     if (!reason.empty()) {
         Log::error("AudioClip: cannot read {0}: {1}", shown, reason);
         return nullptr;
     }
     return std::make_shared<AudioClip>(std::move(name), channels, info.samplerate,
                                        std::move(samples));
+}
+
+const detail::SndFile* library(const std::string& shown) {
+    std::string why;
+    const detail::SndFile* sf = detail::SndFile::load(why);
+    if (sf == nullptr) Log::error("AudioClip: cannot read {0}: {1}", shown, why);
+    return sf;
 }
 
 }  // namespace
@@ -81,19 +87,23 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       samples_(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::loadFromFile(const std::filesystem::path& path) {
+    const detail::SndFile* sf = library(path.string());
+    if (sf == nullptr) return nullptr;
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    return decode(file, info, path.stem().string(), path.string());
+    SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
+    return decode(*sf, file, info, path.stem().string(), path.string());
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFromMemory(std::string name,
                                                      std::span<const std::byte> bytes) {
+    const detail::SndFile* sf = library(name);
+    if (sf == nullptr) return nullptr;
     SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
     MemoryFile memory{bytes};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    SNDFILE* file = sf->openVirtual(&io, SFM_READ, &info, &memory);
     std::string shown = name;
-    return decode(file, info, std::move(name), shown);
+    return decode(*sf, file, info, std::move(name), shown);
 }
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int channels, int frequency,

@@ -1,22 +1,18 @@
-// FFmpeg behind VideoDecoder: probing, seeking, decoding and conversion to RGBA.
+// FFmpeg behind VideoDecoder: probing, seeking, decoding and conversion to RGBA. The libraries
+// are loaded by the first open (detail/FFmpeg.h).
 #include "engine/media/video/VideoDecoder.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/video/detail/FFmpeg.h"
+
 namespace engine {
 namespace {
 
-std::string describe(int code) {
+std::string describe(const detail::FFmpeg& av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av.strerror(code, text, sizeof text);
     return text;
 }
 
@@ -26,6 +22,11 @@ constexpr std::int64_t kForwardWindow = 48;
 }  // namespace
 
 struct VideoDecoder::Impl {
+    explicit Impl(const detail::FFmpeg& functions) : av(functions) {}
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    const detail::FFmpeg& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;
@@ -40,12 +41,12 @@ struct VideoDecoder::Impl {
     bool flushed = false;  // the end of the file was reached and the decoder drained
 
     ~Impl() {
-        sws_freeContext(scaler);
-        av_packet_free(&packet);
-        av_frame_free(&held);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.swsFreeContext(scaler);
+        av.packetFree(&packet);
+        av.frameFree(&held);
+        av.frameFree(&frame);
+        av.freeContext(&codec);
+        av.closeInput(&format);
     }
 
     [[nodiscard]] std::int64_t indexOf(std::int64_t pts) const {
@@ -55,28 +56,28 @@ struct VideoDecoder::Impl {
 
     void seekTo(std::int64_t index) {
         const std::int64_t pts =
-            rate.num != 0 ? startPts + av_rescale_q(index, av_inv_q(rate), timeBase) : startPts;
-        av_seek_frame(format, stream, pts, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
+            rate.num != 0 ? startPts + av.rescaleQ(index, av_inv_q(rate), timeBase) : startPts;
+        av.seekFrame(format, stream, pts, AVSEEK_FLAG_BACKWARD);
+        av.flushBuffers(codec);
         flushed = false;
         heldIndex = -1;
-        av_frame_unref(held);
+        av.frameUnref(held);
     }
 
     // Feeds the decoder one packet of our stream; false at the end of the file.
     bool feed(std::string& error) {
         for (;;) {
-            const int read = av_read_frame(format, packet);
+            const int read = av.readFrame(format, packet);
             if (read < 0) {
-                if (!flushed) avcodec_send_packet(codec, nullptr);
+                if (!flushed) av.sendPacket(codec, nullptr);
                 flushed = true;
                 return false;
             }
             const bool ours = packet->stream_index == stream;
-            const int sent = ours ? avcodec_send_packet(codec, packet) : 0;
-            av_packet_unref(packet);
+            const int sent = ours ? av.sendPacket(codec, packet) : 0;
+            av.packetUnref(packet);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                error = "decoding failed: " + describe(sent);
+                error = "decoding failed: " + describe(av, sent);
                 return false;
             }
             if (ours) return true;
@@ -86,11 +87,11 @@ struct VideoDecoder::Impl {
     // Decodes on until the picture `index` (or the last one before the end) is held.
     bool decodeUntil(std::int64_t index, std::string& error) {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = av.receiveFrame(codec, frame);
             if (got == 0) {
                 const std::int64_t at = indexOf(frame->best_effort_timestamp);
-                av_frame_unref(held);
-                av_frame_move_ref(held, frame);
+                av.frameUnref(held);
+                av.frameMoveRef(held, frame);
                 heldIndex = at;
                 if (at >= index) return true;
                 continue;
@@ -102,7 +103,7 @@ struct VideoDecoder::Impl {
                 return false;
             }
             if (got != AVERROR(EAGAIN)) {
-                error = "decoding failed: " + describe(got);
+                error = "decoding failed: " + describe(av, got);
                 return false;
             }
             if (!feed(error) && !error.empty()) return false;
@@ -112,9 +113,9 @@ struct VideoDecoder::Impl {
     bool convert(VideoFrame& out, std::string& error) {
         const int width = held->width;
         const int height = held->height;
-        scaler = sws_getCachedContext(scaler, width, height,
-                                      static_cast<AVPixelFormat>(held->format), width, height,
-                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler = av.swsGetCachedContext(scaler, width, height,
+                                        static_cast<AVPixelFormat>(held->format), width, height,
+                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr) {
             error = "cannot convert the picture format";
             return false;
@@ -125,7 +126,7 @@ struct VideoDecoder::Impl {
         out.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         std::uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
-        sws_scale(scaler, held->data, held->linesize, 0, height, planes, strides);
+        av.swsScale(scaler, held->data, held->linesize, 0, height, planes, strides);
         return true;
     }
 };
@@ -136,39 +137,42 @@ VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& path,
                                                  std::string& error) {
-    auto impl = std::make_unique<Impl>();
-    int code = avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
+    const detail::FFmpeg* functions = detail::FFmpeg::load(error);
+    if (functions == nullptr) return nullptr;
+    const detail::FFmpeg& av = *functions;
+    auto impl = std::make_unique<Impl>(av);
+    int code = av.openInput(&impl->format, path.c_str(), nullptr, nullptr);
     if (code < 0) {
-        error = describe(code);
+        error = describe(av, code);
         return nullptr;
     }
-    if ((code = avformat_find_stream_info(impl->format, nullptr)) < 0) {
-        error = describe(code);
+    if ((code = av.findStreamInfo(impl->format, nullptr)) < 0) {
+        error = describe(av, code);
         return nullptr;
     }
-    impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    impl->stream = av.findBestStream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (impl->stream < 0) {
         error = "no video stream";
         return nullptr;
     }
     AVStream* stream = impl->format->streams[impl->stream];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = av.findDecoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
         error = "no decoder for this video format";
         return nullptr;
     }
-    impl->codec = avcodec_alloc_context3(codec);
-    impl->frame = av_frame_alloc();
-    impl->held = av_frame_alloc();
-    impl->packet = av_packet_alloc();
+    impl->codec = av.allocContext(codec);
+    impl->frame = av.frameAlloc();
+    impl->held = av.frameAlloc();
+    impl->packet = av.packetAlloc();
     if (impl->codec == nullptr || impl->frame == nullptr || impl->held == nullptr ||
         impl->packet == nullptr) {
         error = "out of memory";
         return nullptr;
     }
-    avcodec_parameters_to_context(impl->codec, stream->codecpar);
-    if ((code = avcodec_open2(impl->codec, codec, nullptr)) < 0) {
-        error = describe(code);
+    av.parametersToContext(impl->codec, stream->codecpar);
+    if ((code = av.open(impl->codec, codec, nullptr)) < 0) {
+        error = describe(av, code);
         return nullptr;
     }
     impl->timeBase = stream->time_base;
@@ -184,9 +188,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& pa
     } else {
         // Containers that do not store the count (Matroska, WebM): count the packets once.
         std::uint64_t count = 0;
-        while (av_read_frame(impl->format, impl->packet) >= 0) {
+        while (av.readFrame(impl->format, impl->packet) >= 0) {
             if (impl->packet->stream_index == impl->stream) ++count;
-            av_packet_unref(impl->packet);
+            av.packetUnref(impl->packet);
         }
         info.frameCount = count;
         impl->seekTo(0);
