@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "ftp/FtpReplyParser.h"
 #include "settings/LDefine.h"
 #include "tools/LIOException.h"
@@ -391,30 +392,30 @@ void FTPClientHelper::Get(const std::string& strFileNameMask, const std::string&
 }
 
 void FTPClientHelper::Download(engine::TcpSocket& data, const std::string& strRemoteFileName,
-                               const std::string& localPath, bool& created) {
+                               const std::string& localPath) {
     SendCommand("RETR " + strRemoteFileName);
     ExpectReply({125, 150, 226, 250});
     const bool done = _iReplyCode == 226 || _iReplyCode == 250;
-    std::ofstream out(localPath, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw LIOException("cannot write " + localPath, localPath,
+    // The file takes its name only once the server has said the transfer is complete: a cut-off
+    // download never passes for the whole file, and a file of that name stays as it was.
+    engine::AtomicFileWriter out(localPath, {.durable = false});
+    const auto failWrite = [&] {
+        throw LIOException("cannot write " + localPath + ": " + out.error(), localPath,
                            std::make_error_code(std::errc::io_error));
-    created = true;
+    };
+    if (!out.isOpen()) failWrite();
     try {
         for (std::size_t n; (n = data.receive(_buffer.data(), _buffer.size())) > 0;)
-            out.write(_buffer.data(), static_cast<std::streamsize>(n));
+            if (!out.write(_buffer.data(), n)) failWrite();
     } catch (const engine::SocketError& e) {
         FailFromSocket("the FTP data connection failed", e, _strRemoteHost);
     }
-    out.close();
-    if (!out)
-        throw LIOException("cannot write " + localPath, localPath,
-                           std::make_error_code(std::errc::io_error));
     data.close();
     if (!done) {
         ReadReply();
         ExpectReply({226, 250});
     }
+    if (!out.commit()) failWrite();
 }
 
 void FTPClientHelper::Get(const std::string& strRemoteFileName, const std::string& strFolder,
@@ -425,15 +426,12 @@ void FTPClientHelper::Get(const std::string& strRemoteFileName, const std::strin
     EnsureConnected();
     // Failures to open the data connection reach the caller; everything after is guarded.
     engine::TcpSocket data = CreateDataSocket();
-    bool created = false;
     try {
         SetTransferType(TransferType::Binary);
-        Download(data, strRemoteFileName, localPath, created);
+        Download(data, strRemoteFileName, localPath);
     } catch (const std::exception& e) {
         data.close();
         CloseControl();
-        std::error_code ec;
-        if (created) fs::remove(localPath, ec);
         engine::Log::error("Get file error : {0} -> {1} e: {2}", strRemoteFileName, localPath,
                            e.what());
     }
@@ -446,15 +444,7 @@ void FTPClientHelper::GetNoBinary(const std::string& strRemoteFileName,
         strFolder, strLocalFileName.empty() ? strRemoteFileName : strLocalFileName);
     EnsureConnected();
     engine::TcpSocket data = CreateDataSocket();
-    bool created = false;
-    try {
-        Download(data, strRemoteFileName, localPath, created);
-    } catch (...) {
-        // A cut-off file must not pass for the whole one.
-        std::error_code ec;
-        if (created) fs::remove(localPath, ec);
-        throw;
-    }
+    Download(data, strRemoteFileName, localPath);
 }
 
 // ---- uploads ----

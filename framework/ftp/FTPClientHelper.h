@@ -109,11 +109,13 @@ public:
     /// Downloads one file in binary to `strFolder`/`strLocalFileName` (the remote name when the
     /// local name is empty). Failures after the data connection is open are not thrown: the
     /// error "Get file error : {0} -> {1} e: {2}" is logged with the remote name, the local path
-    /// and the reason, the partial local file is deleted and the client disconnects.
+    /// and the reason, no partial local file is left and the client disconnects. The download is
+    /// written beside the local file and takes its name only once complete, so a file already
+    /// there stays as it was when the download fails.
     void Get(const std::string& strRemoteFileName, const std::string& strFolder,
              const std::string& strLocalFileName);
-    /// As Get, in the transfer type last set, and every failure reaches the caller (a partial
-    /// local file is deleted first).
+    /// As Get, in the transfer type last set, and every failure reaches the caller (no partial
+    /// local file is left).
     void GetNoBinary(const std::string& strRemoteFileName, const std::string& strFolder,
                      const std::string& strLocalFileName);
 
@@ -150,7 +152,7 @@ private:
     [[nodiscard]] engine::TcpSocket CreateDataSocket();
     [[nodiscard]] std::string ReadAll(engine::TcpSocket& data);
     void Download(engine::TcpSocket& data, const std::string& strRemoteFileName,
-                  const std::string& localPath, bool& created);
+                  const std::string& localPath);
     void Upload(const std::string& localPath, const std::string& remoteName, bool makeFolders);
 
     std::string _strRemoteHost;

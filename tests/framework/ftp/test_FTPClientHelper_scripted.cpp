@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -228,7 +229,7 @@ TEST(FTPClientHelperScripted, ASilentDataConnectionTimesOut) {
     }
 }
 
-TEST(FTPClientHelperScripted, ACutOffDownloadLeavesNoPartialFile) {
+TEST(FTPClientHelperScripted, ACutOffDownloadLeavesNoPartialFileAndKeepsTheOldOne) {
     lframe::test::TempDir dir;
     engine::LogCapture log;
     auto cutOff = [](Session& s, bool binary) {
@@ -254,12 +255,15 @@ TEST(FTPClientHelperScripted, ACutOffDownloadLeavesNoPartialFile) {
         log.contains(engine::LogType::Error, "Get file error : big.b -> " + dir.str() +
                                                  "/big.b e: Connection closed; transfer aborted."));
 
+    // A file already there keeps its content: the download only replaces it once complete.
+    lframe::test::writeText(dir.path() / "big.b", "the old build");
     ScriptedFtpServer plain([&cutOff](Session& s) { cutOff(s, false); });
     FTPClientHelper other;
     aim(other, plain);
     other.Connect();
     EXPECT_THROW(other.GetNoBinary("big.b", dir.str(), ""), LIOException);
-    EXPECT_FALSE(fs::exists(dir.path() / "big.b"));
+    EXPECT_EQ(lframe::test::readText(dir.path() / "big.b"), "the old build");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(FTPClientHelperScripted, HostNamesFailBeforeAnyConnection) {
