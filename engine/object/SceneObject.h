@@ -84,8 +84,9 @@ public:
     template <class T, class... Args>
     Ref<T> addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        // A refused component needs nothing added for it (attach logs the refusal once).
         if constexpr (requires { typename T::RequiredComponents; })
-            T::RequiredComponents::addMissing(*this);
+            if (!destroying_ && isAlive()) T::RequiredComponents::addMissing(*this);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         Ref<T> ref(*component);
         attach(std::move(component));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/log/LogCapture.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -190,6 +191,14 @@ TEST_F(SceneObjectTest, RequiredComponentsAreAddedOnlyWhenMissing) {
     EXPECT_EQ(entries[0], &marker);
     EXPECT_NE(dynamic_cast<Gauge*>(entries[1]), nullptr);
     EXPECT_EQ(entries[2], &dial);
+
+    // A destroyed object refuses the component, and adds none of those it requires.
+    engine::SceneObject* doomed = engine::SceneObject::create("Doomed").get();
+    engine::destroyImmediate(*doomed);
+    engine::LogCapture log;
+    EXPECT_FALSE(doomed->addComponent<Dial>());
+    EXPECT_TRUE(doomed->components().empty());
+    EXPECT_EQ(log.count(engine::LogType::Error), 1);
 }
 
 TEST_F(SceneObjectTest, DataComponentsHaveAnEnabledFlag) {
