@@ -96,10 +96,10 @@ public:
     /// Runs frames until Application::quit() is asked or `maxFrames` (0 = no limit) have run.
     void runUntilQuit(std::int64_t maxFrames = 0);
 
-    /// Destroys every object (active scenes first, the kept-alive scene last) so destroyed
-    /// callbacks run, ends every frame task, finishes the workers' queued jobs and delivers what
-    /// they posted, then saves the PlayerPrefs (a failed save is logged, never thrown). The
-    /// destructor calls it when it has not run.
+    /// Destroys every object (active scenes first, then the kept-alive scene, then the template
+    /// store) so destroyed callbacks run, ends every frame task, finishes the workers' queued jobs
+    /// and delivers what they posted, then saves the PlayerPrefs (a failed save is logged, never
+    /// thrown). The destructor calls it when it has not run.
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
 
