@@ -8,8 +8,6 @@
 #include "engine/log/Log.h"
 #include "engine/text/detail/FontImpl.h"
 
-#include FT_OUTLINE_H
-
 namespace engine {
 namespace {
 
@@ -33,26 +31,27 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 }
 
 // How many faces the data holds, or -1 when FreeType does not take it for a font.
-int countFaces(FT_Library library, const std::vector<std::uint8_t>& data) {
+int countFaces(const detail::TextLibraries& text, FT_Library library,
+               const std::vector<std::uint8_t>& data) {
     FT_Face probe = nullptr;
-    if (FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), -1, &probe) !=
+    if (text.newMemoryFace(library, data.data(), static_cast<FT_Long>(data.size()), -1, &probe) !=
         0)
         return -1;
     const int count = static_cast<int>(probe->num_faces);
-    FT_Done_Face(probe);
+    text.doneFace(probe);
     return count;
 }
 
 }  // namespace
 
 Font::Impl::~Impl() {
-    if (shaper) hb_font_destroy(shaper);
-    if (face) FT_Done_Face(face);
+    if (shaper) text->fontDestroy(shaper);
+    if (face) text->doneFace(face);
 }
 
 void Font::Impl::usePixelSize(int pixelSize) noexcept {
     if (pixelSize == currentPixelSize) return;
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)
+    if (text->setPixelSizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)
         currentPixelSize = pixelSize;
 }
 
@@ -73,7 +72,8 @@ std::shared_ptr<Font> Font::loadFromMemory(std::vector<std::uint8_t> data, std::
                                            int faceIndex) {
     FT_Library library = detail::freeTypeLibrary();
     if (!library) return nullptr;
-    const int faceCount = data.empty() ? -1 : countFaces(library, data);
+    const detail::TextLibraries& text = *detail::textLibraries();
+    const int faceCount = data.empty() ? -1 : countFaces(text, library, data);
     if (faceCount < 0) {
         Log::error("Font: {0} is not a font file", name);
         return nullptr;
@@ -84,8 +84,9 @@ std::shared_ptr<Font> Font::loadFromMemory(std::vector<std::uint8_t> data, std::
     }
 
     auto impl = std::make_unique<Impl>();
+    impl->text = &text;
     impl->data = std::move(data);
-    if (FT_New_Memory_Face(library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
+    if (text.newMemoryFace(library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
                            faceIndex, &impl->face) != 0) {
         impl->face = nullptr;
         Log::error("Font: {0} is not a font file", name);
@@ -95,15 +96,15 @@ std::shared_ptr<Font> Font::loadFromMemory(std::vector<std::uint8_t> data, std::
         Log::error("Font: {0} has no outlines", name);
         return nullptr;
     }
-    FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+    text.selectCharmap(impl->face, FT_ENCODING_UNICODE);
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(impl->data.data()),
-                                     static_cast<unsigned>(impl->data.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(faceIndex));
-    hb_blob_destroy(blob);
-    impl->shaper = hb_font_create(hbFace);
-    hb_face_destroy(hbFace);
+    hb_blob_t* blob = text.blobCreate(reinterpret_cast<const char*>(impl->data.data()),
+                                      static_cast<unsigned>(impl->data.size()),
+                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* hbFace = text.faceCreate(blob, static_cast<unsigned>(faceIndex));
+    text.blobDestroy(blob);
+    impl->shaper = text.fontCreate(hbFace);
+    text.faceDestroy(hbFace);
 
     impl->unitsPerEm = impl->face->units_per_EM > 0 ? impl->face->units_per_EM : 1000;
     impl->id = nextFontId.fetch_add(1);
@@ -141,7 +142,7 @@ int Font::faceCount() const noexcept {
 }
 
 std::uint32_t Font::glyphIndex(char32_t c) const noexcept {
-    return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(c));
+    return impl_->text->getCharIndex(impl_->face, static_cast<FT_ULong>(c));
 }
 
 FontMetrics Font::metrics(int pixelSize) const noexcept {
@@ -156,7 +157,7 @@ FontMetrics Font::metrics(int pixelSize) const noexcept {
 }
 
 float Font::advance(std::uint32_t glyphIndex, int pixelSize) const noexcept {
-    return static_cast<float>(hb_font_get_glyph_h_advance(impl_->shaper, glyphIndex)) *
+    return static_cast<float>(impl_->text->fontGetGlyphHAdvance(impl_->shaper, glyphIndex)) *
            impl_->scale(pixelSize);
 }
 
@@ -168,10 +169,11 @@ float Font::syntheticBoldWidth(int pixelSize) noexcept {
 GlyphBitmap Font::rasterize(std::uint32_t glyphIndex, int pixelSize, bool syntheticBold,
                             bool syntheticItalic) const {
     GlyphBitmap out;
+    const detail::TextLibraries& text = *impl_->text;
     FT_Face face = impl_->face;
     impl_->usePixelSize(pixelSize);
     // Embedded bitmaps would not match the outline sizes of the layout, nor take synthesis.
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
+    if (text.loadGlyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         Log::warning("Font: glyph {0} of {1} cannot be rasterised", glyphIndex, impl_->name);
         return out;
@@ -179,13 +181,13 @@ GlyphBitmap Font::rasterize(std::uint32_t glyphIndex, int pixelSize, bool synthe
     FT_GlyphSlot slot = face->glyph;
     if (syntheticItalic) {
         FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
-        FT_Outline_Transform(&slot->outline, &shear);
+        text.outlineTransform(&slot->outline, &shear);
     }
     if (syntheticBold) {
         const auto strength = static_cast<FT_Pos>(syntheticBoldWidth(pixelSize) * 64.0f);
-        FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+        text.outlineEmbolden(&slot->outline, strength, strength);
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+    if (text.renderGlyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
         slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         Log::warning("Font: glyph {0} of {1} cannot be rasterised", glyphIndex, impl_->name);
         return out;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <hb.h>
-
 #include "engine/text/Font.h"
 #include "engine/text/detail/FreeType.h"
 
@@ -26,6 +24,8 @@ struct Font::Impl {
         return static_cast<float>(pixelSize) / static_cast<float>(unitsPerEm);
     }
 
+    // Loaded before the font was made (detail/FreeType.h).
+    const detail::TextLibraries* text = nullptr;
     // Declared first so that it is released last: both the face and the HarfBuzz font read it.
     std::vector<std::uint8_t> data;
     FT_Face face = nullptr;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <hb.h>
-
 #include "engine/text/FontSet.h"
 #include "engine/text/detail/FontImpl.h"
 #include "engine/text/detail/LineBreaking.h"
@@ -20,11 +18,11 @@ bool isNeutralScript(hb_script_t script) noexcept {
 }
 
 // Characters that belong with the character before them: marks, joiners, variation selectors.
-bool attachesToPrevious(hb_unicode_funcs_t* unicode, char32_t c) noexcept {
+bool attachesToPrevious(const TextLibraries& hb, hb_unicode_funcs_t* unicode, char32_t c) noexcept {
     if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
         (c >= 0xE0100 && c <= 0xE01EF))
         return true;
-    const auto category = hb_unicode_general_category(unicode, c);
+    const auto category = hb.unicodeGeneralCategory(unicode, c);
     return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
            category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
            category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
@@ -52,10 +50,12 @@ const RichTextRun& runAt(const RichText& text, std::size_t index) noexcept {
     return it == text.runs.end() ? text.runs.back() : *it;
 }
 
-Shaper::Shaper() : buffer_(hb_buffer_create()) {}
+// Text is shaped only with fonts, which loaded the libraries; without them the buffer is null
+// and nothing is shaped.
+Shaper::Shaper() : hb_(textLibraries()), buffer_(hb_ != nullptr ? hb_->bufferCreate() : nullptr) {}
 
 Shaper::~Shaper() {
-    hb_buffer_destroy(buffer_);
+    if (buffer_ != nullptr) hb_->bufferDestroy(buffer_);
 }
 
 void Shaper::shape(const RichText& text, std::size_t begin, std::size_t end, const FontSet& fonts,
@@ -63,7 +63,9 @@ void Shaper::shape(const RichText& text, std::size_t begin, std::size_t end, con
     out.runs.clear();
     out.glyphs.clear();
     out.clusters.clear();
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    if (buffer_ == nullptr) return;
+    const TextLibraries& hb = *hb_;
+    hb_unicode_funcs_t* unicode = hb.unicodeFuncsGetDefault();
 
     std::vector<PendingRun> pending;
     for (std::size_t i = begin; i < end; ++i) {
@@ -72,7 +74,7 @@ void Shaper::shape(const RichText& text, std::size_t begin, std::size_t end, con
         const bool bold = base.bold || style.bold;
         const bool italic = base.italic || style.italic;
         const int size = style.size > 0 ? style.size : base.size;
-        const hb_script_t script = hb_unicode_script(unicode, c);
+        const hb_script_t script = hb.unicodeScript(unicode, c);
 
         PendingRun* current = pending.empty() ? nullptr : &pending.back();
         FontFace face = fonts.faceFor(c, bold, italic);
@@ -81,7 +83,7 @@ void Shaper::shape(const RichText& text, std::size_t begin, std::size_t end, con
         // into runs at every comma.
         if (current && current->run.size == size && current->bold == bold &&
             current->italic == italic &&
-            (attachesToPrevious(unicode, c) ||
+            (attachesToPrevious(hb, unicode, c) ||
              (isNeutralScript(script) && current->run.face.font->hasGlyph(c))))
             face = current->run.face;
 
@@ -107,9 +109,9 @@ void Shaper::shape(const RichText& text, std::size_t begin, std::size_t end, con
 
     for (std::size_t r = 0; r < pending.size(); ++r) {
         out.runs.push_back(pending[r].run);
-        hb_buffer_clear_contents(buffer_);
+        hb.bufferClearContents(buffer_);
         const hb_script_t script = pending[r].script;
-        hb_buffer_set_script(buffer_, isNeutralScript(script) ? HB_SCRIPT_COMMON : script);
+        hb.bufferSetScript(buffer_, isNeutralScript(script) ? HB_SCRIPT_COMMON : script);
         shapeRun(text, begin, end, static_cast<std::uint32_t>(r), out);
     }
 }
@@ -120,22 +122,23 @@ void Shaper::shapeRun(const RichText& text, std::size_t begin, std::size_t end,
     const Font::Impl& font = run.face.font->impl();
     const float scale = font.scale(run.size);
     const float boldExtra = run.face.syntheticBold ? Font::syntheticBoldWidth(run.size) : 0.0f;
+    const TextLibraries& hb = *hb_;
 
     // The whole paragraph goes in as context, so shaping at a run's edges sees its neighbours.
-    hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.text.data() + begin),
-                        static_cast<int>(end - begin), run.begin - static_cast<unsigned>(begin),
-                        static_cast<int>(run.end - run.begin));
-    hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
-    hb_buffer_set_language(buffer_, hb_language_get_default());
+    hb.bufferAddUtf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.text.data() + begin),
+                      static_cast<int>(end - begin), run.begin - static_cast<unsigned>(begin),
+                      static_cast<int>(run.end - run.begin));
+    hb.bufferSetDirection(buffer_, HB_DIRECTION_LTR);
+    hb.bufferSetLanguage(buffer_, hb.languageGetDefault());
     int flags = HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES;
     if (run.begin == begin) flags |= HB_BUFFER_FLAG_BOT;
     if (run.end == end) flags |= HB_BUFFER_FLAG_EOT;
-    hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(flags));
-    hb_shape(font.shaper, buffer_, nullptr, 0);
+    hb.bufferSetFlags(buffer_, static_cast<hb_buffer_flags_t>(flags));
+    hb.shape(font.shaper, buffer_, nullptr, 0);
 
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+    const hb_glyph_info_t* infos = hb.bufferGetGlyphInfos(buffer_, &count);
+    const hb_glyph_position_t* positions = hb.bufferGetGlyphPositions(buffer_, &count);
 
     const std::size_t firstCluster = out.clusters.size();
     for (unsigned g = 0; g < count; ++g) {

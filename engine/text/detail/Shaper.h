@@ -16,6 +16,8 @@ class FontSet;
 
 namespace engine::detail {
 
+struct TextLibraries;
+
 /// Characters [begin, end) of the text set in one face at one size.
 struct ShapedRun {
     std::uint32_t begin = 0;
@@ -73,6 +75,7 @@ private:
     void shapeRun(const RichText& text, std::size_t begin, std::size_t end, std::uint32_t runIndex,
                   ShapedParagraph& out);
 
+    const TextLibraries* hb_;
     hb_buffer_t* buffer_;
 };
 
