@@ -16,7 +16,7 @@ SceneObject::~SceneObject() = default;
 
 Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
     Engine& engine = Engine::instance();
-    Scene& scene = parent != nullptr ? *parent->scene_ : engine.activeScene();
+    Scene& scene = parent != nullptr ? *parent->scene_ : engine.sceneForNewObjects();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
     SceneObject& ref = *object;
     scene.adopt(std::move(object));
