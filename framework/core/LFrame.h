@@ -14,6 +14,7 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "scenes/LScenes.h"
 #include "time/LTime.h"
 #include "update/LDownload.h"
 
@@ -84,13 +85,17 @@ public:
 
     /// The time module.
     static LTime& Time() { return GetModule<LTime>(); }
+    /// The scene module.
+    static LScenes& Scenes() { return GetModule<LScenes>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
 
-    /// Releases the game state held by scenes, modules and data records.
+    /// Releases the game state held by scenes, modules and data records: the scene module
+    /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every
+    /// module cleans up in creation order, then every data record, and the preferences are saved.
     void CleanUp();
-    /// CleanUp, then the active scene's logic starts again.
+    /// CleanUp, then the current scene's logic starts again (StartSceneLogic).
     static void ReStartGame();
-    /// Replaces the scenes by an empty one.
+    /// Replaces the scenes by a new empty one, "EmptyScene".
     static void CleanUp_Force();
     /// Lets every module clean up for a scene change, in creation order.
     static void CleanUpOnSceneChange();
