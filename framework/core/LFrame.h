@@ -14,6 +14,8 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "resources/LObjectPool.h"
+#include "resources/LResource.h"
 #include "time/LTime.h"
 #include "update/LDownload.h"
 
@@ -85,6 +87,10 @@ public:
     /// The time module.
     static LTime& Time() { return GetModule<LTime>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
+    /// The resource module: bundles, asset requests and the bundle manifest.
+    static LResource& Resource() { return GetModule<LResource>(); }
+    /// The object pool module.
+    static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
 
     /// Releases the game state held by scenes, modules and data records.
     void CleanUp();
