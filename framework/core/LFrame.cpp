@@ -57,8 +57,8 @@ engine::FrameTask LFrame::BeforeGameStart() {
     if (LSetting::Common()->UseRecordLog) CreateModule<LDebug>();
     co_await engine::EndOfFrame{};
 
-    // 3. Resources.
-    // SEAM(resource): co_await Resource().InitResource() lands with the resource module
+    // 3. Resources: the persistent data prepared, the bundle manifest loaded.
+    co_await Resource().InitResource();
 
     // 4. Start every module; one started here may create more, which this same pass starts.
     // SEAM(input): CreateModule<LInput>() lands with the input module

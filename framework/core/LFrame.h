@@ -14,6 +14,8 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "resources/LObjectPool.h"
+#include "resources/LResource.h"
 #include "scenes/LScenes.h"
 #include "time/LTime.h"
 #include "update/LDownload.h"
@@ -88,6 +90,10 @@ public:
     /// The scene module.
     static LScenes& Scenes() { return GetModule<LScenes>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
+    /// The resource module: bundles, asset requests and the bundle manifest.
+    static LResource& Resource() { return GetModule<LResource>(); }
+    /// The object pool module.
+    static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
 
     /// Releases the game state held by scenes, modules and data records: the scene module
     /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every

@@ -63,9 +63,10 @@ TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
 }
 
 TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSinceStart) {
-    // The start-up's settings copy takes the first frame; the modules start in the second.
-    ASSERT_EQ(StartFramework(0.25), 2);
-    step(0.25, 2);  // one second has passed when the time module is first asked for
+    // The start-up takes five frames (the settings copy, then the resource start-up's archive
+    // copy, unpack and manifest open): one second has passed when the time module is first
+    // asked for.
+    ASSERT_EQ(StartFramework(0.2), 5);
     LTime& time = LFrame::Time();
     EXPECT_FLOAT_EQ(time.RealTime, 0.0f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 0.0f);
@@ -88,15 +89,15 @@ TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSin
 }
 
 TEST_F(LTimeTest, DiffFrameIsTrueOnMultiplesOfTheIntervalAndRefusesNonPositiveOnes) {
-    ASSERT_EQ(StartFramework(), 2);
+    ASSERT_EQ(StartFramework(), 5);
     LTime& time = LFrame::Time();
     EXPECT_TRUE(time.DiffFrame(3));  // frame counter 0 before the first sample
     std::vector<int> hits;
-    for (int frame = 3; frame <= 9; ++frame) {
+    for (int frame = 6; frame <= 12; ++frame) {
         step();
         if (time.DiffFrame(3)) hits.push_back(frame);
     }
-    EXPECT_EQ(hits, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(hits, (std::vector<int>{6, 9, 12}));
 
     EXPECT_FALSE(time.DiffFrame(0));
     EXPECT_FALSE(time.DiffFrame(-2));
