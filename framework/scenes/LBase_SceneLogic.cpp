@@ -30,8 +30,7 @@ void LBase_SceneLogic::StartSceneLogic() {
     mUIRoot = engine::SceneObject::create("UIRoot", scene);
     mEffectRoot = engine::SceneObject::create("EffectRoot", scene);
     // SEAM(forms): LFrame::Form().InitOnSceneLogicStart() lands with the form module
-    // SEAM(camera): LFrame::Camera().SetMainCamera(engine::Camera::main()) lands with the camera
-    // module
+    // SEAM(camera): LFrame::Camera().SetMainCamera(engine::Camera::main()) lands with LCamera
     OnSceneLogicStart();
 }
 

@@ -101,8 +101,7 @@ engine::FrameTask LScenes::LoadSceneAsync(int sceneId, bool useInterim) {
     co_await LoadSceneStep(sceneId, outcome);
     if (outcome->loaded) {
         // The target is active with its own bundle user: the one of the scene left goes back.
-        // SEAM(resource): if (!mTargetResPath.empty())
-        // LFrame::Resource().ReleaseAsset(mTargetResPath)
+        if (!mTargetResPath.empty()) LFrame::Resource().ReleaseAsset(mTargetResPath);
         mTargetResPath = outcome->resPath;
     }
     EndSwitch();
@@ -123,15 +122,16 @@ engine::FrameTask LScenes::LoadSceneStep(int sceneId, std::shared_ptr<SwitchOutc
         engine::Log::warning("Scene Respath is null id = {0}", sceneId);
         co_return;
     }
-    // The scene's bundle, with its dependencies, and one direct user on it.
-    // SEAM(resource): co_await *LFrame::Resource().LoadAssetAsync(resPath)
+    // The scene's bundle, with its dependencies, and one direct user on it; no asset is taken.
+    const std::shared_ptr<LAssetRequest> request = LFrame::Resource().LoadAssetAsync(resPath);
+    co_await *request;
     const std::string sceneName = SceneNameOf(resPath);
     const std::shared_ptr<engine::SceneLoadOperation> load =
         EngineScenes().loadSceneAsync(sceneName);
     co_await *load;
     if (!load->succeeded()) {
         engine::Log::error("LoadScene failed name = {0}", sceneName);
-        // SEAM(resource): LFrame::Resource().ReleaseAsset(resPath)
+        LFrame::Resource().ReleaseAsset(resPath);
         mRunningSceneID = mActiveSceneId;
         outcome->failed = true;
         co_return;
@@ -157,7 +157,7 @@ engine::FrameTask LScenes::OnSceneChanged(int sceneId) {
     // SEAM(forms): LFrame::Form().CloseAll(nullptr) lands with the form module
     const std::string resPath = LFrameExtension::DoFrameFunc(ResIdToResPath, mRunningSceneID);
     if (resPath.empty()) co_return;
-    // SEAM(resource): LFrame::Resource().ReleaseAsset(resPath)
+    LFrame::Resource().ReleaseAsset(resPath);
     CleanUpOnSceneChanged(sceneId);
     co_await engine::NextFrame{};
 }

@@ -40,6 +40,9 @@ protected:
 /// A scene file with one object "Logic" carrying a JournalLogic.
 std::string LogicSceneText(const std::string& label, int sceneId, float loadSeconds = 0.0f);
 
+/// The direct users of a bundle in the resource module's table; -1 when it is not there.
+int BundleUsers(const std::string& bundleName);
+
 /// A frame fixture whose scenes come from the packaged scene list.
 class SceneFixture : public FrameFixture {
 protected:
@@ -48,6 +51,10 @@ protected:
 
     /// Writes packaged/Scenes/<name>.scene and lists the scenes, in this order, in SceneList.json.
     void ListScenes(const std::vector<std::pair<std::string, std::string>>& scenes);
+    /// Builds bundles from asset files (path below the asset folder, text) as the packaged
+    /// data: the bundles in AssetData/Bundle instead of the demo's, and "File.zip" holding
+    /// their BundleMap.json, which the resource start-up unpacks.
+    void PackageBundles(const std::vector<std::pair<std::string, std::string>>& assets);
 
     static LScenes& Scenes() { return LFrame::Scenes(); }
     /// The JournalLogic of the active scene's object "Logic", or nullptr.
