@@ -57,6 +57,10 @@ void LScenes::OnLogicInit() {
         if (self) self->OnSceneChanged(previous, next);
     });
     mSceneLoadDone = std::make_unique<SceneLoadDone>(*this);
+    // The switch times itself on the time module's RealTime, which is sampled in that module's
+    // tick: made only by the first switch, it would read 0 there and the switch would report
+    // the time since the app started.
+    LFrame::Time();
 }
 
 void LScenes::StartLogic() {

@@ -130,7 +130,8 @@ public:
     void TickLogic(STimeInfo timeInfo) override;
 
 protected:
-    /// Registers the engine callbacks (for the module's life) and makes mSceneLoadDone.
+    /// Registers the engine callbacks (for the module's life), makes mSceneLoadDone and makes
+    /// sure the time module exists, so that it has sampled the real time when a switch starts.
     void OnLogicInit() override;
 
 private:

@@ -30,10 +30,37 @@ TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
     std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
     EXPECT_NE(text.find("ending after 30 frames"), std::string::npos) << text;
-    // The framework started on the embedded data: its settings were copied to the persistent tree.
-    EXPECT_EQ(
-        lframe::test::readText(root.path() / "p/AssetData/FrameSetting.json"),
-        lframe::test::readText(std::string(LFRAME_DATA_DIR) + "/AssetData/FrameSetting.json"));
+    // The framework started on the embedded data, a development version: its resource start-up
+    // cleared the persistent asset tree (the settings copy with it) and unpacked the packaged
+    // files there.
+    EXPECT_NE(lframe::test::readText(root.path() / "p/AssetData/File/BundleMap.json")
+                  .find("\"scenes/Lobby\""),
+              std::string::npos);
+    EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
+}
+
+TEST(ThistleHost, OpensTheFirstListedSceneAndSwitchesThroughTheInterimScene) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "300"});
+    ChildProcess host(kThistle, args);
+    ASSERT_TRUE(host.started());
+    const std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 0);
+    // In this order: the scene list's first scene, opened before the first frame; its logic,
+    // started by the framework; the switch to the lobby through the loading scene from the
+    // scenes bundle, whose logic fills the bar first.
+    std::size_t at = 0;
+    for (const char* line :
+         {"Opened the first scene Launch of the scene list", "Scene Launch started (id 1)",
+          "Switching to scene 3 through scene 2", "Loading bar at 100%",
+          "Scene Loading started (id 2)", "Scene Lobby started (id 3)", "LoadScene TimeUse ",
+          "Arrived at Lobby", "ending after 300 frames"}) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n" << text;
+        at = found;
+    }
     EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }

@@ -42,8 +42,11 @@ TEST_F(LFrameStartupTest, ThePackagedSampleSettingsAreCopiedLoadedAndStartTheFra
     StartFramework();
     EXPECT_TRUE(Frame().isFrameInitDone);
     EXPECT_TRUE(started);
-    EXPECT_TRUE(LFrame::IsUseFrame);
-    EXPECT_EQ(readText(persistentSettings()), sample);
+    EXPECT_TRUE(LFrame::IsUseFrame);  // read from the copy, which replaced the older one
+    // The sample is a development version: the resource start-up then cleared the persistent
+    // asset tree, the settings copy with it, and unpacked the packaged files there.
+    EXPECT_FALSE(std::filesystem::exists(persistentSettings()));
+    EXPECT_TRUE(std::filesystem::exists(root_.path() / "persistent/AssetData/File/BundleMap.json"));
     EXPECT_TRUE(HasModule<LDownload>());
     EXPECT_TRUE(HasModule<LDebug>());  // the sample turns the log recorder on
     EXPECT_EQ(log_.count(engine::LogType::Warning), 0);
