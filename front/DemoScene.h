@@ -22,7 +22,7 @@ namespace front {
 ///
 /// \code
 ///   {"name": "Launch", "components": [{"type": "DemoScene",
-///       "fields": {"sceneId": 1, "nextSceneId": 3, "switchDelay": 1.0}}]}
+///       "fields": {"sceneId": 1, "nextSceneId": 3, "switchDelay": 1.5}}]}
 /// \endcode
 class DemoScene : public lframe::LBase_SceneLogic {
 public:

@@ -14,6 +14,7 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
+#include "front/DemoAssets.h"
 #include "front/DemoScene.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
@@ -35,6 +36,7 @@ void installSignalHandlers() {
 void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+    engine.addStartupHook(&front::DemoAssets::install);
     // The demo scenes name their logic only in data.
     front::DemoScene::KeepRegistered();
 }

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using lframe::test::ChildProcess;
+using lframe::test::writeText;
 
 std::vector<std::string> dirs(const lframe::test::TempDir& root) {
     return {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c"};
@@ -24,18 +26,28 @@ const std::string kThistle = lframe::test::buildProgram("app/thistle");
 TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
     lframe::test::TempDir root;
     auto args = dirs(root);
-    args.insert(args.end(), {"--frames", "30"});
+    args.insert(args.end(), {"--frames", "120"});
+    writeText(root.path() / "p/VersionCode.json", "Android_1.0.0.0");
+    writeText(root.path() / "p/AssetData/Bundle/stale.b", "an earlier download");
     ChildProcess host(kThistle, args);
     ASSERT_TRUE(host.started());
     std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
-    EXPECT_NE(text.find("ending after 30 frames"), std::string::npos) << text;
-    // The framework started on the embedded data, a development version: its resource start-up
-    // cleared the persistent asset tree (the settings copy with it) and unpacked the packaged
-    // files there.
-    EXPECT_NE(lframe::test::readText(root.path() / "p/AssetData/File/BundleMap.json")
-                  .find("\"scenes/Lobby\""),
-              std::string::npos);
+    EXPECT_NE(text.find("ending after 120 frames"), std::string::npos) << text;
+    // A development build: the persistent asset root starts afresh from the packaged archive,
+    // the local version file stays.
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "p/AssetData/Bundle/stale.b"));
+    EXPECT_EQ(lframe::test::readText(root.path() / "p/VersionCode.json"), "Android_1.0.0.0");
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "p/AssetData/File/BundleMap.json"));
+    // The demo's asset came from the packaged bundles (so the manifest was there) and went back.
+    const std::size_t loaded = text.find(
+        "[Log] DemoAssets: loaded ui/Welcome from ui.b: \"Welcome to the LFrame demo.\" (2 bundles "
+        "in use)");
+    const std::size_t released =
+        text.find("[Log] DemoAssets: released ui/Welcome (0 bundles in use)");
+    EXPECT_NE(loaded, std::string::npos) << text;
+    EXPECT_NE(released, std::string::npos) << text;
+    EXPECT_LT(loaded, released);
     EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }
