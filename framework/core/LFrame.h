@@ -18,6 +18,7 @@
 #include "resources/LResource.h"
 #include "scenes/LScenes.h"
 #include "time/LTime.h"
+#include "ui/LCamera.h"
 #include "update/LDownload.h"
 
 namespace lframe {
@@ -94,6 +95,8 @@ public:
     static LResource& Resource() { return GetModule<LResource>(); }
     /// The object pool module.
     static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
+    /// The camera module.
+    static LCamera& Camera() { return GetModule<LCamera>(); }
 
     /// Releases the game state held by scenes, modules and data records: the scene module
     /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every
