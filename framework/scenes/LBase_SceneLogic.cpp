@@ -2,8 +2,12 @@
 // check.
 #include "scenes/LBase_SceneLogic.h"
 
+#include <typeindex>
+#include <typeinfo>
 #include "core/LFrame.h"
+
 #include "engine/frame/Engine.h"
+#include "engine/render/Camera.h"
 #include "scenes/LScenes.h"
 
 namespace lframe {
@@ -19,10 +23,12 @@ void LBase_SceneLogic::OnLogicDestroy() {
 }
 
 bool LBase_SceneLogic::CameraModuleGone() {
-    // Without the frame root there are no modules left.
+    // Without the frame root there are no modules left. The table is read directly: asking the
+    // frame root for the module would make one, at the app's end too.
     if (!LFrame::mInstance) return true;
-    // SEAM(camera): also true when LFrame's m_Modules holds an LCamera that reads destroyed
-    return false;
+    engine::Ref<LBase_Module> camera;
+    return LFrame::mInstance->m_Modules.TryGetValue(std::type_index(typeid(LCamera)), camera) &&
+           !camera;
 }
 
 void LBase_SceneLogic::StartSceneLogic() {
@@ -30,7 +36,7 @@ void LBase_SceneLogic::StartSceneLogic() {
     mUIRoot = engine::SceneObject::create("UIRoot", scene);
     mEffectRoot = engine::SceneObject::create("EffectRoot", scene);
     // SEAM(forms): LFrame::Form().InitOnSceneLogicStart() lands with the form module
-    // SEAM(camera): LFrame::Camera().SetMainCamera(engine::Camera::main()) lands with LCamera
+    LFrame::Camera().SetMainCamera(engine::Camera::main());
     OnSceneLogicStart();
 }
 
