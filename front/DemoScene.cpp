@@ -16,7 +16,7 @@ ENGINE_COMPONENT(DemoScene) {
         .field("loadingSeconds", &DemoScene::loadingSeconds);
 }
 
-std::string DemoScene::ResPath(int id) {
+std::string DemoScene::resPath(int id) {
     switch (id) {
         case Loading: return "scenes/Loading";
         case Lobby: return "scenes/Lobby";
@@ -24,7 +24,7 @@ std::string DemoScene::ResPath(int id) {
     }
 }
 
-void DemoScene::KeepRegistered() {}
+void DemoScene::keepRegistered() {}
 
 engine::FrameTask DemoScene::LoadSceneObjectAsync() {
     if (loadingSeconds <= 0.0f) {
@@ -40,16 +40,16 @@ void DemoScene::OnSceneLogicStart() {
     engine::Log::info("Scene {0} started (id {1})", sceneObject().scene().name(), sceneId);
     if (nextSceneId == 0) return;
     lframe::LScenes& scenes = lframe::LFrame::Scenes();
-    scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::ResPath);
+    scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::resPath);
     scenes.InterimSceneId = Loading;
     scenes.OnSceneLoadDone = lframe::FrameAction<>([] {
         engine::Log::info("Arrived at {0}", engine::Engine::instance().activeScene().name());
     });
-    DelayCall(lframe::FrameAction<>::Bind(engine::Ref<DemoScene>(this), &DemoScene::SwitchToNext),
+    DelayCall(lframe::FrameAction<>::Bind(engine::Ref<DemoScene>(this), &DemoScene::switchToNext),
               switchDelay);
 }
 
-void DemoScene::SwitchToNext() {
+void DemoScene::switchToNext() {
     engine::Log::info("Switching to scene {0} through scene {1}", nextSceneId,
                       lframe::LFrame::Scenes().InterimSceneId);
     lframe::LFrame::Scenes().LoadScene(nextSceneId, true);

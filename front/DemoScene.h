@@ -35,10 +35,10 @@ public:
 
     /// The resource path of a demo scene id ("scenes/Lobby"); empty for Launch, which is not
     /// in a bundle, and for unknown ids.
-    [[nodiscard]] static std::string ResPath(int id);
+    [[nodiscard]] static std::string resPath(int id);
     /// A program that names this type only in data calls this once, so that the linker keeps
     /// the type's registration.
-    static void KeepRegistered();
+    static void keepRegistered();
 
     [[nodiscard]] int SceneId() const override { return sceneId; }
     engine::FrameTask LoadSceneObjectAsync() override;
@@ -47,7 +47,7 @@ protected:
     void OnSceneLogicStart() override;
 
 private:
-    void SwitchToNext();
+    void switchToNext();
 };
 
 }  // namespace front

@@ -38,7 +38,7 @@ void registerStartupHooks(engine::Engine& engine) {
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
     // The demo scenes name their logic only in data.
-    front::DemoScene::KeepRegistered();
+    front::DemoScene::keepRegistered();
 }
 
 }  // namespace
