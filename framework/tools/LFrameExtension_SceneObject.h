@@ -1,5 +1,6 @@
 // LFrameExtension scene-object and component helpers: activation, destruction, layers,
-// parents, placement, components and cloning, on any engine object.
+// parents, placement, components and cloning, on any engine object. The rect-transform helper
+// of this family (DoSetRectLocalPostion) comes with the UI layer's rect transforms.
 #pragma once
 
 #include <concepts>
