@@ -12,6 +12,8 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/CanvasUpdate.h"
 
 namespace engine {
 namespace {
@@ -50,7 +52,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    // Tweens advance before the animators (media), and canvases update after particles moved.
+    tweens_ = std::make_unique<TweenRunner>();
+    addSystem(*tweens_, {FramePhase::DelayedCalls});
     media_ = std::make_unique<MediaSystems>(*this);
+    canvasUpdate_ = std::make_unique<CanvasUpdate>();
+    addSystem(*canvasUpdate_, {FramePhase::Render});
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);

@@ -17,6 +17,7 @@
 #include "resources/LObjectPool.h"
 #include "resources/LResource.h"
 #include "time/LTime.h"
+#include "ui/LCamera.h"
 #include "update/LDownload.h"
 
 namespace lframe {
@@ -91,6 +92,8 @@ public:
     static LResource& Resource() { return GetModule<LResource>(); }
     /// The object pool module.
     static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
+    /// The camera module.
+    static LCamera& Camera() { return GetModule<LCamera>(); }
 
     /// Releases the game state held by scenes, modules and data records.
     void CleanUp();
