@@ -67,9 +67,9 @@ public:
         if constexpr (std::same_as<T, engine::SceneObject>) return engine::instantiate(*asset);
         return asset;
     }
-    /// Appends as many clones as `results` has room for (its capacity when called; a list made
-    /// without reserved room gets none). A clone of an asset that is not an object template is
-    /// appended as an absent entry.
+    /// Appends as many clones as `results` has room for (capacity minus size when called: make
+    /// it with reserve(n) for n clones; a list without reserved room gets none). A clone of an
+    /// asset that is not an object template is appended as an absent entry.
     void LoadAsset(std::vector<engine::Ref<engine::SceneObject>>* results);
 
     /// A pooled object made from a clone: under `parent`'s object (local placement kept), and

@@ -67,7 +67,7 @@ void LBundleObject::FillBundleDepends() {
 }
 
 void LBundleObject::LoadDependBundle() {
-    // A copy: a dependency's start may not change our list, but it is cheap to be sure.
+    // A copy to walk: each start runs the dependency's own chain of starts.
     const std::vector<std::shared_ptr<LBundleObject>> depends = Depends;
     for (const auto& depend : depends) depend->StartLoadBundle();
 }

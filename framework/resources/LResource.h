@@ -94,7 +94,8 @@ public:
     /// The asset now, if its bundle is done (a clone for engine::SceneObject); false and
     /// nothing otherwise, with the warning "LoadAsset Error assetName = {0}" when the bundle is
     /// done but the asset cannot be had. Counts one direct user on the bundle either way
-    /// (false included); it does not start a bundle that is still waiting.
+    /// (false included); it does not start a bundle that is still waiting. An asset the bundle
+    /// map does not know answers false and counts nothing, as there is no bundle to count on.
     template <class T>
     bool GetAsset(const std::string& assetName, engine::Ref<T>& res) {
         std::shared_ptr<LBundleObject> bundle;

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace lframe::LFrameExtension {
 
@@ -136,6 +137,11 @@ void DoSetPostion(const Target& target, float val, const glm::vec3& dir, bool is
     if (node == nullptr) return;
     DoSetPostion(target, SetAxes(isLocal ? node->localPosition() : node->position(), val, dir),
                  isLocal);
+}
+
+void DoSetRectLocalPostion(const engine::Ref<engine::RectTransform>& rect, glm::vec2 point) {
+    if (engine::RectTransform* element = rect.get())
+        element->transform().setLocalPosition(glm::vec3(point, 0.0f));
 }
 
 void DoSetRotation(const Target& target, const glm::vec3& eulerAngles, bool isLocal) {

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Instantiate.h"
@@ -14,8 +15,9 @@
 #include "engine/object/SceneObject.h"
 
 namespace engine {
+class RectTransform;
 class Renderer;
-}
+}  // namespace engine
 
 namespace lframe::LFrameExtension {
 
@@ -50,6 +52,8 @@ void DoSetPostion(const Target& target, const glm::vec3& position, bool isLocal 
 void DoSetPostion(const Target& target, float x, float y, float z, bool isLocal = true);
 /// Sets each coordinate whose component in `dir` is not 0 to `val`, keeping the others.
 void DoSetPostion(const Target& target, float val, const glm::vec3& dir, bool isLocal = true);
+/// A UI rect's local position becomes (x, y, 0); its anchored position follows.
+void DoSetRectLocalPostion(const engine::Ref<engine::RectTransform>& rect, glm::vec2 point);
 /// Euler angles in degrees.
 void DoSetRotation(const Target& target, const glm::vec3& eulerAngles, bool isLocal = true);
 /// Sets each Euler angle whose component in `dir` is not 0 to `val`.

@@ -7,6 +7,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "tools/LFrameExtension_SceneObject.h"
 
@@ -111,6 +112,14 @@ TEST_F(SceneObjectHelpersTest, PlacementByAxesKeepsTheOtherCoordinatesInTheChose
     DoSetPostion(object, 0.0f, glm::vec3(1, 0, 0), false);
     ExpectNear(object->transform().position(), {0, 2, 7});
     ExpectNear(object->transform().localPosition(), {-10, 2, 7});
+
+    auto panel = engine::SceneObject::create("Panel");
+    auto& rect = panel->addComponent<engine::RectTransform>();
+    panel->transform().setLocalPosition({0, 0, 9});
+    DoSetRectLocalPostion(&rect, {4, 5});
+    ExpectNear(panel->transform().localPosition(), {4, 5, 0});
+    EXPECT_EQ(rect.anchoredPosition(), glm::vec2(4, 5));
+    DoSetRectLocalPostion(nullptr, {1, 1});
 
     DoSetRotation(object, glm::vec3(0, 90, 0));
     DoSetRotation(object, 30.0f, glm::vec3(1, 0, 0));
