@@ -196,6 +196,11 @@ class AssetFolder;
 struct BundleBuildOptions;
 struct BundleBuildReport;
 
+// scenes/: loading and unloading scenes, the active scene.
+class SceneManager;
+class SceneLoadOperation;
+enum class LoadSceneMode : int;
+
 // media/: animation curves, media events and the engine's media systems.
 struct Keyframe;
 class AnimationCurve;

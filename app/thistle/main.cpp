@@ -14,6 +14,8 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
+#include "front/DemoAssets.h"
+#include "front/DemoScene.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 
@@ -34,6 +36,9 @@ void installSignalHandlers() {
 void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+    engine.addStartupHook(&front::DemoAssets::install);
+    // The demo scenes name their logic only in data.
+    front::DemoScene::keepRegistered();
 }
 
 }  // namespace

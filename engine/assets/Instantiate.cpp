@@ -24,7 +24,7 @@ public:
         Ref<SceneObject> made =
             parent != nullptr
                 ? SceneObject::create(std::move(name), parent)
-                : SceneObject::create(std::move(name), Engine::instance().activeScene());
+                : SceneObject::create(std::move(name), Engine::instance().sceneForNewObjects());
         SceneObject& copy = *made;
         // The root stays inactive until every field is set; below it, nothing can run anyway.
         copy.setActive(isRoot ? false : source.activeSelf());

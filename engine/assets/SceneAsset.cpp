@@ -22,4 +22,8 @@ bool SceneAsset::loadInto(Scene& scene) const {
     return detail::readSceneJson(document_, scene, {origin_, references_.get(), false});
 }
 
+bool SceneAsset::loadInto(Scene& scene, std::string& error) const {
+    return detail::readSceneJson(document_, scene, {origin_, references_.get(), false}, &error);
+}
+
 }  // namespace engine

@@ -15,11 +15,14 @@ class Scene;
 /// A scene file from a bundle or an asset folder, parsed when the asset was loaded. Its name as a
 /// scene is the file name without extension ("Assets/scenes/Level1.scene" is "Level1").
 ///
+/// Games load scenes by name through the scene manager (scenes/SceneManager.h), which finds
+/// the asset itself; loadInto is what it uses.
+///
 /// \code
 ///   engine::Ref<engine::SceneAsset> level =
-///   bundle->loadAsset<engine::SceneAsset>("scenes/Level1"); engine::Scene& scene =
-///   engine.createScene(level->sceneName()); if (level->loadInto(scene))
-///   engine.setActiveScene(scene);
+///       bundle->loadAsset<engine::SceneAsset>("scenes/Level1");
+///   engine::Scene& scene = engine.sceneManager().createScene(level->sceneName());
+///   if (level->loadInto(scene)) engine.sceneManager().setActiveScene(scene);
 /// \endcode
 class SceneAsset : public Asset {
 public:
@@ -32,6 +35,8 @@ public:
     /// is logged, and the answer is false). Asset references are resolved now, in the asset's
     /// bundle first and then among the open bundles.
     bool loadInto(Scene& scene) const;
+    /// The same, with the error given to `error` instead of the log.
+    bool loadInto(Scene& scene, std::string& error) const;
 
 private:
     std::string sceneName_;

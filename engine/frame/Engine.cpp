@@ -13,6 +13,7 @@
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
 
@@ -59,10 +60,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     media_ = std::make_unique<MediaSystems>(*this);
     canvasUpdate_ = std::make_unique<CanvasUpdate>();
     addSystem(*canvasUpdate_, {FramePhase::Render});
-    keptAlive_ = &createScene("KeptAlive");
-    activeScene_ = &createScene("Main");
-    templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);
-    templates_->holdsTemplates_ = true;
+    sceneManager_ = std::make_unique<SceneManager>(*this);
 }
 
 Engine::~Engine() {
@@ -92,6 +90,7 @@ void Engine::start() {
     if (const auto& persistent = Application::persistentDataPath(); !persistent.empty())
         workers_->run([persistent] { removeTemporaryLeftovers(persistent, true); });
     for (auto& hook : startupHooks_) Lifecycle::guarded(hook);
+    Lifecycle::guarded([this] { sceneManager_->start(); });
 }
 
 void Engine::advanceClock() {
@@ -199,6 +198,7 @@ void Engine::runFrame() {
     runPhase(FramePhase::Completions, [this] {
         queue_.drain();
         Log::deliverPending();
+        sceneManager_->deliverLoads();
     });
     runPhase(FramePhase::Start, [this] { startPending(); });
     runPhase(FramePhase::Update, [this] { runUpdates(detail::UpdatePass::Update); });
@@ -209,6 +209,7 @@ void Engine::runFrame() {
     PhaseScope scope(phase_, FramePhase::EndOfFrame);
     tasks_->resumeEndOfFrame();
     Lifecycle::runQueuedDestroys(*this);
+    sceneManager_->finishUnloads();
     runSystems(FramePhase::EndOfFrame);
     releaseDestroyed();
 }
@@ -233,6 +234,7 @@ void Engine::releaseDestroyed() {
     }
     deadObjects_.clear();
     deadComponents_.clear();
+    sceneManager_->releaseUnloaded();
 }
 
 void Engine::step(double seconds, int frames) {
@@ -250,22 +252,36 @@ void Engine::runUntilQuit(std::int64_t maxFrames) {
         runFrame();
 }
 
+Scene& Engine::activeScene() noexcept {
+    return sceneManager_->activeScene();
+}
+
+Scene& Engine::keptAliveScene() noexcept {
+    return sceneManager_->keptAliveScene();
+}
+
+Scene& Engine::templateScene() noexcept {
+    return sceneManager_->templateScene();
+}
+
+Scene& Engine::sceneForNewObjects() noexcept {
+    return sceneManager_->sceneForNewObjects();
+}
+
 Scene& Engine::createScene(std::string name) {
-    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
-    return *scenes_.back();
+    return sceneManager_->createScene(std::move(name));
+}
+
+bool Engine::setActiveScene(Scene& scene) {
+    return sceneManager_->setActiveScene(scene);
 }
 
 void Engine::unloadScene(Scene& scene) {
-    if (&scene == keptAlive_) return;
-    destroyRoots(scene);
-    scene.setLoaded(false);
-    if (activeScene_ == &scene) {
-        auto next = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) {
-            return s.get() != &scene && s.get() != keptAlive_ && s->isLoaded();
-        });
-        activeScene_ = next != scenes_.end() ? next->get() : &createScene("Main");
-    }
-    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+    sceneManager_->unloadScene(scene);
+}
+
+const std::vector<std::unique_ptr<Scene>>& Engine::scenes() const noexcept {
+    return sceneManager_->scenes();
 }
 
 void Engine::addSystem(EngineSystem& system, std::initializer_list<FramePhase> phases) {
@@ -290,12 +306,13 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::destroyAllObjects() {
-    for (const auto& scene : std::vector<Scene*>([this] {
+    SceneManager& scenes = *sceneManager_;
+    for (const auto& scene : std::vector<Scene*>([&scenes] {
              std::vector<Scene*> order;
-             for (const auto& s : scenes_)
-                 if (s.get() != keptAlive_) order.push_back(s.get());
-             order.push_back(keptAlive_);
-             order.push_back(templates_.get());
+             for (const auto& s : scenes.scenes())
+                 if (s.get() != &scenes.keptAliveScene()) order.push_back(s.get());
+             order.push_back(&scenes.keptAliveScene());
+             order.push_back(&scenes.templateScene());
              return order;
          }())) {
         destroyRoots(*scene);
@@ -314,6 +331,7 @@ void Engine::shutdown() {
     callSystems(systems_, [](EngineSystem& system) { system.onShutdown(); });
     // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
     tasks_->stopAll();
+    sceneManager_->clearPending();
     destroyAllObjects();
     Lifecycle::runQueuedDestroys(*this);
     tasks_->stopAll();
@@ -325,6 +343,8 @@ void Engine::shutdown() {
     destroyAllObjects();
     deadObjects_.clear();
     deadComponents_.clear();
+    sceneManager_->clearPending();
+    sceneManager_->releaseUnloaded();
     for (auto& list : passLists_) list.clear();
     for (auto& list : passRunning_) list.clear();
     pendingStart_.clear();

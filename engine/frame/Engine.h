@@ -27,6 +27,7 @@ class DelayedCalls;
 class TweenRunner;
 class CanvasUpdate;
 class MediaSystems;
+class SceneManager;
 
 /// Settings of an engine instance.
 struct EngineConfig {
@@ -48,7 +49,8 @@ struct EngineConfig {
 ///     start, smoothed delta;
 ///  2. Input: this frame's input state, taken by the input system;
 ///  3. Completions: the main-thread queue (background completions), then pending log messages
-///     from other threads; then the audio mix up to this frame's time and the video players
+///     from other threads, then scene loads that are ready (sceneManager(): objects created,
+///     scene callbacks); then the audio mix up to this frame's time and the video players
 ///     (media(), the first systems of the phase);
 ///  4. Start: onStart of behaviours not yet started;
 ///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
@@ -59,8 +61,11 @@ struct EngineConfig {
 ///  8. LateUpdate: onLateUpdate, in the same order as Update;
 ///  9. Render: particle systems simulate (media(), the first system of the phase), then canvas
 ///     update and drawing, by the phase's other systems;
-/// 10. EndOfFrame: tasks waiting for the end of the frame, then deferred destroys; memory of
-///     destroyed objects is released last, after the phase's systems.
+/// 10. EndOfFrame: tasks waiting for the end of the frame, then deferred destroys, then the
+///     scene unloads asked for (sceneManager()); memory of destroyed objects and unloaded
+///     scenes is released last, after the phase's systems.
+/// start() runs the start-up hooks and then opens the first scene of the packaged build's scene
+/// list, when there is one, before the first frame.
 /// At the end of each phase the EngineSystems added for it run (see EngineSystem.h).
 ///
 /// \code
@@ -83,10 +88,11 @@ public:
     /// The engine that exists now; throws engine::Error when there is none.
     [[nodiscard]] static Engine& instance();
 
-    /// Hooks run once by start(), in the order added, before the first frame and scene.
+    /// Hooks run once by start(), in the order added, before the first frame and the first scene.
     void addStartupHook(std::function<void()> hook);
-    /// Runs the start-up hooks (once; later calls do nothing). A worker meanwhile removes the
-    /// temporary files that interrupted writes left in the persistent data directory.
+    /// Runs the start-up hooks, then opens the first scene of the scene list (once; later calls
+    /// do nothing). A worker meanwhile removes the temporary files that interrupted writes left in
+    /// the persistent data directory.
     void start();
     [[nodiscard]] bool isStarted() const noexcept { return started_; }
 
@@ -121,20 +127,24 @@ public:
     /// The canvas update, run at the end of phase Render (engine/ui/CanvasUpdate.h).
     [[nodiscard]] CanvasUpdate& canvasUpdate() noexcept { return *canvasUpdate_; }
 
-    [[nodiscard]] Scene& activeScene() noexcept { return *activeScene_; }
-    [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
+    /// Loading, unloading and the active scene (scenes/SceneManager.h).
+    [[nodiscard]] SceneManager& sceneManager() noexcept { return *sceneManager_; }
+    // Shorthands for the scene manager's own.
+    [[nodiscard]] Scene& activeScene() noexcept;
+    [[nodiscard]] Scene& keptAliveScene() noexcept;
     /// Where object templates live, outside every scene: objects there are never active in their
     /// hierarchy (no callbacks run), and objects cannot be moved between it and a scene. It is
     /// not one of scenes(); shutdown() destroys what it holds.
-    [[nodiscard]] Scene& templateScene() noexcept { return *templates_; }
+    [[nodiscard]] Scene& templateScene() noexcept;
+    /// Where an object made without a parent goes: the active scene, or while a scene's objects
+    /// are being created from its file, that scene.
+    [[nodiscard]] Scene& sceneForNewObjects() noexcept;
     /// A new, empty, loaded scene.
     Scene& createScene(std::string name);
-    void setActiveScene(Scene& scene) noexcept { activeScene_ = &scene; }
+    bool setActiveScene(Scene& scene);
     /// Destroys the scene's objects now and forgets the scene. The kept-alive scene stays.
     void unloadScene(Scene& scene);
-    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept {
-        return scenes_;
-    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept;
 
     /// From the next phase on, `system` runs at the end of each of `phases`, after the systems
     /// added before it. The engine does not own systems; remove them before they go away. Adding
@@ -196,11 +206,7 @@ private:
     bool systemsHaveHoles_ = false;
     std::unique_ptr<MediaSystems> media_;
 
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene* activeScene_ = nullptr;
-    Scene* keptAlive_ = nullptr;
-    std::unique_ptr<Scene> templates_;
-    int nextSceneHandle_ = 1;
+    std::unique_ptr<SceneManager> sceneManager_;
 
     // Behaviours in the order they were added, one list per pass (update, late update). A
     // behaviour leaves a list when destroyed or when it turns out not to override that callback;

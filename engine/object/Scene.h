@@ -7,32 +7,37 @@
 #include <utility>
 #include <vector>
 
+#include "engine/object/Object.h"
+
 namespace engine {
 
 class SceneObject;
 
 /// Owns its scene objects. The engine always has an active scene (where new objects go) and the
-/// kept-alive scene (objects marked to survive scene changes).
+/// kept-alive scene (objects marked to survive scene changes). Scenes are made, loaded, made
+/// active and unloaded through the scene manager (scenes/SceneManager.h).
+///
+/// A scene is an engine object: once unloaded it reads as destroyed, so a Ref<Scene> kept by game
+/// code reads as absent from then on, and isLoaded() is false.
 ///
 /// \code
-///   auto& engine = engine::Engine::instance();
-///   engine::Scene& level = engine.createScene("Level2");
-///   engine.setActiveScene(level);
+///   auto& scenes = engine::Engine::instance().sceneManager();
+///   engine::Scene& level = scenes.createScene("Level2");
+///   scenes.setActiveScene(level);
 ///   auto door = engine::SceneObject::create("Door");     // goes into Level2
-///   engine.unloadScene(level);                           // destroys the door; another scene
-///                                                        // becomes active
+///   engine::Ref<engine::Scene> kept = level;
+///   scenes.unloadSceneAsync(level);                      // at the end of the frame: the door is
+///                                                        // destroyed, `kept` reads absent
 /// \endcode
-class Scene {
+class Scene final : public Object {
 public:
     explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
-    ~Scene();
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    ~Scene() override;
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     [[nodiscard]] int handle() const noexcept { return handle_; }
+    /// True from creation until the scene is unloaded.
     [[nodiscard]] bool isLoaded() const noexcept { return loaded_; }
-    void setLoaded(bool loaded) noexcept { loaded_ = loaded; }
     /// The engine's template store (Engine::templateScene()): object templates live there, never
     /// active in their hierarchy, so they run no callbacks and no frame tasks.
     [[nodiscard]] bool holdsTemplates() const noexcept { return holdsTemplates_; }
@@ -46,6 +51,7 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class Engine;
+    friend class SceneManager;
 
     void adopt(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> release(SceneObject& object);
@@ -54,6 +60,12 @@ private:
     /// The roots, leaving the scene without any (for destroying them all).
     [[nodiscard]] std::vector<SceneObject*> takeRoots() noexcept {
         return std::exchange(roots_, {});
+    }
+    /// Unloaded: isLoaded() is false and handles read absent; the memory stays until the end of
+    /// the frame, so callbacks of that frame may still look at the name.
+    void markUnloaded() noexcept {
+        loaded_ = false;
+        markDestroyed();
     }
 
     std::string name_;

@@ -21,7 +21,7 @@ Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
         Log::error("SceneObject.create: the parent of {0} is destroyed; nothing is made", name);
         return {};
     }
-    Scene& scene = parent != nullptr ? *parent->scene_ : engine.activeScene();
+    Scene& scene = parent != nullptr ? *parent->scene_ : engine.sceneForNewObjects();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
     SceneObject& ref = *object;
     scene.adopt(std::move(object));

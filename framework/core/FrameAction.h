@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -34,13 +35,37 @@ public:
     }
 
     /// `receiver` must already be converted to the class that declares `method`, so that a
-    /// derived pointer and a base pointer to one object compare equal.
+    /// derived pointer and a base pointer to one object compare equal. `object` is the whole
+    /// object the receiver is part of (its most derived address), for ObjectAddress.
     template <class M>
     requires std::is_member_function_pointer_v<M>
-    [[nodiscard]] static CallbackIdentity Member(const void* receiver, M method) {
+    [[nodiscard]] static CallbackIdentity Member(const void* receiver, M method,
+                                                 const void* object = nullptr) {
         CallbackIdentity id = FromBytes(Kind::Member, typeid(M), method);
         id.receiver_ = receiver;
+        id.object_ = object != nullptr ? object : receiver;
         return id;
+    }
+
+    /// Whether this identifies a bound member function.
+    [[nodiscard]] bool IsMember() const noexcept { return kind_ == Kind::Member; }
+    /// For a bound member function, the most derived address of the object it is bound to
+    /// (what dynamic_cast<const void*> gives for a polymorphic receiver); null otherwise.
+    [[nodiscard]] const void* ObjectAddress() const noexcept {
+        return kind_ == Kind::Member ? object_ : nullptr;
+    }
+    /// For a bound member function, a text naming the member function: equal for every Bind of
+    /// that member, whatever the receiver. Empty otherwise.
+    [[nodiscard]] std::string MemberKey() const {
+        if (kind_ != Kind::Member) return {};
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string key = type_->name();
+        key += '@';
+        for (const unsigned char byte : bytes_) {
+            key += kDigits[byte >> 4];
+            key += kDigits[byte & 15];
+        }
+        return key;
     }
 
     template <class F>
@@ -73,6 +98,7 @@ private:
     Kind kind_ = Kind::Unique;
     std::uint64_t unique_ = 0;
     const void* receiver_ = nullptr;  // weak: only compared, never dereferenced
+    const void* object_ = nullptr;    // weak: the receiver's whole object, never dereferenced
     const std::type_info* type_ = nullptr;
     Bytes bytes_{};
 };
@@ -136,7 +162,8 @@ public:
             [target, method](Args... args) -> R {
                 return (target->*method)(std::forward<Args>(args)...);
             },
-            CallbackIdentity::Member(static_cast<const void*>(target), method));
+            CallbackIdentity::Member(static_cast<const void*>(target), method,
+                                     WholeObject(receiver)));
     }
 
     template <class T, class C>
@@ -147,7 +174,8 @@ public:
             [target, method](Args... args) -> R {
                 return (target->*method)(std::forward<Args>(args)...);
             },
-            CallbackIdentity::Member(static_cast<const void*>(target), method));
+            CallbackIdentity::Member(static_cast<const void*>(target), method,
+                                     WholeObject(receiver)));
     }
 
     /// A member function of an engine object held by handle: calling it after the object is
@@ -163,7 +191,8 @@ public:
             [target, method](Args... args) -> R {
                 return ((*target).*method)(std::forward<Args>(args)...);
             },
-            CallbackIdentity::Member(static_cast<const void*>(target.get()), method));
+            CallbackIdentity::Member(static_cast<const void*>(target.get()), method,
+                                     WholeObject(receiver.get())));
     }
 
     /// `a` followed by `b`.
@@ -223,6 +252,13 @@ public:
     /// Number of callables in the list.
     [[nodiscard]] std::size_t Count() const noexcept { return entries_ ? entries_->size() : 0; }
 
+    /// The identity of the callable at `index`; std::out_of_range past Count().
+    [[nodiscard]] const CallbackIdentity& Identity(std::size_t index) const {
+        if (index >= Count())
+            throw std::out_of_range("MulticastCallback: no callable at that index");
+        return (*entries_)[index].identity;
+    }
+
     /// Same callables with the same identities in the same order.
     [[nodiscard]] bool operator==(const MulticastCallback& other) const noexcept {
         if (Count() != other.Count()) return false;
@@ -250,6 +286,14 @@ private:
     template <class F>
     MulticastCallback(F&& callable, CallbackIdentity identity) {
         Append(Function(std::forward<F>(callable)), identity);
+    }
+
+    template <class P>
+    static const void* WholeObject(const P* receiver) {
+        if constexpr (std::is_polymorphic_v<P>)
+            return dynamic_cast<const void*>(receiver);
+        else
+            return receiver;
     }
 
     template <class P>

@@ -13,8 +13,8 @@ namespace lframe {
 ///
 /// \code
 ///   class Bullet : public lframe::LBase_Entity { ... };
-///   bullet.SetAssetName("Prefabs/Bullet");
-///   pool.Recycle(bullet.AssetName(), bullet);
+///   bullet.SetAssetName("fx/Bullet");                  // LoadPoolObject does this
+///   lframe::LFrame::ObjectPool().Recycle(&bullet);      // kept under Bullet and "fx/Bullet"
 /// \endcode
 class LBase_Entity : public LBehaviour, public IPoolObject {
 public:

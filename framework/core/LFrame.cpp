@@ -6,6 +6,7 @@
 #include "diagnostics/LDebug.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/scenes/SceneManager.h"
 #include "settings/LDefine.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
@@ -56,8 +57,8 @@ engine::FrameTask LFrame::BeforeGameStart() {
     if (LSetting::Common()->UseRecordLog) CreateModule<LDebug>();
     co_await engine::EndOfFrame{};
 
-    // 3. Resources.
-    // SEAM(resource): co_await Resource().InitResource() lands with the resource module
+    // 3. Resources: the persistent data prepared, the bundle manifest loaded.
+    co_await Resource().InitResource();
 
     // 4. Start every module; one started here may create more, which this same pass starts.
     // SEAM(input): CreateModule<LInput>() lands with the input module
@@ -79,19 +80,19 @@ void LFrame::onUpdate() {
 }
 
 void LFrame::CleanUp() {
-    // SEAM(scenes): Scenes().UnloadAll() lands with the scene module
+    Scenes().UnloadAll();
     for (int i = 0; i < m_Modules.Count(); ++i) m_Modules[i]->CleanUp();
     LData::Cleanup();
-    // There is no managed heap to collect: released state is freed as it is released.
+    engine::SceneManager::collectGarbage();
 }
 
 void LFrame::ReStartGame() {
     mInstance->CleanUp();
-    // SEAM(scenes): Scenes().StartActiveSceneLogic() lands with the scene module
+    Scenes().StartActiveSceneLogic();
 }
 
 void LFrame::CleanUp_Force() {
-    // SEAM(scenes): Scenes().CreateEmptyScene() lands with the scene module
+    Scenes().CreateEmptyScene();
 }
 
 void LFrame::CleanUpOnSceneChange() {

@@ -14,6 +14,9 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "resources/LObjectPool.h"
+#include "resources/LResource.h"
+#include "scenes/LScenes.h"
 #include "time/LTime.h"
 #include "ui/LCamera.h"
 #include "update/LDownload.h"
@@ -85,15 +88,23 @@ public:
 
     /// The time module.
     static LTime& Time() { return GetModule<LTime>(); }
+    /// The scene module.
+    static LScenes& Scenes() { return GetModule<LScenes>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
+    /// The resource module: bundles, asset requests and the bundle manifest.
+    static LResource& Resource() { return GetModule<LResource>(); }
+    /// The object pool module.
+    static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
     /// The camera module.
     static LCamera& Camera() { return GetModule<LCamera>(); }
 
-    /// Releases the game state held by scenes, modules and data records.
+    /// Releases the game state held by scenes, modules and data records: the scene module
+    /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every
+    /// module cleans up in creation order, then every data record, and the preferences are saved.
     void CleanUp();
-    /// CleanUp, then the active scene's logic starts again.
+    /// CleanUp, then the current scene's logic starts again (StartSceneLogic).
     static void ReStartGame();
-    /// Meant to replace the scenes by an empty one; does nothing until the scene module exists.
+    /// Replaces the scenes by a new empty one, "EmptyScene".
     static void CleanUp_Force();
     /// Lets every module clean up for a scene change, in creation order.
     static void CleanUpOnSceneChange();

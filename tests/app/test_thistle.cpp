@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using lframe::test::ChildProcess;
+using lframe::test::writeText;
 
 std::vector<std::string> dirs(const lframe::test::TempDir& root) {
     return {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c"};
@@ -24,16 +26,53 @@ const std::string kThistle = lframe::test::buildProgram("app/thistle");
 TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
     lframe::test::TempDir root;
     auto args = dirs(root);
-    args.insert(args.end(), {"--frames", "30"});
+    args.insert(args.end(), {"--frames", "120"});
+    writeText(root.path() / "p/VersionCode.json", "Android_1.0.0.0");
+    writeText(root.path() / "p/AssetData/Bundle/stale.b", "an earlier download");
     ChildProcess host(kThistle, args);
     ASSERT_TRUE(host.started());
     std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
-    EXPECT_NE(text.find("ending after 30 frames"), std::string::npos) << text;
-    // The framework started on the embedded data: its settings were copied to the persistent tree.
-    EXPECT_EQ(
-        lframe::test::readText(root.path() / "p/AssetData/FrameSetting.json"),
-        lframe::test::readText(std::string(LFRAME_DATA_DIR) + "/AssetData/FrameSetting.json"));
+    EXPECT_NE(text.find("ending after 120 frames"), std::string::npos) << text;
+    // A development build: the persistent asset root starts afresh from the packaged archive,
+    // the local version file stays.
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "p/AssetData/Bundle/stale.b"));
+    EXPECT_EQ(lframe::test::readText(root.path() / "p/VersionCode.json"), "Android_1.0.0.0");
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "p/AssetData/File/BundleMap.json"));
+    // The demo's asset came from the packaged bundles (so the manifest was there) and went back.
+    const std::size_t loaded = text.find(
+        "[Log] DemoAssets: loaded ui/Welcome from ui.b: \"Welcome to the LFrame demo.\" (2 bundles "
+        "in use)");
+    const std::size_t released =
+        text.find("[Log] DemoAssets: released ui/Welcome (0 bundles in use)");
+    EXPECT_NE(loaded, std::string::npos) << text;
+    EXPECT_NE(released, std::string::npos) << text;
+    EXPECT_LT(loaded, released);
+    EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
+}
+
+TEST(ThistleHost, OpensTheFirstListedSceneAndSwitchesThroughTheInterimScene) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "300"});
+    ChildProcess host(kThistle, args);
+    ASSERT_TRUE(host.started());
+    const std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 0);
+    // In this order: the scene list's first scene, opened before the first frame; its logic,
+    // started by the framework; the switch to the lobby through the loading scene from the
+    // scenes bundle, whose logic fills the bar first.
+    std::size_t at = 0;
+    for (const char* line :
+         {"Opened the first scene Launch of the scene list", "Scene Launch started (id 1)",
+          "Switching to scene 3 through scene 2", "Loading bar at 100%",
+          "Scene Loading started (id 2)", "Scene Lobby started (id 3)", "LoadScene TimeUse ",
+          "Arrived at Lobby", "ending after 300 frames"}) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n" << text;
+        at = found;
+    }
     EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }

@@ -2,6 +2,7 @@
 // what happens to them into a shared journal.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,11 +62,14 @@ class ModuleD final : public RecordingModule {
     std::string Label() const override { return "D"; }
 };
 
-/// An engine on a manual clock with the frame root's start-up hook. The framework's static
-/// state is reset, so the tests also hold when a whole program runs in one process.
+/// An engine on a manual clock with the frame root's start-up hook. The packaged data directory
+/// holds the demo app's packaged bundles and "File.zip" (the settings file is each test's own),
+/// so that the resource start-up finds its manifest. The framework's static state is reset, so
+/// the tests also hold when a whole program runs in one process.
 class FrameFixture : public EngineFixture {
 protected:
     FrameFixture() {
+        CopyPackagedSample();
         gJournal.clear();
         LFrame::OnFrameInitDone = {};
         LFrame::OnStartGame = {};
@@ -108,6 +112,17 @@ protected:
     }
 
     static LFrame& Frame() { return *LFrame::mInstance; }
+
+private:
+    void CopyPackagedSample() {
+        namespace fs = std::filesystem;
+        const fs::path data(LFRAME_DATA_DIR);
+        const fs::path packaged = root_.path() / "packaged";
+        fs::create_directories(packaged / "AssetData");
+        fs::copy(data / "AssetData" / "Bundle", packaged / "AssetData" / "Bundle",
+                 fs::copy_options::recursive);
+        fs::copy_file(data / "File.zip", packaged / "File.zip");
+    }
 };
 
 }  // namespace lframe::test

@@ -43,10 +43,15 @@ TEST_F(LFrameStartupTest, ThePackagedSampleSettingsAreCopiedLoadedAndStartTheFra
     EXPECT_TRUE(Frame().isFrameInitDone);
     EXPECT_TRUE(started);
     EXPECT_TRUE(LFrame::IsUseFrame);
-    EXPECT_EQ(readText(persistentSettings()), sample);
+    // The copy replaced the older file (which would not have started the framework); then the
+    // sample, a development build, had the resource start-up renew the persistent asset root.
+    EXPECT_FALSE(std::filesystem::exists(persistentSettings()));
+    EXPECT_TRUE(std::filesystem::exists(root_.path() / "persistent/AssetData/File/BundleMap.json"));
+    EXPECT_TRUE(LFrame::Resource().mAssetBundleManifest);
     EXPECT_TRUE(HasModule<LDownload>());
     EXPECT_TRUE(HasModule<LDebug>());  // the sample turns the log recorder on
     EXPECT_EQ(log_.count(engine::LogType::Warning), 0);
+    EXPECT_EQ(log_.count(engine::LogType::Error), 0);
 }
 
 TEST_F(LFrameStartupTest, UseFrameFalseKeepsTheFrameworkIdleWithOneWarning) {

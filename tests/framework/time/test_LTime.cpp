@@ -63,17 +63,18 @@ TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
 }
 
 TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSinceStart) {
-    // The start-up's settings copy takes the first frame; the modules start in the second.
-    ASSERT_EQ(StartFramework(0.25), 2);
-    step(0.25, 2);  // one second has passed when the time module is first asked for
+    // The start-up takes six frames (the settings copy, then the resource start-up's archive
+    // copy, the unpack, whose task ends a frame after its last entry, and the manifest open):
+    // 1.2 seconds have passed when the time module is first asked for.
+    ASSERT_EQ(StartFramework(0.2), 6);
     LTime& time = LFrame::Time();
     EXPECT_FLOAT_EQ(time.RealTime, 0.0f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 0.0f);
 
     engine::Time::setTimeScale(0.5f);
     step(0.25);
-    EXPECT_FLOAT_EQ(time.RealTime, 1.25f);
-    EXPECT_FLOAT_EQ(LTime::RealTimeInfo._ElapseSecond, 1.25f);
+    EXPECT_FLOAT_EQ(time.RealTime, 1.45f);
+    EXPECT_FLOAT_EQ(LTime::RealTimeInfo._ElapseSecond, 1.45f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 1.0f);
     EXPECT_FLOAT_EQ(LTime::TimeInfo._ElapseSecond, 0.125f);  // the time scale is inside delta time
     EXPECT_FLOAT_EQ(LTime::TimeInfo.TickScale, 1.0f);
@@ -82,21 +83,21 @@ TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSin
     time.SetTickLogicScale(0.0f);
     time.SetTickLogicActive(false);
     step(0.1);
-    EXPECT_FLOAT_EQ(time.RealTime, 1.35f);
+    EXPECT_FLOAT_EQ(time.RealTime, 1.55f);
     EXPECT_NEAR(LTime::RealTimeInfo._ElapseSecond, 0.1f, 1e-6f);
     EXPECT_NEAR(LTime::TimeInfo._ElapseSecond, 0.05f, 1e-6f);
 }
 
 TEST_F(LTimeTest, DiffFrameIsTrueOnMultiplesOfTheIntervalAndRefusesNonPositiveOnes) {
-    ASSERT_EQ(StartFramework(), 2);
+    ASSERT_EQ(StartFramework(), 6);
     LTime& time = LFrame::Time();
     EXPECT_TRUE(time.DiffFrame(3));  // frame counter 0 before the first sample
     std::vector<int> hits;
-    for (int frame = 3; frame <= 9; ++frame) {
+    for (int frame = 7; frame <= 15; ++frame) {
         step();
         if (time.DiffFrame(3)) hits.push_back(frame);
     }
-    EXPECT_EQ(hits, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(hits, (std::vector<int>{9, 12, 15}));
 
     EXPECT_FALSE(time.DiffFrame(0));
     EXPECT_FALSE(time.DiffFrame(-2));

@@ -1,0 +1,80 @@
+#include "engine/scenes/detail/SceneSources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/detail/SafeName.h"
+#include "engine/log/Log.h"
+
+namespace engine::detail {
+namespace {
+
+bool readText(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out = std::move(bytes).str();
+    return !in.bad();
+}
+
+}  // namespace
+
+std::vector<SceneManager::ListedScene> readSceneList(const std::filesystem::path& packagedDir) {
+    std::vector<SceneManager::ListedScene> out;
+    const std::filesystem::path path = packagedDir / std::string(SceneManager::kSceneListFile);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return out;
+    SceneListFile list;
+    std::string text;
+    if (!readText(path, text)) {
+        Log::error("The scene list {0} cannot be read", path.generic_string());
+        return out;
+    }
+    try {
+        readJsonText(text, list);
+    } catch (const JsonError& e) {
+        Log::error("The scene list {0} cannot be read: {1}", path.generic_string(), e.what());
+        return out;
+    }
+    for (const std::string& entry : list.scenes) {
+        if (!isSafeRelativeName(entry)) {
+            Log::error("The scene list {0} names \"{1}\", which is not a relative path below it",
+                       path.generic_string(), entry);
+            continue;
+        }
+        const std::filesystem::path file(entry);
+        out.push_back({file.stem().string(), file});
+    }
+    return out;
+}
+
+std::filesystem::path findSceneFile(const std::filesystem::path& root, std::string_view sceneName) {
+    std::vector<std::filesystem::path> matches;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == SceneManager::kSceneExtension && p.stem() == sceneName &&
+            it->is_regular_file(ec))
+            matches.push_back(p);
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches.empty() ? std::filesystem::path() : matches.front();
+}
+
+void SceneFileRead::run() {
+    std::string text;
+    if (!readText(file, text)) {
+        error = displayName + " cannot be read";
+        return;
+    }
+    try {
+        document = parseJson(text);
+    } catch (const JsonError& e) {
+        error = displayName + ": " + e.what();
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,92 @@
+#include "SceneTestSupport.h"
+
+#include <fmt/format.h>
+
+#include "diagnostics/LFrameAnalyse.h"
+#include "engine/assets/BundleBuilder.h"
+#include "engine/assets/ComponentRegistration.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/frame/Engine.h"
+#include "engine/object/Scene.h"
+#include "resources/LResource.h"
+
+namespace lframe::test {
+
+ENGINE_COMPONENT(JournalLogic) {
+    type.field("label", &JournalLogic::label)
+        .field("sceneId", &JournalLogic::sceneId)
+        .field("loadSeconds", &JournalLogic::loadSeconds);
+}
+
+engine::FrameTask JournalLogic::LoadSceneObjectAsync() {
+    Record(label + ":LoadBegin");
+    if (loadSeconds > 0.0f) {
+        co_await engine::WaitForSeconds{loadSeconds};
+    } else {
+        co_await engine::NextFrame{};
+    }
+    Record(label + ":LoadEnd");
+}
+
+std::string LogicSceneText(const std::string& label, int sceneId, float loadSeconds) {
+    return fmt::format(R"({{"objects": [{{"name": "Logic", "components": [{{"type": "JournalLogic",
+        "fields": {{"label": "{}", "sceneId": {}, "loadSeconds": {}}}}}]}}]}})",
+                       label, sceneId, loadSeconds);
+}
+
+SceneFixture::SceneFixture() {
+    LFrameAnalyse::mFPSPverflowCount = 0;
+}
+
+SceneFixture::~SceneFixture() = default;
+
+void SceneFixture::ListScenes(const std::vector<std::pair<std::string, std::string>>& scenes) {
+    std::string list = R"({"scenes": [)";
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        writeText(Packaged() / "Scenes" / (scenes[i].first + ".scene"), scenes[i].second);
+        list += (i == 0 ? "\"" : ", \"") + std::string("Scenes/") + scenes[i].first + ".scene\"";
+    }
+    writeText(Packaged() / "SceneList.json", list + "]}");
+}
+
+void SceneFixture::PackageBundles(const std::vector<std::pair<std::string, std::string>>& assets) {
+    namespace fs = std::filesystem;
+    const fs::path source = root_.path() / "bundle-source";
+    const fs::path out = root_.path() / "bundle-out";
+    for (const auto& [name, text] : assets) writeText(source / name, text);
+    auto report = engine::buildBundles({source, out, {}});
+    ASSERT_TRUE(report.ok) << report.error;
+    const fs::path bundles = Packaged() / "AssetData" / "Bundle";
+    fs::remove_all(bundles);
+    fs::create_directories(bundles);
+    for (const auto& entry : fs::directory_iterator(out / "Bundle"))
+        fs::copy_file(entry.path(), bundles / entry.path().filename());
+    engine::OrderedJson maps = engine::OrderedJson::array();
+    for (const auto& [asset, bundle] : report.assetMap)
+        maps.push_back({{"a", asset}, {"b", bundle}});
+    writeText(out / "File" / "BundleMap.json", engine::dumpJson({{"mMaps", maps}}, true));
+    std::string error;
+    fs::remove(Packaged() / "File.zip");
+    ASSERT_TRUE(engine::packFolder(out / "File", Packaged() / "File.zip", error)) << error;
+}
+
+int BundleUsers(const std::string& bundleName) {
+    const auto& table = LFrame::Resource().mAllAssets;
+    auto it = table.find(bundleName);
+    return it == table.end() ? -1 : it->second->DependCount;
+}
+
+JournalLogic* SceneFixture::ActiveLogic() const {
+    for (engine::SceneObject* root : engine_->activeScene().rootObjects())
+        if (root->name() == "Logic") return root->getComponent<JournalLogic>();
+    return nullptr;
+}
+
+std::vector<std::string> SceneFixture::ActiveRoots() const {
+    std::vector<std::string> out;
+    for (engine::SceneObject* root : engine_->activeScene().rootObjects())
+        out.push_back(root->name());
+    return out;
+}
+
+}  // namespace lframe::test
