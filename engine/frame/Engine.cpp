@@ -5,6 +5,7 @@
 #include "engine/frame/EngineSystem.h"
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
@@ -50,6 +51,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    input_ = std::make_unique<InputSystem>();
+    addSystem(*input_, {FramePhase::Input});
     media_ = std::make_unique<MediaSystems>(*this);
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");

@@ -25,6 +25,7 @@ namespace engine {
 class TaskScheduler;
 class DelayedCalls;
 class MediaSystems;
+class InputSystem;
 
 /// Settings of an engine instance.
 struct EngineConfig {
@@ -44,7 +45,8 @@ struct EngineConfig {
 /// One frame (runFrame) runs these phases (FramePhase), in this order:
 ///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
 ///     start, smoothed delta;
-///  2. Input: this frame's input state, taken by the input system;
+///  2. Input: this frame's input state (touches, mouse, keys, typed text), built by the input
+///     system (input(), the first system of the phase) from the host's events and feeds;
 ///  3. Completions: the main-thread queue (background completions), then pending log messages
 ///     from other threads; then the audio mix up to this frame's time and the video players
 ///     (media(), the first systems of the phase);
@@ -112,6 +114,9 @@ public:
     [[nodiscard]] DelayedCalls& delayedCalls() noexcept { return *delayedCalls_; }
     /// Sound, video, animation and particles.
     [[nodiscard]] MediaSystems& media() noexcept { return *media_; }
+    /// Where hosts post input events and where this frame's input state is read
+    /// (engine/input/InputSystem.h; game code reads it through engine::Input).
+    [[nodiscard]] InputSystem& input() noexcept { return *input_; }
 
     [[nodiscard]] Scene& activeScene() noexcept { return *activeScene_; }
     [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
@@ -177,6 +182,7 @@ private:
     int systemCallDepth_ = 0;
     bool systemsHaveHoles_ = false;
     std::unique_ptr<MediaSystems> media_;
+    std::unique_ptr<InputSystem> input_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
