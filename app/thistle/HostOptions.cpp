@@ -146,6 +146,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     cli.add_option("--audio-out", options.audioOut,
                    "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "
                    "first frame on)");
+    cli.add_option("--input-script", options.inputScript,
+                   "Replay this input script: presses, moves and releases at pixels, keys and "
+                   "typed text at given frames or times (format: engine/input/InputScript.h)");
     SecretFiles secretFiles;
     addFrontOptions(cli, options.front, secretFiles);
     addAnalyticsOptions(cli, options.analytics);

@@ -23,6 +23,8 @@ struct HostOptions {
     double frameRate = 60.0;             ///< frames per second of the manual clock
     bool quiet = false;
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
+    /// replay this input script (engine/input/InputScript.h) from the first frame on
+    std::optional<std::filesystem::path> inputScript;
 };
 
 /// Parses the command line, the config file and the environment (command line first, then the

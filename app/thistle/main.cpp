@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "HostOptions.h"
 #include "core/StartupHooks.h"
 #include "engine/frame/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
@@ -51,6 +55,17 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(*dir, ec);
     }
 
+    // A script that cannot be read ends the run before anything starts.
+    std::optional<engine::InputScriptPlayer> inputScript;
+    if (options->inputScript) {
+        try {
+            inputScript.emplace(engine::InputScript::load(*options->inputScript));
+        } catch (const engine::InputScriptError& e) {
+            std::fprintf(stderr, "thistle: %s\n", e.what());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.app = options->app;
     bool manual = options->frames || options->seconds;
@@ -67,6 +82,7 @@ int main(int argc, char** argv) {
                      options->audioOut->string().c_str());
         return 1;
     }
+    if (inputScript) engine.input().addFeed(*inputScript);
     installSignalHandlers();
     registerStartupHooks(engine);
     engine.start();
@@ -99,6 +115,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (inputScript) engine.input().removeFeed(*inputScript);
     engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
     engine.shutdown();
     audio.stopRecording();

@@ -66,6 +66,7 @@ TEST(ThistleHost, HelpDescribesEveryOption) {
                                "--frame-rate",
                                "--config",
                                "--audio-out",
+                               "--input-script",
                                "--mail-server",
                                "--mail-port",
                                "--mail-sender",
@@ -131,6 +132,29 @@ TEST(ThistleHost, AnAudioOutThatCannotBeWrittenEndsTheRunAtOnce) {
     EXPECT_EQ(host.wait(), 1);
     EXPECT_NE(text.find("WavFileWriter: cannot write"), std::string::npos) << text;
     EXPECT_EQ(text.find("ending after"), std::string::npos) << text;
+}
+
+TEST(ThistleHost, ReplaysAnInputScriptAndRefusesOneItCannotRead) {
+    lframe::test::TempDir root;
+    const std::string script = root.str() + "/session.txt";
+    lframe::test::writeText(script,
+                            "frame 3 click 640 360\n"
+                            "frame 5 key Escape\n"
+                            "frame 8 type \"hello\"\n"
+                            "frame 12 quit\n");
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "900", "--input-script", script});
+    ChildProcess host(kThistle, args);
+    std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 0) << text;
+    EXPECT_NE(text.find("ending after 12 frames"), std::string::npos) << text;
+
+    lframe::test::writeText(script, "frame 3 click 640 360\nframe 4 tap 1 1\n");
+    ChildProcess refused(kThistle, args, true);
+    text = refused.readAll();
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_NE(text.find("session.txt:2: unknown command 'tap'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("thistle: running"), std::string::npos) << text;
 }
 
 }  // namespace
