@@ -13,6 +13,8 @@
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/CanvasUpdate.h"
 
 namespace engine {
 namespace {
@@ -53,7 +55,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
     input_ = std::make_unique<InputSystem>();
     addSystem(*input_, {FramePhase::Input});
+    // Tweens advance before the animators (media), and canvases update after particles moved.
+    tweens_ = std::make_unique<TweenRunner>();
+    addSystem(*tweens_, {FramePhase::DelayedCalls});
     media_ = std::make_unique<MediaSystems>(*this);
+    canvasUpdate_ = std::make_unique<CanvasUpdate>();
+    addSystem(*canvasUpdate_, {FramePhase::Render});
     keptAlive_ = &createScene("KeptAlive");
     activeScene_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextSceneHandle_++);

@@ -24,6 +24,8 @@ namespace engine {
 
 class TaskScheduler;
 class DelayedCalls;
+class TweenRunner;
+class CanvasUpdate;
 class MediaSystems;
 class InputSystem;
 
@@ -112,11 +114,15 @@ public:
     [[nodiscard]] WorkerPool& workers() noexcept { return *workers_; }
     [[nodiscard]] TaskScheduler& tasks() noexcept { return *tasks_; }
     [[nodiscard]] DelayedCalls& delayedCalls() noexcept { return *delayedCalls_; }
+    /// Tweens and timers, run at the end of phase DelayedCalls (engine/tween/TweenRunner.h).
+    [[nodiscard]] TweenRunner& tweens() noexcept { return *tweens_; }
     /// Sound, video, animation and particles.
     [[nodiscard]] MediaSystems& media() noexcept { return *media_; }
     /// Where hosts post input events and where this frame's input state is read
     /// (engine/input/InputSystem.h; game code reads it through engine::Input).
     [[nodiscard]] InputSystem& input() noexcept { return *input_; }
+    /// The canvas update, run at the end of phase Render (engine/ui/CanvasUpdate.h).
+    [[nodiscard]] CanvasUpdate& canvasUpdate() noexcept { return *canvasUpdate_; }
 
     [[nodiscard]] Scene& activeScene() noexcept { return *activeScene_; }
     [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
@@ -175,6 +181,10 @@ private:
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<DelayedCalls> delayedCalls_;
+    // Added as the first systems of their phases; they outlive the scenes (declared before them)
+    // so that objects destroyed last may still queue work.
+    std::unique_ptr<TweenRunner> tweens_;
+    std::unique_ptr<CanvasUpdate> canvasUpdate_;
     // Systems in the order they were added (for shutdown), and per phase (index: the phase's
     // number - 1). A removed system's slots are null until no system call is running.
     std::vector<EngineSystem*> systems_;

@@ -52,9 +52,15 @@ protected:
     Component() = default;
     virtual void onCreated() {}
     virtual void onDestroyed() {}
+    /// After Transform::setParent moved this component's object under another parent.
+    virtual void onTransformParentChanged() {}
+    /// After a child of this component's object was moved in or out by Transform::setParent,
+    /// or changed place among its siblings.
+    virtual void onTransformChildrenChanged() {}
 
 private:
     friend class SceneObject;
+    friend class Transform;
     friend class Lifecycle;
 
     SceneObject* owner_ = nullptr;

@@ -122,6 +122,7 @@ void Transform::setSiblingIndex(std::size_t index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    notifyChildrenChanged(parent_);
 }
 
 void Transform::setAsLastSibling() {
@@ -145,6 +146,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
     glm::vec3 worldPosition = position();
     glm::quat worldRotation = rotation();
     glm::vec3 worldScale = lossyScale();
+    Transform* oldParent = parent_;
 
     owner_->reparent(newParent != nullptr ? &newParent->sceneObject() : nullptr);
 
@@ -157,7 +159,19 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
                        safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
     }
+    notifyParentChanged(*owner_);
+    notifyChildrenChanged(oldParent);
+    notifyChildrenChanged(parent_);
     return true;
+}
+
+void Transform::notifyParentChanged(SceneObject& moved) {
+    for (Component* c : moved.components()) c->onTransformParentChanged();
+}
+
+void Transform::notifyChildrenChanged(Transform* parent) {
+    if (parent == nullptr) return;
+    for (Component* c : parent->owner_->components()) c->onTransformChildrenChanged();
 }
 
 void Transform::detachFromParent() noexcept {

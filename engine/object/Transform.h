@@ -98,6 +98,8 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     void detachFromParent() noexcept;
+    static void notifyParentChanged(SceneObject& moved);
+    static void notifyChildrenChanged(Transform* parent);
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

@@ -17,6 +17,10 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
+    /// The rectangle from its minimum corner to its maximum corner.
+    [[nodiscard]] static Rect fromMinMax(const glm::vec2& min, const glm::vec2& max) noexcept {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
     [[nodiscard]] glm::vec2 min() const noexcept { return {x, y}; }
     [[nodiscard]] glm::vec2 max() const noexcept { return {x + width, y + height}; }
     [[nodiscard]] glm::vec2 size() const noexcept { return {width, height}; }

@@ -15,6 +15,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "time/LTime.h"
+#include "ui/LCamera.h"
 #include "update/LDownload.h"
 
 namespace lframe {
@@ -85,6 +86,8 @@ public:
     /// The time module.
     static LTime& Time() { return GetModule<LTime>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
+    /// The camera module.
+    static LCamera& Camera() { return GetModule<LCamera>(); }
 
     /// Releases the game state held by scenes, modules and data records.
     void CleanUp();

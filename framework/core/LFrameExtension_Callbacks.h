@@ -9,6 +9,7 @@
 #include "core/FrameCallback.h"
 #include "core/FrameFunc.h"
 #include "core/LBase_Data.h"
+#include "engine/ui/UIAction.h"
 
 namespace lframe::LFrameExtension {
 
@@ -17,6 +18,12 @@ namespace lframe::LFrameExtension {
 template <class... Args>
 void DoFrameAction(const FrameAction<Args...>& action, std::type_identity_t<Args>... args) {
     if (action) action.Invoke(args...);
+}
+
+/// Invokes the engine's parameterless UI callback (a control's run-time listener) when it is
+/// present; does nothing when it is empty.
+inline void DoFrameAction(const engine::UIAction& action) {
+    if (action) action();
 }
 
 /// Returns `func`'s result when it is present, and R's empty value (0, false, empty text, null)

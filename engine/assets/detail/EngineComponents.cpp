@@ -14,8 +14,13 @@ ENGINE_COMPONENT(Light) {
 }
 
 namespace detail {
-// Called by the registry on first use; its only task is to keep this file linked.
-void linkEngineComponents() {}
+void linkUiComponents();
+
+// Called by the registry on first use; its only task is to keep this file (and the UI's
+// registrations) linked.
+void linkEngineComponents() {
+    linkUiComponents();
+}
 }  // namespace detail
 
 }  // namespace engine

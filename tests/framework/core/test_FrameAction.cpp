@@ -199,6 +199,12 @@ TEST_F(FrameActionTest, ArgumentsReachEveryCallableInOrder) {
     DoFrameAction(six, 1, "x", 2.0, 'y', true, 3L);
     EXPECT_EQ(seen, "none;1x2yT3;1x2yT3;");
     DoFrameAction(FrameAction<>());  // absent: nothing happens
+
+    // The engine's UI callbacks go through the same guard.
+    engine::UIAction click = [&] { seen += "click;"; };
+    DoFrameAction(click);
+    DoFrameAction(engine::UIAction());
+    EXPECT_EQ(seen, "none;1x2yT3;1x2yT3;click;");
 }
 
 TEST_F(FrameActionTest, FrameFuncReturnsTheLastResultAndGuardsGiveEmptyValues) {

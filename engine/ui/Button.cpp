@@ -1,0 +1,9 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::press() {
+    if (isInteractable()) onClick.invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasUpdate.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+
+void Graphic::setColor(const Color& color) {
+    if (color_ == color) return;
+    color_ = color;
+    setVerticesDirty();
+}
+
+void Graphic::setMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+}
+
+RectTransform& Graphic::rectTransform() const {
+    return *sceneObject().getComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+    return Canvas::of(sceneObject());
+}
+
+float Graphic::inheritedAlpha() const {
+    return CanvasGroup::effectiveAlpha(sceneObject());
+}
+
+void Graphic::setVerticesDirty() {
+    verticesDirty_ = true;
+    if (queued_) return;
+    if (CanvasUpdate* update = CanvasUpdate::current()) {
+        update->queueGraphic(*this);
+        queued_ = true;
+    }
+}
+
+void Graphic::setLayoutDirty() {
+    // A rect destroyed before its graphic (object teardown) has no layout left to tell.
+    if (auto* rect = sceneObject().getComponent<RectTransform>())
+        LayoutRebuilder::markLayoutForRebuild(*rect);
+}
+
+void Graphic::setAllDirty() {
+    setLayoutDirty();
+    setVerticesDirty();
+}
+
+void Graphic::rebuild() {
+    if (sceneObject().getComponent<RectTransform>() == nullptr) return;
+    VertexHelper vh;
+    onPopulateMesh(vh);
+    for (MeshEffect* effect : sceneObject().getComponents<MeshEffect>()) effect->modifyMesh(vh);
+    vh.fillMesh(mesh_);
+    verticesDirty_ = false;
+}
+
+void Graphic::onPopulateMesh(VertexHelper& vh) {
+    const Rect r = rectTransform().rect();
+    const Color32 c = Color32::fromColor(color_);
+    vh.addUIVertexQuad({UIVertex{{r.x, r.y, 0.0f}, c, {0.0f, 0.0f}},
+                        UIVertex{{r.x, r.y + r.height, 0.0f}, c, {0.0f, 1.0f}},
+                        UIVertex{{r.x + r.width, r.y + r.height, 0.0f}, c, {1.0f, 1.0f}},
+                        UIVertex{{r.x + r.width, r.y, 0.0f}, c, {1.0f, 0.0f}}});
+}
+
+bool Graphic::raycast(glm::vec2 screenPoint, const Camera* eventCamera) const {
+    static_cast<void>(screenPoint);
+    static_cast<void>(eventCamera);
+    return CanvasGroup::allowsRaycasts(sceneObject());
+}
+
+void Graphic::onEnabled() {
+    setAllDirty();
+}
+
+void Graphic::onDisabled() {
+    setLayoutDirty();
+}
+
+void Graphic::onTransformParentChanged() {
+    setAllDirty();
+}
+
+void Graphic::onRectTransformDimensionsChange() {
+    setVerticesDirty();
+}
+
+}  // namespace engine

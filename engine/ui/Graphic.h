@@ -1,0 +1,98 @@
+// Graphics: the drawn parts of a UI (images, texts), with their meshes and raycast targets.
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/Color.h"
+#include "engine/ui/RectChangeListener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIVertex.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Material;
+class VertexHelper;
+
+/// The base of everything a canvas draws. A graphic fills its rect with a mesh built in its own
+/// local space (relative to the rect's pivot); the canvas update rebuilds the meshes of graphics
+/// marked dirty, once per frame, after layout: onPopulateMesh() makes the graphic's vertices,
+/// then every MeshEffect on the object may rewrite them, and the result is mesh().
+///
+/// Changes that mark a graphic dirty: its colour, its own properties (each type's setters),
+/// its rect's size or pivot, being enabled, a mesh effect switched on or off. A disabled graphic
+/// or one on an inactive object is neither rebuilt, drawn nor hit.
+///
+/// Raycasts: a graphic with `raycastTarget` on is hit where its rect contains the point as its
+/// canvas's camera sees it (GraphicRaycaster), unless a canvas group above it does not block
+/// raycasts. Alpha, even 0, does not stop raycasts.
+///
+/// `material()` null is the default UI material (the drawer's choice).
+///
+/// \code
+///   auto& image = icon->addComponent<engine::Image>();
+///   image.setColor({1, 0.5f, 0, 1});
+///   image.raycastTarget = false;          // decoration: pointers pass through
+///   engine::Canvas::forceUpdateCanvases();
+///   const engine::UIMesh& mesh = image.mesh();   // 4 vertices, 6 indices
+/// \endcode
+class Graphic : public Behaviour, public RectChangeListener {
+public:
+    using RequiredComponents = engine::RequiredComponents<RectTransform>;
+
+    bool raycastTarget = true;
+
+    [[nodiscard]] Color color() const noexcept { return color_; }
+    void setColor(const Color& color);
+    [[nodiscard]] const std::shared_ptr<Material>& material() const noexcept { return material_; }
+    void setMaterial(std::shared_ptr<Material> material);
+
+    [[nodiscard]] RectTransform& rectTransform() const;
+    /// The canvas this graphic belongs to, or nullptr.
+    [[nodiscard]] Canvas* canvas() const;
+    /// The alpha of the canvas groups above, which a drawer multiplies in.
+    [[nodiscard]] float inheritedAlpha() const;
+
+    /// Marks the mesh for rebuilding in the next canvas update.
+    void setVerticesDirty();
+    /// Marks the layout that this graphic's preferred size feeds for rebuilding.
+    void setLayoutDirty();
+    void setAllDirty();
+    [[nodiscard]] bool isVerticesDirty() const noexcept { return verticesDirty_; }
+
+    /// Rebuilds the mesh now (the canvas update calls it for dirty graphics).
+    void rebuild();
+    /// The last rebuilt mesh.
+    [[nodiscard]] const UIMesh& mesh() const noexcept { return mesh_; }
+
+    /// Whether the point counts as a hit once it is inside the rect: false when a canvas group
+    /// that applies does not block raycasts. Types with partly transparent shapes may refine it.
+    [[nodiscard]] virtual bool raycast(glm::vec2 screenPoint, const Camera* eventCamera) const;
+
+    /// For the canvas update: forgets that the graphic is queued for a rebuild.
+    void leaveRebuildQueue() noexcept { queued_ = false; }
+
+protected:
+    Graphic() = default;
+    /// Fills `vh` with this graphic's vertices; the base fills the rect with one quad in the
+    /// graphic's colour.
+    virtual void onPopulateMesh(VertexHelper& vh);
+    void onEnabled() override;
+    void onDisabled() override;
+    void onTransformParentChanged() override;
+    void onRectTransformDimensionsChange() override;
+
+private:
+    Color color_ = Color::white;
+    std::shared_ptr<Material> material_;
+    UIMesh mesh_;
+    bool verticesDirty_ = true;
+    bool queued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+
+void Image::setType(ImageType type) {
+    if (type_ == type) return;
+    type_ = type;
+    setVerticesDirty();
+}
+
+void Image::setFillMethod(FillMethod method) {
+    if (fillMethod_ == method) return;
+    fillMethod_ = method;
+    setVerticesDirty();
+}
+
+void Image::setFillOrigin(int origin) {
+    if (fillOrigin_ == origin) return;
+    fillOrigin_ = origin;
+    setVerticesDirty();
+}
+
+void Image::setFillAmount(float amount) {
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    if (fillAmount_ == amount) return;
+    fillAmount_ = amount;
+    if (type_ == ImageType::Filled) setVerticesDirty();
+}
+
+void Image::onPopulateMesh(VertexHelper& vh) {
+    Rect r = rectTransform().rect();
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{1.0f};
+    if (type_ == ImageType::Filled) {
+        if (fillAmount_ <= 0.0f) return;
+        const int axis = fillMethod_ == FillMethod::Vertical ? 1 : 0;
+        glm::vec2 min = r.min();
+        glm::vec2 max = r.max();
+        const float kept = (max[axis] - min[axis]) * fillAmount_;
+        if (fillOrigin_ == 1) {
+            min[axis] = max[axis] - kept;
+            uvMin[axis] = 1.0f - fillAmount_;
+        } else {
+            max[axis] = min[axis] + kept;
+            uvMax[axis] = fillAmount_;
+        }
+        r = Rect::fromMinMax(min, max);
+    }
+    const Color32 c = Color32::fromColor(color());
+    vh.addUIVertexQuad({UIVertex{{r.x, r.y, 0.0f}, c, {uvMin.x, uvMin.y}},
+                        UIVertex{{r.x, r.y + r.height, 0.0f}, c, {uvMin.x, uvMax.y}},
+                        UIVertex{{r.x + r.width, r.y + r.height, 0.0f}, c, {uvMax.x, uvMax.y}},
+                        UIVertex{{r.x + r.width, r.y, 0.0f}, c, {uvMax.x, uvMin.y}}});
+}
+
+}  // namespace engine

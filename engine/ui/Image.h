@@ -1,0 +1,70 @@
+// Images: a graphic that shows a sprite (or a plain colour) in its rect, optionally filled in
+// part.
+#pragma once
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+
+namespace engine {
+
+/// How an image covers its rect. The numbers are the usual engines'. Sliced and Tiled need
+/// sprite borders, which sprites do not have yet: they draw as Simple.
+enum class ImageType : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+
+/// Which way a Filled image fills. The numbers are the usual engines'; the radial methods are
+/// not drawn yet and draw as Horizontal.
+enum class FillMethod : int {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4
+};
+
+/// An image: its rect filled with its colour (and, once sprites exist, its sprite, tinted by
+/// the colour). With type Filled, `fillAmount` (0..1) says how much of the rect is drawn,
+/// from the left (fill origin 0) or the right (1) for Horizontal, from the bottom (0) or the top
+/// (1) for Vertical; the texture coordinates are cut with it, so the picture is not squeezed.
+/// Other types draw the whole rect whatever the fill amount.
+///
+/// Layout: an image has no preferred size of its own yet (a sprite's size will be it).
+///
+/// \code
+///   auto& bar = loading->addComponent<engine::Image>();
+///   bar.setType(engine::ImageType::Filled);
+///   bar.setFillMethod(engine::FillMethod::Horizontal);
+///   bar.setFillAmount(0.25f);    // the left quarter shows
+/// \endcode
+class Image : public Graphic, public ILayoutElement {
+public:
+    Image() = default;
+
+    [[nodiscard]] ImageType type() const noexcept { return type_; }
+    void setType(ImageType type);
+    [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
+    void setFillMethod(FillMethod method);
+    /// 0: from the left or bottom; 1: from the right or top.
+    [[nodiscard]] int fillOrigin() const noexcept { return fillOrigin_; }
+    void setFillOrigin(int origin);
+    [[nodiscard]] float fillAmount() const noexcept { return fillAmount_; }
+    /// Clamped to 0..1 (NaN counts as 0).
+    void setFillAmount(float amount);
+
+    void calculateLayoutInputHorizontal() override {}
+    void calculateLayoutInputVertical() override {}
+    [[nodiscard]] float minWidth() const override { return 0.0f; }
+    [[nodiscard]] float preferredWidth() const override { return 0.0f; }
+    [[nodiscard]] float minHeight() const override { return 0.0f; }
+    [[nodiscard]] float preferredHeight() const override { return 0.0f; }
+
+protected:
+    void onPopulateMesh(VertexHelper& vh) override;
+
+private:
+    ImageType type_ = ImageType::Simple;
+    FillMethod fillMethod_ = FillMethod::Horizontal;
+    int fillOrigin_ = 0;
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine

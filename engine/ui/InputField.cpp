@@ -1,0 +1,93 @@
+#include "engine/ui/InputField.h"
+
+#include <cstddef>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+/// The byte length of the first `limit` characters of `text` (all of it when shorter).
+std::size_t prefixOfCharacters(const std::string& text, int limit) {
+    std::size_t i = 0;
+    for (int count = 0; i < text.size(); ++count) {
+        if (count == limit) return i;
+        ++i;
+        while (i < text.size() && isContinuation(text[i])) ++i;
+    }
+    return i;
+}
+
+std::size_t characterCount(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text)
+        if (!isContinuation(c)) ++n;
+    return n;
+}
+
+}  // namespace
+
+void InputField::set(std::string text, bool notify) {
+    if (characterLimit_ > 0) text.resize(prefixOfCharacters(text, characterLimit_));
+    if (text == text_) return;
+    text_ = std::move(text);
+    updateLabel();
+    if (notify) onValueChanged.invoke(text_);
+}
+
+void InputField::setText(std::string text) {
+    set(std::move(text), true);
+}
+
+void InputField::setTextWithoutNotify(std::string text) {
+    set(std::move(text), false);
+}
+
+void InputField::setCharacterLimit(int limit) {
+    characterLimit_ = limit < 0 ? 0 : limit;
+    set(text_, true);
+}
+
+void InputField::activate() {
+    if (isInteractable()) focused_ = true;
+}
+
+void InputField::deactivate() {
+    if (!focused_) return;
+    focused_ = false;
+    onEndEdit.invoke(text_);
+}
+
+void InputField::appendText(std::string_view typed) {
+    if (!focused_ || readOnly) return;
+    set(text_ + std::string(typed), true);
+}
+
+void InputField::backspace() {
+    if (!focused_ || readOnly || text_.empty()) return;
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && isContinuation(text_[end])) --end;
+    set(text_.substr(0, end), true);
+}
+
+void InputField::updateLabel() {
+    if (Text* label = textComponent.get())
+        label->setText(password ? std::string(characterCount(text_), '*') : text_);
+    if (Graphic* hint = placeholder.get(); hint != nullptr && hint->enabled() != text_.empty())
+        hint->setEnabled(text_.empty());
+}
+
+void InputField::onEnabled() {
+    updateLabel();
+}
+
+void InputField::onDisabled() {
+    deactivate();
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// One hit of a pointer raycast: what was hit, by which raycaster, and how it sorts.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/object/Ref.h"
+#include "engine/object/SceneObject.h"
+
+namespace engine {
+
+class Raycaster;
+
+/// A hit. Raycaster::raycastAll() orders hits front-most first (see there); the fields are what
+/// that order and event handlers read.
+struct RaycastResult {
+    Ref<SceneObject> gameObject;
+    /// The raycaster that found it (it lives as long as the hit is used within the frame).
+    Raycaster* module = nullptr;
+    /// From the camera along its ray, in world units (0 for overlay canvases).
+    float distance = 0.0f;
+    /// The hit's position in its raycaster's list.
+    int index = 0;
+    /// Draw order within its canvas: higher draws later, on top.
+    int depth = 0;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    glm::vec3 worldPosition{0.0f};
+    glm::vec3 worldNormal{0.0f, 0.0f, -1.0f};
+    glm::vec2 screenPosition{0.0f};
+
+    [[nodiscard]] bool isValid() const {
+        return module != nullptr && static_cast<bool>(gameObject);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/SceneObject.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+namespace {
+
+/// Anchors along `axis` of `rect` set to [low, high], the other axis left alone.
+void setAnchorsAlong(RectTransform& rect, int axis, float low, float high) {
+    glm::vec2 min = rect.anchorMin();
+    glm::vec2 max = rect.anchorMax();
+    min[axis] = low;
+    max[axis] = high;
+    if (rect.anchorMin() != min) rect.setAnchorMin(min);
+    if (rect.anchorMax() != max) rect.setAnchorMax(max);
+}
+
+}  // namespace
+
+float Slider::clampValue(float value) const noexcept {
+    if (std::isnan(value)) value = min_;
+    value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+    return whole_ ? std::round(value) : value;
+}
+
+void Slider::set(float value, bool notify) {
+    value = clampValue(value);
+    if (value == value_) return;
+    value_ = value;
+    updateVisuals();
+    if (notify) onValueChanged.invoke(value_);
+}
+
+void Slider::setValue(float value) {
+    set(value, true);
+}
+
+void Slider::setValueWithoutNotify(float value) {
+    set(value, false);
+}
+
+float Slider::normalizedValue() const noexcept {
+    return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_);
+}
+
+void Slider::setNormalizedValue(float normalized) {
+    setValue(min_ + (max_ - min_) * normalized);
+}
+
+void Slider::setMinValue(float min) {
+    min_ = min;
+    set(value_, true);
+    updateVisuals();
+}
+
+void Slider::setMaxValue(float max) {
+    max_ = max;
+    set(value_, true);
+    updateVisuals();
+}
+
+void Slider::setWholeNumbers(bool whole) {
+    whole_ = whole;
+    set(value_, true);
+}
+
+void Slider::setDirection(SlideDirection direction) {
+    direction_ = direction;
+    updateVisuals();
+}
+
+void Slider::updateVisuals() {
+    const int axis = axisOf(direction_);
+    const bool reversed = isReversed(direction_);
+    const float n = std::clamp(normalizedValue(), 0.0f, 1.0f);
+    if (RectTransform* fill = fillRect.get()) {
+        if (reversed)
+            setAnchorsAlong(*fill, axis, 1.0f - n, 1.0f);
+        else
+            setAnchorsAlong(*fill, axis, 0.0f, n);
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        const float at = reversed ? 1.0f - n : n;
+        setAnchorsAlong(*handle, axis, at, at);
+    }
+}
+
+bool Slider::setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera) {
+    if (!isInteractable()) return false;
+    RectTransform* moving = handleRect ? handleRect.get() : fillRect.get();
+    RectTransform* area = moving != nullptr ? moving->parentRect() : nullptr;
+    if (area == nullptr) return false;
+    glm::vec2 local;
+    if (!RectTransformUtility::screenPointToLocalPointInRectangle(*area, screenPoint, camera,
+                                                                  local))
+        return false;
+    const int axis = axisOf(direction_);
+    const Rect r = area->rect();
+    const float size = r.size()[axis];
+    if (size <= 0.0f) return false;
+    float n = std::clamp((local[axis] - r.min()[axis]) / size, 0.0f, 1.0f);
+    if (isReversed(direction_)) n = 1.0f - n;
+    setNormalizedValue(n);
+    return true;
+}
+
+void Slider::onEnabled() {
+    updateVisuals();
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+// The UI's, cameras' and renderers' component types, registered with the engine's own (see
+// engine/assets/detail/EngineComponents.cpp, which keeps this file linked).
+#include <glm/vec4.hpp>
+
+#include "engine/assets/ComponentRegistration.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/media/audio/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+namespace {
+
+/// A layout group's padding as data holds it: {"left", "right", "top", "bottom"}.
+struct PaddingRecord {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    ENGINE_JSON_FIELDS(PaddingRecord, left, right, top, bottom)
+};
+
+}  // namespace
+
+ENGINE_COMPONENT(Camera) {
+    type.field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .property(
+            "viewport",
+            [](const Camera& c) {
+                return glm::vec4(c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height);
+            },
+            [](Camera& c, glm::vec4 v) {
+                c.viewport = {v.x, v.y, v.z, v.w};
+            });
+}
+
+ENGINE_COMPONENT(AudioListener) {}
+
+ENGINE_COMPONENT(Renderer) {
+    type.field("sortingOrder", &Renderer::sortingOrder)
+        .field("sortingLayerName", &Renderer::sortingLayerName);
+}
+
+ENGINE_COMPONENT(RectTransform) {
+    type.property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+        .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
+        .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
+        .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
+        .property("anchoredPosition", &RectTransform::anchoredPosition,
+                  &RectTransform::setAnchoredPosition);
+}
+
+ENGINE_COMPONENT(Canvas) {
+    type.field("renderMode", &Canvas::renderMode)
+        .field("worldCamera", &Canvas::worldCamera)
+        .field("planeDistance", &Canvas::planeDistance)
+        .field("overrideSorting", &Canvas::overrideSorting)
+        .property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder)
+        .field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+}
+
+ENGINE_COMPONENT(CanvasScaler) {
+    type.field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .field("scaleFactor", &CanvasScaler::scaleFactor)
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
+        .field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
+}
+
+ENGINE_COMPONENT(CanvasGroup) {
+    type.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+ENGINE_COMPONENT(Graphic) {
+    type.property("color", &Graphic::color, &Graphic::setColor)
+        .field("raycastTarget", &Graphic::raycastTarget);
+}
+
+ENGINE_COMPONENT(Image) {
+    type.base<Graphic>()
+        .property("type", &Image::type, &Image::setType)
+        .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
+        .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
+        .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+}
+
+ENGINE_COMPONENT(Text) {
+    type.base<Graphic>()
+        .property("text", &Text::text, &Text::setText)
+        .property("fontSize", &Text::fontSize, &Text::setFontSize)
+        .property("fontStyle", &Text::fontStyle, &Text::setFontStyle)
+        .property("alignment", &Text::alignment, &Text::setAlignment)
+        .property("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing)
+        .property("richText", &Text::supportRichText, &Text::setSupportRichText)
+        .property("horizontalOverflow", &Text::horizontalOverflow, &Text::setHorizontalOverflow)
+        .property("verticalOverflow", &Text::verticalOverflow, &Text::setVerticalOverflow)
+        .operation("SetText", &Text::setText);
+}
+
+ENGINE_COMPONENT(MeshEffect) {}
+
+ENGINE_COMPONENT(Raycaster) {}
+
+ENGINE_COMPONENT(GraphicRaycaster) {
+    type.base<Raycaster>().field("ignoreReversedGraphics",
+                                 &GraphicRaycaster::ignoreReversedGraphics);
+}
+
+ENGINE_COMPONENT(Selectable) {
+    type.property("interactable", &Selectable::interactable, &Selectable::setInteractable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .operation("SetInteractable", &Selectable::setInteractable);
+}
+
+ENGINE_COMPONENT(Button) {
+    type.base<Selectable>().field("onClick", &Button::onClick).operation("Press", &Button::press);
+}
+
+ENGINE_COMPONENT(Toggle) {
+    type.base<Selectable>()
+        .field("graphic", &Toggle::graphic)
+        .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .operation("SetIsOn", &Toggle::setIsOn);
+}
+
+ENGINE_COMPONENT(Slider) {
+    type.base<Selectable>()
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .property("direction", &Slider::direction, &Slider::setDirection)
+        .property("minValue", &Slider::minValue, &Slider::setMinValue)
+        .property("maxValue", &Slider::maxValue, &Slider::setMaxValue)
+        .property("wholeNumbers", &Slider::wholeNumbers, &Slider::setWholeNumbers)
+        .property("value", &Slider::value, &Slider::setValueWithoutNotify)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .operation("SetValue", &Slider::setValue);
+}
+
+ENGINE_COMPONENT(Scrollbar) {
+    type.base<Selectable>()
+        .field("handleRect", &Scrollbar::handleRect)
+        .property("direction", &Scrollbar::direction, &Scrollbar::setDirection)
+        .property("size", &Scrollbar::size, &Scrollbar::setSize)
+        .property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::setNumberOfSteps)
+        .property("value", &Scrollbar::value, &Scrollbar::setValueWithoutNotify)
+        .field("onValueChanged", &Scrollbar::onValueChanged)
+        .operation("SetValue", &Scrollbar::setValue);
+}
+
+ENGINE_COMPONENT(Dropdown) {
+    type.base<Selectable>()
+        .field("captionText", &Dropdown::captionText)
+        .property("options", &Dropdown::options, &Dropdown::setOptions)
+        .property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify)
+        .field("onValueChanged", &Dropdown::onValueChanged)
+        .operation("SetValue", &Dropdown::setValue);
+}
+
+ENGINE_COMPONENT(InputField) {
+    type.base<Selectable>()
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholder", &InputField::placeholder)
+        .field("readOnly", &InputField::readOnly)
+        .field("password", &InputField::password)
+        .property("characterLimit", &InputField::characterLimit, &InputField::setCharacterLimit)
+        .property("text", &InputField::text, &InputField::setTextWithoutNotify)
+        .field("onValueChanged", &InputField::onValueChanged)
+        .field("onEndEdit", &InputField::onEndEdit)
+        .operation("SetText", &InputField::setText);
+}
+
+ENGINE_COMPONENT(ScrollRect) {
+    type.field("content", &ScrollRect::content)
+        .field("viewport", &ScrollRect::viewport)
+        .field("horizontal", &ScrollRect::horizontal)
+        .field("vertical", &ScrollRect::vertical)
+        .field("movementType", &ScrollRect::movementType)
+        .field("elasticity", &ScrollRect::elasticity)
+        .field("inertia", &ScrollRect::inertia)
+        .field("decelerationRate", &ScrollRect::decelerationRate)
+        .field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+        .field("onValueChanged", &ScrollRect::onValueChanged)
+        .operation("SetHorizontalNormalizedPosition", &ScrollRect::setHorizontalNormalizedPosition)
+        .operation("SetVerticalNormalizedPosition", &ScrollRect::setVerticalNormalizedPosition);
+}
+
+ENGINE_COMPONENT(LayoutGroup) {
+    type.property(
+            "padding",
+            [](const LayoutGroup& g) {
+                const RectOffset& p = g.padding();
+                return PaddingRecord{p.left, p.right, p.top, p.bottom};
+            },
+            [](LayoutGroup& g, const PaddingRecord& p) {
+                g.setPadding({p.left, p.right, p.top, p.bottom});
+            })
+        .property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::setChildAlignment);
+}
+
+ENGINE_COMPONENT(GridLayoutGroup) {
+    type.base<LayoutGroup>()
+        .property("startCorner", &GridLayoutGroup::startCorner, &GridLayoutGroup::setStartCorner)
+        .property("startAxis", &GridLayoutGroup::startAxis, &GridLayoutGroup::setStartAxis)
+        .property("cellSize", &GridLayoutGroup::cellSize, &GridLayoutGroup::setCellSize)
+        .property("spacing", &GridLayoutGroup::spacing, &GridLayoutGroup::setSpacing)
+        .property("constraint", &GridLayoutGroup::constraint, &GridLayoutGroup::setConstraint)
+        .property("constraintCount", &GridLayoutGroup::constraintCount,
+                  &GridLayoutGroup::setConstraintCount);
+}
+
+ENGINE_COMPONENT(LayoutElement) {
+    type.field("ignoreLayout", &LayoutElement::ignore)
+        .field("minWidth", &LayoutElement::minWidthValue)
+        .field("minHeight", &LayoutElement::minHeightValue)
+        .field("preferredWidth", &LayoutElement::preferredWidthValue)
+        .field("preferredHeight", &LayoutElement::preferredHeightValue)
+        .field("flexibleWidth", &LayoutElement::flexibleWidthValue)
+        .field("flexibleHeight", &LayoutElement::flexibleHeightValue)
+        .field("layoutPriority", &LayoutElement::priority);
+}
+
+namespace detail {
+// Called by linkEngineComponents(); its only task is to keep this file linked.
+void linkUiComponents() {}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "ui/LCamera.h"
+
+#include "engine/media/audio/AudioListener.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "settings/LDefine.h"
+
+namespace lframe {
+
+engine::Ref<engine::Camera> LCamera::FormFrameCamera() {
+    // Seam for the form module: LForm's FrameCamera, asking for the module creates it.
+    return {};
+}
+
+void LCamera::SetMainCamera(const engine::Ref<engine::Camera>& camera) {
+    MainCamera = camera ? camera : FormFrameCamera();
+}
+
+engine::Ref<engine::Camera> LCamera::CreateCamera(ECameraType cameraType,
+                                                  engine::Transform* parent) {
+    auto object = engine::SceneObject::create(cameraType == ECameraType::UI ? "UI_Camera"
+                                                                            : "WorldSpaceCamera");
+    engine::Camera* camera = object->getComponent<engine::Camera>();
+    if (camera == nullptr) camera = &object->addComponent<engine::Camera>();
+    SetCamareAttribute(*camera, cameraType);
+    if (parent != nullptr && parent->sceneObject().isAlive())
+        object->transform().setParent(parent, false);
+    return camera;
+}
+
+void LCamera::SetCamareAttribute(engine::Camera& camera, ECameraType cameraType) {
+    camera.cullingMask = LDefine::LLayers::SetMaskLayer({LDefine::LLayers::UI});
+    camera.clearFlags = engine::CameraClearFlags::Depth;
+    camera.orthographic = true;
+    if (cameraType == ECameraType::UI) {
+        camera.depth = static_cast<float>(LDefine::CameraDepth::UI);
+        camera.orthographicSize = 5.0f;
+    } else {
+        camera.depth = static_cast<float>(LDefine::CameraDepth::WorldSpaceUI);
+        camera.farClipPlane = 10.0f;
+    }
+}
+
+void LCamera::FaceToCurrentCamera(engine::Transform* trans) {
+    if (trans == nullptr || !trans->sceneObject().isAlive() || !MainCamera) return;
+    trans->setRotation(MainCamera->transform().rotation());
+}
+
+void LCamera::StartLogic() {
+    if (sceneObject().getComponent<engine::AudioListener>() == nullptr)
+        sceneObject().addComponent<engine::AudioListener>();
+    MainCamera = engine::Camera::main();
+}
+
+void LCamera::Tick(STimeInfo timeInfo) {
+    static_cast<void>(timeInfo);
+    if (MainCamera) transform().setPosition(MainCamera->transform().position());
+}
+
+}  // namespace lframe
