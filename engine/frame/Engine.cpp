@@ -54,7 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
     input_ = std::make_unique<InputSystem>();
-    addSystem(*input_, {FramePhase::Input});
+    addSystem(*input_, {FramePhase::Input, FramePhase::Update});
     // Tweens advance before the animators (media), and canvases update after particles moved.
     tweens_ = std::make_unique<TweenRunner>();
     addSystem(*tweens_, {FramePhase::DelayedCalls});

@@ -54,7 +54,9 @@ struct EngineConfig {
 ///     (media(), the first systems of the phase);
 ///  4. Start: onStart of behaviours not yet started;
 ///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
-///     added;
+///     added; then the current UI event system processes the frame's input (the input system,
+///     the first system of the phase): update-selected, move/submit/cancel, pointer events
+///     (engine/input/EventSystem.h), so that onLateUpdate sees what the UI did with it;
 ///  6. Tasks: frame tasks whose wait is over, in the order they were started;
 ///  7. DelayedCalls: due delayed calls; then the animators advance and write their targets
 ///     (media(), the first system of the phase), then the phase's other systems (tweens);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/EventSystem.h"
 #include "engine/input/InputFeed.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
@@ -69,6 +70,10 @@ void InputSystem::removeFeed(InputFeed& feed) {
 }
 
 void InputSystem::runPhase(FramePhase phase) {
+    if (phase == FramePhase::Update) {
+        EventSystem::processCurrent();
+        return;
+    }
     if (phase != FramePhase::Input) return;
     // A feed may remove itself (a script that ended): walk a copy.
     const std::vector<InputFeed*> feeds = feeds_;

@@ -16,11 +16,13 @@ namespace engine {
 
 class InputFeed;
 
-/// Made and owned by the Engine (Engine::input()) and run as the first system of phase Input.
-/// There, in every frame, it asks its feeds for their events, then applies every event posted
-/// since the last frame to the state (InputState), and the state stays as it is until the next
-/// frame. Events posted during a frame (by a host between frames, by a test, by a feed) wait
-/// for the next phase Input; see InputState for the events that move to a later frame.
+/// Made and owned by the Engine (Engine::input()) and run as the first system of phases Input
+/// and Update. In phase Input of every frame it asks its feeds for their events, then applies
+/// every event posted since the last frame to the state (InputState), and the state stays as it
+/// is until the next frame. At the end of phase Update it has the current UI event system
+/// process that state (EventSystem::processCurrent). Events posted during a frame (by a host
+/// between frames, by a test, by a feed) wait for the next phase Input; see InputState for the
+/// events that move to a later frame.
 ///
 /// Touch from mouse is on when the app is not run as the authoring environment
 /// (AppConfig::isAuthoring): the desktop host then offers its mouse as the first touch too, so
