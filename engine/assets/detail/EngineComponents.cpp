@@ -15,11 +15,13 @@ ENGINE_COMPONENT(Light) {
 
 namespace detail {
 void linkUiComponents();
+void linkInputComponents();
 
 // Called by the registry on first use; its only task is to keep this file (and the UI's
 // registrations) linked.
 void linkEngineComponents() {
     linkUiComponents();
+    linkInputComponents();
 }
 }  // namespace detail
 
