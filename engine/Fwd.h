@@ -102,6 +102,65 @@ struct ShaderProperty;
 enum class ShaderPropertyType : int;
 struct RenderQueue;
 class ShaderValues;
+class Camera;
+enum class CameraClearFlags : int;
+struct Ray;
+struct Color32;
+
+// tween/: tweens, timers and easing curves.
+class Tween;
+enum class Ease : int;
+class TweenRunner;
+
+// ui/: rect transforms, canvases, graphics, layout, raycasting and controls.
+class RectTransform;
+enum class RectAxis : int;
+class RectChangeListener;
+struct RectOffset;
+class Canvas;
+enum class RenderMode : int;
+class CanvasScaler;
+enum class ScaleMode : int;
+enum class ScreenMatchMode : int;
+class CanvasGroup;
+class CanvasUpdate;
+class Graphic;
+class Image;
+enum class ImageType : int;
+enum class FillMethod : int;
+class Text;
+enum class HorizontalWrapMode : int;
+enum class VerticalWrapMode : int;
+struct UIVertex;
+struct UIMesh;
+class VertexHelper;
+class MeshEffect;
+class ILayoutElement;
+class ILayoutController;
+class ILayoutGroup;
+class ILayoutIgnorer;
+class LayoutGroup;
+class GridLayoutGroup;
+enum class GridCorner : int;
+enum class GridAxis : int;
+enum class GridConstraint : int;
+class LayoutElement;
+class LayoutRebuilder;
+class LayoutUtility;
+class Raycaster;
+class GraphicRaycaster;
+struct RaycastResult;
+class RectTransformUtility;
+class Selectable;
+class Button;
+class Toggle;
+enum class SlideDirection : int;
+class Slider;
+class Scrollbar;
+class Dropdown;
+class InputField;
+class ScrollRect;
+enum class MovementType : int;
 
 // assets/: the component registry, templates and scenes, cloning, assets and bundles.
 enum class FieldKind : int;

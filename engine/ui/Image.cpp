@@ -7,6 +7,22 @@
 
 namespace engine {
 
+void Image::setSprite(Ref<Sprite> sprite) {
+    if (sprite_ == sprite) return;
+    sprite_ = std::move(sprite);
+    setAllDirty();
+}
+
+float Image::preferredWidth() const {
+    const Sprite* s = sprite_.get();
+    return s != nullptr ? s->rect().width : 0.0f;
+}
+
+float Image::preferredHeight() const {
+    const Sprite* s = sprite_.get();
+    return s != nullptr ? s->rect().height : 0.0f;
+}
+
 void Image::setType(ImageType type) {
     if (type_ == type) return;
     type_ = type;
@@ -34,6 +50,16 @@ void Image::setFillAmount(float amount) {
 
 void Image::onPopulateMesh(VertexHelper& vh) {
     Rect r = rectTransform().rect();
+    // The sprite's rect of its texture, as texture coordinates.
+    glm::vec2 spriteMin{0.0f};
+    glm::vec2 spriteSize{1.0f};
+    if (const Sprite* s = sprite_.get()) {
+        const glm::vec2 texture = s->textureSize();
+        if (texture.x > 0.0f && texture.y > 0.0f) {
+            spriteMin = s->rect().min() / texture;
+            spriteSize = s->rect().size() / texture;
+        }
+    }
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{1.0f};
     if (type_ == ImageType::Filled) {
@@ -51,6 +77,8 @@ void Image::onPopulateMesh(VertexHelper& vh) {
         }
         r = Rect::fromMinMax(min, max);
     }
+    uvMin = spriteMin + uvMin * spriteSize;
+    uvMax = spriteMin + uvMax * spriteSize;
     const Color32 c = Color32::fromColor(color());
     vh.addUIVertexQuad({UIVertex{{r.x, r.y, 0.0f}, c, {uvMin.x, uvMin.y}},
                         UIVertex{{r.x, r.y + r.height, 0.0f}, c, {uvMin.x, uvMax.y}},

@@ -2,6 +2,8 @@
 // part.
 #pragma once
 
+#include "engine/assets/Sprite.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 
@@ -21,13 +23,15 @@ enum class FillMethod : int {
     Radial360 = 4
 };
 
-/// An image: its rect filled with its colour (and, once sprites exist, its sprite, tinted by
-/// the colour). With type Filled, `fillAmount` (0..1) says how much of the rect is drawn,
-/// from the left (fill origin 0) or the right (1) for Horizontal, from the bottom (0) or the top
-/// (1) for Vertical; the texture coordinates are cut with it, so the picture is not squeezed.
-/// Other types draw the whole rect whatever the fill amount.
+/// An image: its rect filled with its sprite tinted by its colour (the colour alone without a
+/// sprite); the mesh's texture coordinates span the sprite's rect of its texture. With type Filled,
+/// `fillAmount` (0..1) says how much of the rect is drawn, from the left (fill origin 0) or the
+/// right (1) for Horizontal, from the bottom (0) or the top (1) for Vertical; the texture
+/// coordinates are cut with it, so the picture is not squeezed. Other types draw the whole rect
+/// whatever the fill amount.
 ///
-/// Layout: an image has no preferred size of its own yet (a sprite's size will be it).
+/// Layout: the preferred size is the sprite's size in pixels (canvas units at scale 1); 0
+/// without a sprite.
 ///
 /// \code
 ///   auto& bar = loading->addComponent<engine::Image>();
@@ -39,6 +43,9 @@ class Image : public Graphic, public ILayoutElement {
 public:
     Image() = default;
 
+    [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
+    /// Redraws, and marks the layout that reads the image's size.
+    void setSprite(Ref<Sprite> sprite);
     [[nodiscard]] ImageType type() const noexcept { return type_; }
     void setType(ImageType type);
     [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
@@ -53,14 +60,15 @@ public:
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}
     [[nodiscard]] float minWidth() const override { return 0.0f; }
-    [[nodiscard]] float preferredWidth() const override { return 0.0f; }
+    [[nodiscard]] float preferredWidth() const override;
     [[nodiscard]] float minHeight() const override { return 0.0f; }
-    [[nodiscard]] float preferredHeight() const override { return 0.0f; }
+    [[nodiscard]] float preferredHeight() const override;
 
 protected:
     void onPopulateMesh(VertexHelper& vh) override;
 
 private:
+    Ref<Sprite> sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;

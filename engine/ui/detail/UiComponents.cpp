@@ -107,6 +107,7 @@ ENGINE_COMPONENT(Graphic) {
 
 ENGINE_COMPONENT(Image) {
     type.base<Graphic>()
+        .property("sprite", &Image::sprite, &Image::setSprite)
         .property("type", &Image::type, &Image::setType)
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)

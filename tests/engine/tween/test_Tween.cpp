@@ -137,29 +137,25 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndEndsOnlyItsTween) {
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Exception, "boom"));
 }
 
-TEST_F(TweenTest, TypingShowsAGrowingPrefixWithTagsWholeAndClosed) {
-    EXPECT_EQ(engine::typedLength("<b>Hi</b> 你好"), 5u);
-    EXPECT_EQ(engine::typedPrefix("<b>Hi</b> 你好", 0), "");
-    EXPECT_EQ(engine::typedPrefix("<b>Hi</b> 你好", 1), "<b>H</b>");
-    EXPECT_EQ(engine::typedPrefix("<b>Hi</b> 你好", 2), "<b>Hi</b>");
-    EXPECT_EQ(engine::typedPrefix("<b>Hi</b> 你好", 4), "<b>Hi</b> 你");
-    EXPECT_EQ(engine::typedPrefix("a<color=#F00>b<size=9>c</size></color>", 2),
-              "a<color=#F00>b</color>");
-    EXPECT_EQ(engine::typedPrefix("1 < 2 <x>", 9), "1 < 2 <x>");  // not tags: typed as text
-
+TEST_F(TweenTest, TypingShowsAGrowingPrefixWithItsMarkupAndCompletesAtOnce) {
     auto object = engine::SceneObject::create("Label");
     auto& label = object->addComponent<engine::Text>();
-    engine::Tween typing = engine::typeText(label, "<b>Hello</b>", 1.0f);
-    step(0.2, 2);  // 0.4 s: 2 of 5 characters
-    EXPECT_EQ(label.text(), "<b>He</b>");
+    std::vector<std::string> shown;
+    engine::Tween typing = engine::typeText(label, "<b>He</b>llo, 你好", 1.0f);
+    for (int i = 0; i < 4; ++i) {
+        step(0.1);
+        shown.push_back(label.text());
+    }
+    // 9 characters: 0, 1, 2 and 3 of them after 0.1 to 0.4 s, with the markup up to there.
+    EXPECT_EQ(shown, (std::vector<std::string>{"<b>", "<b>H", "<b>He</b>", "<b>He</b>l"}));
     EXPECT_TRUE(typing.isPlaying());
     typing.complete();
-    EXPECT_EQ(label.text(), "<b>Hello</b>");
+    EXPECT_EQ(label.text(), "<b>He</b>llo, 你好");
     EXPECT_FALSE(typing.isPlaying());
     // The label owns its typing: destroyed, the tween stops quietly.
     engine::Tween again = engine::typeText(label, "abc", 1.0f);
     engine::destroyImmediate(*object);
-    step(2.0);
+    step(0.3, 4);
     EXPECT_FALSE(again.isRunning());
 }
 

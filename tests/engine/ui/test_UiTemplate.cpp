@@ -1,19 +1,21 @@
 // A whole UI in data: a canvas with an image, a text and a button bound to a behaviour's
-// operation, read from a template, placed in the scene and hit at a screen point.
-#include <fstream>
-#include <sstream>
+// operation, built into a resource bundle, loaded from it, placed in the scene and hit at a
+// screen point.
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/Instantiate.h"
-#include "engine/assets/ObjectFile.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -31,30 +33,46 @@ ENGINE_COMPONENT(LoginForm) {
 
 namespace {
 
+namespace fs = std::filesystem;
 using ui_test::UiFixture;
 
-class UiTemplateTest : public UiFixture {};
+class UiTemplateTest : public UiFixture {
+protected:
+    /// ui.b with ui/Login (the fixture template) and the sprite ui/Button (24 x 8 pixels).
+    engine::Ref<engine::AssetBundle> buildUiBundle() {
+        const fs::path assets = root_.path() / "assets";
+        const fs::path out = root_.path() / "out";
+        fs::create_directories(assets / "ui");
+        fs::copy_file(fs::path(LFRAME_FIXTURES_DIR) / "ui" / "Login.template",
+                      assets / "ui" / "Login.template");
+        fs::copy_file(fs::path(LFRAME_DATA_DIR) / "BundleData" / "common" / "Button.png",
+                      assets / "ui" / "Button.png");
+        const auto report = engine::buildBundles({assets, out, {}});
+        EXPECT_TRUE(report.ok) << report.error;
+        return engine::AssetBundle::open(out / "Bundle" / "ui.b");
+    }
+};
 
-std::string readFixture(const char* name) {
-    std::ifstream in(std::string(LFRAME_FIXTURES_DIR) + "/ui/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TEST_F(UiTemplateTest, ATemplateUiIsLaidOutAndItsButtonIsHitAndCallsTheBoundOperation) {
-    auto root = engine::readTemplate(readFixture("Login.template"), {.fileName = "Login.template"});
+TEST_F(UiTemplateTest, AUiFromABundleIsLaidOutAndItsButtonIsHitAndCallsTheBoundOperation) {
+    auto bundle = buildUiBundle();
+    ASSERT_TRUE(bundle);
+    auto root = bundle->loadAsset<engine::SceneObject>("ui/Login");
     ASSERT_TRUE(root);
     auto login = engine::instantiate(*root);
-    step();  // scaled (800 x 600 against 1600 x 1200: 0.5), placed and laid out
+    step();  // scaled (800 x 600 against 1600 x 1200: 0.5), placed, laid out and meshed
 
     auto* canvas = login->getComponent<engine::Canvas>();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
     auto* title = login->findChild("Title")->getComponent<engine::RectTransform>();
     // 40 units below the top of a 1200-unit canvas, seen at half size from the screen's centre.
-    const auto corners = title->worldCorners();
-    EXPECT_FLOAT_EQ(corners[1].y, 600 - 20);
+    EXPECT_FLOAT_EQ(title->worldCorners()[1].y, 600 - 20);
     EXPECT_FALSE(login->findChild("Title")->getComponent<engine::Text>()->mesh().empty());
+    auto* image = login->findChild("Send")->getComponent<engine::Image>();
+    ASSERT_TRUE(image->sprite());
+    engine::LayoutUtility::calculateLayoutInput(image->rectTransform());
+    EXPECT_FLOAT_EQ(
+        engine::LayoutUtility::preferredSize(image->rectTransform(), engine::RectAxis::Horizontal),
+        24);
 
     // The button: 300 x 100 units, 200 below the centre: screen (400, 200) is inside it.
     std::vector<engine::RaycastResult> hits;
@@ -63,7 +81,7 @@ TEST_F(UiTemplateTest, ATemplateUiIsLaidOutAndItsButtonIsHitAndCallsTheBoundOper
     EXPECT_EQ(hits[0].gameObject->name(), "Send");
     hits[0].gameObject->getComponent<engine::Button>()->press();
     EXPECT_EQ(login->getComponent<LoginForm>()->sent, 1);
-    EXPECT_EQ(root->getComponent<LoginForm>()->sent, 0);
+    EXPECT_EQ(root->getComponent<LoginForm>()->sent, 0);  // the template's own is not bound
 
     engine::Raycaster::raycastAll({400, 290}, hits);
     EXPECT_TRUE(hits.empty());
