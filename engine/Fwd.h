@@ -291,29 +291,4 @@ struct GlyphQuad;
 struct Rgba8;
 class RgbaImage;
 
-// text/: fonts, text layout, the glyph atlas and software text drawing.
-class Font;
-struct FontMetrics;
-struct GlyphBitmap;
-enum class FontStyle : int;
-struct FontFace;
-struct FontFamily;
-class FontSet;
-struct RichText;
-struct RichTextRun;
-enum class TextAlignment : int;
-struct TextSettings;
-struct PositionedGlyph;
-struct TextLine;
-struct TextLayout;
-struct TextSize;
-struct AtlasRect;
-struct AtlasGlyph;
-struct AtlasPage;
-struct GlyphAtlasOptions;
-class GlyphAtlas;
-struct GlyphQuad;
-struct Rgba8;
-class RgbaImage;
-
 }  // namespace engine

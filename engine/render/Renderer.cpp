@@ -64,7 +64,7 @@ std::shared_ptr<Material> Renderer::material() {
 }
 
 void Renderer::copySettingsFrom(const Renderer& other) {
-    enabled = other.enabled;
+    setEnabled(other.enabled());
     sortingOrder = other.sortingOrder;
     sortingLayerName = other.sortingLayerName;
     shadowCastingMode = other.shadowCastingMode;

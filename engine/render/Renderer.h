@@ -44,7 +44,6 @@ class Renderer : public Component, public ColorAnimatable {
 public:
     ~Renderer() override;
 
-    bool enabled = true;
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
