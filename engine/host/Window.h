@@ -33,7 +33,8 @@ struct WindowOptions {
 ///   layout or input method produced), which the selected input field takes;
 /// - resizing sets engine::Screen's size (what canvas scalers scale for) and the picture's;
 /// - the close button, like SIGTERM, asks the app to quit (Application::quit()).
-/// Opening sets engine::Screen to the window's size.
+/// Opening sets engine::Screen to the window's size. SDL's video stays up for the rest of the
+/// process once a window was opened (closing it unloads libraries whose threads may still run).
 ///
 /// Failure: open() gives nullptr with the reason in `error` when there is no display or the
 /// window or its renderer cannot be made; nothing is logged: the host decides (thistle runs

@@ -8,7 +8,11 @@ SdlSubsystems::SdlSubsystems(std::uint32_t flags) : flags_(flags) {
 }
 
 SdlSubsystems::~SdlSubsystems() {
-    if (ok_) SDL_QuitSubSystem(flags_);
+    // Video stays up once it was started: quitting it unloads the X, D-Bus and input-method
+    // libraries SDL loaded, while threads they started may still run, and a later window would
+    // load them all again.
+    const std::uint32_t quit = flags_ & ~static_cast<std::uint32_t>(SDL_INIT_VIDEO);
+    if (ok_ && quit != 0) SDL_QuitSubSystem(quit);
 }
 
 std::string sdlError() {

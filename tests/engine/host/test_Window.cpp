@@ -28,8 +28,8 @@ namespace {
 class WindowTest : public lframe::test::RenderFixture {
 protected:
     void SetUp() override {
-        if (!xvfb_.ok()) GTEST_SKIP() << "no virtual display: " << xvfb_.error();
-        display_.emplace("DISPLAY", xvfb_.display().c_str());
+        if (!xvfb().ok()) GTEST_SKIP() << "no virtual display: " << xvfb().error();
+        display_.emplace("DISPLAY", xvfb().display().c_str());
         std::string error;
         window_ = engine::Window::open(
             {.title = "window test", .width = 320, .height = 240, .softwareRenderer = true}, error);
@@ -57,7 +57,11 @@ protected:
         push(e);
     }
 
-    lframe::test::Xvfb xvfb_;
+    // One display for the whole program: SDL stays connected to it once its video is up.
+    static lframe::test::Xvfb& xvfb() {
+        static lframe::test::Xvfb server;
+        return server;
+    }
     std::optional<lframe::test::ScopedEnv> display_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::RenderSystem> windowRendering_;
