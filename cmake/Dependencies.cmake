@@ -21,6 +21,8 @@ find_package(Iconv)
 # Text: FreeType rasterises glyphs, HarfBuzz shapes them (both through pkg-config, like libzip).
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+# The window host: the window, its renderer, the sound device and input events.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 if(LFRAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

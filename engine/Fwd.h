@@ -131,6 +131,7 @@ class CanvasGroup;
 class CanvasUpdate;
 class Graphic;
 class Image;
+class RawImage;
 enum class ImageType : int;
 enum class FillMethod : int;
 class Text;
@@ -225,6 +226,7 @@ class VideoDecoder;
 struct VideoFrame;
 class VideoFrameRequest;
 class VideoPlayer;
+enum class VideoRenderMode : int;
 class VideoSystem;
 
 // media/animation/: clips, controllers, animators and what they drive.
@@ -300,5 +302,15 @@ class GlyphAtlas;
 struct GlyphQuad;
 struct Rgba8;
 class RgbaImage;
+
+// host/: the window, the off-screen picture, the scene renderer, the sound device, PNG files.
+class RenderSurface;
+class OffscreenSurface;
+struct WindowOptions;
+class Window;
+struct RenderStats;
+class SceneRenderer;
+class RenderSystem;
+class AudioDevice;
 
 }  // namespace engine

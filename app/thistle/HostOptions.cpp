@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +82,50 @@ void addAnalyticsOptions(CLI::App& cli, engine::AnalyticsConfig& analytics) {
         ->capture_default_str();
 }
 
+void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::string>& everyArgs) {
+    cli.add_flag("--headless", options.headless,
+                 "Never open a window (without a display the host runs headless anyway)");
+    cli.add_option("--width", options.width, "Width of the window or off-screen picture, pixels")
+        ->check(CLI::Range(1, 16384))
+        ->capture_default_str();
+    cli.add_option("--height", options.height, "Height of the window or off-screen picture, pixels")
+        ->check(CLI::Range(1, 16384))
+        ->capture_default_str();
+    cli.add_flag("--software-renderer", options.softwareRenderer,
+                 "Draw the window with SDL's software renderer (the off-screen picture's pixels)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write the last frame as PNG (with --frames or --seconds; headless runs draw "
+                   "off-screen)");
+    cli.add_option("--screenshot-every", everyArgs,
+                   "K DIR: write every K-th frame as DIR/frame_NNNNNN.png (the frame's number)")
+        ->expected(2)
+        ->type_name("K DIR");
+    cli.add_option("--scene", options.scene,
+                   "Load this scene file (engine/assets/ObjectFile.h) into the scene at start");
+}
+
+bool checkScreenshots(HostOptions& options, const std::vector<std::string>& everyArgs) {
+    if (options.screenshot && !options.frames && !options.seconds) {
+        std::fprintf(stderr, "thistle: --screenshot needs --frames or --seconds\n");
+        return false;
+    }
+    if (everyArgs.size() == 2) {
+        const std::string& k = everyArgs[0];
+        char* end = nullptr;
+        const long long every = std::strtoll(k.c_str(), &end, 10);
+        if (k.empty() || *end != '\0' || every < 1) {
+            std::fprintf(stderr,
+                         "thistle: --screenshot-every needs a number of frames above 0, "
+                         "not \"%s\"\n",
+                         k.c_str());
+            return false;
+        }
+        options.screenshotEvery = every;
+        options.screenshotDir = everyArgs[1];
+    }
+    return true;
+}
+
 bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
     auto password = engine::readSecret("THISTLE_MAIL_PASSWORD", files.mailPassword);
     auto key = engine::readSecret("THISTLE_ANALYTICS_DEV_KEY", files.analyticsDeveloperKey);
@@ -146,6 +192,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     cli.add_option("--audio-out", options.audioOut,
                    "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "
                    "first frame on)");
+    cli.add_option("--input-script", options.inputScript,
+                   "Replay this input script: presses, moves and releases at pixels, keys and "
+                   "typed text at given frames or times (format: engine/input/InputScript.h)");
+    std::vector<std::string> everyArgs;
+    addDisplayOptions(cli, options, everyArgs);
     SecretFiles secretFiles;
     addFrontOptions(cli, options.front, secretFiles);
     addAnalyticsOptions(cli, options.analytics);
@@ -156,6 +207,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
         return std::nullopt;
     }
     if (app.appDataPath.empty()) app.appDataPath = app.workingDirectory / "Assets";
+    if (!checkScreenshots(options, everyArgs)) {
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (!readSecrets(secretFiles, options.front)) {
         exitCode = 2;
         return std::nullopt;

@@ -23,6 +23,16 @@ struct HostOptions {
     double frameRate = 60.0;             ///< frames per second of the manual clock
     bool quiet = false;
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
+    /// replay this input script (engine/input/InputScript.h) from the first frame on
+    std::optional<std::filesystem::path> inputScript;
+    bool headless = false;  ///< never open a window
+    int width = 1280;       ///< the window's (or the off-screen picture's) size
+    int height = 720;
+    bool softwareRenderer = false;
+    std::optional<std::filesystem::path> screenshot;  ///< the last frame as PNG
+    std::int64_t screenshotEvery = 0;                 ///< every K frames as PNG, 0 = never
+    std::filesystem::path screenshotDir;              ///< where those go
+    std::optional<std::filesystem::path> scene;       ///< a scene file loaded at start
 };
 
 /// Parses the command line, the config file and the environment (command line first, then the

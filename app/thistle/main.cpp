@@ -4,12 +4,20 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <thread>
 
+#include "Display.h"
 #include "HostOptions.h"
 #include "core/StartupHooks.h"
+#include "engine/assets/ObjectFile.h"
 #include "engine/frame/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
@@ -31,6 +39,23 @@ void installSignalHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+/// Reads a scene file into the active scene; false, with the reason on stderr, when it cannot.
+bool loadScene(const std::filesystem::path& path, engine::Engine& engine) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "thistle: cannot read the scene %s\n", path.string().c_str());
+        return false;
+    }
+    if (!engine::readScene(text.str(), engine.activeScene(), {.fileName = path.string()})) {
+        std::fprintf(stderr, "thistle: the scene %s does not load (see the log)\n",
+                     path.string().c_str());
+        return false;
+    }
+    return true;
 }
 
 void registerStartupHooks(engine::Engine& engine) {
@@ -56,6 +81,17 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(*dir, ec);
     }
 
+    // A script that cannot be read ends the run before anything starts.
+    std::optional<engine::InputScriptPlayer> inputScript;
+    if (options->inputScript) {
+        try {
+            inputScript.emplace(engine::InputScript::load(*options->inputScript));
+        } catch (const engine::InputScriptError& e) {
+            std::fprintf(stderr, "thistle: %s\n", e.what());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.app = options->app;
     bool manual = options->frames || options->seconds;
@@ -72,19 +108,24 @@ int main(int argc, char** argv) {
                      options->audioOut->string().c_str());
         return 1;
     }
+    if (inputScript) engine.input().addFeed(*inputScript);
     installSignalHandlers();
+    const std::int64_t frames =
+        options->frames    ? *options->frames
+        : options->seconds ? static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5)
+                           : 0;
+    // Opened before the start-up hooks, so that the first frame lays out for the window's size.
+    std::optional<thistle::Display> display;
+    display.emplace(engine, *options, frames);
     registerStartupHooks(engine);
     engine.start();
+    if (options->scene && !loadScene(*options->scene, engine)) return 2;
     engine::Log::info("thistle: running on {0} (persistent data in {1})",
                       engine::Application::platformName(),
                       engine::Application::persistentDataPath().string());
 
     if (manual) {
         double dt = 1.0 / options->frameRate;
-        std::int64_t frames =
-            options->frames
-                ? *options->frames
-                : static_cast<std::int64_t>(*options->seconds * options->frameRate + 0.5);
         // A simulated run is repeatable: background work (file copies, requests) finishes
         // between frames instead of racing frames that take no time at all.
         for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) {
@@ -104,8 +145,11 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (inputScript) engine.input().removeFeed(*inputScript);
     engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
+    const bool screenshotsOk = display->screenshotsOk();
+    display.reset();
     engine.shutdown();
     audio.stopRecording();
-    return 0;
+    return screenshotsOk ? 0 : 1;
 }

@@ -18,9 +18,13 @@ void EventBase::invokePersistent(const OperationArgument& eventArgument) const {
             ComponentRegistry::invoke(*target, call.operation,
                                       call.dynamic ? eventArgument : call.argument);
         } catch (...) {
-            Log::exception(std::current_exception());
+            logListenerFailure();
         }
     }
+}
+
+void EventBase::logListenerFailure() {
+    Log::error(describeException(std::current_exception()).fullText());
 }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ protected:
     /// Persistent calls in order; a call whose target is gone is skipped. An exception from an
     /// operation is logged and the next call runs.
     void invokePersistent(const OperationArgument& eventArgument) const;
+    /// Logs the exception in flight as an error with its text (a listener threw).
+    static void logListenerFailure();
 
 private:
     std::vector<PersistentCall> persistent_;
@@ -78,9 +80,10 @@ constexpr OperationArgumentKind passedKindOf() noexcept {
 
 /// An event with no argument or one. invoke() runs the persistent calls first, then the run-time
 /// listeners in the order they were added (the same listener may be added twice and then runs
-/// twice). removeAllListeners() removes only run-time listeners: what the data set stays.
-/// Cloning copies the persistent calls (targets inside the cloned tree become the copies) and
-/// never the run-time listeners.
+/// twice). A listener or operation that throws is logged as an error with the exception's text,
+/// and the next one still runs. removeAllListeners() removes only run-time listeners: what the data
+/// set stays. Cloning copies the persistent calls (targets inside the cloned tree become the
+/// copies) and never the run-time listeners.
 ///
 /// \code
 ///   class Button : public engine::Component {
@@ -129,8 +132,14 @@ public:
         }
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
-        for (const auto& entry : snapshot)
-            if (entry.listener) entry.listener(args...);
+        for (const auto& entry : snapshot) {
+            if (!entry.listener) continue;
+            try {
+                entry.listener(args...);
+            } catch (...) {
+                logListenerFailure();
+            }
+        }
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/frame/EngineSystem.h"
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
@@ -54,6 +55,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     tasks_ = std::make_unique<TaskScheduler>(*this);
     delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    input_ = std::make_unique<InputSystem>();
+    addSystem(*input_, {FramePhase::Input, FramePhase::Update});
     // Tweens advance before the animators (media), and canvases update after particles moved.
     tweens_ = std::make_unique<TweenRunner>();
     addSystem(*tweens_, {FramePhase::DelayedCalls});

@@ -28,6 +28,7 @@ class TweenRunner;
 class CanvasUpdate;
 class MediaSystems;
 class SceneManager;
+class InputSystem;
 
 /// Settings of an engine instance.
 struct EngineConfig {
@@ -47,14 +48,17 @@ struct EngineConfig {
 /// One frame (runFrame) runs these phases (FramePhase), in this order:
 ///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
 ///     start, smoothed delta;
-///  2. Input: this frame's input state, taken by the input system;
+///  2. Input: this frame's input state (touches, mouse, keys, typed text), built by the input
+///     system (input(), the first system of the phase) from the host's events and feeds;
 ///  3. Completions: the main-thread queue (background completions), then pending log messages
 ///     from other threads, then scene loads that are ready (sceneManager(): objects created,
 ///     scene callbacks); then the audio mix up to this frame's time and the video players
 ///     (media(), the first systems of the phase);
 ///  4. Start: onStart of behaviours not yet started;
 ///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
-///     added;
+///     added; then the current UI event system processes the frame's input (the input system,
+///     the first system of the phase): update-selected, move/submit/cancel, pointer events
+///     (engine/input/EventSystem.h), so that onLateUpdate sees what the UI did with it;
 ///  6. Tasks: frame tasks whose wait is over, in the order they were started;
 ///  7. DelayedCalls: due delayed calls; then the animators advance and write their targets
 ///     (media(), the first system of the phase), then the phase's other systems (tweens);
@@ -124,6 +128,9 @@ public:
     [[nodiscard]] TweenRunner& tweens() noexcept { return *tweens_; }
     /// Sound, video, animation and particles.
     [[nodiscard]] MediaSystems& media() noexcept { return *media_; }
+    /// Where hosts post input events and where this frame's input state is read
+    /// (engine/input/InputSystem.h; game code reads it through engine::Input).
+    [[nodiscard]] InputSystem& input() noexcept { return *input_; }
     /// The canvas update, run at the end of phase Render (engine/ui/CanvasUpdate.h).
     [[nodiscard]] CanvasUpdate& canvasUpdate() noexcept { return *canvasUpdate_; }
 
@@ -205,6 +212,7 @@ private:
     int systemCallDepth_ = 0;
     bool systemsHaveHoles_ = false;
     std::unique_ptr<MediaSystems> media_;
+    std::unique_ptr<InputSystem> input_;
 
     std::unique_ptr<SceneManager> sceneManager_;
 

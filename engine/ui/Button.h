@@ -11,19 +11,22 @@ namespace engine {
 /// is cloned) run first, then the listeners code added at run time; removeAllListeners() drops
 /// only the latter.
 ///
-/// press() is what a pointer click or a submit does: it invokes onClick when the button is
-/// interactable (Selectable) and does nothing otherwise. The input system calls it.
+/// press() is what a click of the left button (or a tap) and a submit while selected do: it
+/// invokes onClick when the button is interactable (Selectable) and does nothing otherwise.
 ///
 /// \code
 ///   auto& play = *playObject->addComponent<engine::Button>();
 ///   play.onClick.addListener([] { startGame(); });
 ///   play.press();                       // startGame()
 /// \endcode
-class Button final : public Selectable {
+class Button final : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
     Event<> onClick;
 
     void press();
+
+    void onPointerClick(PointerEventData& data) override;
+    void onSubmit(BaseEventData& data) override;
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
 
     void raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results) override;
     [[nodiscard]] Camera* eventCamera() override;
+    [[nodiscard]] RaycasterKind kind() const override { return RaycasterKind::UI; }
     [[nodiscard]] const Object* depthScope() override;
 
     /// The canvas hit-tested, or nullptr.

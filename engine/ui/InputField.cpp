@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/input/BaseEventData.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -54,7 +57,15 @@ void InputField::setCharacterLimit(int limit) {
 }
 
 void InputField::activate() {
-    if (isInteractable()) focused_ = true;
+    if (focused_ || !isInteractable()) return;
+    focused_ = true;
+    textWhenFocused_ = text_;
+}
+
+void InputField::cancel() {
+    if (!focused_) return;
+    set(textWhenFocused_, true);
+    deactivate();
 }
 
 void InputField::deactivate() {
@@ -73,6 +84,36 @@ void InputField::backspace() {
     std::size_t end = text_.size() - 1;
     while (end > 0 && isContinuation(text_[end])) --end;
     set(text_.substr(0, end), true);
+}
+
+void InputField::onSelect(BaseEventData&) {
+    activate();
+}
+
+void InputField::onDeselect(BaseEventData&) {
+    deactivate();
+}
+
+void InputField::onPointerClick(PointerEventData& data) {
+    if (data.button == MouseButton::Left) activate();
+}
+
+void InputField::onSubmit(BaseEventData&) {
+    activate();
+}
+
+void InputField::onUpdateSelected(BaseEventData& data) {
+    if (!focused_) return;
+    std::string typed = Input::inputString();
+    std::erase_if(typed, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (!typed.empty()) appendText(typed);
+    if (Input::getKeyDown(KeyCode::Backspace)) backspace();
+    if (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter))
+        deactivate();
+    else if (Input::getKeyDown(KeyCode::Escape))
+        cancel();
+    // While typing, the keys belong to the field: no navigation, submit or cancel follows.
+    data.use();
 }
 
 void InputField::updateLabel() {

@@ -21,7 +21,14 @@ class Text;
 ///   characters, not bytes).
 /// - Typing: activate() focuses the field (when interactable); appendText() and backspace()
 ///   edit it while focused, firing onValueChanged; deactivate() ends the edit and fires
-///   `onEndEdit` with the text. The input system calls these; `readOnly` refuses edits.
+///   `onEndEdit` with the text; cancel() puts back the text it had when focused, then ends the
+///   edit. `readOnly` refuses edits.
+/// - The event system: selecting the field (a press on it, or code) or a click focuses it, and
+///   so does a submit while it is selected and not focused; while focused and selected, each
+///   frame's typed text (Input::inputString(), control characters left out) is appended,
+///   Backspace removes a character, Return or KeypadEnter ends the edit and Escape cancels it,
+///   and those keys move nothing else (no submit, cancel or move that frame). Deselecting ends
+///   the edit.
 ///
 /// \code
 ///   auto& email = *object->addComponent<engine::InputField>();
@@ -31,7 +38,10 @@ class Text;
 ///   email.appendText("me@example.com");
 ///   email.deactivate();                 // check("me@example.com")
 /// \endcode
-class InputField final : public Selectable {
+class InputField final : public Selectable,
+                         public PointerClickHandler,
+                         public UpdateSelectedHandler,
+                         public SubmitHandler {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
@@ -50,10 +60,18 @@ public:
     [[nodiscard]] bool isFocused() const noexcept { return focused_; }
     void activate();
     void deactivate();
+    /// Restores the text of when the field was focused and ends the edit.
+    void cancel();
     /// Appends `typed` (UTF-8) at the end, up to the character limit.
     void appendText(std::string_view typed);
     /// Removes the last character.
     void backspace();
+
+    void onSelect(BaseEventData& data) override;
+    void onDeselect(BaseEventData& data) override;
+    void onPointerClick(PointerEventData& data) override;
+    void onUpdateSelected(BaseEventData& data) override;
+    void onSubmit(BaseEventData& data) override;
 
 protected:
     void onEnabled() override;
@@ -64,6 +82,7 @@ private:
     void updateLabel();
 
     std::string text_;
+    std::string textWhenFocused_;
     int characterLimit_ = 0;
     bool focused_ = false;
 };

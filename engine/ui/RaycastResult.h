@@ -11,12 +11,17 @@ namespace engine {
 
 class Raycaster;
 
+/// What found a hit: a UI raycaster (graphics of a canvas) or a physics one (colliders).
+enum class RaycasterKind : int { UI = 0, Physics = 1 };
+
 /// A hit. Raycaster::raycastAll() orders hits front-most first (see there); the fields are what
 /// that order and event handlers read.
 struct RaycastResult {
     Ref<SceneObject> gameObject;
     /// The raycaster that found it (it lives as long as the hit is used within the frame).
     Raycaster* module = nullptr;
+    /// The kind of `module`.
+    RaycasterKind kind = RaycasterKind::UI;
     /// From the camera along its ray, in world units (0 for overlay canvases).
     float distance = 0.0f;
     /// The hit's position in its raycaster's list.

@@ -65,8 +65,12 @@ void Raycaster::raycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& re
     results.clear();
     // A raycaster's own hits may enable or disable others; ask the ones present now.
     const std::vector<Raycaster*> raycasters = registry();
-    for (Raycaster* r : raycasters)
-        if (r->isAlive() && r->isActiveAndEnabled()) r->raycast(screenPoint, results);
+    for (Raycaster* r : raycasters) {
+        if (!r->isAlive() || !r->isActiveAndEnabled()) continue;
+        const std::size_t first = results.size();
+        r->raycast(screenPoint, results);
+        for (std::size_t i = first; i < results.size(); ++i) results[i].kind = r->kind();
+    }
     std::stable_sort(results.begin(), results.end(), inFront);
 }
 

@@ -12,8 +12,10 @@ namespace engine {
 
 class Camera;
 
-/// The base of raycasters (GraphicRaycaster for canvases; a physics raycaster for 3D objects
-/// comes with input). A raycaster takes part while it is enabled on an active object.
+/// The base of raycasters (GraphicRaycaster for canvases, PhysicsRaycaster for 3D objects with
+/// colliders). A raycaster takes part while it is enabled on an active object. Each names its
+/// kind(), and raycastAll() writes it into every hit it found (RaycastResult::kind): the UI's
+/// hits are what "the pointer is over UI" means.
 ///
 /// raycastAll() asks every taking part, in the order they were enabled, and sorts all hits
 /// front-most first:
@@ -35,6 +37,7 @@ public:
     virtual void raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results) = 0;
     /// The camera the hits are seen through; nullptr for overlay canvases.
     [[nodiscard]] virtual Camera* eventCamera() = 0;
+    [[nodiscard]] virtual RaycasterKind kind() const = 0;
     [[nodiscard]] virtual int sortOrderPriority() { return kNoPriority; }
     [[nodiscard]] virtual int renderOrderPriority() { return kNoPriority; }
     /// The root canvas (or other root object) whose hits' depths compare; nullptr for none.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/frame/FrameTime.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
@@ -180,6 +181,27 @@ void ScrollRect::scroll(glm::vec2 delta) {
     if (movementType == MovementType::Clamped)
         position += calculateOffset(position - content->anchoredPosition());
     setContentAnchoredPosition(position);
+}
+
+void ScrollRect::onInitializePotentialDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left) stopMovement();
+}
+
+void ScrollRect::onBeginDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left) beginDrag(data.position, data.pressEventCamera());
+}
+
+void ScrollRect::onDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left) drag(data.position, data.pressEventCamera());
+}
+
+void ScrollRect::onEndDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left) endDrag();
+}
+
+void ScrollRect::onScroll(PointerEventData& data) {
+    // The wheel's y points away from the user; content moves the other way to show what is above.
+    scroll({data.scrollDelta.x, -data.scrollDelta.y});
 }
 
 void ScrollRect::onLateUpdate() {

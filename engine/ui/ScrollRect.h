@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/assets/Event.h"
+#include "engine/input/EventHandlers.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
@@ -48,8 +49,11 @@ enum class MovementType : int {
 /// Scrollbars given in `horizontalScrollbar` / `verticalScrollbar` follow the content, and
 /// moving them moves it.
 ///
-/// Drag entry points, for the input system and for helpers that pass drags on: beginDrag(),
-/// drag() and endDrag() with the pointer's screen position and the canvas's event camera.
+/// Drag entry points, for helpers that pass drags on: beginDrag(), drag() and endDrag() with the
+/// pointer's screen position and the canvas's event camera. The event system calls them through
+/// the drag handlers, for the left button and fingers, so a drag that starts on an item of the
+/// list (which handles no drags itself) moves the list; a press stops the inertia; the wheel
+/// scrolls (scroll(), wheel up moving the view up the content).
 ///
 /// \code
 ///   auto& scroll = *listObject->addComponent<engine::ScrollRect>();
@@ -59,7 +63,12 @@ enum class MovementType : int {
 ///   scroll.onValueChanged.addListener([](glm::vec2 p) { engine::Log::info("{0}", p.y); });
 ///   scroll.setVerticalNormalizedPosition(1.0f);   // to the top
 /// \endcode
-class ScrollRect final : public Behaviour {
+class ScrollRect final : public Behaviour,
+                         public InitializePotentialDragHandler,
+                         public BeginDragHandler,
+                         public DragHandler,
+                         public EndDragHandler,
+                         public ScrollHandler {
 public:
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
@@ -96,6 +105,12 @@ public:
     /// A wheel turn: moves the content by `delta` × scrollSensitivity (on a single-axis view,
     /// the larger component of `delta` moves along that axis).
     void scroll(glm::vec2 delta);
+
+    void onInitializePotentialDrag(PointerEventData& data) override;
+    void onBeginDrag(PointerEventData& data) override;
+    void onDrag(PointerEventData& data) override;
+    void onEndDrag(PointerEventData& data) override;
+    void onScroll(PointerEventData& data) override;
 
     /// The view and content bounds in the view's local space, as the last update saw them.
     [[nodiscard]] Rect viewBounds() const noexcept { return viewBounds_; }

@@ -1,6 +1,7 @@
 // The base of UI controls: whether they react, and the graphic that shows them.
 #pragma once
 
+#include "engine/input/EventHandlers.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 
@@ -15,11 +16,15 @@ class Graphic;
 /// `targetGraphic` is the graphic that shows the control's state; controls that use it tint
 /// nothing yet (state colours come with drawing).
 ///
+/// A control can be selected (EventSystem::setSelectedGameObject; a press on it selects it)
+/// while it is interactable; the selected control receives the keys' submit, cancel and move
+/// events.
+///
 /// \code
 ///   button.setInteractable(false);     // greyed out, ignores clicks
 ///   bool reacts = button.isInteractable();
 /// \endcode
-class Selectable : public Behaviour {
+class Selectable : public Behaviour, public SelectHandler, public DeselectHandler {
 public:
     Ref<Graphic> targetGraphic;
 
@@ -27,6 +32,10 @@ public:
     void setInteractable(bool interactable) noexcept { interactable_ = interactable; }
     /// See the class documentation.
     [[nodiscard]] bool isInteractable() const;
+
+    [[nodiscard]] bool canBeSelected() const override { return isInteractable(); }
+    void onSelect(BaseEventData& data) override;
+    void onDeselect(BaseEventData& data) override;
 
 protected:
     Selectable() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/PointerEventData.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -110,6 +111,20 @@ bool Slider::setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera
 
 void Slider::onEnabled() {
     updateVisuals();
+}
+
+void Slider::onPointerDown(PointerEventData& data) {
+    if (data.button == MouseButton::Left)
+        setValueFromScreenPoint(data.position, data.pressEventCamera());
+}
+
+void Slider::onInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
+
+void Slider::onDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left)
+        setValueFromScreenPoint(data.position, data.pressEventCamera());
 }
 
 }  // namespace engine

@@ -18,8 +18,9 @@ class Camera;
 /// changes, setValueWithoutNotify() does not. The fill rect's anchors cover the low end up to
 /// the value and the handle rect's anchors sit at it, along `direction`.
 ///
-/// setValueFromScreenPoint() is what a press or a drag on the slider does (the input system
-/// calls it): the value under the point in the handle's (or else the fill's) parent rect.
+/// setValueFromScreenPoint() is what a press or a drag of the left button (or a finger) on the
+/// slider does: the value under the point in the handle's (or else the fill's) parent rect. A
+/// slider drags from the first pixel (no drag threshold).
 ///
 /// \code
 ///   auto& volume = *object->addComponent<engine::Slider>();
@@ -28,7 +29,10 @@ class Camera;
 ///   volume.onValueChanged.addListener([](float v) { setVolume(v); });
 ///   volume.setValue(42.4f);             // setVolume(42)
 /// \endcode
-class Slider final : public Selectable {
+class Slider final : public Selectable,
+                     public PointerDownHandler,
+                     public InitializePotentialDragHandler,
+                     public DragHandler {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -53,6 +57,10 @@ public:
 
     /// False (nothing changes) when the slider is not interactable or has no rect to measure.
     bool setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera);
+
+    void onPointerDown(PointerEventData& data) override;
+    void onInitializePotentialDrag(PointerEventData& data) override;
+    void onDrag(PointerEventData& data) override;
 
 protected:
     void onEnabled() override;

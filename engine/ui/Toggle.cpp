@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/input/PointerEventData.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -17,6 +18,14 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 
 void Toggle::press() {
     if (isInteractable()) setIsOn(!isOn_);
+}
+
+void Toggle::onPointerClick(PointerEventData& data) {
+    if (data.button == MouseButton::Left) press();
+}
+
+void Toggle::onSubmit(BaseEventData&) {
+    press();
 }
 
 void Toggle::showState() {

@@ -18,7 +18,7 @@ class Graphic;
 ///   music.onValueChanged.addListener([](bool on) { setMusic(on); });
 ///   music.setIsOn(false);               // setMusic(false)
 /// \endcode
-class Toggle final : public Selectable {
+class Toggle final : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;
@@ -28,6 +28,10 @@ public:
     void setIsOnWithoutNotify(bool on);
     /// A click: flips the state when interactable.
     void press();
+
+    /// A left click or a tap, and a submit while selected, press().
+    void onPointerClick(PointerEventData& data) override;
+    void onSubmit(BaseEventData& data) override;
 
 protected:
     void onEnabled() override;

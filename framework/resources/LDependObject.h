@@ -19,7 +19,7 @@ namespace lframe {
 /// nothing. With IsSetLayerOnInstantiate each clone and its subtree take this object's layer.
 ///
 /// \code
-///   auto& depend = button->addComponent<lframe::LDependObject>();   // created: clones now
+///   auto& depend = *button->addComponent<lframe::LDependObject>();   // created: clones now
 ///   depend.SetDependObjects(infos, lframe::FrameAction<engine::SceneObject&, const std::string&>(
 ///       [](engine::SceneObject& clone, const std::string& parentName) { ... }));
 /// \endcode

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include "engine/media/audio/AudioClip.h"
 #include "support/ChildProcess.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/Xvfb.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ TEST(ThistleHost, HelpDescribesEveryOption) {
                                "--frame-rate",
                                "--config",
                                "--audio-out",
+                               "--input-script",
                                "--mail-server",
                                "--mail-port",
                                "--mail-sender",
@@ -170,6 +174,130 @@ TEST(ThistleHost, AnAudioOutThatCannotBeWrittenEndsTheRunAtOnce) {
     EXPECT_EQ(host.wait(), 1);
     EXPECT_NE(text.find("WavFileWriter: cannot write"), std::string::npos) << text;
     EXPECT_EQ(text.find("ending after"), std::string::npos) << text;
+}
+
+TEST(ThistleHost, ReplaysAnInputScriptAndRefusesOneItCannotRead) {
+    lframe::test::TempDir root;
+    const std::string script = root.str() + "/session.txt";
+    lframe::test::writeText(script,
+                            "frame 3 click 640 360\n"
+                            "frame 5 key Escape\n"
+                            "frame 8 type \"hello\"\n"
+                            "frame 12 quit\n");
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "900", "--input-script", script});
+    ChildProcess host(kThistle, args);
+    std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 0) << text;
+    EXPECT_NE(text.find("ending after 12 frames"), std::string::npos) << text;
+
+    lframe::test::writeText(script, "frame 3 click 640 360\nframe 4 tap 1 1\n");
+    ChildProcess refused(kThistle, args, true);
+    text = refused.readAll();
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_NE(text.find("session.txt:2: unknown command 'tap'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("thistle: running"), std::string::npos) << text;
+}
+
+/// A scene with a red image over the lower-left quarter of the screen.
+std::string writeRedScene(const lframe::test::TempDir& root) {
+    const std::string path = root.str() + "/red.scene";
+    lframe::test::writeText(path, R"({"objects": [{"name": "Canvas", "components": [
+        {"type": "Canvas"}, {"type": "CanvasScaler"}],
+      "children": [{"name": "Red", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0},
+          "anchorMax": {"x": 0.5, "y": 0.5}, "sizeDelta": {"x": 0, "y": 0}}},
+        {"type": "Image", "fields": {"color": "#FF0000"}}]}]}]})");
+    return path;
+}
+
+/// The PNG's size and two pixels: one in the red quarter, one outside it.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    bool redLowerLeft = false;
+    bool blackUpperRight = false;
+};
+
+Shot readShot(const std::string& path) {
+    Shot shot;
+    int channels = 0;
+    unsigned char* p = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 4);
+    if (p == nullptr) return {};
+    const auto pixel = [&](int x, int y) { return p + (y * shot.width + x) * 4; };
+    const unsigned char* low = pixel(10, shot.height - 10);
+    const unsigned char* high = pixel(shot.width - 10, 10);
+    shot.redLowerLeft = low[0] == 255 && low[1] == 0 && low[2] == 0;
+    shot.blackUpperRight = high[0] == 0 && high[1] == 0 && high[2] == 0;
+    stbi_image_free(p);
+    return shot;
+}
+
+TEST(ThistleHost, HeadlessScreenshotsDrawTheSceneOffScreen) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    args.insert(args.end(),
+                {"--headless", "--frames", "6", "--width", "320", "--height", "180", "--scene",
+                 writeRedScene(root), "--screenshot", root.str() + "/last.png",
+                 "--screenshot-every", "3", root.str() + "/every"});
+    ChildProcess host(kThistle, args, true);
+    const std::string text = host.readAll();
+    ASSERT_EQ(host.wait(), 0) << text;
+    EXPECT_NE(text.find("thistle: running headless"), std::string::npos) << text;
+    for (const char* name : {"/last.png", "/every/frame_000003.png", "/every/frame_000006.png"}) {
+        const Shot shot = readShot(root.str() + name);
+        EXPECT_EQ(shot.width, 320) << name;
+        EXPECT_EQ(shot.height, 180) << name;
+        EXPECT_TRUE(shot.redLowerLeft) << name;
+        EXPECT_TRUE(shot.blackUpperRight) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "every/frame_000004.png"));
+}
+
+TEST(ThistleHost, RefusesScreenshotsItCannotTakeOrWrite) {
+    lframe::test::TempDir root;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--screenshot", root.str() + "/x.png"}, 2, "--screenshot needs --frames or --seconds"},
+        {{"--frames", "2", "--screenshot-every", "0", root.str()},
+         2,
+         "--screenshot-every needs a number of frames above 0"},
+        {{"--frames", "2", "--screenshot", root.str() + "/missing/x.png"},
+         1,
+         "cannot write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        auto args = dirs(root);
+        args.push_back("--headless");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ChildProcess host(kThistle, args, true);
+        const std::string text = host.readAll();
+        EXPECT_EQ(host.wait(), c.exitCode) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+}
+
+TEST(ThistleHost, OpensAWindowOnADisplayAndScreenshotsWhatItShows) {
+    lframe::test::Xvfb xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << "no virtual display: " << xvfb.error();
+    lframe::test::ScopedEnv display("DISPLAY", xvfb.display().c_str());
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    args.insert(args.end(), {"--frames", "5", "--width", "320", "--height", "180", "--scene",
+                             writeRedScene(root), "--screenshot", root.str() + "/window.png"});
+    ChildProcess host(kThistle, args, true);
+    const std::string text = host.readAll();
+    ASSERT_EQ(host.wait(), 0) << text;
+    EXPECT_NE(text.find("thistle: window 320x180"), std::string::npos) << text;
+    const Shot shot = readShot(root.str() + "/window.png");
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 180);
+    EXPECT_TRUE(shot.redLowerLeft);
+    EXPECT_TRUE(shot.blackUpperRight);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "engine/media/MediaEvent.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"
+#include "engine/media/video/VideoRenderMode.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
+class Camera;
 class VideoClip;
 class VideoSystem;
 
@@ -32,6 +35,11 @@ class VideoSystem;
 ///
 /// Pictures: requestFrame() decodes the frame at the current time to RGBA on a worker and
 /// completes on the main thread; texture() keeps the latest one decoded.
+///
+/// Showing: with renderMode CameraFarPlane or CameraNearPlane the window host draws the latest
+/// picture over `targetCamera`'s viewport (fitted inside it, its aspect kept, at
+/// `targetCameraAlpha`); a RawImage shows it in the UI. The host asks for the pictures it shows
+/// (requestFrame()) as time() moves on, so a picture appears one frame after its time.
 ///
 /// Disabling the player or deactivating its object stops it.
 ///
@@ -61,6 +69,11 @@ public:
     bool playOnAwake = true;
     /// 1 = normal speed; negative values are taken as 0.
     float playbackSpeed = 1.0f;
+    VideoRenderMode renderMode = VideoRenderMode::APIOnly;
+    /// The camera a CameraFarPlane/CameraNearPlane player is drawn on.
+    Ref<Camera> targetCamera;
+    /// Opacity of the picture on the camera, 0..1.
+    float targetCameraAlpha = 1.0f;
 
     MediaEvent<VideoPlayer&> prepareCompleted;
     MediaEvent<VideoPlayer&> loopPointReached;

@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/media/audio/AudioListener.h"
+#include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -112,6 +114,21 @@ ENGINE_COMPONENT(Image) {
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+}
+
+ENGINE_COMPONENT(RawImage) {
+    type.base<Graphic>()
+        .property("texture", &RawImage::texture, &RawImage::setTexture)
+        .property("videoPlayer", &RawImage::videoPlayer, &RawImage::setVideoPlayer)
+        .property(
+            "uvRect",
+            [](const RawImage& r) {
+                const Rect& uv = r.uvRect();
+                return glm::vec4(uv.x, uv.y, uv.width, uv.height);
+            },
+            [](RawImage& r, glm::vec4 v) {
+                r.setUVRect({v.x, v.y, v.z, v.w});
+            });
 }
 
 ENGINE_COMPONENT(Text) {

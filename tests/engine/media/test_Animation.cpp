@@ -12,6 +12,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -230,6 +231,23 @@ TEST_F(AnimatorTest, AnimatorsWriteAfterTheDelayedCallsAndBeforeTheLaterSystemsO
     EXPECT_FLOAT_EQ(reader.seen, 5.0f);
     EXPECT_FLOAT_EQ(watcher.inLateUpdate, 5.0f);
     engine_->removeSystem(reader);
+}
+
+TEST_F(AnimatorTest, AnimatorsWriteAfterTheTweensOfTheFrame) {
+    auto& watcher = *hero_->addComponent<Watcher>();
+    watcher.target = hero_.get();
+    controller_->layers[0].states[1].transitions.clear();
+    animator_.play("Slide");
+    // A tween on the same property moves it every frame; the animator's pose is what the frame's
+    // after-updates see.
+    float tweened = -1.0f;
+    auto tween = engine::Tween::to(*hero_, 100.0f, 200.0f, 10.0f, [this, &tweened](float value) {
+        tweened = value;
+        hero_->transform().setLocalPosition({value, 0.0f, 0.0f});
+    });
+    step(0.25, 2);
+    EXPECT_GT(tweened, 100.0f);
+    EXPECT_FLOAT_EQ(watcher.inLateUpdate, 5.0f);
 }
 
 // Plays a state from its update in a chosen frame, as game code does.

@@ -1,0 +1,95 @@
+#include "Display.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/frame/Engine.h"
+#include "engine/host/PngFile.h"
+#include "engine/input/InputSystem.h"
+#include "engine/media/MediaSystems.h"
+#include "engine/media/audio/AudioSystem.h"
+#include "engine/platform/Screen.h"
+
+namespace thistle {
+
+Display::Display(engine::Engine& engine, const HostOptions& options, std::int64_t lastFrame)
+    : engine_(engine),
+      screenshot_(options.screenshot),
+      every_(options.screenshotEvery),
+      everyDir_(options.screenshotDir),
+      lastFrame_(lastFrame) {
+    if (!options.headless) openWindow(options);
+    if (!window_) std::printf("thistle: running headless\n");
+    const bool screenshots = screenshot_ || every_ > 0;
+    if (!window_ && screenshots) {
+        offscreen_ = std::make_unique<engine::OffscreenSurface>(options.width, options.height);
+        engine::Screen::setSize(options.width, options.height);
+    }
+    if (every_ > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(everyDir_, ec);
+    }
+    engine::RenderSurface* surface =
+        window_ ? static_cast<engine::RenderSurface*>(window_.get()) : offscreen_.get();
+    if (surface != nullptr) {
+        rendering_ = std::make_unique<engine::RenderSystem>(engine_, *surface);
+        if (screenshots) {
+            rendering_->captureWhen = [this](std::int64_t frame) {
+                return (screenshot_ && frame == lastFrame_) || (every_ > 0 && frame % every_ == 0);
+            };
+            rendering_->onCapture = [this](const engine::RgbaImage& picture, std::int64_t frame) {
+                capture(picture, frame);
+            };
+        }
+    }
+    if (window_) engine_.input().addFeed(*window_);
+    if (window_ && !options.frames && !options.seconds) {
+        auto& audio = engine_.media().audio();
+        std::string error;
+        sound_ =
+            engine::AudioDevice::open(audio.sampleRate(), engine::AudioSystem::channels(), error);
+        if (sound_) {
+            audio.addOutput(*sound_);
+            std::printf("thistle: sound on %s\n", sound_->driverName().c_str());
+        } else {
+            std::printf("thistle: silent (%s)\n", error.c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
+Display::~Display() {
+    if (sound_) engine_.media().audio().removeOutput(*sound_);
+    if (window_) engine_.input().removeFeed(*window_);
+    rendering_.reset();
+}
+
+void Display::openWindow(const HostOptions& options) {
+    std::string error;
+    window_ = engine::Window::open({.title = "thistle",
+                                    .width = options.width,
+                                    .height = options.height,
+                                    .resizable = true,
+                                    .softwareRenderer = options.softwareRenderer},
+                                   error);
+    if (window_)
+        std::printf("thistle: window %dx%d (%s renderer)\n", window_->windowWidth(),
+                    window_->windowHeight(), window_->rendererName().c_str());
+    else
+        std::printf("thistle: no window (%s)\n", error.c_str());
+}
+
+void Display::capture(const engine::RgbaImage& picture, std::int64_t frame) {
+    const auto write = [this, &picture](const std::filesystem::path& path) {
+        std::string error;
+        if (engine::writePng(picture, path, error)) return;
+        std::fprintf(stderr, "thistle: cannot write the screenshot %s: %s\n", path.string().c_str(),
+                     error.c_str());
+        screenshotsOk_ = false;
+    };
+    if (every_ > 0 && frame % every_ == 0) write(everyDir_ / fmt::format("frame_{:06}.png", frame));
+    if (screenshot_ && frame == lastFrame_) write(*screenshot_);
+}
+
+}  // namespace thistle

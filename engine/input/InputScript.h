@@ -1,0 +1,83 @@
+// Input scripts: a session's input written down frame by frame, so it can be replayed exactly.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+#include "engine/log/Error.h"
+
+namespace engine {
+
+/// A line of an input script that cannot be read: the message is "<source>:<line>: <what>".
+class InputScriptError : public Error {
+public:
+    using Error::Error;
+};
+
+/// One step: the events a script line posts, and when.
+struct InputScriptStep {
+    enum class When : int { Frame, Time };
+    When when = When::Frame;
+    std::int64_t frame = 1;  ///< When::Frame: the frame (Time::frameCount(), the first is 1)
+    double time = 0.0;       ///< When::Time: seconds of the engine's clock since start
+    std::vector<InputEvent> events;
+    bool quit = false;  ///< asks the app to quit (Application::quit) after posting the events
+    int line = 0;       ///< where it was written
+};
+
+/// A parsed input script. The format is text, one step per line:
+///
+///     # comments run from '#' to the end of the line; blank lines are skipped
+///     frame 30  press 640 360          # left button down at pixel (640, 360)
+///     frame 32  move 700 360
+///     frame 34  release 700 360
+///     frame 40  click 100 50 right     # press now, release the next frame
+///     time 2.5  key Escape             # key down now, up the next frame (the back key)
+///     frame 60  keydown LeftShift
+///     frame 61  keyup LeftShift
+///     frame 70  type "me@example.com"  # typed text, into the focused input field
+///     frame 71  key Return
+///     frame 80  scroll 0 -3            # the wheel: x sideways, y away from the user
+///     frame 90  touch 1 down 200 300   # fingers by id: down, move, up X Y; cancel
+///     frame 95  touch 1 up 200 300
+///     frame 900 quit                   # ask the app to end
+///
+/// - `frame N` (N >= 1) is the frame numbered N (engine::Time::frameCount()); `time S` is the
+///   first frame whose clock time since start (FrameTime::realtimeSinceStartup) is at least S
+///   seconds. Steps due in the same frame run in the order they are written, and what they post
+///   is part of that frame's input. Lines need not be in time order.
+/// - Positions are pixels with (0, 0) at the lower-left corner of the screen, y up. Buttons are
+///   `left` (the default), `right`, `middle`; keys are KeyCode names ("Escape", "Return",
+///   "Backspace", "UpArrow", "A", "Alpha1"...).
+/// - A press and its release never fall in one frame (InputState), so `click` and `key` take
+///   two frames, as do a press and a release written for the same frame.
+/// - `type` takes one double-quoted string with the escapes \" \\ \n \t.
+///
+/// \code
+///   engine::InputScriptPlayer player(engine::InputScript::load("session.txt"));
+///   engine.input().addFeed(player);
+///   engine.step(1.0 / 60, 900);
+///   engine.input().removeFeed(player);
+/// \endcode
+class InputScript {
+public:
+    InputScript() = default;
+
+    /// Throws InputScriptError for the first line that cannot be read; `sourceName` starts its
+    /// messages.
+    [[nodiscard]] static InputScript parse(std::string_view text,
+                                           std::string_view sourceName = "input script");
+    /// Reads and parses a file (UTF-8, a byte-order mark allowed). Throws InputScriptError when
+    /// the file cannot be read or parsed.
+    [[nodiscard]] static InputScript load(const std::filesystem::path& file);
+
+    [[nodiscard]] const std::vector<InputScriptStep>& steps() const noexcept { return steps_; }
+
+private:
+    std::vector<InputScriptStep> steps_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include "engine/frame/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+namespace {
+
+// The clock's sum of frame steps may fall a hair short of the time written in the script.
+constexpr double kTimeTolerance = 1e-6;
+
+bool isDue(const InputScriptStep& step) {
+    const FrameTime& now = Engine::instance().time();
+    if (step.when == InputScriptStep::When::Frame) return step.frame <= now.frameCount;
+    return now.realtimeSinceStartup + kTimeTolerance >= step.time;
+}
+
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(InputScript script)
+    : script_(std::move(script)),
+      done_(script_.steps().size(), false),
+      remaining_(script_.steps().size()) {}
+
+void InputScriptPlayer::feed(InputSystem& input) {
+    const auto& steps = script_.steps();
+    for (std::size_t i = 0; i < steps.size() && remaining_ > 0; ++i) {
+        if (done_[i] || !isDue(steps[i])) continue;
+        done_[i] = true;
+        --remaining_;
+        for (const InputEvent& event : steps[i].events) input.post(event);
+        if (steps[i].quit) Application::quit();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Replays an input script into the input system, frame by frame.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/input/InputFeed.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+/// An InputFeed that posts each step of its script in the frame the step is due (see
+/// InputScript): a step whose frame or time has passed when the player is first asked runs at
+/// once. A `quit` step asks the app to quit after posting its events.
+///
+/// \code
+///   engine::InputScriptPlayer player(engine::InputScript::parse("frame 2 click 10 10"));
+///   engine.input().addFeed(player);
+///   engine.step(1.0 / 60, 3);        // frame 2: button down; frame 3: up
+///   bool done = player.finished();   // true
+///   engine.input().removeFeed(player);
+/// \endcode
+class InputScriptPlayer final : public InputFeed {
+public:
+    explicit InputScriptPlayer(InputScript script);
+
+    void feed(InputSystem& input) override;
+    /// Every step has run.
+    [[nodiscard]] bool finished() const noexcept { return remaining_ == 0; }
+    [[nodiscard]] const InputScript& script() const noexcept { return script_; }
+
+private:
+    InputScript script_;
+    std::vector<bool> done_;
+    std::size_t remaining_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The engine's input system: turns the host's events into each frame's input state.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/frame/EngineSystem.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+class InputFeed;
+
+/// Made and owned by the Engine (Engine::input()) and run as the first system of phases Input
+/// and Update. In phase Input of every frame it asks its feeds for their events, then applies
+/// every event posted since the last frame to the state (InputState), and the state stays as it
+/// is until the next frame. At the end of phase Update it has the current UI event system
+/// process that state (EventSystem::processCurrent). Events posted during a frame (by a host
+/// between frames, by a test, by a feed) wait for the next phase Input; see InputState for the
+/// events that move to a later frame.
+///
+/// Touch from mouse is on when the app is not run as the authoring environment
+/// (AppConfig::isAuthoring): the desktop host then offers its mouse as the first touch too, so
+/// code written for a phone works there.
+///
+/// Main thread only. Events never fail: a release of something not held, a move of a finger not
+/// down or an unknown button is ignored.
+///
+/// \code
+///   auto& input = engine.input();
+///   input.pressMouse({100, 200});
+///   engine.step(1.0 / 60);          // this frame: mouse button 0 down, touch 0 Began
+///   input.releaseMouse({100, 200});
+///   input.typeText("hi");
+///   engine.step(1.0 / 60);          // button up, touch 0 Ended, inputString() == "hi"
+/// \endcode
+class InputSystem final : public EngineSystem {
+public:
+    InputSystem();
+
+    [[nodiscard]] const InputState& state() const noexcept { return state_; }
+
+    void post(InputEvent event);
+    void pressMouse(glm::vec2 at, MouseButton button = MouseButton::Left);
+    void releaseMouse(glm::vec2 at, MouseButton button = MouseButton::Left);
+    void moveMouse(glm::vec2 to);
+    void scroll(glm::vec2 delta);
+    void pressKey(KeyCode key);
+    void releaseKey(KeyCode key);
+    void typeText(std::string utf8);
+    void beginTouch(int fingerId, glm::vec2 at);
+    void moveTouch(int fingerId, glm::vec2 to);
+    void endTouch(int fingerId, glm::vec2 at);
+    void cancelTouch(int fingerId);
+    /// Events posted and not yet applied.
+    [[nodiscard]] std::size_t pendingEvents() const noexcept { return pending_.size(); }
+
+    [[nodiscard]] bool touchFromMouse() const noexcept { return state_.touchFromMouse(); }
+    /// Takes effect from the next frame's touch list.
+    void setTouchFromMouse(bool on) noexcept { state_.setTouchFromMouse(on); }
+
+    /// From the next frame on, `feed` is asked for events in every phase Input, after the feeds
+    /// added before it. The system does not own feeds: remove one before it goes away.
+    void addFeed(InputFeed& feed);
+    void removeFeed(InputFeed& feed);
+
+    void runPhase(FramePhase phase) override;
+
+private:
+    InputState state_;
+    std::deque<InputEvent> pending_;
+    std::vector<InputFeed*> feeds_;
+};
+
+}  // namespace engine

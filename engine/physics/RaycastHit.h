@@ -1,0 +1,19 @@
+// Where a ray met a collider.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+
+/// A hit of Physics::raycast: the collider, the world point and the surface normal there, and
+/// the distance along the ray from its origin (world units).
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+}  // namespace engine
