@@ -23,6 +23,7 @@
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
+#include "front/DemoForm.h"
 #include "front/DemoScene.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
@@ -62,8 +63,9 @@ void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The demo scenes name their logic only in data.
+    // The demo scenes name their logic, and the demo's forms their form class, only in data.
     front::DemoScene::keepRegistered();
+    front::DemoForm::keepRegistered();
 }
 
 }  // namespace

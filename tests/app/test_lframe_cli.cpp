@@ -186,10 +186,11 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     EXPECT_EQ(deps["scenes.b"], nlohmann::json::array());
 
     auto map = jsonOf(one.at("File/BundleMap.json"));
-    EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
-                           nlohmann::json{{"a", "ui/Login"}, {"b", "ui.b"}}) == 1)
-        << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 9u);
+    for (const char* form : {"ui/Login", "ui/Notice"})
+        EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
+                               nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
+            << map.dump();
+    EXPECT_EQ(map["mMaps"].size(), 10u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
