@@ -14,6 +14,7 @@
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
 #include "engine/net/Url.h"
+#include "engine/platform/AtomicFile.h"
 #include "resources/LResource.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
@@ -220,6 +221,8 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
     const std::shared_ptr<LAssetBundleVersionInfo> local = LocalList();
     const std::string& root = LDefine::FullPath::Persistent::AssetRoot();
     const std::string staging = LTool_Path::CombinePath(root, kStagingFolder);
+    // A download cut short by a crash leaves its temporary file behind: never a staged file.
+    engine::removeTemporaryLeftovers(staging, true);
 
     // What is already in place, or staged by an interrupted earlier try, is not fetched again.
     std::vector<std::string> toStage;
