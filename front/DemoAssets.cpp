@@ -27,7 +27,7 @@ void DemoAssets::onStart() {
 
 engine::FrameTask DemoAssets::showAsset() {
     // An update may replace the bundle the asset comes from: it runs first.
-    co_await DemoUpdate::Run();
+    co_await DemoUpdate::run();
     lframe::LResource& resource = lframe::LFrame::Resource();
     const auto request = resource.LoadAssetAsync(kAssetName);
     co_await *request;

@@ -28,7 +28,7 @@ bool DemoUpdate::isEnabled() noexcept {
     return gEnabled;
 }
 
-engine::FrameTask DemoUpdate::Run() {
+engine::FrameTask DemoUpdate::run() {
     if (!gEnabled) co_return;
     lframe::LFrame::Resource().OnVersionUpdate =
         lframe::FrameAction<lframe::FrameAction<>, lframe::FrameAction<>>(&answer);
