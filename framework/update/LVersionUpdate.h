@@ -49,7 +49,12 @@ namespace lframe {
 /// - with no OnVersionUpdate set when consent is due, the error "OnVersionUpdate not set" is
 ///   logged and the flow ends; a cancel quits the app (LFrame::QuitApplication) and the flow
 ///   ends with the device unchanged.
-/// A crash at any point leaves every file either its old or its new complete version.
+/// A crash of the app at any point leaves every file either its old or its new complete version
+/// (files replace each other by rename); the next start completes the update. The downloaded
+/// files are not flushed to disk one by one, so a power cut right after an update may lose
+/// some of them: their MD5 check then fails and the next update fetches them again. The MD5s
+/// are computed on the main thread, in the frame after the last download (some tens of
+/// milliseconds for 32 MiB).
 ///
 /// The state is shared by the class and kept for the run: the flow is meant to run once per app
 /// run (a second run appends to the two lists; Reset starts afresh).
