@@ -2,6 +2,9 @@
 // the record of the new version.
 #include "update/LVersionUpdate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -123,6 +126,15 @@ void DeleteOldFiles(const std::vector<UpdateAssetInfo>& deleted,
         }
         local.RemoveAsset(entry.filename);
     }
+}
+
+// The downloads were not flushed one by one: one flush of their file system, before the version
+// is recorded, so that a power cut cannot leave a recorded version with files still unwritten.
+void FlushToDisk(const std::string& root) {
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -256,6 +268,7 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
     DeleteOldFiles(mDeleteAssets, mUpdateAssets, root, *local);
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
+    FlushToDisk(root);
     co_await engine::NextFrame{};
 }
 

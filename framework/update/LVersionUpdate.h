@@ -51,10 +51,9 @@ namespace lframe {
 ///   ends with the device unchanged.
 /// A crash of the app at any point leaves every file either its old or its new complete version
 /// (files replace each other by rename); the next start completes the update. The downloaded
-/// files are not flushed to disk one by one, so a power cut right after an update may lose
-/// some of them: their MD5 check then fails and the next update fetches them again. The MD5s
-/// are computed on the main thread, in the frame after the last download (some tens of
-/// milliseconds for 32 MiB).
+/// files are flushed to disk together (one flush of their file system) before the version is
+/// recorded. The MD5s are computed on the main thread, in the frame after the last download
+/// (some tens of milliseconds for 32 MiB).
 ///
 /// The state is shared by the class and kept for the run: the flow is meant to run once per app
 /// run (a second run appends to the two lists; Reset starts afresh).
