@@ -20,6 +20,7 @@ std::string DemoScene::resPath(int id) {
     switch (id) {
         case Loading: return "scenes/Loading";
         case Lobby: return "scenes/Lobby";
+        case Intro: return "scenes/Intro";
         default: return {};
     }
 }

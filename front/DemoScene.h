@@ -11,7 +11,7 @@
 namespace front {
 
 /// One scene logic, configured by the scene file:
-/// - `sceneId`: the scene's id (Launch 1, Loading 2, Lobby 3);
+/// - `sceneId`: the scene's id (Launch 1, Loading 2, Lobby 3, Intro 4);
 /// - `nextSceneId`: when not 0, once the logic has started and `switchDelay` seconds of game
 ///   time have passed, the scene module switches to that scene through the Loading scene (the
 ///   logic sets the module's id-to-path table and interim scene first);
@@ -26,7 +26,7 @@ namespace front {
 /// \endcode
 class DemoScene : public lframe::LBase_SceneLogic {
 public:
-    enum Id : int { Launch = 1, Loading = 2, Lobby = 3 };
+    enum Id : int { Launch = 1, Loading = 2, Lobby = 3, Intro = 4 };
 
     int sceneId = 0;
     int nextSceneId = 0;

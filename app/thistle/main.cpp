@@ -26,6 +26,9 @@
 #include "front/DemoScene.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
+#include "front/TLoading.h"
+#include "front/T_20190523.h"
+#include "front/UIFade.h"
 
 namespace {
 
@@ -62,8 +65,11 @@ void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The demo scenes name their logic only in data.
+    // The scenes name their logic and the front's screens only in data.
     front::DemoScene::keepRegistered();
+    front::T_20190523::keepRegistered();
+    front::TLoading::keepRegistered();
+    front::UIFade::keepRegistered();
 }
 
 }  // namespace
