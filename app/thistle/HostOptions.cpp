@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/services/SecretSource.h"
+#include "front/Edition.h"
 
 namespace thistle {
 namespace {
@@ -144,6 +145,8 @@ bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode) {
     HostOptions options;
     auto& app = options.app;
+    // Each edition keeps its own data: a sign-up sent from one does not hide the other's form.
+    app.appIdentifier = "com.lframe." + std::string(front::editionName(front::builtEdition()));
     std::string id = app.appIdentifier;
     app.packagedDataPath = envPath("THISTLE_PACKAGED_DIR", LFRAME_DEFAULT_DATA_DIR);
     app.persistentDataPath =
