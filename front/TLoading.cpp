@@ -102,7 +102,7 @@ void TLoading::GoToFans() {
     engine::Application::openURL(url);
 }
 
-bool TLoading::IsAccepted(std::string_view text) const {
+bool TLoading::isAccepted(std::string_view text) const {
     return std::any_of(EmailEnds.begin(), EmailEnds.end(),
                        [text](std::string_view end) { return text.find(end) != text.npos; });
 }
@@ -110,7 +110,7 @@ bool TLoading::IsAccepted(std::string_view text) const {
 void TLoading::DealSendEmail() {
     TrackerSDK::TrackEvent_Click(TrackerInAppEvents::Custom_SendMail);
     const std::string text = lframe::LFrameExtension::DoGetText(m_EmailContent);
-    if (!IsAccepted(text)) {
+    if (!isAccepted(text)) {
         if (engine::Image* tips = TipsRoot.get()) {
             if (UIFade* fade = tips->sceneObject().getComponent<UIFade>()) fade->UIShow();
         }

@@ -78,7 +78,7 @@ public:
     void DealSendEmail();
 
     /// Whether `text` holds one of EmailEnds anywhere.
-    [[nodiscard]] bool IsAccepted(std::string_view text) const;
+    [[nodiscard]] bool isAccepted(std::string_view text) const;
 
 protected:
     void OnLogicInit() override;

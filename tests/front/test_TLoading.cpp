@@ -65,14 +65,14 @@ TEST_F(TLoadingTest, TextWithoutAnAcceptedEndingShowsTheTipAndSendsNothing) {
     EXPECT_TRUE(log_.texts(engine::LogType::Error).empty());
 }
 
-TEST_F(TLoadingTest, AnEndingAnywhereInTheTextIsAccepted) {
+TEST_F(TLoadingTest, AnEndingAnywhereInTheTextisAccepted) {
     load();
     step();
     for (const char* text : {"me@example.com", "my.company", "a.de", "x.sg.org", "用户@例子.cn"}) {
-        EXPECT_TRUE(loading().IsAccepted(text)) << text;
+        EXPECT_TRUE(loading().isAccepted(text)) << text;
     }
     for (const char* text : {"me@example.org", "ME@EXAMPLE.COM", "", "com", "me@example.co"})
-        EXPECT_FALSE(loading().IsAccepted(text)) << text;
+        EXPECT_FALSE(loading().isAccepted(text)) << text;
 }
 
 TEST_F(TLoadingTest, AFailedSendKeepsTheMailPartAndStoresNothing) {
