@@ -65,7 +65,7 @@ TEST_F(TLoadingTest, TextWithoutAnAcceptedEndingShowsTheTipAndSendsNothing) {
     EXPECT_TRUE(log_.texts(engine::LogType::Error).empty());
 }
 
-TEST_F(TLoadingTest, AnEndingAnywhereInTheTextisAccepted) {
+TEST_F(TLoadingTest, AnEndingAnywhereInTheTextIsAccepted) {
     load();
     step();
     for (const char* text : {"me@example.com", "my.company", "a.de", "x.sg.org", "用户@例子.cn"}) {
