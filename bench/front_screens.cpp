@@ -1,7 +1,7 @@
-// The front as the app runs it, drawn at 1280x720 with SDL's software renderer (the off-screen
-// picture, which is what a software-rendered window shows): frames per second of the intro with
-// its video playing and of the loading screen that follows it, and the peak resident memory of
-// the app's host process playing the intro.
+// The front as the app runs it, drawn at 1280x720 with SDL's software renderer, in a window when
+// DISPLAY names one (Xvfb: `Xvfb :99 & DISPLAY=:99 bench_front_screens`), else off-screen (the
+// same pixels): frames per second of the intro with its video playing and of the loading screen
+// that follows it, and the peak resident memory of the app's host process playing the intro.
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -19,6 +19,7 @@
 #include "engine/frame/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
+#include "engine/host/Window.h"
 #include "engine/log/Log.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/object/Scene.h"
@@ -53,8 +54,20 @@ public:
         for (const auto& d : {config.app.persistentDataPath, config.app.cachePath})
             std::filesystem::create_directories(d);
         engine_ = std::make_unique<engine::Engine>(config);
-        engine::Screen::setSize(kWidth, kHeight);
-        rendering_ = std::make_unique<engine::RenderSystem>(*engine_, surface_);
+        engine::RenderSurface* surface = nullptr;
+        if (std::getenv("DISPLAY") != nullptr) {
+            std::string error;
+            window_ = engine::Window::open(
+                {.width = kWidth, .height = kHeight, .resizable = false, .softwareRenderer = true},
+                error);
+            if (!window_) throw std::runtime_error("no window: " + error);
+            surface = window_.get();
+        } else {
+            offscreen_ = std::make_unique<engine::OffscreenSurface>(kWidth, kHeight);
+            engine::Screen::setSize(kWidth, kHeight);
+            surface = offscreen_.get();
+        }
+        rendering_ = std::make_unique<engine::RenderSystem>(*engine_, *surface);
         lframe::registerStartupHooks(*engine_);
         engine_->addStartupHook(&front::DemoAssets::install);
         front::DemoScene::keepRegistered();
@@ -67,6 +80,7 @@ public:
     }
     ~FrontApp() {
         rendering_.reset();
+        window_.reset();
         engine_->shutdown();
         engine_.reset();
         std::error_code ec;
@@ -95,11 +109,13 @@ private:
     std::filesystem::path dir_;
     std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
     std::unique_ptr<engine::Engine> engine_;
-    engine::OffscreenSurface surface_{kWidth, kHeight};
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::OffscreenSurface> offscreen_;
     std::unique_ptr<engine::RenderSystem> rendering_;
 };
 
 void reportRate(benchmark::State& state) {
+    state.counters["window"] = std::getenv("DISPLAY") != nullptr ? 1 : 0;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     rusage usage{};

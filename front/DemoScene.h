@@ -1,6 +1,6 @@
-// DemoScene: the logic of the demo's three scenes, which show a scene switch through an interim
-// scene: "Launch" (the first scene of the packaged scene list), "Loading" and "Lobby" (scene
-// files in the demo's scenes bundle).
+// DemoScene: the logic of the app's scenes, which show a scene switch through an interim scene:
+// "Launch" (the first scene of the packaged scene list) switches to "Intro", the front's screens,
+// through "Loading"; "Lobby" is the demo's plain scene (scene files of the scenes bundle).
 #pragma once
 
 #include <string>

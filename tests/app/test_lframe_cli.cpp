@@ -189,7 +189,7 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                            nlohmann::json{{"a", "ui/Login"}, {"b", "ui.b"}}) == 1)
         << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 9u);
+    EXPECT_EQ(map["mMaps"].size(), 10u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
