@@ -22,6 +22,7 @@ std::string DemoScene::resPath(int id) {
     switch (id) {
         case Loading: return "scenes/Loading";
         case Lobby: return "scenes/Lobby";
+        case Intro: return "scenes/Intro";
         default: return {};
     }
 }
@@ -45,6 +46,7 @@ void DemoScene::OnSceneLogicStart() {
         forms.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoForm::resPath);
         forms.ShowUI(formId);
     }
+    if (sceneId == Launch && launchTarget_ != 0) nextSceneId = launchTarget_;
     if (nextSceneId == 0) return;
     lframe::LScenes& scenes = lframe::LFrame::Scenes();
     scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::resPath);

@@ -1,6 +1,6 @@
-// DemoScene: the logic of the demo's three scenes, which show a scene switch through an interim
-// scene: "Launch" (the first scene of the packaged scene list), "Loading" and "Lobby" (scene
-// files in the demo's scenes bundle).
+// DemoScene: the logic of the app's scenes, which show a scene switch through an interim scene:
+// "Launch" (the first scene of the packaged scene list) switches to "Intro", the front's screens,
+// through "Loading"; "Lobby" is the demo's plain scene (scene files of the scenes bundle).
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace front {
 
 /// One scene logic, configured by the scene file:
-/// - `sceneId`: the scene's id (Launch 1, Loading 2, Lobby 3);
+/// - `sceneId`: the scene's id (Launch 1, Loading 2, Lobby 3, Intro 4);
 /// - `nextSceneId`: when not 0, once the logic has started and `switchDelay` seconds of game
 ///   time have passed, the scene module switches to that scene through the Loading scene (the
 ///   logic sets the module's id-to-path table and interim scene first);
@@ -28,7 +28,7 @@ namespace front {
 /// \endcode
 class DemoScene : public lframe::LBase_SceneLogic {
 public:
-    enum Id : int { Launch = 1, Loading = 2, Lobby = 3 };
+    enum Id : int { Launch = 1, Loading = 2, Lobby = 3, Intro = 4 };
 
     int sceneId = 0;
     int nextSceneId = 0;
@@ -42,6 +42,9 @@ public:
     /// A program that names this type only in data calls this once, so that the linker keeps
     /// the type's registration.
     static void keepRegistered();
+    /// Makes the Launch scene's logic switch to `id` instead of its `nextSceneId` (0: as the
+    /// scene file says). The host sets it from its options before the first scene starts.
+    static void SetLaunchTarget(int id) noexcept { launchTarget_ = id; }
 
     [[nodiscard]] int SceneId() const override { return sceneId; }
     engine::FrameTask LoadSceneObjectAsync() override;
@@ -51,6 +54,8 @@ protected:
 
 private:
     void switchToNext();
+
+    static inline int launchTarget_ = 0;
 };
 
 }  // namespace front

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/services/SecretSource.h"
+#include "front/Edition.h"
 
 namespace thistle {
 namespace {
@@ -119,6 +120,12 @@ void addUpdateOptions(CLI::App& cli, HostOptions& options) {
         ->envname("THISTLE_UPDATE_ANSWER")
         ->check(CLI::IsMember({"confirm", "cancel"}))
         ->capture_default_str();
+    cli.add_option("--next-scene", options.nextScene,
+                   "The scene the first scene switches to: Intro (the front's screens) or Lobby "
+                   "(the framework demo's scene, which opens a demo form)")
+        ->envname("THISTLE_NEXT_SCENE")
+        ->check(CLI::IsMember({"Intro", "Lobby"}))
+        ->capture_default_str();
 }
 
 bool checkScreenshots(HostOptions& options, const std::vector<std::string>& everyArgs) {
@@ -161,6 +168,8 @@ bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode) {
     HostOptions options;
     auto& app = options.app;
+    // Each edition keeps its own data: a sign-up sent from one does not hide the other's form.
+    app.appIdentifier = "com.lframe." + std::string(front::editionName(front::builtEdition()));
     std::string id = app.appIdentifier;
     app.packagedDataPath = envPath("THISTLE_PACKAGED_DIR", LFRAME_DEFAULT_DATA_DIR);
     app.persistentDataPath =

@@ -38,6 +38,8 @@ struct HostOptions {
     std::string assetServer;
     /// The demo's answer when an update asks for consent: "confirm" or "cancel".
     std::string updateAnswer = "confirm";
+    /// The scene the first scene switches to: "Intro" or "Lobby".
+    std::string nextScene = "Intro";
 };
 
 /// Parses the command line, the config file and the environment (command line first, then the

@@ -29,6 +29,9 @@
 #include "front/DemoUpdate.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
+#include "front/TLoading.h"
+#include "front/T_20190523.h"
+#include "front/UIFade.h"
 #include "settings/LSetting.h"
 
 namespace {
@@ -77,9 +80,13 @@ void registerStartupHooks(engine::Engine& engine) {
             [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The demo scenes name their logic, and the demo's forms their form class, only in data.
+    // The scenes name their logic, the front's screens and the demo's forms their classes, only
+    // in data.
     front::DemoScene::keepRegistered();
     front::DemoForm::keepRegistered();
+    front::T_20190523::keepRegistered();
+    front::TLoading::keepRegistered();
+    front::UIFade::keepRegistered();
 }
 
 }  // namespace
@@ -92,6 +99,8 @@ int main(int argc, char** argv) {
     front::FrontSettings::configure(std::move(options->front));
     engine::Analytics::configure(std::move(options->analytics));
     gAssetServer = options->assetServer;
+    front::DemoScene::SetLaunchTarget(options->nextScene == "Lobby" ? front::DemoScene::Lobby
+                                                                    : front::DemoScene::Intro);
     front::DemoUpdate::configure(!gAssetServer.empty(), options->updateAnswer == "cancel"
                                                             ? front::UpdateAnswer::Cancel
                                                             : front::UpdateAnswer::Confirm);

@@ -50,6 +50,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL would show a software-drawn window through a texture of a hardware renderer, which
+    // maps the system's OpenGL (with Mesa, LLVM: some 60 MiB); the window's own framebuffer
+    // shows the same pixels without it. A value in the environment is the user's choice.
+    if (options.softwareRenderer)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Without a display SDL would fall back to drivers that draw nowhere (EGL off-screen): that
     // is no window. A driver named in SDL_VIDEODRIVER is the user's choice.
     const auto set = [](const char* name) {

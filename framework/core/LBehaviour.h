@@ -73,7 +73,9 @@ protected:
     static void RunGuarded(const std::function<void()>& body);
 
     void onCreated() final;
-    void onStart() final;
+    /// Runs OnLogicStart, then OnRegisterEvent. A component with a start step of its own
+    /// overrides this, and then neither hook runs for it.
+    void onStart() override;
     void onDestroyed() final;
 
 private:

@@ -64,14 +64,14 @@ TEST(ThistleHost, OpensTheFirstListedSceneAndSwitchesThroughTheInterimScene) {
     const std::string text = host.readAll();
     EXPECT_EQ(host.wait(), 0);
     // In this order: the scene list's first scene, opened before the first frame; its logic,
-    // started by the framework; the switch to the lobby through the loading scene from the
+    // started by the framework; the switch to the intro through the loading scene from the
     // scenes bundle, whose logic fills the bar first.
     std::size_t at = 0;
     for (const char* line :
          {"Opened the first scene Launch of the scene list", "Scene Launch started (id 1)",
-          "Switching to scene 3 through scene 2", "Loading bar at 100%",
-          "Scene Loading started (id 2)", "Scene Lobby started (id 3)", "LoadScene TimeUse ",
-          "Arrived at Lobby", "ending after 300 frames"}) {
+          "Switching to scene 4 through scene 2", "Loading bar at 100%",
+          "Scene Loading started (id 2)", "Scene Intro started (id 4)", "LoadScene TimeUse ",
+          "Arrived at Intro", "ending after 300 frames"}) {
         const std::size_t found = text.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n" << text;
         at = found;
@@ -227,8 +227,9 @@ TEST(ThistleHost, TheLobbyOpensTheDemoFormAndAScriptedClickOnItsCloseButtonClose
         const std::string script = root.str() + "/click.txt";
         writeText(script, std::string("frame 240 click ") + c.click + "\n");
         auto args = dirs(root);
-        args.insert(args.end(), {"--headless", "--frames", "260", "--input-script", script,
-                                 "--screenshot", root.str() + "/last.png"});
+        args.insert(args.end(),
+                    {"--headless", "--frames", "260", "--next-scene", "Lobby", "--input-script",
+                     script, "--screenshot", root.str() + "/last.png"});
         ChildProcess host(kThistle, args);
         const std::string text = host.readAll();
         ASSERT_EQ(host.wait(), 0) << text;

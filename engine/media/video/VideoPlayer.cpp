@@ -11,6 +11,7 @@
 #include "engine/media/video/VideoClip.h"
 #include "engine/media/video/VideoSystem.h"
 #include "engine/object/Ref.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -37,7 +38,9 @@ void VideoPlayer::onDisabled() {
 
 void VideoPlayer::prepare() {
     if (state_ != State::Idle) return;
-    const std::filesystem::path path = clip ? clip->path() : std::filesystem::path(url);
+    std::filesystem::path path = clip ? clip->path() : std::filesystem::path(url);
+    // A scene names its video below the packaged data, wherever the host put that.
+    if (!clip && !path.empty() && path.is_relative()) path = Application::packagedDataPath() / path;
     if (path.empty()) {
         Log::error("VideoPlayer: cannot prepare {0}: {1}", name(), "no clip or url");
         errorReceived.invoke(*this, "no clip or url");

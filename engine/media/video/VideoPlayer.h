@@ -18,7 +18,8 @@ class Camera;
 class VideoClip;
 class VideoSystem;
 
-/// Plays `clip`, or the file at `url` when no clip is set.
+/// Plays `clip`, or the file at `url` when no clip is set. A relative `url` is taken below the
+/// packaged data directory (Application::packagedDataPath()), so scene files can name their video.
 ///
 /// States: idle → preparing → prepared → playing. prepare() opens and probes the file on an
 /// engine worker; it completes on a later frame (in its Completions phase), when isPrepared() turns
