@@ -11,7 +11,8 @@
 namespace lframe {
 
 ENGINE_COMPONENT(LAudioPlayer) {
-    type.field("UsageType", &LAudioPlayer::UsageType)
+    type.base<LBase_EventHandler>()
+        .field("UsageType", &LAudioPlayer::UsageType)
         .field("AudioID", &LAudioPlayer::AudioID)
         .field("PlayOnStart", &LAudioPlayer::PlayOnStart);
 }

@@ -8,8 +8,7 @@
 #include "media/EAudioUsageType.h"
 #include "media/SAudioInfo.h"
 #include "media/SAudioSouceInfo.h"
-#include "core/LBehaviour.h"  // TEMP until the event handler base lands
-#include "engine/input/PointerEventData.h"
+#include "ui/LBase_EventHandler.h"
 
 namespace engine {
 class AudioClip;
@@ -37,7 +36,7 @@ namespace lframe {
 ///   click.PlayAudio(8, lframe::EAudioUsageType::None);   // the player's own usage (UI)
 ///   click.PauseAudio(true, 8);
 /// \endcode
-class LAudioPlayer : public LBehaviour {
+class LAudioPlayer : public LBase_EventHandler {
 public:
     /// The usage of this player's sounds when a request names none.
     EAudioUsageType UsageType = EAudioUsageType::UI;
@@ -60,8 +59,9 @@ public:
     void PlayClip(const std::shared_ptr<SAudioInfo>& audioInfo,
                   std::shared_ptr<engine::AudioClip> clip);
 
+    using LBase_EventHandler::OnTrigerEvent;
     /// The trigger: plays AudioID with the player's own usage, when the audio module exists.
-    void OnTrigerEvent(engine::PointerEventData& eventData);
+    void OnTrigerEvent(engine::PointerEventData& eventData) override;
 
 protected:
     void OnLogicStart() override;

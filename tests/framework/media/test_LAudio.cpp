@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "MediaFixture.h"
+#include "engine/input/ExecuteEvents.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioClip.h"
 #include "engine/media/audio/AudioSource.h"
@@ -15,7 +17,7 @@
 namespace lframe::test {
 namespace {
 
-class AudioTest : public MediaFixture {
+class LAudioTest : public MediaFixture {
 protected:
     AudioTest() { MapAudioIds(); }
 
@@ -38,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(AudioTest, AFinishedSoundIsPlayedAgainOnItsSourceWhileAPlayingOneLoadsASecond) {
+TEST_F(LAudioTest, AFinishedSoundIsPlayedAgainOnItsSourceWhileAPlayingOneLoadsASecond) {
     LAudioPlayer& player = NewPlayer();
     PlayAndLoad(player, kClick, 1);
     ASSERT_EQ(player.mSources.size(), 1u);
@@ -66,7 +68,7 @@ TEST_F(AudioTest, AFinishedSoundIsPlayedAgainOnItsSourceWhileAPlayingOneLoadsASe
     EXPECT_FALSE(Source(player, 1).isPlaying());
 }
 
-TEST_F(AudioTest, PauseResumeAndStopActOnEverySourceOfTheIdOnly) {
+TEST_F(LAudioTest, PauseResumeAndStopActOnEverySourceOfTheIdOnly) {
     LAudioPlayer& player = NewPlayer();
     PlayAndLoad(player, kChime, 1);
     PlayAndLoad(player, kChime, 2);
@@ -103,7 +105,7 @@ TEST_F(AudioTest, PauseResumeAndStopActOnEverySourceOfTheIdOnly) {
     EXPECT_EQ(player.AudioID, kClick);
 }
 
-TEST_F(AudioTest, MusicFromAnyPlayerLoopsOnTheCentralPlayerAndReplacesTheMusicBefore) {
+TEST_F(LAudioTest, MusicFromAnyPlayerLoopsOnTheCentralPlayerAndReplacesTheMusicBefore) {
     LAudioPlayer& button = NewPlayer();
     PlayOnCentralAndLoad(button, kTheme, 1);
     EXPECT_TRUE(button.mSources.empty());
@@ -129,7 +131,7 @@ TEST_F(AudioTest, MusicFromAnyPlayerLoopsOnTheCentralPlayerAndReplacesTheMusicBe
     EXPECT_EQ(Central().mSources.size(), 2u);
 }
 
-TEST_F(AudioTest, RequestRecordsAndHowTheyReachTheSource) {
+TEST_F(LAudioTest, RequestRecordsAndHowTheyReachTheSource) {
     auto info = LFrame::Audio().SetAudioInfo(kChime);
     EXPECT_EQ(info->audioId, kChime);
     EXPECT_FLOAT_EQ(info->volume, 1.0f);
@@ -169,7 +171,7 @@ TEST_F(AudioTest, RequestRecordsAndHowTheyReachTheSource) {
     EXPECT_FALSE(info->player);
 }
 
-TEST_F(AudioTest, FailuresAreLoggedAndPlayNothing) {
+TEST_F(LAudioTest, FailuresAreLoggedAndPlayNothing) {
     // A player destroyed while its sound loads.
     LAudioPlayer& gone = NewPlayer("Gone");
     gone.PlayAudio(kClick, EAudioUsageType::None);
@@ -196,7 +198,7 @@ TEST_F(AudioTest, FailuresAreLoggedAndPlayNothing) {
     EXPECT_EQ(player.mSources.size(), 1u);
 }
 
-TEST_F(AudioTest, ADestroyedPlayerGivesItsClipsBackAndTheBundleUnloads) {
+TEST_F(LAudioTest, ADestroyedPlayerGivesItsClipsBackAndTheBundleUnloads) {
     LAudioPlayer& player = NewPlayer();
     PlayAndLoad(player, kClick, 1);
     PlayAndLoad(player, kChime, 2);
@@ -207,7 +209,7 @@ TEST_F(AudioTest, ADestroyedPlayerGivesItsClipsBackAndTheBundleUnloads) {
     EXPECT_EQ(log_.count(engine::LogType::Error), 0);
 }
 
-TEST_F(AudioTest, PlayOnStartPlaysTheConfiguredId) {
+TEST_F(LAudioTest, PlayOnStartPlaysTheConfiguredId) {
     auto object = engine::SceneObject::create("Ambience");
     object->setActive(false);
     auto& player = *object->addComponent<LAudioPlayer>();
@@ -221,9 +223,34 @@ TEST_F(AudioTest, PlayOnStartPlaysTheConfiguredId) {
     EXPECT_TRUE(Source(player, 0).isPlaying());
 }
 
+TEST_F(LAudioTest, TheChosenPointerEventPlaysTheConfiguredIdWhileEnabled) {
+    LAudioPlayer& button = NewPlayer();
+    button.AudioID = kClick;
+    const auto send = [&](engine::EventTriggerType kind) {
+        engine::PointerEventData data(nullptr);
+        engine::ExecuteEvents::execute(&button.sceneObject(), data, kind);
+        RunUntil([] { return false; }, 3);
+    };
+    send(engine::EventTriggerType::PointerDown);  // not its trigger
+    EXPECT_TRUE(button.mSources.empty());
+    send(engine::EventTriggerType::PointerClick);
+    ASSERT_EQ(button.mSources.size(), 1u);
+    EXPECT_EQ(button.mSources[0]->audioId, kClick);
+
+    button.IsEnabled = false;
+    step(0.2);
+    send(engine::EventTriggerType::PointerClick);
+    EXPECT_FALSE(Source(button, 0).isPlaying());
+    button.IsEnabled = true;
+    button.TriggerType = engine::EventTriggerType::PointerDown;
+    send(engine::EventTriggerType::PointerDown);
+    EXPECT_TRUE(Source(button, 0).isPlaying());  // the finished source, played again
+    EXPECT_EQ(button.mSources.size(), 1u);
+}
+
 // The mix of a short scripted run, written to a WAV file as `thistle --audio-out` does: the
 // file is as long as the run, sounds where a clip plays and is silent where none does.
-TEST_F(AudioTest, TheRecordedMixOfAScriptedRunHasItsLengthAndItsSounds) {
+TEST_F(LAudioTest, TheRecordedMixOfAScriptedRunHasItsLengthAndItsSounds) {
     const std::filesystem::path wav = root_.path() / "mix.wav";
     auto& audio = engine::MediaSystems::current().audio();
     ASSERT_TRUE(audio.startRecording(wav));
