@@ -19,7 +19,7 @@ namespace {
 
 class LAudioTest : public MediaFixture {
 protected:
-    AudioTest() { MapAudioIds(); }
+    LAudioTest() { MapAudioIds(); }
 
     static LAudioPlayer& NewPlayer(const char* name = "Button") {
         return *engine::SceneObject::create(name)->addComponent<LAudioPlayer>();
