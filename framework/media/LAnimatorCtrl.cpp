@@ -117,11 +117,10 @@ void LAnimatorCtrl::onUpdate() {
         if (i >= mEventList.size()) continue;  // a callback took records out
         const std::shared_ptr<LAnimatorEventInfo> record = mEventList[i];
         if (record->nameHash != mCurrentState.shortNameHash) continue;
-        const bool fire =
-            (record->animEventType == EAnimatorEventType::OnStart &&
-             mCurrentState.normalizedTime > 0.0f) ||
-            (record->animEventType == EAnimatorEventType::OnEnd &&
-             mCurrentState.normalizedTime >= 1.0f);
+        const bool fire = (record->animEventType == EAnimatorEventType::OnStart &&
+                           mCurrentState.normalizedTime > 0.0f) ||
+                          (record->animEventType == EAnimatorEventType::OnEnd &&
+                           mCurrentState.normalizedTime >= 1.0f);
         if (!fire) continue;
         LFrameExtension::DoFrameAction(record->animEvent, *this, mCurrentState);
         auto it = std::find(mEventList.begin(), mEventList.end(), record);

@@ -43,8 +43,7 @@ engine::FrameTask LAudio::LoadAudio(std::string assetName, std::shared_ptr<SAudi
     const engine::Ref<LAudio> self(this);
     std::shared_ptr<LAssetRequest> request = LFrame::Resource().LoadAssetAsync(assetName);
     co_await *request;
-    const engine::Ref<engine::AudioClipAsset> asset =
-        request->LoadAsset<engine::AudioClipAsset>();
+    const engine::Ref<engine::AudioClipAsset> asset = request->LoadAsset<engine::AudioClipAsset>();
     std::shared_ptr<engine::AudioClip> clip = asset ? asset->value() : nullptr;
     if (audioInfo->usageType == EAudioUsageType::BGM && self && self->AudioPlayer) {
         self->AudioPlayer->PlayClip(audioInfo, std::move(clip));

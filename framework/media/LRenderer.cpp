@@ -14,7 +14,8 @@ LRenderer& LRenderer::Get(const engine::Ref<engine::SceneObject>& obj) {
 }
 
 void LRenderer::OnLogicInit() {
-    for (engine::Renderer* renderer : sceneObject().getComponentsInChildren<engine::Renderer>(false))
+    for (engine::Renderer* renderer :
+         sceneObject().getComponentsInChildren<engine::Renderer>(false))
         mRenders.emplace_back(renderer);
 }
 

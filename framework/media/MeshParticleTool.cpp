@@ -71,7 +71,8 @@ void MeshParticleTool::CollectParticles() {
     CollectNodes(ParticleObject->transform(), nodes);
     for (engine::Transform* node : nodes) {
         engine::Transform* parent = node->parent();
-        if (parent == nullptr || node->sceneObject().getComponent<engine::ParticleSystem>() == nullptr ||
+        if (parent == nullptr ||
+            node->sceneObject().getComponent<engine::ParticleSystem>() == nullptr ||
             !IsBareNode(parent->sceneObject()))
             continue;
         const std::string& bone = parent->sceneObject().name();

@@ -8,7 +8,8 @@
 namespace lframe {
 
 ENGINE_COMPONENT(SetParticleDelay) {
-    type.field("Delay", &SetParticleDelay::Delay).field("DisableDelay", &SetParticleDelay::DisableDelay);
+    type.field("Delay", &SetParticleDelay::Delay)
+        .field("DisableDelay", &SetParticleDelay::DisableDelay);
 }
 
 void SetParticleDelay::Show() {

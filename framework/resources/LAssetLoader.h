@@ -46,9 +46,9 @@ template <class T>
 const AssetKind& KindOf() {
     // Types are compared exactly: an override controller is not taken for a controller.
     static constexpr DevelopKind develop =
-        std::is_same_v<T, engine::AudioClipAsset>          ? DevelopKind::Sound
-        : std::is_same_v<T, engine::Sprite>                ? DevelopKind::Texture
-        : std::is_same_v<T, engine::AnimationClipAsset>    ? DevelopKind::AnimationClip
+        std::is_same_v<T, engine::AudioClipAsset>            ? DevelopKind::Sound
+        : std::is_same_v<T, engine::Sprite>                  ? DevelopKind::Texture
+        : std::is_same_v<T, engine::AnimationClipAsset>      ? DevelopKind::AnimationClip
         : std::is_same_v<T, engine::AnimatorControllerAsset> ? DevelopKind::AnimatorController
         : std::is_same_v<T, engine::AnimatorOverrideControllerAsset>
             ? DevelopKind::OverrideController

@@ -90,7 +90,8 @@ void DoSetRenderColorHSV(const engine::Ref<engine::Renderer>& renderer, const en
 void DoSetRenderVector(const engine::Ref<engine::Renderer>& renderer, const std::string& name,
                        const glm::vec4& value) {
     if (engine::Renderer* r = renderer.get())
-        ChangeBlock(*r, [&](engine::MaterialPropertyBlock& block) { block.setVector(name, value); });
+        ChangeBlock(*r,
+                    [&](engine::MaterialPropertyBlock& block) { block.setVector(name, value); });
 }
 
 void DoSetRenderFloat(const engine::Ref<engine::Renderer>& renderer, const std::string& name,

@@ -6,12 +6,12 @@
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/media/video/VideoPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 
 namespace engine {
 

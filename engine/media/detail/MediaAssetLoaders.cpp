@@ -37,8 +37,7 @@ std::shared_ptr<T> resolveValue(const AssetSource& source, std::string_view name
     if (!source.references) return nullptr;
     std::string problem;
     Ref<Object> found = source.references->resolve(name, query, problem);
-    if (const auto* asset = dynamic_cast<const SharedAsset<T>*>(found.get()))
-        return asset->value();
+    if (const auto* asset = dynamic_cast<const SharedAsset<T>*>(found.get())) return asset->value();
     if (!problem.empty()) Log::warning("{0}: {1}", source.origin, problem);
     return nullptr;
 }
@@ -93,8 +92,8 @@ bool namedText(const AssetSource& source, std::string& text, std::string& error)
 }
 
 template <class T>
-bool keep(const AssetSource& source, std::shared_ptr<T> value, LoadedAsset& out,
-          std::string& error, const char* what) {
+bool keep(const AssetSource& source, std::shared_ptr<T> value, LoadedAsset& out, std::string& error,
+          const char* what) {
     if (!value) {
         // The reader has logged the details.
         error = std::string("not ") + what;

@@ -246,8 +246,8 @@ TEST_F(AssetBundleTest, AssetsThatDoNotLoadAreAbsentAndLeaveNothing) {
                               "component type Nope"));
     EXPECT_TRUE(log_.containsFragment(
         engine::LogType::Error, "bad.b: a/Picture cannot be loaded: the image does not decode"));
-    EXPECT_TRUE(log_.contains(engine::LogType::Error,
-                              "bad.b: a/Clip cannot be loaded: not a sound file"));
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Error, "bad.b: a/Clip cannot be loaded: not a sound file"));
     EXPECT_TRUE(log_.contains(engine::LogType::Error,
                               "bad.b: a/Movie cannot be loaded: no loader is registered for assets "
                               "of the kind videoclip"));

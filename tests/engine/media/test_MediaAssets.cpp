@@ -31,8 +31,9 @@ protected:
                   R"({"name": "Run", "loop": true, "length": 0.8,
                       "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [0.8, 2]]}]})");
         writeText(assets_ / "moves" / "Limp.anim", R"({"name": "Limp", "length": 1.2})");
-        writeText(assets_ / "hero" / "Hero.controller",
-                  R"({"name": "Hero", "clips": [{"asset": "moves/Run"}, {"name": "Idle", "length": 2}],
+        writeText(
+            assets_ / "hero" / "Hero.controller",
+            R"({"name": "Hero", "clips": [{"asset": "moves/Run"}, {"name": "Idle", "length": 2}],
                       "layers": [{"name": "Base Layer", "defaultState": "Idle",
                                   "states": [{"name": "Idle", "motion": "Idle"},
                                              {"name": "Run", "motion": "Run"}]}]})");

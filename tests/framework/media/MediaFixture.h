@@ -14,9 +14,9 @@ namespace lframe::test {
 class MediaFixture : public FrameFixture {
 protected:
     /// Audio ids of the demo's sounds.
-    static constexpr int kClick = 7;   // audio/Click: 0.12 s
-    static constexpr int kChime = 8;   // audio/Chime: 0.6 s
-    static constexpr int kTheme = 9;   // audio/Theme: 2 s, music
+    static constexpr int kClick = 7;     // audio/Click: 0.12 s
+    static constexpr int kChime = 8;     // audio/Chime: 0.6 s
+    static constexpr int kTheme = 9;     // audio/Theme: 2 s, music
     static constexpr int kMissing = 10;  // mapped to an asset no bundle holds
 
     MediaFixture() {

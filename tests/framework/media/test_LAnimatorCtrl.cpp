@@ -96,9 +96,9 @@ TEST_F(AnimatorCtrlTest, EventsOfOneStateFireInOneFrameTheLastRegisteredFirst) {
 TEST_F(AnimatorCtrlTest, AStateStartsOnlyOnceTheCrossFadeIntoItHasRun) {
     LAnimatorCtrl& door = LoadedDoor();
     bool started = false;
-    door.SetStateStart("Swing", LAnimatorStateAction([&](LAnimatorCtrl&, const engine::AnimatorStateInfo&) {
-        started = true;
-    }));
+    door.SetStateStart(
+        "Swing", LAnimatorStateAction(
+                     [&](LAnimatorCtrl&, const engine::AnimatorStateInfo&) { started = true; }));
     ASSERT_TRUE(door.CrossFade("Swing", 0.5f, 0));
     const double fadeAt = Now();
     step(kFrame);
@@ -178,9 +178,9 @@ TEST_F(AnimatorCtrlTest, GetFindsTheComponentBelowAnObjectOrAddsOne) {
 TEST_F(AnimatorCtrlTest, DestroyingTheComponentGivesItsPendingEventsBack) {
     LAnimatorCtrl& door = LoadedDoor();
     bool called = false;
-    door.SetStateEnd("Open", LAnimatorStateAction([&](LAnimatorCtrl&, const engine::AnimatorStateInfo&) {
-        called = true;
-    }));
+    door.SetStateEnd("Open",
+                     LAnimatorStateAction(
+                         [&](LAnimatorCtrl&, const engine::AnimatorStateInfo&) { called = true; }));
     const std::shared_ptr<LAnimatorEventInfo> record = door.mEventList.front();
     engine::destroy(door);
     step(kFrame);

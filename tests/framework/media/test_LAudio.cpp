@@ -186,7 +186,8 @@ TEST_F(LAudioTest, FailuresAreLoggedAndPlayNothing) {
     ASSERT_EQ(player.mSources.size(), 1u);
     EXPECT_FALSE(Source(player, 0).clip);
     EXPECT_FALSE(Source(player, 0).isPlaying());
-    EXPECT_TRUE(log_.contains(engine::LogType::Warning, "LoadAsset Error assetName = audio/Nothing"));
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Warning, "LoadAsset Error assetName = audio/Nothing"));
 
     // An id the game does not map loads nothing; without a mapping the module says so.
     player.PlayAudio(42, EAudioUsageType::None);
@@ -259,8 +260,7 @@ TEST_F(LAudioTest, TheRecordedMixOfAScriptedRunHasItsLengthAndItsSounds) {
     double loadedAt = 0.0;
     for (int frame = 0; frame < 90; ++frame) {  // 1.5 s
         RunFrame();
-        if (loadedAt == 0.0 && !player.mSources.empty())
-            loadedAt = engine_->time().unscaledTime;
+        if (loadedAt == 0.0 && !player.mSources.empty()) loadedAt = engine_->time().unscaledTime;
     }
     audio.stopRecording();
     ASSERT_GT(loadedAt, 0.0);

@@ -26,7 +26,8 @@ using engine::Ref;
 
 class RenderHelpersTest : public EngineFixture {
 protected:
-    RenderHelpersTest() : shared_(std::make_shared<engine::Material>(engine::Shader::find("Standard"))) {}
+    RenderHelpersTest()
+        : shared_(std::make_shared<engine::Material>(engine::Shader::find("Standard"))) {}
 
     engine::MeshRenderer& NewRenderer(const char* name = "Rock") {
         auto& r = *engine::SceneObject::create(name)->addComponent<engine::MeshRenderer>();
@@ -87,9 +88,12 @@ TEST_F(RenderHelpersTest, HueSaturationAndValueBecomeRgb) {
         Color rgb;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f}},       {1.0f / 3.0f, 1.0f, 1.0f, {0.0f, 1.0f, 0.0f, 1.0f}},
-        {2.0f / 3.0f, 1.0f, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}}, {1.0f / 6.0f, 1.0f, 1.0f, {1.0f, 1.0f, 0.0f, 1.0f}},
-        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1.0f}},        {0.9f, 0.0f, 0.3f, {0.3f, 0.3f, 0.3f, 1.0f}},
+        {0.0f, 1.0f, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {1.0f / 3.0f, 1.0f, 1.0f, {0.0f, 1.0f, 0.0f, 1.0f}},
+        {2.0f / 3.0f, 1.0f, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},
+        {1.0f / 6.0f, 1.0f, 1.0f, {1.0f, 1.0f, 0.0f, 1.0f}},
+        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1.0f}},
+        {0.9f, 0.0f, 0.3f, {0.3f, 0.3f, 0.3f, 1.0f}},
     };
     engine::MeshRenderer& rock = NewRenderer();
     for (const Case& c : cases) {
