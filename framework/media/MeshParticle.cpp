@@ -7,7 +7,7 @@
 namespace lframe {
 
 ENGINE_COMPONENT(MeshParticle) {
-    type.field("mTarget", &MeshParticle::mTarget);
+    type.field("mEffects", &MeshParticle::mEffects).field("mTarget", &MeshParticle::mTarget);
 }
 
 void MeshParticle::Init() {

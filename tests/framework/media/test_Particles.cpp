@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/ObjectFile.h"
+#include "engine/media/audio/AudioSource.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "media/LAudioPlayer.h"
 #include "media/LRenderer.h"
 #include "media/MeshParticle.h"
 #include "media/MeshParticleTool.h"
@@ -138,6 +142,47 @@ TEST_F(ParticlesTest, TheRendererSwitchActsOnTheRenderersItCollected) {
     switcher.SetCastShadow(true);
     EXPECT_TRUE(body.enabled());
     EXPECT_EQ(body.shadowCastingMode, engine::ShadowCastingMode::On);
+}
+
+// Templates hold the media components and the settings data gives them.
+TEST_F(ParticlesTest, ATemplateHoldsBoneBoundEffectsSoundAndRenderers) {
+    const char* text = R"({"root": {"name": "Hero", "components": [
+          {"type": "MeshParticle", "fields": {
+              "mEffects": [{"BoneName": "Hand", "Particle": {"ref": 2}}], "mTarget": {"ref": 3}}},
+          {"type": "LAudioPlayer", "fields": {"UsageType": 2, "AudioID": 8, "PlayOnStart": true}},
+          {"type": "AudioSource", "fields": {"volume": 0.25, "loop": true, "spatialBlend": 1}},
+          {"type": "SetParticleDelay", "fields": {"Delay": 0.5, "DisableDelay": 2}}],
+        "children": [
+          {"name": "Sparks", "id": 2, "components": [
+              {"type": "ParticleSystem", "fields": {"randomSeed": 7}},
+              {"type": "ParticleRenderer", "fields": {"sortingOrder": 3, "shadowCastingMode": 0}}]},
+          {"name": "Model", "id": 3, "children": [{"name": "Hand"}]}]}})";
+    auto root = engine::readTemplate(text, {"Hero.template"});
+    ASSERT_TRUE(root) << (log_.messages().empty() ? "" : log_.messages().back().text);
+    auto hero = engine::instantiate(*root);
+    const auto* fx = hero->getComponent<MeshParticle>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->mEffects.size(), 1u);
+    EXPECT_EQ(fx->mEffects[0].BoneName, "Hand");
+    EXPECT_EQ(fx->mEffects[0].Particle->name(), "Sparks");
+    EXPECT_EQ(fx->mEffects[0].Particle->transform().parent(), &hero->transform());  // the copy's
+    EXPECT_EQ(fx->mTarget->name(), "Model");
+    const auto* player = hero->getComponent<LAudioPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->UsageType, EAudioUsageType::Object);
+    EXPECT_EQ(player->AudioID, 8);
+    EXPECT_TRUE(player->PlayOnStart);
+    const auto* source = hero->getComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->volume, 0.25f);
+    EXPECT_TRUE(source->loop);
+    EXPECT_FLOAT_EQ(source->spatialBlend, 1.0f);
+    EXPECT_FLOAT_EQ(hero->getComponent<SetParticleDelay>()->DisableDelay, 2.0f);
+    const auto* sparks = hero->transform().find("Sparks");
+    EXPECT_EQ(sparks->sceneObject().getComponent<engine::ParticleSystem>()->randomSeed, 7u);
+    const auto* renderer = sparks->sceneObject().getComponent<engine::ParticleRenderer>();
+    EXPECT_EQ(renderer->sortingOrder, 3);
+    EXPECT_EQ(renderer->shadowCastingMode, engine::ShadowCastingMode::Off);
 }
 
 class ParticleToolTest : public ParticlesTest {
