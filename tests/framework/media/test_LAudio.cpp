@@ -210,6 +210,16 @@ TEST_F(LAudioTest, ADestroyedPlayerGivesItsClipsBackAndTheBundleUnloads) {
     EXPECT_EQ(log_.count(engine::LogType::Error), 0);
 }
 
+TEST_F(LAudioTest, AtTheAppsEndAPlayerHasNothingToGiveBack) {
+    // The bundles close before the objects go: releasing then would only report errors.
+    LAudioPlayer& player = NewPlayer();
+    PlayAndLoad(player, kClick, 1);
+    ASSERT_EQ(player.mSources.size(), 1u);
+    log_.clear();
+    engine_->shutdown();
+    EXPECT_EQ(log_.count(engine::LogType::Error), 0);
+}
+
 TEST_F(LAudioTest, PlayOnStartPlaysTheConfiguredId) {
     auto object = engine::SceneObject::create("Ambience");
     object->setActive(false);
