@@ -25,8 +25,9 @@ class LAudioPlayer;
 ///
 /// Failures: an id without an asset name logs "GetResPath not override module = {0} resId = {1} "
 /// (no mapping) or is ignored (empty name); a clip that cannot be loaded is warned about by the
-/// resource module and the source still starts, silent; a player destroyed while its sound
-/// (not music) loaded gets "Play Audio Error id = {0}" and nothing plays.
+/// resource module and a source without a clip is still added (silent, never playing); a player
+/// destroyed while its sound (not music) loaded gets "Play Audio Error id = {0}" and nothing
+/// plays. Without a central player (before StartLogic) music plays on the player that asked.
 ///
 /// \code
 ///   auto& audio = lframe::LFrame::Audio();
