@@ -208,6 +208,8 @@ class AnimationCurve;
 template <class... Args>
 class MediaEvent;
 class MediaSystems;
+template <class T>
+class SharedAsset;
 
 // media/audio/: clips, sources, the listener, the mixer and where the mix goes.
 class AudioClip;
@@ -252,6 +254,10 @@ enum class AnimatorCullingMode : int;
 enum class AnimatorUpdateMode : int;
 class Animator;
 class AnimationSystem;
+using AudioClipAsset = SharedAsset<AudioClip>;
+using AnimationClipAsset = SharedAsset<AnimationClip>;
+using AnimatorControllerAsset = SharedAsset<AnimatorController>;
+using AnimatorOverrideControllerAsset = SharedAsset<AnimatorOverrideController>;
 
 // media/particles/: particle systems and their modules.
 struct MinMaxFloat;

@@ -13,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
 #include "engine/frame/Engine.h"
+#include "engine/media/detail/MediaAssetLoaders.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -97,6 +98,12 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
         {"template", loadTemplate}, {"scene", loadScene},       {"sprite", loadSprite},
         {"text", loadText},         {"manifest", loadManifest},
     };
+    static const bool withMedia = [] {
+        for (auto& [type, loader] : detail::mediaAssetLoaders())
+            table.emplace(std::string(type), std::move(loader));
+        return true;
+    }();
+    static_cast<void>(withMedia);
     return table;
 }
 

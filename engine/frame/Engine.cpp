@@ -331,6 +331,7 @@ void Engine::destroyRoots(Scene& scene) {
 
 void Engine::shutdown() {
     if (shutDown_) return;
+    shuttingDown_ = true;
     callSystems(systems_, [](EngineSystem& system) { system.onShutdown(); });
     // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
     tasks_->stopAll();

@@ -112,6 +112,10 @@ public:
     /// thrown). The destructor calls it when it has not run.
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
+    /// True from the start of shutdown() on. The bundles close before the objects are destroyed,
+    /// so destroyed callbacks that would give assets back can tell that there is nothing left to
+    /// give back to.
+    [[nodiscard]] bool isShuttingDown() const noexcept { return shuttingDown_; }
 
     [[nodiscard]] const FrameTime& time() const noexcept { return time_; }
     [[nodiscard]] float timeScale() const noexcept { return time_.timeScale; }
@@ -195,6 +199,7 @@ private:
     FramePhase phase_ = FramePhase::None;
     bool started_ = false;
     bool shutDown_ = false;
+    bool shuttingDown_ = false;
     std::vector<std::function<void()>> startupHooks_;
 
     MainThreadQueue queue_;

@@ -14,6 +14,7 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "media/LAudio.h"
 #include "resources/LObjectPool.h"
 #include "resources/LResource.h"
 #include "scenes/LScenes.h"
@@ -91,6 +92,8 @@ public:
     static LTime& Time() { return GetModule<LTime>(); }
     /// The scene module.
     static LScenes& Scenes() { return GetModule<LScenes>(); }
+    /// The audio module: sounds and music by audio id.
+    static LAudio& Audio() { return GetModule<LAudio>(); }
     static LDownload& Download() { return GetModule<LDownload>(); }
     /// The resource module: bundles, asset requests and the bundle manifest.
     static LResource& Resource() { return GetModule<LResource>(); }

@@ -46,12 +46,13 @@ template <class T>
 const AssetKind& KindOf() {
     // Types are compared exactly: an override controller is not taken for a controller.
     static constexpr DevelopKind develop =
-        std::is_same_v<T, engine::AudioClip>                    ? DevelopKind::Sound
-        : std::is_same_v<T, engine::Sprite>                     ? DevelopKind::Texture
-        : std::is_same_v<T, engine::AnimationClip>              ? DevelopKind::AnimationClip
-        : std::is_same_v<T, engine::AnimatorController>         ? DevelopKind::AnimatorController
-        : std::is_same_v<T, engine::AnimatorOverrideController> ? DevelopKind::OverrideController
-                                                                : DevelopKind::TemplateOrScene;
+        std::is_same_v<T, engine::AudioClipAsset>            ? DevelopKind::Sound
+        : std::is_same_v<T, engine::Sprite>                  ? DevelopKind::Texture
+        : std::is_same_v<T, engine::AnimationClipAsset>      ? DevelopKind::AnimationClip
+        : std::is_same_v<T, engine::AnimatorControllerAsset> ? DevelopKind::AnimatorController
+        : std::is_same_v<T, engine::AnimatorOverrideControllerAsset>
+            ? DevelopKind::OverrideController
+            : DevelopKind::TemplateOrScene;
     static const AssetKind kind{
         {"the wanted type", &Accepts<T>}, std::is_same_v<T, engine::Sprite>, develop};
     return kind;
@@ -72,7 +73,8 @@ engine::Ref<engine::Object> LoadAssetEditor(const std::string& assetName,
 
 /// The stateless loader behind asset requests and LResource::GetAsset. T is any engine object
 /// type: engine::SceneObject (an object template's root), engine::Sprite, engine::Texture,
-/// engine::TextAsset, engine::SceneAsset, engine::Object (whatever the asset is)...
+/// engine::TextAsset, engine::SceneAsset, the media kinds of engine/media/MediaAssets.h
+/// (engine::AudioClipAsset...), engine::Object (whatever the asset is)...
 ///
 /// With bundles in use (every device; the authoring environment unless its load type is
 /// Develop) the asset comes from the bundle object, which must be done: nothing, without a

@@ -191,12 +191,12 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
         EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                                nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
             << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 11u);
+    EXPECT_EQ(map["mMaps"].size(), 17u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
     for (const auto& e : list["mUpdateAssetInfoList"]) md5s[e["filename"]] = e["md5"];
-    EXPECT_EQ(md5s.size(), 5u);  // the bundles and the map; not the list itself or File.zip
+    EXPECT_EQ(md5s.size(), 7u);  // the bundles and the map; not the list itself or File.zip
     for (const auto& [file, md5] : md5s) {
         Result digest = run({"md5", (dir / "one" / file).string()});
         EXPECT_EQ(digest.output.substr(0, 32), md5) << file;

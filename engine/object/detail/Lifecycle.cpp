@@ -95,6 +95,12 @@ void Lifecycle::tearDown(Component& component) {
         Engine& engine = Engine::instance();
         engine.tasks().stopTasksOf(*b);
         engine.delayedCalls().cancelAll(*b);
+        // Destroyed before its first frame: its place in the start queue must not outlive it.
+        if (b->pendingStart_) {
+            b->pendingStart_ = false;
+            std::replace(engine.pendingStart_.begin(), engine.pendingStart_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
+        }
         if (b->active_) {
             b->active_ = false;
             setUpdatable(*b, false);

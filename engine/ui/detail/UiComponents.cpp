@@ -64,7 +64,9 @@ ENGINE_COMPONENT(AudioListener) {}
 
 ENGINE_COMPONENT(Renderer) {
     type.field("sortingOrder", &Renderer::sortingOrder)
-        .field("sortingLayerName", &Renderer::sortingLayerName);
+        .field("sortingLayerName", &Renderer::sortingLayerName)
+        .field("shadowCastingMode", &Renderer::shadowCastingMode)
+        .field("receiveShadows", &Renderer::receiveShadows);
 }
 
 ENGINE_COMPONENT(RectTransform) {

@@ -225,17 +225,20 @@ TEST_F(AssetBundleTest, AssetsThatDoNotLoadAreAbsentAndLeaveNothing) {
                     {"name": "a/Broken", "type": "template", "entry": "assets/a/Broken.template"},
                     {"name": "a/Wrong", "type": "template", "entry": "assets/a/Wrong.template"},
                     {"name": "a/Picture", "type": "sprite", "entry": "assets/a/Picture.png"},
-                    {"name": "a/Clip", "type": "audioclip", "entry": "assets/a/Clip.wav"}]})",
+                    {"name": "a/Clip", "type": "audioclip", "entry": "assets/a/Clip.wav"},
+                    {"name": "a/Movie", "type": "videoclip", "entry": "assets/a/Movie.mp4"}]})",
                 {{"assets/a/Broken.template", R"({"root": {)"},
                  {"assets/a/Wrong.template", R"({"root": {"components": [{"type": "Nope"}]}})"},
                  {"assets/a/Picture.png", "not a picture"},
-                 {"assets/a/Clip.wav", "RIFF"}});
+                 {"assets/a/Clip.wav", "RIFF"},
+                 {"assets/a/Movie.mp4", "not a video"}});
     auto bad = engine::AssetBundle::open(path);
     ASSERT_TRUE(bad);  // the bytes are only read when an asset is asked for
     EXPECT_FALSE(bad->loadAsset("a/Broken"));
     EXPECT_FALSE(bad->loadAsset("a/Wrong"));
     EXPECT_FALSE(bad->loadAsset<engine::Sprite>("a/Picture"));
     EXPECT_FALSE(bad->loadAsset("a/Clip"));
+    EXPECT_FALSE(bad->loadAsset("a/Movie"));
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Error,
                                       "bad.b: a/Broken cannot be loaded: invalid JSON"));
     EXPECT_TRUE(log_.contains(engine::LogType::Error,
@@ -243,9 +246,11 @@ TEST_F(AssetBundleTest, AssetsThatDoNotLoadAreAbsentAndLeaveNothing) {
                               "component type Nope"));
     EXPECT_TRUE(log_.containsFragment(
         engine::LogType::Error, "bad.b: a/Picture cannot be loaded: the image does not decode"));
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Error, "bad.b: a/Clip cannot be loaded: not a sound file"));
     EXPECT_TRUE(log_.contains(engine::LogType::Error,
-                              "bad.b: a/Clip cannot be loaded: no loader is registered for assets "
-                              "of the kind audioclip"));
+                              "bad.b: a/Movie cannot be loaded: no loader is registered for assets "
+                              "of the kind videoclip"));
     EXPECT_EQ(engine_->templateScene().objectCount(), 0u);
 }
 

@@ -152,6 +152,18 @@ TEST_F(LifecycleTest, ImmediateDestroyOfItselfInsideUpdateIsSafe) {
     EXPECT_FALSE(a);
 }
 
+TEST_F(LifecycleTest, ABehaviourDestroyedBeforeItsFirstFrameNeverStarts) {
+    // Its place in the start queue went with it (the sanitizer build sees a stale one).
+    auto object = engine::SceneObject::create("A");
+    object->addComponent<Recorder>("a");
+    auto other = engine::SceneObject::create("B");
+    other->addComponent<Recorder>("b");
+    engine::destroyImmediate(*object);
+    step();
+    EXPECT_EQ(gEvents, (Events{"a.created", "a.enabled", "b.created", "b.enabled", "a.disabled",
+                               "a.destroyed", "b.start", "b.update@1", "b.late"}));
+}
+
 TEST_F(LifecycleTest, SubtreeIsDestroyedChildrenFirst) {
     auto root = engine::SceneObject::create("Root");
     auto mid = engine::SceneObject::create("Mid", root.get());
