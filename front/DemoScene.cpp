@@ -7,6 +7,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "front/DemoForm.h"
+#include "media/LAudioPlayer.h"
 
 namespace front {
 
@@ -15,7 +16,8 @@ ENGINE_COMPONENT(DemoScene) {
         .field("nextSceneId", &DemoScene::nextSceneId)
         .field("switchDelay", &DemoScene::switchDelay)
         .field("loadingSeconds", &DemoScene::loadingSeconds)
-        .field("formId", &DemoScene::formId);
+        .field("formId", &DemoScene::formId)
+        .field("musicId", &DemoScene::musicId);
 }
 
 std::string DemoScene::resPath(int id) {
@@ -23,6 +25,15 @@ std::string DemoScene::resPath(int id) {
         case Loading: return "scenes/Loading";
         case Lobby: return "scenes/Lobby";
         case Intro: return "scenes/Intro";
+        default: return {};
+    }
+}
+
+std::string DemoScene::audioPath(int id) {
+    switch (id) {
+        case 1: return "audio/Click";
+        case 2: return "audio/Chime";
+        case 3: return "audio/Theme";
         default: return {};
     }
 }
@@ -45,6 +56,11 @@ void DemoScene::OnSceneLogicStart() {
         lframe::LForm& forms = lframe::LFrame::Form();
         forms.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoForm::resPath);
         forms.ShowUI(formId);
+    }
+    if (musicId != 0) {
+        lframe::LAudio& audio = lframe::LFrame::Audio();
+        audio.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::audioPath);
+        if (audio.AudioPlayer) audio.AudioPlayer->PlayAudio(musicId, lframe::EAudioUsageType::BGM);
     }
     if (sceneId == Launch && launchTarget_ != 0) nextSceneId = launchTarget_;
     if (nextSceneId == 0) return;

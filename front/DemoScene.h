@@ -19,6 +19,8 @@ namespace front {
 ///   progress bar (SmoothWait) over about that many seconds before the logic starts.
 /// - `formId`: when not 0, the logic's start opens that demo form (DemoForm) with the form
 ///   module.
+/// - `musicId`: when not 0, the logic's start plays that demo sound (audioPath) as background
+///   music with the audio module.
 /// Each start logs "Scene {name} started (id {id})"; the end of the switch logs "Arrived at
 /// {name}".
 ///
@@ -35,10 +37,14 @@ public:
     float switchDelay = 0.0f;
     float loadingSeconds = 0.0f;
     int formId = 0;
+    int musicId = 0;
 
     /// The resource path of a demo scene id ("scenes/Lobby"); empty for Launch, which is not
     /// in a bundle, and for unknown ids.
     [[nodiscard]] static std::string resPath(int id);
+    /// The asset name of a demo sound id: 1 "audio/Click", 2 "audio/Chime", 3 "audio/Theme";
+    /// empty for unknown ids.
+    [[nodiscard]] static std::string audioPath(int id);
     /// A program that names this type only in data calls this once, so that the linker keeps
     /// the type's registration.
     static void keepRegistered();

@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +165,33 @@ TEST(ThistleHost, AudioOutWritesTheMixOfTheWholeRun) {
     EXPECT_EQ(mix->channels(), 2);
     EXPECT_EQ(mix->frequency(), 48000);
     EXPECT_EQ(mix->frames(), 72000u);  // 90 frames of 1/60 s
+}
+
+TEST(ThistleHost, TheLobbysMusicIsInTheMixFromItsArrivalOn) {
+    lframe::test::TempDir root;
+    auto args = dirs(root);
+    const std::string wav = root.str() + "/mix.wav";
+    args.insert(args.end(), {"--seconds", "5", "--next-scene", "Lobby", "--audio-out", wav});
+    ChildProcess host(kThistle, args);
+    std::string text = host.readAll();
+    ASSERT_EQ(host.wait(), 0) << text;
+    ASSERT_NE(text.find("Arrived at Lobby"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
+    auto mix = engine::AudioClip::loadFromFile(wav);
+    ASSERT_TRUE(mix) << text;
+    ASSERT_EQ(mix->frames(), 240000u);  // 300 frames of 1/60 s at 48 kHz
+    // The loudest sample of a stretch of the mix, from `from` to `to` seconds.
+    auto peak = [&](double from, double to) {
+        float loudest = 0.0f;
+        const auto samples = mix->samples();
+        for (std::size_t i = static_cast<std::size_t>(from * 48000) * 2;
+             i < static_cast<std::size_t>(to * 48000) * 2 && i < samples.size(); ++i)
+            loudest = std::max(loudest, std::abs(samples[i]));
+        return loudest;
+    };
+    // Silent in the first scene and the switch; the looping music from the lobby on.
+    EXPECT_EQ(peak(0.0, 1.5), 0.0f);
+    EXPECT_GT(peak(4.0, 5.0), 0.01f);
 }
 
 TEST(ThistleHost, AnAudioOutThatCannotBeWrittenEndsTheRunAtOnce) {
