@@ -11,6 +11,10 @@
 
 namespace front {
 
+namespace {
+int gLaunchTarget = 0;  // see setLaunchTarget
+}  // namespace
+
 ENGINE_COMPONENT(DemoScene) {
     type.field("sceneId", &DemoScene::sceneId)
         .field("nextSceneId", &DemoScene::nextSceneId)
@@ -40,6 +44,10 @@ std::string DemoScene::audioPath(int id) {
 
 void DemoScene::keepRegistered() {}
 
+void DemoScene::setLaunchTarget(int id) noexcept {
+    gLaunchTarget = id;
+}
+
 engine::FrameTask DemoScene::LoadSceneObjectAsync() {
     if (loadingSeconds <= 0.0f) {
         co_await engine::NextFrame{};
@@ -62,7 +70,7 @@ void DemoScene::OnSceneLogicStart() {
         audio.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::audioPath);
         if (audio.AudioPlayer) audio.AudioPlayer->PlayAudio(musicId, lframe::EAudioUsageType::BGM);
     }
-    if (sceneId == Launch && launchTarget_ != 0) nextSceneId = launchTarget_;
+    if (sceneId == Launch && gLaunchTarget != 0) nextSceneId = gLaunchTarget;
     if (nextSceneId == 0) return;
     lframe::LScenes& scenes = lframe::LFrame::Scenes();
     scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::resPath);

@@ -50,7 +50,7 @@ public:
     static void keepRegistered();
     /// Makes the Launch scene's logic switch to `id` instead of its `nextSceneId` (0: as the
     /// scene file says). The host sets it from its options before the first scene starts.
-    static void SetLaunchTarget(int id) noexcept { launchTarget_ = id; }
+    static void setLaunchTarget(int id) noexcept;
 
     [[nodiscard]] int SceneId() const override { return sceneId; }
     engine::FrameTask LoadSceneObjectAsync() override;
@@ -60,8 +60,6 @@ protected:
 
 private:
     void switchToNext();
-
-    static inline int launchTarget_ = 0;
 };
 
 }  // namespace front

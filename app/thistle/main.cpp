@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     front::FrontSettings::configure(std::move(options->front));
     engine::Analytics::configure(std::move(options->analytics));
     gAssetServer = options->assetServer;
-    front::DemoScene::SetLaunchTarget(options->nextScene == "Lobby" ? front::DemoScene::Lobby
+    front::DemoScene::setLaunchTarget(options->nextScene == "Lobby" ? front::DemoScene::Lobby
                                                                     : front::DemoScene::Intro);
     front::DemoUpdate::configure(!gAssetServer.empty(), options->updateAnswer == "cancel"
                                                             ? front::UpdateAnswer::Cancel
