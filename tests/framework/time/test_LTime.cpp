@@ -63,18 +63,20 @@ TEST_F(LTimeTest, NowAndDeltaMillisecondsTruncateTheEnginesGameTime) {
 }
 
 TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSinceStart) {
-    // The start-up takes six frames (the settings copy, then the resource start-up's archive
-    // copy, the unpack, whose task ends a frame after its last entry, and the manifest open):
-    // 1.2 seconds have passed when the time module is first asked for.
-    ASSERT_EQ(StartFramework(0.2), 6);
+    // The start-up takes a few frames (the settings copy, then the resource start-up's archive
+    // copy, the unpack on the workers and the manifest open; how many depends on how fast the
+    // workers are): all of them have passed when the time module is first asked for.
+    const std::int64_t startFrames = StartFramework(0.2);
+    ASSERT_GE(startFrames, 2);
+    const float startTime = 0.2f * static_cast<float>(startFrames);
     LTime& time = LFrame::Time();
     EXPECT_FLOAT_EQ(time.RealTime, 0.0f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 0.0f);
 
     engine::Time::setTimeScale(0.5f);
     step(0.25);
-    EXPECT_FLOAT_EQ(time.RealTime, 1.45f);
-    EXPECT_FLOAT_EQ(LTime::RealTimeInfo._ElapseSecond, 1.45f);
+    EXPECT_FLOAT_EQ(time.RealTime, startTime + 0.25f);
+    EXPECT_FLOAT_EQ(LTime::RealTimeInfo._ElapseSecond, startTime + 0.25f);
     EXPECT_FLOAT_EQ(LTime::RealTimeInfo.TickScale, 1.0f);
     EXPECT_FLOAT_EQ(LTime::TimeInfo._ElapseSecond, 0.125f);  // the time scale is inside delta time
     EXPECT_FLOAT_EQ(LTime::TimeInfo.TickScale, 1.0f);
@@ -83,21 +85,24 @@ TEST_F(LTimeTest, SampleWritesGameAndRealTimeAndTheFirstRealSpanCoversTheTimeSin
     time.SetTickLogicScale(0.0f);
     time.SetTickLogicActive(false);
     step(0.1);
-    EXPECT_FLOAT_EQ(time.RealTime, 1.55f);
+    EXPECT_FLOAT_EQ(time.RealTime, startTime + 0.35f);
     EXPECT_NEAR(LTime::RealTimeInfo._ElapseSecond, 0.1f, 1e-6f);
     EXPECT_NEAR(LTime::TimeInfo._ElapseSecond, 0.05f, 1e-6f);
 }
 
 TEST_F(LTimeTest, DiffFrameIsTrueOnMultiplesOfTheIntervalAndRefusesNonPositiveOnes) {
-    ASSERT_EQ(StartFramework(), 6);
+    const std::int64_t startFrames = StartFramework();
     LTime& time = LFrame::Time();
     EXPECT_TRUE(time.DiffFrame(3));  // frame counter 0 before the first sample
-    std::vector<int> hits;
-    for (int frame = 7; frame <= 15; ++frame) {
+    std::vector<std::int64_t> hits;
+    std::vector<std::int64_t> multiples;
+    for (std::int64_t frame = startFrames + 1; frame <= startFrames + 9; ++frame) {
         step();
         if (time.DiffFrame(3)) hits.push_back(frame);
+        if (frame % 3 == 0) multiples.push_back(frame);
     }
-    EXPECT_EQ(hits, (std::vector<int>{9, 12, 15}));
+    EXPECT_EQ(hits, multiples);
+    EXPECT_EQ(hits.size(), 3u);
 
     EXPECT_FALSE(time.DiffFrame(0));
     EXPECT_FALSE(time.DiffFrame(-2));
