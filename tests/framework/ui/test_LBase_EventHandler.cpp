@@ -69,7 +69,8 @@ TEST_F(LBase_EventHandlerTest, OnlyTheChosenKindIsForwardedWithItsDataAndOnlyWhi
         handler.TriggerType = c.kind;
         handler.got.clear();
         // Every kind arrives; only the chosen one goes on.
-        for (int k = 0; k < engine::kEventTriggerTypeCount; ++k) Send(*object, static_cast<Kind>(k));
+        for (int k = 0; k < engine::kEventTriggerTypeCount; ++k)
+            Send(*object, static_cast<Kind>(k));
         ASSERT_EQ(handler.got.size(), 1u);
         EXPECT_STREQ(handler.got[0], c.data);
     }
