@@ -19,6 +19,7 @@
 #include "scenes/LScenes.h"
 #include "time/LTime.h"
 #include "ui/LCamera.h"
+#include "ui/LForm.h"
 #include "update/LDownload.h"
 
 namespace lframe {
@@ -97,6 +98,8 @@ public:
     static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
     /// The camera module.
     static LCamera& Camera() { return GetModule<LCamera>(); }
+    /// The form module.
+    static LForm& Form() { return GetModule<LForm>(); }
 
     /// Releases the game state held by scenes, modules and data records: the scene module
     /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every

@@ -35,7 +35,7 @@ void LBase_SceneLogic::StartSceneLogic() {
     engine::Scene& scene = engine::Engine::instance().activeScene();
     mUIRoot = engine::SceneObject::create("UIRoot", scene);
     mEffectRoot = engine::SceneObject::create("EffectRoot", scene);
-    // SEAM(forms): LFrame::Form().InitOnSceneLogicStart() lands with the form module
+    LFrame::Form().InitOnSceneLogicStart();
     LFrame::Camera().SetMainCamera(engine::Camera::main());
     OnSceneLogicStart();
 }

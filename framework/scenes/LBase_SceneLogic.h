@@ -20,15 +20,13 @@ namespace lframe {
 ///   is destroyed;
 /// - `OnSceneLogicStart`: at the end of `StartSceneLogic`, which the scene module runs after
 ///   `LoadSceneObjectAsync` (and the frame root for the first scene and after a restart). It
-///   makes the scene's root objects "UIRoot" (where forms go) and "EffectRoot" and gives the
-///   camera module the engine's main camera (engine::Camera::main()) first;
+///   makes the scene's root objects "UIRoot" (where forms go) and "EffectRoot", makes the form
+///   module forget its group canvases and gives the camera module the engine's main camera
+///   (engine::Camera::main(); without one the UI camera stands in) first;
 /// - `OnSceneTick` / `OnSceneLogicTick`: every frame while this is the scene module's
 ///   `ActiveScene` (the logic tick while the module's logic tick is on, with its scale);
 /// - `OnSceneLogicDestroy`: when destroyed with its scene, unless the camera module has already
 ///   been destroyed (the app ending); a camera module never made does not count as gone.
-///
-/// Not finished: `StartSceneLogic` does not yet make the form module forget its group canvases;
-/// the form module is not in the framework yet.
 ///
 /// \code
 ///   class LobbyLogic : public lframe::LBase_SceneLogic {
@@ -56,8 +54,8 @@ public:
     [[nodiscard]] virtual int SceneId() const { return 0; }
 
     /// Makes "UIRoot" and "EffectRoot" in the active scene (a second call makes a second pair and
-    /// points the properties at it), gives the camera module the main camera, then runs
-    /// OnSceneLogicStart.
+    /// points the properties at it), resets the form module's group canvases, gives the camera
+    /// module the main camera, then runs OnSceneLogicStart.
     void StartSceneLogic();
     /// OnSceneTick with `timeInfo`.
     void SceneTick(STimeInfo timeInfo) { OnSceneTick(timeInfo); }

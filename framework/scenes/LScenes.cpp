@@ -158,7 +158,7 @@ engine::FrameTask LScenes::OnSceneChangedAsync() {
 }
 
 engine::FrameTask LScenes::OnSceneChanged(int sceneId) {
-    // SEAM(forms): LFrame::Form().CloseAll(nullptr) lands with the form module
+    LFrame::Form().CloseAll(nullptr);
     const std::string resPath = LFrameExtension::DoFrameFunc(ResIdToResPath, mRunningSceneID);
     if (resPath.empty()) co_return;
     LFrame::Resource().ReleaseAsset(resPath);

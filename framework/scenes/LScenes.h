@@ -50,9 +50,6 @@ using SCENE_LOAD_STATE_T = LDefine::SCENE_LOAD_STATE_T;
 /// The module ticks the current scene logic every frame (`SceneTick`, and `SceneLogicTick` while
 /// its logic tick is on). A scene logic whose scene is being unloaded stops being `ActiveScene`.
 ///
-/// Not finished: hiding the forms on a switch through the interim scene waits for the form
-/// module, which is not in the framework yet.
-///
 /// \code
 ///   auto& scenes = lframe::LFrame::Scenes();
 ///   scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&SceneIds::ResPath);

@@ -1,5 +1,6 @@
 #include "ui/LCamera.h"
 
+#include "core/LFrame.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -8,8 +9,7 @@
 namespace lframe {
 
 engine::Ref<engine::Camera> LCamera::FormFrameCamera() {
-    // Seam for the form module: LForm's FrameCamera, asking for the module creates it.
-    return {};
+    return LFrame::Form().FrameCamera();
 }
 
 void LCamera::SetMainCamera(const engine::Ref<engine::Camera>& camera) {

@@ -24,9 +24,11 @@ namespace lframe {
 ///   culling mask only layer UI (5), clear flags depth only, depth 100 (`UI`) or 99 (`UI_3D`,
 ///   `LDefine::CameraDepth`), orthographic (size 5 for `UI`; far clip plane 10 for `UI_3D`).
 ///
-/// Not finished: `SetMainCamera` with an absent or destroyed camera should select the form
-/// module's UI camera (`LForm.FrameCamera`); until the form module exists it stores an absent
-/// camera. Pointer events on 3D objects (`SupportPhysicsRay`) come with the input module.
+/// - `SetMainCamera` with an absent or destroyed camera selects the form module's UI camera
+///   (`LForm::FrameCamera`, asking for the form module makes it; a form module made but not yet
+///   started has none, as during the frame root's start-up).
+///
+/// Not finished: pointer events on 3D objects (`SupportPhysicsRay`) come with the input module.
 ///
 /// Every operation that needs the main camera or a target does nothing when it is absent or
 /// destroyed; there are no messages.
@@ -43,7 +45,7 @@ public:
     /// The current main camera of the game world; may be absent or destroyed.
     static inline engine::Ref<engine::Camera> MainCamera;
 
-    /// Stores `camera` when it is live; otherwise the form module's UI camera (see above).
+    /// Stores `camera` when it is live; otherwise the form module's UI camera.
     void SetMainCamera(const engine::Ref<engine::Camera>& camera);
 
     /// A new camera object of that kind, configured, placed under `parent` (keeping its local
@@ -61,7 +63,7 @@ public:
     void Tick(STimeInfo timeInfo) override;
 
 private:
-    /// The form module's UI camera; absent until the form module exists.
+    /// The form module's UI camera (the module is made when missing).
     static engine::Ref<engine::Camera> FormFrameCamera();
 };
 

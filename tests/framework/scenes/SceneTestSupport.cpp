@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 
 #include "diagnostics/LFrameAnalyse.h"
-#include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/data/JsonRecord.h"
 #include "engine/frame/Engine.h"
 #include "engine/object/Scene.h"
 #include "resources/LResource.h"
+#include "support/BundlePackaging.h"
 
 namespace lframe::test {
 
@@ -50,24 +49,7 @@ void SceneFixture::ListScenes(const std::vector<std::pair<std::string, std::stri
 }
 
 void SceneFixture::PackageBundles(const std::vector<std::pair<std::string, std::string>>& assets) {
-    namespace fs = std::filesystem;
-    const fs::path source = root_.path() / "bundle-source";
-    const fs::path out = root_.path() / "bundle-out";
-    for (const auto& [name, text] : assets) writeText(source / name, text);
-    auto report = engine::buildBundles({source, out, {}});
-    ASSERT_TRUE(report.ok) << report.error;
-    const fs::path bundles = Packaged() / "AssetData" / "Bundle";
-    fs::remove_all(bundles);
-    fs::create_directories(bundles);
-    for (const auto& entry : fs::directory_iterator(out / "Bundle"))
-        fs::copy_file(entry.path(), bundles / entry.path().filename());
-    engine::OrderedJson maps = engine::OrderedJson::array();
-    for (const auto& [asset, bundle] : report.assetMap)
-        maps.push_back({{"a", asset}, {"b", bundle}});
-    writeText(out / "File" / "BundleMap.json", engine::dumpJson({{"mMaps", maps}}, true));
-    std::string error;
-    fs::remove(Packaged() / "File.zip");
-    ASSERT_TRUE(engine::packFolder(out / "File", Packaged() / "File.zip", error)) << error;
+    test::PackageBundles(Packaged(), root_.path(), assets);
 }
 
 int BundleUsers(const std::string& bundleName) {

@@ -38,11 +38,17 @@ TEST_F(LBaseSceneLogicTest, TheStartGivesTheCameraModuleTheScenesMainCamera) {
     const engine::SceneObject* main = engine_->activeScene().rootObjects()[2];
     EXPECT_EQ(LCamera::MainCamera.get(), main->getComponent<engine::Camera>());
 
-    // A scene without a main camera: none (the form module's UI camera stands in once there is
-    // a form module).
+    // A scene without a main camera: the form module's UI camera stands in, and the camera
+    // module (with its listener) follows it.
     engine::destroyImmediate(*engine_->activeScene().rootObjects()[2]);
     ActiveLogic()->StartSceneLogic();
-    EXPECT_FALSE(LCamera::MainCamera);
+    const engine::Ref<engine::Camera>& ui = LFrame::Form().FrameCamera();
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(LCamera::MainCamera.get(), ui.get());
+    LFrame::Form().transform().setPosition({0, 0, -7});
+    RunFrame();
+    EXPECT_EQ(LFrame::Camera().transform().position(), ui->transform().position());
+    EXPECT_EQ(LFrame::Camera().transform().position(), glm::vec3(0, 0, -7));
 }
 
 TEST_F(LBaseSceneLogicTest, TheDestroyHookIsSkippedOnlyOnceTheCameraModuleIsGone) {
