@@ -129,23 +129,27 @@ void LContentLoop::WrapContent(glm::vec2) {
 }
 
 void LContentLoop::SetDataIndex(bool isAdd) {
+    // A widget destroyed by game code drops out of the pool.
+    std::erase_if(mWidgets, [](const engine::Ref<LBase_Widget>& w) { return !w; });
     if (mWidgets.empty()) return;
     const bool horizontal = IsHorizontal();
     auto line = [horizontal](const engine::Ref<LBase_Widget>& w) {
-        return w ? (horizontal ? w->ColIndex : w->RowIndex) : 0;
+        return horizontal ? w->ColIndex : w->RowIndex;
     };
-    std::stable_sort(mWidgets.begin(), mWidgets.end(),
-                     [&line](const auto& a, const auto& b) { return line(a) < line(b); });
+    auto byLine = [&line](const auto& a, const auto& b) { return line(a) < line(b); };
+    // Each move leaves the list sorted again (below), so while scrolling this is one pass.
+    if (!std::is_sorted(mWidgets.begin(), mWidgets.end(), byLine))
+        std::stable_sort(mWidgets.begin(), mWidgets.end(), byLine);
     // Horizontal: forward (content moved left) is !isAdd; vertical: forward is isAdd.
     const bool forward = horizontal ? !isAdd : isAdd;
     if (!forward) std::reverse(mWidgets.begin(), mWidgets.end());
     const int lines = maxItems / ConstraintCount;
     const int firstLine = line(mWidgets.front());
+    const int sign = forward ? 1 : -1;
+    std::size_t moved = 0;
     for (const auto& ref : mWidgets) {
         LBase_Widget* widget = ref.get();
-        if (widget == nullptr) continue;
         if (line(ref) != firstLine) break;
-        const int sign = forward ? 1 : -1;
         glm::vec3 p = widget->transform().localPosition();
         if (horizontal) {
             widget->ColIndex += sign * lines;
@@ -157,7 +161,12 @@ void LContentLoop::SetDataIndex(bool isAdd) {
         widget->SetDataIndex(widget->dataIndex() + sign * maxItems);
         widget->transform().setLocalPosition(p);
         UpdateItem(*widget);
+        ++moved;
     }
+    // The moved line is now at the other end of the pool: put it there in the list too.
+    std::rotate(mWidgets.begin(), mWidgets.begin() + static_cast<std::ptrdiff_t>(moved),
+                mWidgets.end());
+    if (!forward) std::reverse(mWidgets.begin(), mWidgets.end());
 }
 
 void LContentLoop::UpdateItem(LBase_Widget& item) {
