@@ -100,6 +100,18 @@ TEST_F(LNormalContentTest, ClonesWithoutAWidgetArePlacedButNotTracked) {
     EXPECT_EQ(slots_[1]->transform().childCount(), 1u);
 }
 
+TEST_F(LNormalContentTest, TheListFindsItsScrollViewAndCanLockIt) {
+    MakeScrollView(true);
+    content_->sceneObject().setActive(false);
+    auto& list = *content_->sceneObject().addComponent<LNormalContent>();
+    list.ContentRect = content_;
+    list.IsLimitScroll = true;
+    content_->sceneObject().setActive(true);
+    EXPECT_EQ(list.mScroll.get(), scroll_);
+    EXPECT_EQ(list.mScrollRect.get(), view_);
+    EXPECT_FALSE(scroll_->enabled());
+}
+
 TEST_F(LNormalContentTest, WithoutContentOrWidgetIdTheListLogsAndLoadsNothing) {
     auto object = engine::SceneObject::create("NoContent", canvas_);
     auto& bare = *object->addComponent<LNormalContent>();
