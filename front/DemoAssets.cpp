@@ -7,6 +7,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
+#include "front/DemoUpdate.h"
 
 namespace front {
 
@@ -25,6 +26,8 @@ void DemoAssets::onStart() {
 }
 
 engine::FrameTask DemoAssets::showAsset() {
+    // An update may replace the bundle the asset comes from: it runs first.
+    co_await DemoUpdate::run();
     lframe::LResource& resource = lframe::LFrame::Resource();
     const auto request = resource.LoadAssetAsync(kAssetName);
     co_await *request;

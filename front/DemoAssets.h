@@ -8,7 +8,8 @@
 namespace front {
 
 /// Shows the road of one asset in a run of the app: after the framework's OnStartGame, a
-/// kept-alive object "DemoAssets" requests the text kAssetName (in ui.b, which depends on
+/// kept-alive object "DemoAssets" runs the version update when one is configured (DemoUpdate),
+/// then requests the text kAssetName (in ui.b, which depends on
 /// common.b), logs it at info level once its bundles are loaded, and after kHoldSeconds of game
 /// time releases it, which unloads both bundles; the release is logged too. A missing asset or
 /// bundle is reported by the framework and the demo goes on.

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "front/DemoForm.h"
 
 namespace front {
 
@@ -13,7 +14,8 @@ ENGINE_COMPONENT(DemoScene) {
     type.field("sceneId", &DemoScene::sceneId)
         .field("nextSceneId", &DemoScene::nextSceneId)
         .field("switchDelay", &DemoScene::switchDelay)
-        .field("loadingSeconds", &DemoScene::loadingSeconds);
+        .field("loadingSeconds", &DemoScene::loadingSeconds)
+        .field("formId", &DemoScene::formId);
 }
 
 std::string DemoScene::resPath(int id) {
@@ -38,6 +40,11 @@ engine::FrameTask DemoScene::LoadSceneObjectAsync() {
 
 void DemoScene::OnSceneLogicStart() {
     engine::Log::info("Scene {0} started (id {1})", sceneObject().scene().name(), sceneId);
+    if (formId != 0) {
+        lframe::LForm& forms = lframe::LFrame::Form();
+        forms.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoForm::resPath);
+        forms.ShowUI(formId);
+    }
     if (nextSceneId == 0) return;
     lframe::LScenes& scenes = lframe::LFrame::Scenes();
     scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::resPath);

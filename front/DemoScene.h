@@ -17,6 +17,8 @@ namespace front {
 ///   logic sets the module's id-to-path table and interim scene first);
 /// - `loadingSeconds`: when above 0, loading the scene's objects fills the scene module's
 ///   progress bar (SmoothWait) over about that many seconds before the logic starts.
+/// - `formId`: when not 0, the logic's start opens that demo form (DemoForm) with the form
+///   module.
 /// Each start logs "Scene {name} started (id {id})"; the end of the switch logs "Arrived at
 /// {name}".
 ///
@@ -32,6 +34,7 @@ public:
     int nextSceneId = 0;
     float switchDelay = 0.0f;
     float loadingSeconds = 0.0f;
+    int formId = 0;
 
     /// The resource path of a demo scene id ("scenes/Lobby"); empty for Launch, which is not
     /// in a bundle, and for unknown ids.

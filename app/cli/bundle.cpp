@@ -20,12 +20,13 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
 #include "tools/LTool_File.h"
+#include "update/LAssetBundleVersionInfo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The framework's bundle map and resource list, field for field.
+// The framework's bundle map, field for field.
 struct BundleMapInfo {
     std::string a;
     std::string b;
@@ -35,34 +36,6 @@ struct BundleMapFile {
     std::vector<BundleMapInfo> mMaps;
     ENGINE_JSON_FIELDS(BundleMapFile, mMaps)
 };
-struct VersionInfo {
-    int MajorVersion = 0;
-    int MinorVersion = 0;
-    int PatchVersion = 0;
-    int ResourceVersion = 0;
-    ENGINE_JSON_FIELDS(VersionInfo, MajorVersion, MinorVersion, PatchVersion, ResourceVersion)
-};
-struct UpdateAssetInfo {
-    std::string filename;
-    std::string md5;
-    ENGINE_JSON_FIELDS(UpdateAssetInfo, filename, md5)
-};
-struct ResourceList {
-    VersionInfo mVersion;
-    std::vector<UpdateAssetInfo> mUpdateAssetInfoList;
-    ENGINE_JSON_FIELDS(ResourceList, mVersion, mUpdateAssetInfoList)
-};
-
-bool parseVersion(const std::string& text, VersionInfo& version) {
-    int parts[4] = {};
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3],
-                    &tail) != 4)
-        return false;
-    version = {parts[0], parts[1], parts[2], parts[3]};
-    return true;
-}
-
 /// Redraws one line on a terminal; elsewhere prints a line per bundle.
 class Progress {
 public:
@@ -91,7 +64,7 @@ bool failBuild(const std::string& message) {
 }
 
 bool writeMapAndList(const engine::BundleBuildReport& report, const fs::path& out,
-                     const VersionInfo& version) {
+                     const lframe::LVersionInfo& version) {
     const fs::path files = out / "File";
     std::error_code ec;
     fs::create_directories(files, ec);
@@ -100,7 +73,7 @@ bool writeMapAndList(const engine::BundleBuildReport& report, const fs::path& ou
     const std::string mapPath = (files / "BundleMap.json").generic_string();
     lframe::LTool_File::WriteAllText(mapPath, engine::toJsonText(map, true));
 
-    ResourceList list;
+    lframe::LAssetBundleVersionInfo list;
     list.mVersion = version;
     std::vector<std::string> listed;
     for (const auto& bundle : report.bundles) listed.push_back("Bundle/" + bundle.name);
@@ -113,13 +86,13 @@ bool writeMapAndList(const engine::BundleBuildReport& report, const fs::path& ou
         list.mUpdateAssetInfoList.push_back({file, md5});
     }
     lframe::LTool_File::WriteAllText((files / "VersionResList.json").generic_string(),
-                                     engine::toJsonText(list, true));
+                                     list.ToJson(true));
     return true;
 }
 
 void build(const std::string& assetDir, const std::string& outDir, const std::string& versionText) {
-    VersionInfo version;
-    if (!parseVersion(versionText, version)) {
+    lframe::LVersionInfo version;
+    if (!lframe::LVersionInfo::TryParseVersion(versionText, version)) {
         failBuild("the version \"" + versionText + "\" is not four numbers joined by '.'");
         return;
     }

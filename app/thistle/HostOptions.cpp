@@ -104,6 +104,23 @@ void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::str
                    "Load this scene file (engine/assets/ObjectFile.h) into the scene at start");
 }
 
+void addUpdateOptions(CLI::App& cli, HostOptions& options) {
+    cli.add_option("--asset-server", options.assetServer,
+                   "Root address of the asset server (http or https); replaces the settings' "
+                   "HttpServerAssetRootUrl, and the demo updates its assets from it at start")
+        ->envname("THISTLE_ASSET_SERVER")
+        ->check([](const std::string& url) {
+            return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                       ? std::string()
+                       : "an http:// or https:// address, not \"" + url + "\"";
+        });
+    cli.add_option("--update-answer", options.updateAnswer,
+                   "What the demo answers when an update asks for consent")
+        ->envname("THISTLE_UPDATE_ANSWER")
+        ->check(CLI::IsMember({"confirm", "cancel"}))
+        ->capture_default_str();
+}
+
 bool checkScreenshots(HostOptions& options, const std::vector<std::string>& everyArgs) {
     if (options.screenshot && !options.frames && !options.seconds) {
         std::fprintf(stderr, "thistle: --screenshot needs --frames or --seconds\n");
@@ -195,6 +212,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     cli.add_option("--input-script", options.inputScript,
                    "Replay this input script: presses, moves and releases at pixels, keys and "
                    "typed text at given frames or times (format: engine/input/InputScript.h)");
+    addUpdateOptions(cli, options);
     std::vector<std::string> everyArgs;
     addDisplayOptions(cli, options, everyArgs);
     SecretFiles secretFiles;

@@ -33,6 +33,11 @@ struct HostOptions {
     std::int64_t screenshotEvery = 0;                 ///< every K frames as PNG, 0 = never
     std::filesystem::path screenshotDir;              ///< where those go
     std::optional<std::filesystem::path> scene;       ///< a scene file loaded at start
+    /// The asset server's root address; replaces the settings' HttpServerAssetRootUrl in memory
+    /// and makes the demo run the version update. Empty: no update.
+    std::string assetServer;
+    /// The demo's answer when an update asks for consent: "confirm" or "cancel".
+    std::string updateAnswer = "confirm";
 };
 
 /// Parses the command line, the config file and the environment (command line first, then the

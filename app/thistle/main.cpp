@@ -12,6 +12,7 @@
 
 #include "Display.h"
 #include "HostOptions.h"
+#include "core/LFrame.h"
 #include "core/StartupHooks.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/frame/Engine.h"
@@ -23,9 +24,12 @@
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
+#include "front/DemoForm.h"
 #include "front/DemoScene.h"
+#include "front/DemoUpdate.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
+#include "settings/LSetting.h"
 
 namespace {
 
@@ -58,12 +62,24 @@ bool loadScene(const std::filesystem::path& path, engine::Engine& engine) {
     return true;
 }
 
+// The asset server given to the host, applied over the settings once they are loaded (the
+// packaged settings file is copied over the persistent one at every start). Never saved.
+std::string gAssetServer;
+
+void applyAssetServer() {
+    lframe::LSetting::Version()->HttpServerAssetRootUrl = gAssetServer;
+}
+
 void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
+    if (!gAssetServer.empty())
+        engine.addStartupHook(
+            [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The demo scenes name their logic only in data.
+    // The demo scenes name their logic, and the demo's forms their form class, only in data.
     front::DemoScene::keepRegistered();
+    front::DemoForm::keepRegistered();
 }
 
 }  // namespace
@@ -75,6 +91,10 @@ int main(int argc, char** argv) {
     if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
     front::FrontSettings::configure(std::move(options->front));
     engine::Analytics::configure(std::move(options->analytics));
+    gAssetServer = options->assetServer;
+    front::DemoUpdate::configure(!gAssetServer.empty(), options->updateAnswer == "cancel"
+                                                            ? front::UpdateAnswer::Cancel
+                                                            : front::UpdateAnswer::Confirm);
 
     for (const auto* dir : {&options->app.persistentDataPath, &options->app.cachePath}) {
         std::error_code ec;

@@ -2,13 +2,11 @@
 #include "settings/BuildCommand.h"
 
 #include <cstdlib>
-#include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "settings/LSetting.h"
 #include "tools/LFrameExtension_Value.h"
+#include "update/LVersionInfo.h"
 
 namespace lframe {
 namespace {
@@ -39,26 +37,6 @@ void TakeSecret(const Args& args, const char* key, const char* variable, std::st
     }
 }
 
-// The four parts of "a.b.c.d", as the version files read them; false (with the version
-// files' error) when the text has not exactly four '.'-separated pieces.
-bool ParseVersion(const std::string& text, std::vector<int>& parts) {
-    std::vector<std::string> pieces(1);
-    for (const char c : text) {
-        if (c == '.') {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
-    }
-    if (pieces.size() != 4) {
-        engine::Log::error("ParseVersion error {0}", text);
-        return false;
-    }
-    parts.clear();
-    for (const auto& piece : pieces) parts.push_back(LFrameExtension::ToInt(piece));
-    return true;
-}
-
 }  // namespace
 
 BuildCommand::BuildCommand(const Args& args) {
@@ -84,11 +62,12 @@ std::string BuildCommand::GetVersionFileDir() const {
 }
 
 void BuildCommand::IncreaseDevelopVersion() {
-    std::vector<int> parts{0, 0, 0, 0};
-    (void)ParseVersion(LSetting::Build()->BuildCommandSet.version, parts);
+    LVersionInfo parsed;
+    LVersionInfo::ParseVersion(LSetting::Build()->BuildCommandSet.version, parsed);
     // Wraps like the 32-bit counter it is rather than overflowing.
-    parts[3] = static_cast<int>(static_cast<unsigned>(parts[3]) + 1u);
-    version = fmt::format("{0}.{1}.{2}.{3}", parts[0], parts[1], parts[2], parts[3]);
+    parsed.ResourceVersion = static_cast<int>(static_cast<unsigned>(parsed.ResourceVersion) + 1u);
+    // The plain numbers: GetVersionFileDir puts the platform in front of them.
+    version = parsed.NumberText();
 }
 
 }  // namespace lframe

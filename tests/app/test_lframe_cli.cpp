@@ -118,12 +118,13 @@ TEST(LframeCli, AnUnknownCommandIsAnErrorWhateverFollowsIt) {
         Result r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << r.output;
         EXPECT_NE(r.output.find("unknown command \"nosuch\""), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("md5, scramble"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("md5, publish, scramble"), std::string::npos) << r.output;
     }
 }
 
 TEST(LframeCli, EveryCommandHasHelp) {
-    for (const char* command : {"md5", "scramble", "unscramble", "zip", "unzip", "fetch"}) {
+    for (const char* command :
+         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish"}) {
         Result r = run({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << command;
@@ -186,10 +187,11 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     EXPECT_EQ(deps["scenes.b"], nlohmann::json::array());
 
     auto map = jsonOf(one.at("File/BundleMap.json"));
-    EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
-                           nlohmann::json{{"a", "ui/Login"}, {"b", "ui.b"}}) == 1)
-        << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 9u);
+    for (const char* form : {"ui/Login", "ui/Notice"})
+        EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
+                               nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
+            << map.dump();
+    EXPECT_EQ(map["mMaps"].size(), 10u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
@@ -261,6 +263,69 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
     Result missing = run({"bundle", "build", "/nonexistent/assets", "/tmp/out-unused"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("is not a folder"), std::string::npos) << missing.output;
+}
+
+TEST(LframeCli, PublishLaysOutVersionsBesideEachOther) {
+    lframe::test::TempDir dir;
+    ASSERT_EQ(run({"bundle", "build", kDemoAssets.string(), (dir / "build").string()}).code, 0);
+    const fs::path server = dir / "server";
+    Result first =
+        run({"publish", (dir / "build").string(), server.string(), "--version", "1.2.0.4"});
+    ASSERT_EQ(first.code, 0) << first.output;
+    Result second = run({"publish", (dir / "build").string(), server.string(), "--version",
+                         "1.2.0.5", "--platform", "iOS"});
+    ASSERT_EQ(second.code, 0) << second.output;
+
+    EXPECT_EQ(lframe::test::readText(server / "VersionCode.json"), "\xEF\xBB\xBFiOS_1.2.0.5");
+    for (const char* version : {"Android_1.2.0.4", "iOS_1.2.0.5"}) {
+        const nlohmann::json list =
+            jsonOf(lframe::test::readText(server / version / "File/VersionResList.json"));
+        EXPECT_EQ(list["mVersion"]["MajorVersion"], 1);
+        EXPECT_EQ(list["mVersion"]["ResourceVersion"], std::string(version).back() - '0');
+        const nlohmann::json built =
+            jsonOf(lframe::test::readText(dir / "build/File/VersionResList.json"));
+        EXPECT_EQ(list["mUpdateAssetInfoList"], built["mUpdateAssetInfoList"]) << version;
+        for (const auto& entry : list["mUpdateAssetInfoList"]) {
+            const std::string name = entry["filename"];
+            EXPECT_EQ(lframe::test::readText(server / version / name),
+                      lframe::test::readText(dir / "build" / name))
+                << name;
+        }
+    }
+}
+
+TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
+    lframe::test::TempDir dir;
+    ASSERT_EQ(run({"bundle", "build", kDemoAssets.string(), (dir / "build").string()}).code, 0);
+    const std::string build = (dir / "build").string(), server = (dir / "server").string();
+    ASSERT_EQ(run({"publish", build, server, "--version", "1.0.0.1"}).code, 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--version", "1.0.0.1"}, "is already published"},
+        {{"--version", "1.0.1"}, "is not four numbers"},
+        {{"--version", "Android_1.0.0.2"}, "is not four numbers"},
+        {{"--version", "1.0.0.2", "--platform", "And/roid"}, "is not a name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"publish", build, server};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    // A file changed after the build listed it would fail every device's MD5 check.
+    lframe::test::writeText(dir / "build/Bundle/ui.b", "edited by hand");
+    Result changed = run({"publish", build, server, "--version", "1.0.0.2"});
+    EXPECT_EQ(changed.code, 1);
+    EXPECT_NE(changed.output.find("changed after the build listed it"), std::string::npos)
+        << changed.output;
+    EXPECT_FALSE(fs::exists(dir / "server/Android_1.0.0.2"));
+    EXPECT_EQ(lframe::test::readText(dir / "server/VersionCode.json"),
+              "\xEF\xBB\xBF"
+              "Android_1.0.0.1");
 }
 
 }  // namespace

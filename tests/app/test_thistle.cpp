@@ -199,6 +199,53 @@ TEST(ThistleHost, ReplaysAnInputScriptAndRefusesOneItCannotRead) {
     EXPECT_EQ(text.find("thistle: running"), std::string::npos) << text;
 }
 
+/// The pixel at (x, y) from the top left of a PNG, as 0xRRGGBB; -1 when it cannot be read.
+long pixelAt(const std::string& path, int x, int y) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* p = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (p == nullptr || x >= width || y >= height) {
+        stbi_image_free(p);
+        return -1;
+    }
+    const unsigned char* at = p + (y * width + x) * 4;
+    const long rgb = (long(at[0]) << 16) | (long(at[1]) << 8) | long(at[2]);
+    stbi_image_free(p);
+    return rgb;
+}
+
+TEST(ThistleHost, TheLobbyOpensTheDemoFormAndAScriptedClickOnItsCloseButtonClosesIt) {
+    struct Case {
+        const char* click;  // at frame 240, once the form is shown in the lobby
+        bool closes;
+    };
+    // The close button sits 160 design units below the centre: 107 pixels on a 1280x720 screen.
+    for (const Case c : {Case{"640 253", true}, Case{"640 600", false}}) {
+        SCOPED_TRACE(c.click);
+        lframe::test::TempDir root;
+        const std::string script = root.str() + "/click.txt";
+        writeText(script, std::string("frame 240 click ") + c.click + "\n");
+        auto args = dirs(root);
+        args.insert(args.end(), {"--headless", "--frames", "260", "--input-script", script,
+                                 "--screenshot", root.str() + "/last.png"});
+        ChildProcess host(kThistle, args);
+        const std::string text = host.readAll();
+        ASSERT_EQ(host.wait(), 0) << text;
+        const std::size_t arrived = text.find("Arrived at Lobby");
+        const std::size_t shown = text.find("Demo form Notice shown");
+        ASSERT_NE(shown, std::string::npos) << text;
+        EXPECT_LT(arrived, shown);
+        EXPECT_EQ(text.find("Demo form Notice hidden") != std::string::npos, c.closes) << text;
+        EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
+        // Hidden through its canvas group: the panel no longer draws over the black background.
+        const long panel = pixelAt(root.str() + "/last.png", 400, 300);
+        ASSERT_NE(panel, -1);
+        EXPECT_EQ(panel == 0, c.closes) << std::hex << panel;
+    }
+}
+
 /// A scene with a red image over the lower-left quarter of the screen.
 std::string writeRedScene(const lframe::test::TempDir& root) {
     const std::string path = root.str() + "/red.scene";

@@ -121,8 +121,10 @@ TEST_F(WindowTest, AClickFromSdlsQueuePressesAButtonOnceAndTypedTextArrives) {
 
 TEST_F(WindowTest, ResizingChangesTheScreenSize) {
     window_->setSize(400, 300);
-    // The X server answers asynchronously; frames go on until the resize event has come in.
-    for (int i = 0; i < 200 && engine::Screen::width() != 400; ++i) {
+    // The X server answers asynchronously; frames go on until the resize event has come in (a
+    // loaded machine may take seconds).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::Screen::width() != 400 && std::chrono::steady_clock::now() < deadline) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -316,6 +316,13 @@ TEST_F(LSettingTest, IncreaseDevelopVersionRaisesTheFourthPartOfTheSettingsVersi
     command.IncreaseDevelopVersion();
     EXPECT_TRUE(log_.contains(engine::LogType::Error, "ParseVersion error 1.2"));
     EXPECT_EQ(command.version, "0.0.0.1");
+
+    // A version text with its platform reads its major part and stays plain numbers, so the
+    // version folder names the platform once.
+    LSetting::Build()->BuildCommandSet.version = "Android_3.2.0.9";
+    command.IncreaseDevelopVersion();
+    EXPECT_EQ(command.version, "3.2.0.10");
+    EXPECT_EQ(command.GetVersionFileDir(), "Android_3.2.0.10");
 }
 
 TEST_F(LSettingTest, PasswordsFromTheEnvironmentAreNeverWrittenOrLogged) {

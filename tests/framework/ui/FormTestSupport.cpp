@@ -14,7 +14,13 @@ ENGINE_COMPONENT(JournalForm) {
     type.base<LBase_Form>().field("label", &JournalForm::label);
 }
 
-ENGINE_COMPONENT(PlainLogic) {}
+ENGINE_COMPONENT(FormOpeningLogic) {
+    type.field("formId", &FormOpeningLogic::formId);
+}
+
+void FormOpeningLogic::OnSceneLogicStart() {
+    if (formId != 0) LFrame::Form().ShowUI(formId);
+}
 
 void JournalForm::OnFormInit() {
     Record(label + ":Init id=" + std::to_string(FormId()));
@@ -59,7 +65,7 @@ FormFixture::FormFixture() {
             {"uiLayer": 13, "sortIndex": 1, "isHold": true, "layerName": "Tips"},
             {"uiLayer": 14, "sortIndex": 0, "isHold": true, "layerName": "Top"}]}})");
     writeText(Packaged() / "Scenes" / "Boot.scene",
-              R"({"objects": [{"name": "Logic", "components": [{"type": "PlainLogic"}]}]})");
+              R"({"objects": [{"name": "Logic", "components": [{"type": "FormOpeningLogic"}]}]})");
     writeText(Packaged() / "SceneList.json", R"({"scenes": ["Scenes/Boot.scene"]})");
 }
 
@@ -78,7 +84,7 @@ LForm& FormFixture::Start(const std::vector<std::pair<int, std::string>>& paths)
     LForm& forms = LFrame::Form();
     forms.ResIdToResPath = FrameFunc<int, std::string>([paths](int id) -> std::string {
         for (const auto& [formId, name] : paths)
-            if (formId == id) return "forms/" + name;
+            if (formId == id) return name;
         return "";
     });
     gJournal.clear();

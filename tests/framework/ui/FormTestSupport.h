@@ -34,8 +34,14 @@ protected:
     void OnFormDestroy() override;
 };
 
-/// A scene logic without hooks of its own.
-class PlainLogic : public LBase_SceneLogic {};
+/// A scene logic that shows the form `formId` when it starts (none for 0).
+class FormOpeningLogic : public LBase_SceneLogic {
+public:
+    int formId = 0;
+
+protected:
+    void OnSceneLogicStart() override;
+};
 
 /// The layer table of the fixture's settings (layerDistance 100, far clip plane 400).
 enum Layer : int {
@@ -52,7 +58,7 @@ std::string FormTemplate(const std::string& name, const std::string& label, int 
                          int conflict = 0, const std::string& extra = "");
 
 /// Packaged data for the forms: the settings file with the layer table, a first scene "Boot"
-/// with a PlainLogic, and bundles built from the given asset files.
+/// with a FormOpeningLogic that opens nothing, and bundles built from the given asset files.
 class FormFixture : public FrameFixture {
 protected:
     FormFixture();
@@ -60,7 +66,7 @@ protected:
 
     /// Builds the asset files into the packaged bundles (see BundlePackaging.h).
     void Package(const std::vector<std::pair<std::string, std::string>>& assets);
-    /// Starts the framework and maps form ids to "forms/<name>" through `paths` (id, name).
+    /// Starts the framework and maps form ids to asset names through `paths` (id, asset).
     LForm& Start(const std::vector<std::pair<int, std::string>>& paths);
     /// Runs frames until the form of `formId` is live (at most `limit`); the form or nullptr.
     LBase_Form* RunUntilLoaded(int formId, int limit = 30);

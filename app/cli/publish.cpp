@@ -1,0 +1,156 @@
+// `lframe publish BUILD_DIR SERVER_DIR --version 1.2.0.4 [--platform Android]`: lays out the
+// output of `lframe bundle build` as an asset server's version, for any static HTTP server:
+//   SERVER_DIR/VersionCode.json                        the version text ("Android_1.2.0.4")
+//   SERVER_DIR/Android_1.2.0.4/File/VersionResList.json  the list, with --version as its version
+//   SERVER_DIR/Android_1.2.0.4/<filename>              every file the list names
+// Earlier versions stay. The version's folder is complete before VersionCode.json names it, so
+// a device that reads the new version text always finds the whole version.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Command.h"
+#include "engine/log/Error.h"
+#include "settings/LSerialize.h"
+#include "tools/LTool_File.h"
+#include "tools/LTool_Path.h"
+#include "update/LAssetBundleVersionInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PublishOptions {
+    std::string buildDir;
+    std::string serverDir;
+    std::string version;
+    std::string platform = "Android";
+};
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "publish: %s\n", message.c_str());
+    cli::exitCode() = 1;
+}
+
+bool isPlatformName(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The build's list, every entry checked against the file it names; null (with the reason
+// printed) when the build is not one that can be served.
+std::shared_ptr<lframe::LAssetBundleVersionInfo> readBuild(const fs::path& build) {
+    const fs::path listPath = build / "File" / "VersionResList.json";
+    std::shared_ptr<lframe::LAssetBundleVersionInfo> list;
+    try {
+        list = lframe::LSerialize::LoadFromPath<lframe::LAssetBundleVersionInfo>(
+            listPath.generic_string());
+    } catch (...) {
+        fail(listPath.string() + " is not a resource list: " +
+             engine::describeException(std::current_exception()).summary());
+        return nullptr;
+    }
+    if (!list) {
+        fail("no resource list at " + listPath.string() +
+             " (is it the output of lframe bundle "
+             "build?)");
+        return nullptr;
+    }
+    for (const auto& entry : list->mUpdateAssetInfoList) {
+        if (entry.filename.empty() || entry.filename.find('\\') != std::string::npos ||
+            !lframe::LTool_Path::IsSafeFileName(entry.filename)) {
+            fail("the list names a file outside the build: \"" + entry.filename + "\"");
+            return nullptr;
+        }
+        const std::string md5 =
+            lframe::LTool_File::GetFileMD5((build / entry.filename).generic_string());
+        if (md5.empty()) {
+            fail("cannot read " + (build / entry.filename).string());
+            return nullptr;
+        }
+        if (md5 != entry.md5) {
+            fail((build / entry.filename).string() +
+                 " changed after the build listed it; build the bundles again");
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+// Copies the listed files and the list into `staging`.
+void stage(const lframe::LAssetBundleVersionInfo& list, const fs::path& build,
+           const fs::path& staging) {
+    for (const auto& entry : list.mUpdateAssetInfoList) {
+        const fs::path to = staging / entry.filename;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(build / entry.filename, to, fs::copy_options::overwrite_existing);
+    }
+    fs::create_directories(staging / "File");
+    lframe::LTool_File::WriteAllText((staging / "File" / "VersionResList.json").generic_string(),
+                                     list.ToJson(true));
+}
+
+void publish(const PublishOptions& options) {
+    lframe::LVersionInfo version;
+    if (options.version.find('_') != std::string::npos ||
+        !lframe::LVersionInfo::TryParseVersion(options.version, version)) {
+        fail("the version \"" + options.version + "\" is not four numbers joined by '.'");
+        return;
+    }
+    if (!isPlatformName(options.platform)) {
+        fail("the platform \"" + options.platform + "\" is not a name of letters and digits");
+        return;
+    }
+    auto list = readBuild(options.buildDir);
+    if (!list) return;
+    list->mVersion = version;
+
+    const std::string versionText = options.platform + "_" + version.NumberText();
+    const fs::path server(options.serverDir);
+    const fs::path folder = server / versionText;
+    std::error_code ec;
+    if (fs::exists(folder, ec)) {
+        fail(folder.string() +
+             " is already published; devices may be fetching it. Publish a "
+             "higher version instead");
+        return;
+    }
+    const fs::path staging = server / ("." + versionText + ".partial");
+    try {
+        fs::remove_all(staging);
+        stage(*list, options.buildDir, staging);
+        fs::rename(staging, folder);
+        lframe::LTool_File::WriteAllText((server / "VersionCode.json").generic_string(),
+                                         versionText);
+    } catch (const std::exception& e) {
+        fs::remove_all(staging, ec);
+        fail(e.what());
+        return;
+    }
+    std::printf("published %s: %zu files -> %s\n", versionText.c_str(),
+                list->mUpdateAssetInfoList.size(), folder.string().c_str());
+}
+
+cli::RegisterCommand reg([](CLI::App& app) {
+    auto options = std::make_shared<PublishOptions>();
+    auto* cmd = app.add_subcommand(
+        "publish",
+        "Publish the output of `lframe bundle build` as a version of an asset server folder: "
+        "VersionCode.json and the version's folder with its resource list and files");
+    cmd->add_option("BUILD_DIR", options->buildDir, "The output of lframe bundle build")
+        ->required();
+    cmd->add_option("SERVER_DIR", options->serverDir, "The folder the asset server serves")
+        ->required();
+    cmd->add_option("--version", options->version, "The version published (four numbers)")
+        ->required();
+    cmd->add_option("--platform", options->platform,
+                    "The platform whose devices fetch it (the host's --platform)")
+        ->capture_default_str();
+    cmd->callback([options] { publish(*options); });
+});
+
+}  // namespace
