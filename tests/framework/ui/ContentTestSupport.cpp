@@ -35,7 +35,7 @@ ContentFixture::ContentFixture() {
     Package({{"forms/Cell.template", WidgetTemplate("Cell", 100, true)},
              {"forms/Wide.template", WidgetTemplate("Wide", 200, true)},
              {"forms/Plain.template", WidgetTemplate("Plain", 100, false)}});
-    Start({{CellId, "Cell"}, {WideId, "Wide"}, {PlainId, "Plain"}});
+    Start({{CellId, "forms/Cell"}, {WideId, "forms/Wide"}, {PlainId, "forms/Plain"}});
     engine::Screen::setSize(800, 600);
     auto events = engine::SceneObject::create("EventSystem");
     events->addComponent<engine::PointerInputModule>();

@@ -32,7 +32,7 @@ protected:
                                  ActionButton("CloseOnly", 0, true) + "]}}";
         Package({{"forms/Menu.template", menu},
                  {"forms/Shop.template", FormTemplate("Shop", "shop", WindowLayer)}});
-        forms_ = &Start({{kMenu, "Menu"}, {kShop, "Shop"}});
+        forms_ = &Start({{kMenu, "forms/Menu"}, {kShop, "forms/Shop"}});
     }
 
     engine::Button& ButtonOf(const std::string& name) {
