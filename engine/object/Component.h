@@ -68,6 +68,9 @@ private:
     bool created_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
+    // Set when the type declares RequiredComponents: whether the object keeps everything this
+    // component requires once `leaving` is gone.
+    bool (*requirementsKeptWithout_)(const SceneObject& object, const Component& leaving) = nullptr;
 };
 
 }  // namespace engine

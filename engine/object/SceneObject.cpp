@@ -1,6 +1,11 @@
 #include "engine/object/SceneObject.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
@@ -169,6 +174,29 @@ void requireEngine(const char* what) {
     if (Engine::current() == nullptr) throw Error(std::string(what) + " needs a running engine");
 }
 
+// The class name as written, without its namespaces ("Image", not "engine::Image").
+std::string typeName(const Component& component) {
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (name.find('<') == std::string::npos) {
+        const std::size_t colon = name.rfind("::");
+        if (colon != std::string::npos) name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+// A component that another one on its object requires stays, with an error.
+bool refusedAsRequired(const Component& component, const char* what) {
+    const Component* dependent = Lifecycle::dependentOn(component);
+    if (dependent == nullptr) return false;
+    Log::error("{0}: the {1} of {2} is required by its {3}; destroy the {3} first", what,
+               typeName(component), component.name(), typeName(*dependent));
+    return true;
+}
+
 }  // namespace
 
 void destroy(SceneObject& object) {
@@ -178,6 +206,8 @@ void destroy(SceneObject& object) {
 
 void destroy(Component& component) {
     requireEngine("destroy");
+    if (!component.isAlive() || component.isBeingDestroyed()) return;
+    if (refusedAsRequired(component, "destroy")) return;
     Lifecycle::queueDestroy(component);
 }
 
@@ -188,7 +218,8 @@ void destroyImmediate(SceneObject& object) {
 
 void destroyImmediate(Component& component) {
     requireEngine("destroyImmediate");
-    if (component.isAlive()) Lifecycle::destroyNow(component);
+    if (!component.isAlive() || refusedAsRequired(component, "destroyImmediate")) return;
+    Lifecycle::destroyNow(component);
 }
 
 }  // namespace engine

@@ -88,6 +88,8 @@ public:
         if constexpr (requires { typename T::RequiredComponents; })
             if (!destroying_ && isAlive()) T::RequiredComponents::addMissing(*this);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (requires { typename T::RequiredComponents; })
+            component->requirementsKeptWithout_ = &T::RequiredComponents::keptWithout;
         Ref<T> ref(*component);
         attach(std::move(component));
         return ref;
@@ -190,6 +192,11 @@ private:
 /// What a component needs beside it on its object: declare it in the component's class and
 /// addComponent adds the ones missing before the component itself.
 ///
+/// While the component lives, destroy() and destroyImmediate() refuse to take away the last
+/// live component of a type it requires: they log one error naming both types and change
+/// nothing. Destroy the dependent component first (destroy() in the same frame is enough), then
+/// the one it required. Destroying the whole object is never refused.
+///
 /// \code
 ///   class Image : public engine::Component {
 ///   public:
@@ -202,6 +209,20 @@ struct RequiredComponents {
         ((object.getComponent<Required>() == nullptr ? void(object.addComponent<Required>())
                                                      : void()),
          ...);
+    }
+    /// Whether `object` still has one live component of each required type without `leaving`.
+    static bool keptWithout(const SceneObject& object, const Component& leaving) {
+        return (keptOne<Required>(object, leaving) && ...);
+    }
+
+private:
+    template <class R>
+    static bool keptOne(const SceneObject& object, const Component& leaving) {
+        if (dynamic_cast<const R*>(&leaving) == nullptr) return true;
+        for (Component* c : object.components())
+            if (c != &leaving && !c->isBeingDestroyed() && dynamic_cast<const R*>(c) != nullptr)
+                return true;
+        return false;
     }
 };
 

@@ -49,6 +49,23 @@ enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmit
 /// Disabling the system or deactivating its object stops and clears it; enabling it with
 /// main.playOnAwake plays it.
 ///
+/// In data (object templates and scene files) every setting is a field: "randomSeed",
+/// "useAutoRandomSeed", and each module setting as "<module>.<setting>" with the member's name
+/// ("main.duration", "main.loop", "main.startDelayMultiplier", "main.startLifetime",
+/// "main.startSpeed", "main.startSize", "main.startColor", "main.gravityModifier",
+/// "main.simulationSpeed", "main.useUnscaledTime", "main.simulationSpace", "main.maxParticles",
+/// "main.playOnAwake", "emission.enabled", "emission.rateOverTime", "emission.bursts",
+/// "shape.enabled", "shape.shapeType", "shape.angle", "shape.radius", "shape.boxSize"). A start
+/// value is a number or {"min": .., "max": ..}; a burst is {"time": .., "count": ..}; enumerations
+/// are their numbers; shape.boxSize is {"x", "y", "z"}. A value of the wrong kind fails the file
+/// as any field does (ObjectFile.h).
+///
+/// \code
+///   {"type": "ParticleSystem", "fields": {"randomSeed": 7, "main.loop": false,
+///       "main.startLifetime": {"min": 0.5, "max": 1}, "emission.rateOverTime": 0,
+///       "emission.bursts": [{"time": 0, "count": 30}]}}
+/// \endcode
+///
 /// \code
 ///   auto& sparks = *object->addComponent<engine::ParticleSystem>();
 ///   sparks.main.startLifetime = {0.5f, 1.0f};

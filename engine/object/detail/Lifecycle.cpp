@@ -153,6 +153,16 @@ void Lifecycle::destroyNow(SceneObject& object) {
     engine.deadObjects_.push_back(object.scene_->release(object));
 }
 
+const Component* Lifecycle::dependentOn(const Component& leaving) {
+    const SceneObject& owner = *leaving.owner_;
+    if (owner.destroying_ || owner.destroyQueued_) return nullptr;
+    for (const auto& c : owner.components_)
+        if (c.get() != &leaving && c->requirementsKeptWithout_ != nullptr && c->isAlive() &&
+            !c->isBeingDestroyed() && !c->requirementsKeptWithout_(owner, leaving))
+            return c.get();
+    return nullptr;
+}
+
 void Lifecycle::queueDestroy(SceneObject& object) {
     if (!object.isAlive() || object.destroyQueued_ || object.destroying_) return;
     object.destroyQueued_ = true;

@@ -29,6 +29,10 @@ public:
     /// hands the memory to the engine's end-of-frame release.
     static void destroyNow(SceneObject& object);
     static void destroyNow(Component& component);
+    /// The live component of the same object (not itself being destroyed) that needs
+    /// `leaving` (RequiredComponents), or nullptr. Nothing needs it while its object is being
+    /// destroyed.
+    static const Component* dependentOn(const Component& leaving);
     /// Queues a destroy for the end of the frame (once).
     static void queueDestroy(SceneObject& object);
     static void queueDestroy(Component& component);

@@ -1,6 +1,12 @@
 // Particle systems on the manual clock: emission, lifetimes, states, and exact repetition.
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/ObjectFile.h"
+#include "engine/log/LogCapture.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
 #include "engine/media/particles/ParticleSystem.h"
@@ -164,6 +170,93 @@ TEST_F(ParticleTest, SimulateRunsAheadAndPauses) {
     EXPECT_TRUE(s.isPaused());
     step(0.25, 4);
     EXPECT_EQ(s.particleCount(), 10);
+}
+
+// Every setting a template can carry, with values away from the defaults.
+constexpr const char* kSparksTemplate = R"({"root": {"name": "Sparks", "components": [
+    {"type": "ParticleSystem", "fields": {
+        "randomSeed": 7, "useAutoRandomSeed": false,
+        "main.duration": 2, "main.loop": false, "main.startDelayMultiplier": 0.5,
+        "main.startLifetime": 10, "main.startSpeed": {"min": 1, "max": 3},
+        "main.startSize": 0.25, "main.startColor": "#FF0000", "main.gravityModifier": 0.5,
+        "main.simulationSpeed": 2, "main.useUnscaledTime": true, "main.simulationSpace": 1,
+        "main.maxParticles": 20, "main.playOnAwake": true,
+        "emission.enabled": true, "emission.rateOverTime": 10,
+        "emission.bursts": [{"time": 0.5, "count": 3}],
+        "shape.enabled": true, "shape.shapeType": 5, "shape.angle": 10, "shape.radius": 2,
+        "shape.boxSize": {"x": 2, "y": 0, "z": 0}}}]}})";
+
+TEST_F(ParticleTest, ATemplateSetsEveryModuleSettingAndTheCopyPlaysByThem) {
+    auto templ = engine::readTemplate(kSparksTemplate, {.fileName = "Sparks.template"});
+    ASSERT_TRUE(templ);
+    auto copy = engine::instantiate(*templ);
+    ASSERT_TRUE(copy);
+    const auto& s = *copy->getComponent<ParticleSystem>();
+    EXPECT_EQ(s.randomSeed, 7u);
+    EXPECT_EQ(s.main.duration, 2.0f);
+    EXPECT_FALSE(s.main.loop);
+    EXPECT_EQ(s.main.startDelayMultiplier, 0.5f);
+    EXPECT_TRUE(s.main.startLifetime.isConstant());
+    EXPECT_EQ(s.main.startLifetime.min, 10.0f);
+    EXPECT_EQ(s.main.startSpeed.min, 1.0f);
+    EXPECT_EQ(s.main.startSpeed.max, 3.0f);
+    EXPECT_EQ(s.main.startSize.max, 0.25f);
+    EXPECT_EQ(s.main.startColor, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(s.main.gravityModifier, 0.5f);
+    EXPECT_EQ(s.main.simulationSpeed, 2.0f);
+    EXPECT_TRUE(s.main.useUnscaledTime);
+    EXPECT_EQ(s.main.simulationSpace, engine::ParticleSimulationSpace::World);
+    EXPECT_EQ(s.main.maxParticles, 20);
+    ASSERT_EQ(s.emission.bursts.size(), 1u);
+    EXPECT_EQ(s.emission.bursts[0].time, 0.5f);
+    EXPECT_EQ(s.emission.bursts[0].count, 3);
+    EXPECT_EQ(s.shape.shapeType, engine::ParticleShapeType::Box);
+    EXPECT_EQ(s.shape.angle, 10.0f);
+    EXPECT_EQ(s.shape.radius, 2.0f);
+    EXPECT_EQ(s.shape.boxSize[0], 2.0f);
+    EXPECT_EQ(s.shape.boxSize[1], 0.0f);
+
+    // It played on awake. Its own time runs twice as fast as the game's: 0.25 s of game time
+    // is the whole start delay, then 10 particles per second of its own, the burst at 0.5 s into
+    // the cycle, and no more than 20 in all; the cycle of 2 s does not loop.
+    EXPECT_TRUE(s.isPlaying());
+    const int counts[] = {0, 5, 13, 18, 20, 20, 20};
+    for (int expected : counts) {
+        step(0.25);
+        EXPECT_EQ(s.particleCount(), expected);
+    }
+    EXPECT_FALSE(s.isEmitting());
+    // Born in a 2 m wide box, flying along +z between 1 and 3 m/s, and falling.
+    bool outsideTheDefaultBox = false;
+    for (const auto& p : s.particles()) {
+        EXPECT_EQ(p.size, 0.25f);
+        EXPECT_LE(std::abs(p.position.x), 1.0f);
+        outsideTheDefaultBox = outsideTheDefaultBox || std::abs(p.position.x) > 0.5f;
+        EXPECT_GE(p.velocity.z, 1.0f);
+        EXPECT_LE(p.velocity.z, 3.0f);
+        EXPECT_LT(p.velocity.y, 0.0f);
+    }
+    EXPECT_TRUE(outsideTheDefaultBox);
+
+    // Written back, the settings read again as they were.
+    const std::string text = engine::writeTemplate(*templ);
+    auto again = engine::readTemplate(text, {.fileName = "Again.template"});
+    ASSERT_TRUE(again) << text;
+    EXPECT_EQ(engine::writeTemplate(*again), text);
+    EXPECT_NE(text.find(R"("main.startSpeed": {)"), std::string::npos) << text;
+}
+
+TEST_F(ParticleTest, AModuleSettingOfTheWrongShapeFailsTheFile) {
+    const char* bad[] = {R"("main.startLifetime": "long")",
+                         R"("main.startSpeed": {"min": 1, "mid": 2})",
+                         R"("emission.bursts": [{"time": 0, "amount": 3}])"};
+    for (const char* field : bad) {
+        engine::LogCapture log;
+        const std::string text = std::string(R"({"root": {"components": [)") +
+                                 R"({"type": "ParticleSystem", "fields": {)" + field + "}}]}}";
+        EXPECT_FALSE(engine::readTemplate(text, {.fileName = "Bad.template"})) << field;
+        EXPECT_EQ(log.count(engine::LogType::Error), 1) << field;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // Scene objects and transforms: lookups, layers, placement and re-parenting.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
@@ -199,6 +202,63 @@ TEST_F(SceneObjectTest, RequiredComponentsAreAddedOnlyWhenMissing) {
     EXPECT_FALSE(doomed->addComponent<Dial>());
     EXPECT_TRUE(doomed->components().empty());
     EXPECT_EQ(log.count(engine::LogType::Error), 1);
+}
+
+TEST_F(SceneObjectTest, ARequiredComponentStaysWhileItsDependentLives) {
+    auto object = engine::SceneObject::create("Panel");
+    engine::Ref<Dial> dial = object->addComponent<Dial>();
+    engine::Ref<Gauge> gauge(*object->getComponent<Gauge>());
+    engine::Ref<Marker> marker(*object->getComponent<Marker>());
+    const std::vector<engine::Component*> before = object->components();
+
+    engine::destroy(*gauge);
+    engine::destroyImmediate(*marker);
+    step();
+    EXPECT_TRUE(gauge);
+    EXPECT_TRUE(marker);
+    EXPECT_FALSE(gauge->isBeingDestroyed());
+    EXPECT_EQ(object->components(), before);
+    EXPECT_EQ(log_.texts(engine::LogType::Error),
+              (std::vector<std::string>{
+                  "destroy: the Gauge of Panel is required by its Dial; destroy the Dial first",
+                  "destroyImmediate: the Marker of Panel is required by its Dial; destroy the "
+                  "Dial first"}));
+
+    // With a second gauge either one may go, but not the last.
+    engine::Ref<Gauge> spare = object->addComponent<Gauge>();
+    engine::destroyImmediate(*gauge);
+    EXPECT_FALSE(gauge);
+    engine::destroyImmediate(*spare);
+    EXPECT_TRUE(spare);
+    EXPECT_EQ(log_.count(engine::LogType::Error), 3);
+
+    // The dependent first, then what it required: a deferred destroy of the dependent is enough.
+    engine::destroy(*dial);
+    engine::destroy(*spare);
+    engine::destroyImmediate(*marker);
+    EXPECT_FALSE(marker);
+    step();
+    EXPECT_FALSE(dial);
+    EXPECT_FALSE(spare);
+    EXPECT_TRUE(object->components().empty());
+    EXPECT_EQ(log_.count(engine::LogType::Error), 3);
+}
+
+TEST_F(SceneObjectTest, DestroyingTheWholeObjectTakesRequiredComponentsWithoutComplaint) {
+    auto deferred = engine::SceneObject::create("Deferred");
+    auto now = engine::SceneObject::create("Now");
+    engine::Ref<Dial> dial = deferred->addComponent<Dial>();
+    engine::Ref<Gauge> gauge(*deferred->getComponent<Gauge>());
+    now->addComponent<Dial>();
+    engine::destroy(*deferred);
+    engine::destroy(*gauge);  // its object goes anyway
+    engine::destroyImmediate(*now);
+    EXPECT_FALSE(now);
+    step();
+    EXPECT_FALSE(deferred);
+    EXPECT_FALSE(dial);
+    EXPECT_FALSE(gauge);
+    EXPECT_EQ(log_.count(engine::LogType::Error), 0);
 }
 
 TEST_F(SceneObjectTest, DataComponentsHaveAnEnabledFlag) {
