@@ -188,27 +188,31 @@ TEST_F(ControlInputTest, AHeldBackspaceRepeatsAtTheInputModulesPace) {
     }
 }
 
+/// Selection events, "object:Kind"; it outlives the engine, which deselects as it shuts down.
+std::vector<std::string> gSelections;
+
 /// Writes the selection events of its object.
 class SelectionLog final : public engine::Behaviour,
                            public engine::SelectHandler,
                            public engine::DeselectHandler {
 public:
-    std::vector<std::string>* log = nullptr;
-    void onSelect(engine::BaseEventData&) override { log->push_back(name() + ":Select"); }
-    void onDeselect(engine::BaseEventData&) override { log->push_back(name() + ":Deselect"); }
+    void onSelect(engine::BaseEventData&) override { gSelections.push_back(name() + ":Select"); }
+    void onDeselect(engine::BaseEventData&) override {
+        gSelections.push_back(name() + ":Deselect");
+    }
 };
 
 TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksIt) {
     // A . X . B . D      (X not interactable)
     //
     // C . . . F
-    std::vector<std::string> log;
+    std::vector<std::string>& log = gSelections;
     std::vector<std::string> clicks;
     auto add = [&](const std::string& name, glm::vec2 at) -> engine::Button& {
         auto& image = makeImage(name, canvas_->sceneObject(), {60, 40}, at);
         auto& button = *image.sceneObject().addComponent<engine::Button>();
         button.onClick.addListener([&clicks, name] { clicks.push_back(name); });
-        image.sceneObject().addComponent<SelectionLog>()->log = &log;
+        image.sceneObject().addComponent<SelectionLog>();
         return button;
     };
     engine::Button& a = add("A", {-200, 100});
