@@ -21,7 +21,8 @@ struct Touch;
 /// 2. unless that was used, and with EventSystem::sendNavigationEvents: move from the arrow keys
 ///    (when one goes down, then repeated after `repeatDelay` seconds every
 ///    1 / `inputActionsPerSecond` seconds while held), and unless that was used, submit (Return
-///    or KeypadEnter going down) and cancel (Escape going down), all to the selected object;
+///    or KeypadEnter going down) and cancel (Escape going down), all to the selected object (a
+///    UI control takes a move to select its neighbour that way: Selectable);
 /// 3. the pointers: the frame's touches when there are any (the mouse's emulated touch among
 ///    them), otherwise the mouse's three buttons and its wheel. One press is never delivered
 ///    twice, as a touch and as a mouse button.

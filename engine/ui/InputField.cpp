@@ -60,6 +60,7 @@ void InputField::activate() {
     if (focused_ || !isInteractable()) return;
     focused_ = true;
     textWhenFocused_ = text_;
+    backspaceRepeat_.release();
 }
 
 void InputField::cancel() {
@@ -107,7 +108,10 @@ void InputField::onUpdateSelected(BaseEventData& data) {
     std::string typed = Input::inputString();
     std::erase_if(typed, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     if (!typed.empty()) appendText(typed);
-    if (Input::getKeyDown(KeyCode::Backspace)) backspace();
+    if (!Input::getKey(KeyCode::Backspace))
+        backspaceRepeat_.release();
+    else if (backspaceRepeat_.tick(Input::getKeyDown(KeyCode::Backspace)))
+        backspace();
     if (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter))
         deactivate();
     else if (Input::getKeyDown(KeyCode::Escape))

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/assets/Event.h"
+#include "engine/input/HoldRepeat.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Selectable.h"
 
@@ -26,9 +27,10 @@ class Text;
 /// - The event system: selecting the field (a press on it, or code) or a click focuses it, and
 ///   so does a submit while it is selected and not focused; while focused and selected, each
 ///   frame's typed text (Input::inputString(), control characters left out) is appended,
-///   Backspace removes a character, Return or KeypadEnter ends the edit and Escape cancels it,
-///   and those keys move nothing else (no submit, cancel or move that frame). Deselecting ends
-///   the edit.
+///   Backspace removes a character (held, it repeats at the input module's pace: after
+///   PointerInputModule::repeatDelay, then inputActionsPerSecond times a second; HoldRepeat),
+///   Return or KeypadEnter ends the edit and Escape cancels it, and those keys move nothing else
+///   (no submit, cancel or move that frame). Deselecting ends the edit.
 ///
 /// \code
 ///   auto& email = *object->addComponent<engine::InputField>();
@@ -85,6 +87,7 @@ private:
     std::string textWhenFocused_;
     int characterLimit_ = 0;
     bool focused_ = false;
+    HoldRepeat backspaceRepeat_;
 };
 
 }  // namespace engine

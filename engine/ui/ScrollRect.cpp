@@ -210,6 +210,8 @@ void ScrollRect::onLateUpdate() {
     updateBounds();
     const float dt = Time::unscaledDeltaTime();
     const glm::vec2 offset = calculateOffset(glm::vec2(0.0f));
+    // Scrollbars given (or changed) since the view was enabled.
+    if (bindScrollbars()) updateScrollbars(offset);
     if (!dragging_ && (offset != glm::vec2(0.0f) || velocity_ != glm::vec2(0.0f))) {
         glm::vec2 position = c->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
@@ -266,19 +268,28 @@ void ScrollRect::updateScrollbars(glm::vec2 offset) {
     follow(verticalScrollbar.get(), 1);
 }
 
+bool ScrollRect::bindScrollbars() {
+    bool changed = false;
+    auto bind = [&](const Ref<Scrollbar>& wanted, Ref<Scrollbar>& listened,
+                    Event<float>::ListenerId& id, int axis) {
+        if (listened.get() == wanted.get()) return;
+        if (Scrollbar* old = listened.get()) old->onValueChanged.removeListener(id);
+        listened = wanted;
+        if (Scrollbar* bar = listened.get())
+            id = bar->onValueChanged.addListener(
+                [this, axis](float value) { setNormalizedAxis(value, axis); });
+        changed = true;
+    };
+    bind(horizontalScrollbar, listenedHorizontal_, horizontalListener_, 0);
+    bind(verticalScrollbar, listenedVertical_, verticalListener_, 1);
+    return changed;
+}
+
 void ScrollRect::onEnabled() {
-    if (Scrollbar* h = horizontalScrollbar.get()) {
-        listenedHorizontal_ = h;
-        horizontalListener_ =
-            h->onValueChanged.addListener([this](float v) { setNormalizedAxis(v, 0); });
-    }
-    if (Scrollbar* v = verticalScrollbar.get()) {
-        listenedVertical_ = v;
-        verticalListener_ =
-            v->onValueChanged.addListener([this](float value) { setNormalizedAxis(value, 1); });
-    }
+    bindScrollbars();
     if (content) {
         updateBounds();
+        updateScrollbars(calculateOffset(glm::vec2(0.0f)));
         updatePrevData();
     }
 }

@@ -46,8 +46,9 @@ enum class MovementType : int {
 /// `onValueChanged` fires from this component's late update, once per frame at most, whenever
 /// the content moved or the view or content bounds changed since the last time (a drag,
 /// inertia, the elastic spring, a set position, a layout change), with normalizedPosition().
-/// Scrollbars given in `horizontalScrollbar` / `verticalScrollbar` follow the content, and
-/// moving them moves it.
+/// Scrollbars given in `horizontalScrollbar` / `verticalScrollbar` (when enabled, or at any
+/// time: the next late update takes them up) take the view's share of the content as their
+/// size, follow the content, and moving them (code, or a drag or press of the bar) moves it.
 ///
 /// Drag entry points, for helpers that pass drags on: beginDrag(), drag() and endDrag() with the
 /// pointer's screen position and the canvas's event camera. The event system calls them through
@@ -128,6 +129,8 @@ private:
     void setContentAnchoredPosition(glm::vec2 position);
     void setNormalizedAxis(float value, int axis);
     void updateScrollbars(glm::vec2 offset);
+    /// Listens to the scrollbars now in the fields (and no longer to others); true on a change.
+    bool bindScrollbars();
     void updatePrevData();
 
     glm::vec2 velocity_{0.0f};

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/PointerEventData.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransformUtility.h"
+
 namespace engine {
 
 void Scrollbar::set(float value, bool notify) {
@@ -54,6 +58,111 @@ void Scrollbar::updateVisuals() {
 
 void Scrollbar::onEnabled() {
     updateVisuals();
+}
+
+bool Scrollbar::stepToward(glm::vec2 screenPoint, const Camera* camera) {
+    RectTransform* handle = handleRect.get();
+    if (handle == nullptr || handle->parentRect() == nullptr) return false;
+    if (RectTransformUtility::rectangleContainsScreenPoint(*handle, screenPoint, camera))
+        return false;
+    glm::vec2 local;
+    if (!RectTransformUtility::screenPointToLocalPointInRectangle(*handle, screenPoint, camera,
+                                                                  local))
+        return false;
+    const int axis = axisOf(direction_);
+    // Beside the handle toward the low end of the track, or the high end.
+    float change = local[axis] < handle->rect().center()[axis] ? -size_ : size_;
+    if (isReversed(direction_)) change = -change;
+    const float before = value_;
+    setValue(value_ + change);
+    return value_ != before;
+}
+
+void Scrollbar::dragTo(glm::vec2 screenPoint, const Camera* camera) {
+    RectTransform* handle = handleRect.get();
+    RectTransform* track = handle != nullptr ? handle->parentRect() : nullptr;
+    if (track == nullptr) return;
+    glm::vec2 local;
+    if (!RectTransformUtility::screenPointToLocalPointInRectangle(*track, screenPoint, camera,
+                                                                  local))
+        return;
+    const int axis = axisOf(direction_);
+    const Rect r = track->rect();
+    // The room the handle's anchored part moves in; a handle filling the track cannot move.
+    const float room = r.size()[axis] * (1.0f - size_);
+    if (room <= 0.0f) return;
+    const float handleCentre = local[axis] - grabOffset_[axis];
+    const float low = handleCentre - r.size()[axis] * size_ * 0.5f - r.min()[axis];
+    float value = low / room;
+    if (isReversed(direction_)) value = 1.0f - value;
+    setValue(value);
+}
+
+void Scrollbar::onPointerDown(PointerEventData& data) {
+    if (data.button != MouseButton::Left || !isInteractable()) return;
+    trackHeld_ = false;
+    trackRepeat_.release();
+    if (!stepToward(data.position, data.pressEventCamera())) return;
+    trackHeld_ = true;
+    trackPoint_ = data.position;
+    trackCamera_ = data.pressEventCamera();
+    trackRepeat_.tick(true);
+}
+
+void Scrollbar::onPointerUp(PointerEventData& data) {
+    if (data.button != MouseButton::Left) return;
+    trackHeld_ = false;
+    trackRepeat_.release();
+}
+
+void Scrollbar::onInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
+
+void Scrollbar::onBeginDrag(PointerEventData& data) {
+    if (data.button != MouseButton::Left || !isInteractable()) return;
+    trackHeld_ = false;
+    trackRepeat_.release();
+    dragging_ = true;
+    grabOffset_ = glm::vec2(0.0f);
+    RectTransform* handle = handleRect.get();
+    if (handle == nullptr) return;
+    // Where the press grabbed the handle, relative to its centre (in the track's units: the
+    // handle is not scaled within it).
+    const Camera* camera = data.pressEventCamera();
+    glm::vec2 local;
+    if (RectTransformUtility::rectangleContainsScreenPoint(*handle, data.pressPosition, camera) &&
+        RectTransformUtility::screenPointToLocalPointInRectangle(*handle, data.pressPosition,
+                                                                 camera, local))
+        grabOffset_ = local - handle->rect().center();
+}
+
+void Scrollbar::onDrag(PointerEventData& data) {
+    if (!dragging_ || data.button != MouseButton::Left || !isInteractable()) return;
+    dragTo(data.position, data.pressEventCamera());
+}
+
+void Scrollbar::onEndDrag(PointerEventData& data) {
+    if (data.button == MouseButton::Left) dragging_ = false;
+}
+
+void Scrollbar::onUpdate() {
+    if (!trackHeld_) return;
+    if (!isInteractable()) {
+        trackHeld_ = false;
+        trackRepeat_.release();
+        return;
+    }
+    if (trackRepeat_.tick(false) && !stepToward(trackPoint_, trackCamera_.get())) {
+        trackHeld_ = false;
+        trackRepeat_.release();
+    }
+}
+
+void Scrollbar::onDisabled() {
+    trackHeld_ = false;
+    trackRepeat_.release();
+    dragging_ = false;
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Scrollbars: a control that holds a position 0..1 and shows a handle of a given size.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/assets/Event.h"
+#include "engine/input/HoldRepeat.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -9,18 +12,35 @@
 
 namespace engine {
 
+class Camera;
+
 /// A scrollbar: `value` 0..1 (snapped to `numberOfSteps` positions when that is above 1) and
 /// `size` 0..1, the handle's share of the track. setValue() from code fires `onValueChanged`
 /// when the value changes; setValueWithoutNotify() does not. The handle rect's anchors span
 /// value × (1 − size) .. that + size along `direction`. A scroll view drives the scrollbars it
-/// is given.
+/// is given, and follows them when they move.
+///
+/// The pointer (the left button or a finger, while interactable), in the handle's parent rect:
+/// - dragging the handle moves it with the pointer, kept at the point it was grabbed by, and
+///   the value follows (clamped to 0..1, snapped to the steps, `onValueChanged` on each
+///   change). A drag starts on the first pixel (no drag threshold); one that starts on the
+///   track puts the handle's centre under the pointer.
+/// - a press on the track beside the handle moves the value one handle size (`size`) toward
+///   the pointer; held still, it steps again at the input module's repeat pace (HoldRepeat)
+///   until the handle reaches the pointer, the press ends or a drag starts.
 ///
 /// \code
 ///   bar.setSize(0.25f);
 ///   bar.onValueChanged.addListener([](float v) { engine::Log::info("at {0}", v); });
 ///   bar.setValue(1.5f);                 // stored as 1
 /// \endcode
-class Scrollbar final : public Selectable {
+class Scrollbar final : public Selectable,
+                        public PointerDownHandler,
+                        public PointerUpHandler,
+                        public InitializePotentialDragHandler,
+                        public BeginDragHandler,
+                        public DragHandler,
+                        public EndDragHandler {
 public:
     Ref<RectTransform> handleRect;
     Event<float> onValueChanged;
@@ -37,17 +57,37 @@ public:
     [[nodiscard]] SlideDirection direction() const noexcept { return direction_; }
     void setDirection(SlideDirection direction);
 
+    void onPointerDown(PointerEventData& data) override;
+    void onPointerUp(PointerEventData& data) override;
+    void onInitializePotentialDrag(PointerEventData& data) override;
+    void onBeginDrag(PointerEventData& data) override;
+    void onDrag(PointerEventData& data) override;
+    void onEndDrag(PointerEventData& data) override;
+
 protected:
     void onEnabled() override;
+    void onDisabled() override;
+    void onUpdate() override;
 
 private:
     void set(float value, bool notify);
     void updateVisuals();
+    /// One step toward the point; false when the handle is under it (or nothing to measure).
+    bool stepToward(glm::vec2 screenPoint, const Camera* camera);
+    void dragTo(glm::vec2 screenPoint, const Camera* camera);
 
     float value_ = 0.0f;
     float size_ = 0.2f;
     int steps_ = 0;
     SlideDirection direction_ = SlideDirection::LeftToRight;
+    // A press on the track, held: where, through which camera, and its repeat.
+    bool trackHeld_ = false;
+    glm::vec2 trackPoint_{0.0f};
+    Ref<Camera> trackCamera_;
+    HoldRepeat trackRepeat_;
+    // A drag of the handle: the grabbed point relative to the handle's centre.
+    bool dragging_ = false;
+    glm::vec2 grabOffset_{0.0f};
 };
 
 }  // namespace engine

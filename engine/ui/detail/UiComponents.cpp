@@ -158,6 +158,7 @@ ENGINE_COMPONENT(GraphicRaycaster) {
 ENGINE_COMPONENT(Selectable) {
     type.property("interactable", &Selectable::interactable, &Selectable::setInteractable)
         .field("targetGraphic", &Selectable::targetGraphic)
+        .field("navigable", &Selectable::navigable)
         .operation("SetInteractable", &Selectable::setInteractable);
 }
 
