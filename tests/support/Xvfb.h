@@ -1,4 +1,4 @@
-// A virtual X display for window tests: Xvfb started on a free display number.
+// A virtual X display for window tests: Xvfb started on a display number it picks itself.
 #pragma once
 
 #include <sys/types.h>
@@ -7,8 +7,8 @@
 
 namespace lframe::test {
 
-/// Starts Xvfb on the first free display number from :90 (no TCP listening) and waits until it
-/// accepts connections; stops it when destroyed. ok() is false, with the reason in error(), when
+/// Starts Xvfb on a free display number of its own choosing (no TCP listening) and waits until
+/// it accepts connections; stops it when destroyed. ok() is false, with the reason in error(), when
 /// Xvfb is not installed or does not come up: window tests then skip with that message.
 class Xvfb {
 public:
@@ -19,12 +19,10 @@ public:
 
     [[nodiscard]] bool ok() const noexcept { return pid_ > 0; }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
-    /// ":90", for DISPLAY.
+    /// ":1", for DISPLAY.
     [[nodiscard]] const std::string& display() const noexcept { return display_; }
 
 private:
-    bool start(int number, int width, int height);
-
     pid_t pid_ = -1;
     std::string display_;
     std::string error_;

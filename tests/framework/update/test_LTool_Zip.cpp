@@ -127,7 +127,10 @@ TEST_F(LToolZipTest, WorkersWriteWhileFramesRunAndTheTaskEndsAFrameAfterTheLastE
     ASSERT_TRUE(ended_);
     EXPECT_EQ(readText(target / "Bundle" / "Deep" / "héros 英雄.b"), "hero");
     ASSERT_EQ(progressFrames.size(), 4u);
-    EXPECT_EQ(endFrame, progressFrames.back() + 1) << "one frame after the last entry";
+    // The frame after the one that saw the workers finished; when they finished the last entry
+    // while that frame was reporting it, the task learns so one frame later.
+    EXPECT_GT(endFrame, progressFrames.back()) << "never in the frame of the last entry";
+    EXPECT_LE(endFrame, progressFrames.back() + 2) << "one frame after the last entry";
 }
 
 TEST_F(LToolZipTest, UnpackingTwiceReplacesTheFiles) {
