@@ -2,17 +2,11 @@
 // port with users of the caller's choosing, and killed at the end.
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ServerProcess.h"  // beside this file, for the benchmarks too
 
 namespace lframe::test {
 
@@ -25,41 +19,18 @@ public:
         std::string permissions = "elradfmwMT";  // pyftpdlib's letters; "elr" reads only
     };
 
-    explicit PyFtpServer(const std::vector<User>& users) {
-        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript};
-        for (const User& u : users) {
-            args.push_back(u.name);
-            args.push_back(u.password);
-            args.push_back(u.home);
-            args.push_back(u.permissions);
+    explicit PyFtpServer(const std::vector<User>& users)
+        : process_(arguments(users), false, "pyftpdlib (python3-pyftpdlib)") {
+        try {
+            port_ = std::stoi(process_.firstLine());
+        } catch (const std::exception&) {
+            port_ = -1;
         }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            pid_ = -1;
-            throw std::runtime_error("cannot start /usr/bin/python3 (python3-pyftpdlib)");
-        }
-        port_ = readPort(fds[0]);
-        ::close(fds[0]);
         if (port_ <= 0) {
-            stop();
-            throw std::runtime_error("pyftpdlib did not start (is python3-pyftpdlib installed?)");
+            process_.stop();
+            throw std::runtime_error("pyftpdlib did not say its port");
         }
     }
-    ~PyFtpServer() { stop(); }
-    PyFtpServer(const PyFtpServer&) = delete;
-    PyFtpServer& operator=(const PyFtpServer&) = delete;
 
     [[nodiscard]] int port() const noexcept { return port_; }
     /// "ftp://127.0.0.1:<port>/"
@@ -68,33 +39,21 @@ public:
     }
 
     /// The server stops answering (its connections stay open) until resume().
-    void pause() { ::kill(pid_, SIGSTOP); }
-    void resume() { ::kill(pid_, SIGCONT); }
+    void pause() { process_.pause(); }
+    void resume() { process_.resume(); }
 
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void stop() { process_.stop(); }
 
 private:
-    static int readPort(int fd) {
-        std::string text;
-        char buffer[64];
-        while (text.find('\n') == std::string::npos) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 15000) <= 0) return -1;
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) return -1;
-            text.append(buffer, static_cast<std::size_t>(n));
+    static std::vector<std::string> arguments(const std::vector<User>& users) {
+        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript};
+        for (const User& u : users) {
+            args.push_back(u.name);
+            args.push_back(u.password);
+            args.push_back(u.home);
+            args.push_back(u.permissions);
         }
-        try {
-            return std::stoi(text);
-        } catch (const std::exception&) {
-            return -1;
-        }
+        return args;
     }
 
     static constexpr const char* kScript = R"PY(
@@ -120,8 +79,8 @@ print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )PY";
 
-    pid_t pid_ = -1;
-    int port_ = 0;
+    ServerProcess process_;
+    int port_ = -1;
 };
 
 }  // namespace lframe::test
