@@ -9,6 +9,7 @@
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
+#include "engine/platform/detail/ReadFile.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ struct AssetFolder::State {
 };
 
 namespace {
+
+using detail::readFile;
 
 /// The folder's own assets answer its files' references.
 class FolderResolver final : public AssetResolver {
@@ -46,15 +49,6 @@ public:
 private:
     std::weak_ptr<AssetFolder::State> state_;
 };
-
-bool readFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return !in.bad();
-}
 
 }  // namespace
 

@@ -18,11 +18,13 @@
 #include "engine/assets/detail/BundleIndex.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/detail/ReadFile.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using detail::readFile;
 
 // 1980-01-01 00:00:00 in MS-DOS form, the earliest time a zip entry can carry.
 constexpr zip_uint16_t kDosTime = 0;
@@ -120,15 +122,6 @@ struct Source {
 bool hidden(const fs::path& piece) {
     const std::string text = piece.filename().string();
     return !text.empty() && text.front() == '.';
-}
-
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return !in.bad();
 }
 
 std::string lowerCase(std::string text) {

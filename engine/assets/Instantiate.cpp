@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/detail/UnclaimedComponent.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
@@ -52,7 +53,7 @@ public:
                     source.name(), typeid(*entry).name());
                 continue;
             }
-            Component* component = unclaimed(copy, *type, claimed);
+            Component* component = detail::unclaimedComponent(copy, *type, claimed);
             if (component == nullptr) component = type->addTo(copy);
             if (component == nullptr) continue;
             claimed.push_back(component);
@@ -76,15 +77,6 @@ public:
     }
 
 private:
-    static Component* unclaimed(SceneObject& object, const ComponentType& type,
-                                const std::vector<Component*>& claimed) {
-        for (Component* c : object.components())
-            if (typeid(*c) == type.typeInfo() &&
-                std::find(claimed.begin(), claimed.end(), c) == claimed.end())
-                return c;
-        return nullptr;
-    }
-
     std::unordered_map<const Object*, Object*> map_;
     std::vector<std::tuple<const Component*, Component*, const ComponentType*>> pairs_;
 };

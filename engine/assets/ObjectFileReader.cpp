@@ -8,6 +8,7 @@
 #include "engine/assets/FieldValue.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/detail/ObjectFileJson.h"
+#include "engine/assets/detail/UnclaimedComponent.h"
 #include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
@@ -196,22 +197,11 @@ private:
         }
         if (!type->canCreate())
             failAt({path, "type"}, name + " is abstract and cannot be made from data");
-        Component* component = unclaimed(object, *type, claimed);
+        Component* component = detail::unclaimedComponent(object, *type, claimed);
         if (component == nullptr) component = type->addTo(object);
         if (component == nullptr) failAt({path, "type"}, name + " could not be added");
         if (auto* id = member(json, "id")) remember(*id, {path, "id"}, *component);
         return component;
-    }
-
-    /// A component of exactly this type that an earlier entry's requirements added and no entry
-    /// has taken yet: the file's own entry for it sets that one.
-    static Component* unclaimed(SceneObject& object, const ComponentType& type,
-                                const std::vector<Component*>& claimed) {
-        for (Component* c : object.components())
-            if (typeid(*c) == type.typeInfo() &&
-                std::find(claimed.begin(), claimed.end(), c) == claimed.end())
-                return c;
-        return nullptr;
     }
 
     void fillComponent(const OrderedJson& json, const JsonPath& path, Component& component) {

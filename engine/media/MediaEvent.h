@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -42,6 +45,22 @@ public:
     /// Calls every callback. An exception escaping one reaches the caller (the engine's frame
     /// guards log it); the callbacks after it are not called this time.
     void invoke(Args... args) {
+        run([&](Callback& callback) { callback(args...); });
+    }
+    /// Calls every callback; an exception escaping one is logged and the next one still runs.
+    void invokeGuarded(Args... args) {
+        run([&](Callback& callback) {
+            try {
+                callback(args...);
+            } catch (...) {
+                Log::exception(std::current_exception());
+            }
+        });
+    }
+
+private:
+    template <class Call>
+    void run(Call&& call) {
         ++depth_;
         struct Done {
             MediaEvent& event;
@@ -56,11 +75,10 @@ public:
             if (!entries_[i].callback) continue;
             // A copy: the callback may remove itself (and so clear the stored function).
             Callback callback = entries_[i].callback;
-            callback(args...);
+            call(callback);
         }
     }
 
-private:
     struct Entry {
         Id id;
         Callback callback;

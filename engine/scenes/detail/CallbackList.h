@@ -1,61 +1,17 @@
-// Internal: a list of callbacks with any number of subscribers, called in the order they were
-// added.
+// Internal: the scene manager's callback lists: media events whose subscribers are guarded (an
+// exception escaping one is logged and the next one still runs).
 #pragma once
 
-#include <cstdint>
-#include <exception>
-#include <functional>
-#include <utility>
-#include <vector>
-
-#include "engine/log/Log.h"
+#include "engine/media/MediaEvent.h"
 
 namespace engine::detail {
 
 template <class... Args>
-class CallbackList {
+class CallbackList : public MediaEvent<Args...> {
 public:
-    using Callback = std::function<void(Args...)>;
-    using Id = std::uint64_t;
-
-    Id add(Callback callback) {
-        entries_.push_back({nextId_, std::move(callback)});
-        return nextId_++;
-    }
-    void remove(Id id) {
-        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
-    }
-    [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
-
     /// Calls every subscriber present when the call began and still present when its turn
-    /// comes; one added meanwhile waits for the next call. An exception escaping a subscriber is
-    /// logged and the next one still runs.
-    void invoke(Args... args) {
-        const std::vector<Entry> snapshot = entries_;
-        for (const Entry& entry : snapshot) {
-            if (!contains(entry.id) || !entry.callback) continue;
-            try {
-                entry.callback(args...);
-            } catch (...) {
-                Log::exception(std::current_exception());
-            }
-        }
-    }
-
-private:
-    struct Entry {
-        Id id;
-        Callback callback;
-    };
-
-    [[nodiscard]] bool contains(Id id) const noexcept {
-        for (const Entry& e : entries_)
-            if (e.id == id) return true;
-        return false;
-    }
-
-    std::vector<Entry> entries_;
-    Id nextId_ = 1;
+    /// comes; one added meanwhile waits for the next call.
+    void invoke(Args... args) { this->invokeGuarded(args...); }
 };
 
 }  // namespace engine::detail
