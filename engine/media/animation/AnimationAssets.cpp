@@ -1,9 +1,7 @@
 // The JSON form of animation clips and controllers.
 #include "engine/media/animation/AnimationAssets.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimatorController.h"
 #include "engine/media/animation/AnimatorOverrideController.h"
+#include "engine/platform/detail/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -325,14 +324,12 @@ auto guarded(std::string_view json, std::string_view source, Read read)
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!detail::readFile(path, text)) {
         Log::error("Animation: cannot read {0}: {1}", path.string(), "the file cannot be opened");
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return text;
 }
 
 }  // namespace

@@ -1,26 +1,12 @@
 #include "engine/scenes/detail/SceneSources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
+#include "engine/platform/detail/ReadFile.h"
 
 namespace engine::detail {
-namespace {
-
-bool readText(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = std::move(bytes).str();
-    return !in.bad();
-}
-
-}  // namespace
-
 std::vector<SceneManager::ListedScene> readSceneList(const std::filesystem::path& packagedDir) {
     std::vector<SceneManager::ListedScene> out;
     const std::filesystem::path path = packagedDir / std::string(SceneManager::kSceneListFile);
@@ -28,7 +14,7 @@ std::vector<SceneManager::ListedScene> readSceneList(const std::filesystem::path
     if (!std::filesystem::is_regular_file(path, ec)) return out;
     SceneListFile list;
     std::string text;
-    if (!readText(path, text)) {
+    if (!readFile(path, text)) {
         Log::error("The scene list {0} cannot be read", path.generic_string());
         return out;
     }
@@ -66,7 +52,7 @@ std::filesystem::path findSceneFile(const std::filesystem::path& root, std::stri
 
 void SceneFileRead::run() {
     std::string text;
-    if (!readText(file, text)) {
+    if (!readFile(file, text)) {
         error = displayName + " cannot be read";
         return;
     }
