@@ -14,6 +14,7 @@
 #include "engine/frame/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
+#include "media/LInput.h"
 #include "time/LTime.h"
 #include "ui/LCamera.h"
 #include "update/LDownload.h"
@@ -88,6 +89,8 @@ public:
     static LDownload& Download() { return GetModule<LDownload>(); }
     /// The camera module.
     static LCamera& Camera() { return GetModule<LCamera>(); }
+    /// The input module; the start-up task creates it just before it starts every module.
+    static LInput& Input() { return GetModule<LInput>(); }
 
     /// Releases the game state held by scenes, modules and data records.
     void CleanUp();

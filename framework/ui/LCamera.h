@@ -2,8 +2,11 @@
 // the app's audio listener to where the main camera stands.
 #pragma once
 
+#include <vector>
+
 #include "core/LBase_Module.h"
 #include "engine/object/Ref.h"
+#include "settings/LDefine.h"
 #include "ui/ECameraType.h"
 
 namespace engine {
@@ -26,7 +29,13 @@ namespace lframe {
 ///
 /// Not finished: `SetMainCamera` with an absent or destroyed camera should select the form
 /// module's UI camera (`LForm.FrameCamera`); until the form module exists it stores an absent
-/// camera. Pointer events on 3D objects (`SupportPhysicsRay`) come with the input module.
+/// camera.
+///
+/// `SupportPhysicsRay(true, layers)` puts a physics raycaster on the main camera's object (one it
+/// already has is reused), so the UI event system delivers pointer events to 3D objects with
+/// colliders; with layers given its event mask becomes those layers (bit n for layer n), an empty
+/// list leaves the mask as it is (a new raycaster reacts to every layer).
+/// `SupportPhysicsRay(false, ...)` removes the raycaster at once.
 ///
 /// Every operation that needs the main camera or a target does nothing when it is absent or
 /// destroyed; there are no messages.
@@ -56,6 +65,10 @@ public:
     /// Gives `trans` (the transform of a live object, or nullptr) the main camera's world
     /// rotation.
     void FaceToCurrentCamera(engine::Transform* trans);
+
+    /// Adds or removes the main camera's physics raycaster (see the class documentation); does
+    /// nothing without a live main camera.
+    void SupportPhysicsRay(bool isSupport, const std::vector<LDefine::LLayers>& layers);
 
     void StartLogic() override;
     void Tick(STimeInfo timeInfo) override;
