@@ -112,6 +112,55 @@ enum class CameraClearFlags : int;
 struct Ray;
 struct Color32;
 
+// input/: the frame's input state, input scripts, and the UI event system.
+enum class KeyCode : int;
+enum class MouseButton : int;
+enum class TouchPhase : int;
+struct Touch;
+struct InputEvent;
+class InputState;
+class InputSystem;
+class InputFeed;
+class Input;
+class InputScript;
+struct InputScriptStep;
+class InputScriptError;
+class InputScriptPlayer;
+class BaseEventData;
+class PointerEventData;
+class AxisEventData;
+enum class MoveDirection : int;
+enum class EventTriggerType : int;
+class EventHandler;
+class PointerEnterHandler;
+class PointerExitHandler;
+class PointerDownHandler;
+class PointerUpHandler;
+class PointerClickHandler;
+class DragHandler;
+class DropHandler;
+class ScrollHandler;
+class UpdateSelectedHandler;
+class SelectHandler;
+class DeselectHandler;
+class MoveHandler;
+class InitializePotentialDragHandler;
+class BeginDragHandler;
+class EndDragHandler;
+class SubmitHandler;
+class CancelHandler;
+class ExecuteEvents;
+class EventSystem;
+class PointerInputModule;
+
+// physics/: colliders hit by rays, and the raycaster of 3D objects.
+class Collider;
+class BoxCollider;
+class SphereCollider;
+struct RaycastHit;
+class Physics;
+class PhysicsRaycaster;
+
 // tween/: tweens, timers and easing curves.
 class Tween;
 enum class Ease : int;
@@ -156,6 +205,7 @@ class LayoutUtility;
 class Raycaster;
 class GraphicRaycaster;
 struct RaycastResult;
+enum class RaycasterKind : int;
 class RectTransformUtility;
 class Selectable;
 class Button;

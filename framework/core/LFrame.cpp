@@ -60,8 +60,9 @@ engine::FrameTask LFrame::BeforeGameStart() {
     // 3. Resources: the persistent data prepared, the bundle manifest loaded.
     co_await Resource().InitResource();
 
-    // 4. Start every module; one started here may create more, which this same pass starts.
-    // SEAM(input): CreateModule<LInput>() lands with the input module
+    // 4. The input module (with the app's event system), then start every module; one started
+    // here may create more, which this same pass starts.
+    GetModule<LInput>();
     for (int i = 0; i < m_Modules.Count(); ++i) m_Modules[i]->StartLogic();
     isFrameInitDone = true;
     LFrameExtension::DoFrameAction(OnFrameInitDone);

@@ -15,6 +15,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "media/LAudio.h"
+#include "media/LInput.h"
 #include "resources/LObjectPool.h"
 #include "resources/LResource.h"
 #include "scenes/LScenes.h"
@@ -103,6 +104,8 @@ public:
     static LCamera& Camera() { return GetModule<LCamera>(); }
     /// The form module.
     static LForm& Form() { return GetModule<LForm>(); }
+    /// The input module; the start-up task creates it just before it starts every module.
+    static LInput& Input() { return GetModule<LInput>(); }
 
     /// Releases the game state held by scenes, modules and data records: the scene module
     /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every

@@ -3,6 +3,7 @@
 #include "core/LFrame.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/object/SceneObject.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "settings/LDefine.h"
 
@@ -45,6 +46,18 @@ void LCamera::SetCamareAttribute(engine::Camera& camera, ECameraType cameraType)
 void LCamera::FaceToCurrentCamera(engine::Transform* trans) {
     if (trans == nullptr || !trans->sceneObject().isAlive() || !MainCamera) return;
     trans->setRotation(MainCamera->transform().rotation());
+}
+
+void LCamera::SupportPhysicsRay(bool isSupport, const std::vector<LDefine::LLayers>& layers) {
+    if (!MainCamera) return;
+    engine::SceneObject& object = MainCamera->sceneObject();
+    auto* rays = object.getComponent<engine::PhysicsRaycaster>();
+    if (!isSupport) {
+        if (rays != nullptr) engine::destroyImmediate(*rays);
+        return;
+    }
+    if (rays == nullptr) rays = object.addComponent<engine::PhysicsRaycaster>().get();
+    if (!layers.empty()) rays->eventMask = LDefine::LLayers::SetMaskLayer(layers);
 }
 
 void LCamera::StartLogic() {

@@ -2,8 +2,11 @@
 // the app's audio listener to where the main camera stands.
 #pragma once
 
+#include <vector>
+
 #include "core/LBase_Module.h"
 #include "engine/object/Ref.h"
+#include "settings/LDefine.h"
 #include "ui/ECameraType.h"
 
 namespace engine {
@@ -28,7 +31,11 @@ namespace lframe {
 ///   (`LForm::FrameCamera`, asking for the form module makes it; a form module made but not yet
 ///   started has none, as during the frame root's start-up).
 ///
-/// Not finished: pointer events on 3D objects (`SupportPhysicsRay`) come with the input module.
+/// `SupportPhysicsRay(true, layers)` puts a physics raycaster on the main camera's object (one it
+/// already has is reused), so the UI event system delivers pointer events to 3D objects with
+/// colliders; with layers given its event mask becomes those layers (bit n for layer n), an empty
+/// list leaves the mask as it is (a new raycaster reacts to every layer).
+/// `SupportPhysicsRay(false, ...)` removes the raycaster at once.
 ///
 /// Every operation that needs the main camera or a target does nothing when it is absent or
 /// destroyed; there are no messages.
@@ -58,6 +65,10 @@ public:
     /// Gives `trans` (the transform of a live object, or nullptr) the main camera's world
     /// rotation.
     void FaceToCurrentCamera(engine::Transform* trans);
+
+    /// Adds or removes the main camera's physics raycaster (see the class documentation); does
+    /// nothing without a live main camera.
+    void SupportPhysicsRay(bool isSupport, const std::vector<LDefine::LLayers>& layers);
 
     void StartLogic() override;
     void Tick(STimeInfo timeInfo) override;

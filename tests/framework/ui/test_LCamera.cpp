@@ -5,6 +5,7 @@
 
 #include "core/LFrame.h"
 #include "engine/media/audio/AudioListener.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "support/FrameTestSupport.h"
 #include "ui/LCamera.h"
@@ -92,6 +93,32 @@ TEST_F(LCameraTest, FaceToCurrentCameraCopiesTheMainCamerasRotation) {
     module.FaceToCurrentCamera(nullptr);
     EXPECT_TRUE(glm::all(
         glm::epsilonEqual(target->transform().eulerAngles(), glm::vec3(20, 45, 0), 1e-3f)));
+}
+
+TEST_F(LCameraTest, SupportPhysicsRayAddsReusesAndRemovesTheMainCamerasRaycaster) {
+    StartFramework();
+    LCamera& module = LFrame::Camera();
+    module.SupportPhysicsRay(true, {});  // no main camera: nothing
+    auto object = engine::SceneObject::create("Camera");
+    module.SetMainCamera(object->addComponent<engine::Camera>().get());
+    auto raycaster = [&] { return object->getComponent<engine::PhysicsRaycaster>(); };
+
+    module.SupportPhysicsRay(false, {LDefine::LLayers::UI});
+    EXPECT_EQ(raycaster(), nullptr);
+    module.SupportPhysicsRay(true, {});
+    ASSERT_NE(raycaster(), nullptr);
+    EXPECT_EQ(raycaster()->eventMask, -1);  // every layer
+    engine::PhysicsRaycaster* first = raycaster();
+    module.SupportPhysicsRay(true, {LDefine::LLayers::UI});
+    EXPECT_EQ(raycaster(), first);
+    EXPECT_EQ(raycaster()->eventMask, 32);
+    module.SupportPhysicsRay(true, {});  // an empty list keeps the mask
+    EXPECT_EQ(raycaster()->eventMask, 32);
+    module.SupportPhysicsRay(true, {LDefine::LLayers::Default, LDefine::LLayers::Water});
+    EXPECT_EQ(raycaster()->eventMask, 0b10001);
+    module.SupportPhysicsRay(false, {});
+    EXPECT_EQ(raycaster(), nullptr);  // at once, not at the end of the frame
+    EXPECT_EQ(object->getComponents<engine::PhysicsRaycaster>().size(), 0u);
 }
 
 }  // namespace
