@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/AxisEventData.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/ExecuteEvents.h"

@@ -1,6 +1,6 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"

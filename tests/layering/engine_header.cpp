@@ -1,11 +1,11 @@
 // Probe: the engine's headers, reached from every layer, after its forward declarations (which
 // must agree with them).
+#include "engine/Engine.h"
 #include "engine/Fwd.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/data/ZipArchive.h"
 #include "engine/data/ZipExtraction.h"
 #include "engine/frame/AsyncOperation.h"
-#include "engine/frame/Engine.h"
 #include "engine/frame/EngineSystem.h"
 #include "engine/frame/FrameTask.h"
 #include "engine/host/AudioDevice.h"

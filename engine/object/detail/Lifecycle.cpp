@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/frame/detail/DelayedCalls.h"
 #include "engine/frame/detail/TaskScheduler.h"
 #include "engine/log/Log.h"

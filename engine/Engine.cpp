@@ -1,4 +1,4 @@
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
