@@ -1,4 +1,4 @@
-#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/object/detail/DelayedCalls.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/frame/detail/TaskScheduler.h"
+#include "engine/object/detail/TaskScheduler.h"
 
 #include <algorithm>
 
