@@ -10,7 +10,7 @@
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEventData.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/input/Raycaster.h"
 
 namespace engine {
 namespace {
