@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/PlayerPrefs.h"
 #include "engine/frame/EngineSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
