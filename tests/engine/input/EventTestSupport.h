@@ -13,9 +13,9 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/input/PointerInputModule.h"
 #include "engine/input/Raycaster.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Rect.h"
 
 namespace lframe::test {
 
