@@ -39,6 +39,8 @@ struct FrameTime;
 class Time;
 class FrameTask;
 class FrameTaskHandle;
+template <class... Args>
+class CallbackList;
 class WaitCondition;
 class AsyncOperation;
 class MainThreadQueue;
@@ -252,11 +254,9 @@ class SceneManager;
 class SceneLoadOperation;
 enum class LoadSceneMode : int;
 
-// media/: animation curves, media events and the engine's media systems.
+// media/: animation curves and the engine's media systems.
 struct Keyframe;
 class AnimationCurve;
-template <class... Args>
-class MediaEvent;
 class MediaSystems;
 template <class T>
 class SharedAsset;

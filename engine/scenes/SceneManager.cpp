@@ -74,7 +74,7 @@ bool SceneManager::setActiveScene(Scene& scene) {
 void SceneManager::changeActive(Scene& next) {
     Scene& previous = *active_;
     active_ = &next;
-    activeChanged_.invoke(previous, next);
+    activeChanged_.invokeGuarded(previous, next);
 }
 
 void SceneManager::setAssetFolder(std::filesystem::path root) {
@@ -197,10 +197,10 @@ void SceneManager::finishLoad(detail::PendingSceneLoad& load) {
         for (const auto& s : scenes_)
             if (s.get() != keptAlive_ && s.get() != &scene) others.push_back(s.get());
         for (Scene* other : others) endUnload(*other);
-        if (&previous != &scene) activeChanged_.invoke(previous, scene);
+        if (&previous != &scene) activeChanged_.invokeGuarded(previous, scene);
     }
     operation.scene_ = Ref<Scene>(scene);
-    loaded_.invoke(scene, operation.mode());
+    loaded_.invokeGuarded(scene, operation.mode());
     operation.complete();
 }
 
@@ -301,7 +301,7 @@ void SceneManager::endUnload(Scene& scene) {
         unloaded_.push_back(std::move(*it));
         scenes_.erase(it);
     }
-    if (previous != active_) activeChanged_.invoke(*previous, *active_);
+    if (previous != active_) activeChanged_.invokeGuarded(*previous, *active_);
     if (pending) pending->complete();
 }
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/frame/AsyncOperation.h"
+#include "engine/frame/CallbackList.h"
 #include "engine/scenes/LoadSceneMode.h"
 #include "engine/scenes/SceneLoadOperation.h"
-#include "engine/scenes/detail/CallbackList.h"
 
 namespace engine {
 
@@ -204,8 +204,8 @@ private:
     std::filesystem::path folderRoot_;
     std::unique_ptr<AssetFolder> folder_;
 
-    detail::CallbackList<Scene&, LoadSceneMode> loaded_;
-    detail::CallbackList<Scene&, Scene&> activeChanged_;
+    CallbackList<Scene&, LoadSceneMode> loaded_;
+    CallbackList<Scene&, Scene&> activeChanged_;
 };
 
 }  // namespace engine

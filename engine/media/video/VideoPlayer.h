@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/MediaEvent.h"
+#include "engine/frame/CallbackList.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"
 #include "engine/media/video/VideoRenderMode.h"
@@ -76,9 +76,9 @@ public:
     /// Opacity of the picture on the camera, 0..1.
     float targetCameraAlpha = 1.0f;
 
-    MediaEvent<VideoPlayer&> prepareCompleted;
-    MediaEvent<VideoPlayer&> loopPointReached;
-    MediaEvent<VideoPlayer&, const std::string&> errorReceived;
+    CallbackList<VideoPlayer&> prepareCompleted;
+    CallbackList<VideoPlayer&> loopPointReached;
+    CallbackList<VideoPlayer&, const std::string&> errorReceived;
 
     void prepare();
     void play();

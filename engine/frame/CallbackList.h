@@ -1,4 +1,4 @@
-// A list of callbacks that a media component raises (prepare completed, end reached...).
+// A list of callbacks that an engine object raises (a video prepared, a scene loaded...).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace engine {
 ///   player.prepareCompleted.remove(id);
 /// \endcode
 template <class... Args>
-class MediaEvent {
+class CallbackList {
 public:
     using Callback = std::function<void(Args...)>;
     using Id = std::uint64_t;
@@ -63,7 +63,7 @@ private:
     void run(Call&& call) {
         ++depth_;
         struct Done {
-            MediaEvent& event;
+            CallbackList& event;
             ~Done() {
                 // Entries are compacted only by the outermost call, so nested ones keep indices.
                 if (--event.depth_ == 0)
