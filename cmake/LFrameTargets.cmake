@@ -20,15 +20,30 @@ function(lframe_layer_include_root out name layer_dir)
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# A library made of every source below `dir`. Sources are globbed so that adding a file to a
-# subsystem folder needs no edit here. `export_name` is its name in the LFrame package
-# (LFrame::<export_name>), also usable inside this build. `EXCLUDE regex` leaves out the sources
-# whose path matches.
+# A layer of the build: `<target>_code`, the archive of every source below `dir` (the file
+# lib<target>.a), and `<target>`, what programs link (LFrame::<export_name>, also usable inside this
+# build), which brings that archive. Sources are globbed so that adding a file to a subsystem folder
+# needs no edit here. `EXCLUDE regex` leaves out the sources whose path matches.
+#
+# Component types register themselves through static objects that no code names, and the linker
+# leaves out the members of an archive that nothing names: a type that only data mentions would
+# be missing from the program. So every program takes those files whole:
+# - `REGISTRATIONS regex`: the sources that match form `<target>_components`, an archive that
+#   every program linking `<target>` takes whole (the engine: one file per facility, so that a
+#   program does not take the window host, and SDL with it, because it reads templates);
+# - `WHOLE`: programs take the layer's whole archive (its registrations sit in the types' own files).
+# The package keeps this: its LFrame::<export_name> brings the same.
 function(lframe_add_layer_library target dir export_name)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "EXCLUDE" "")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "WHOLE" "EXCLUDE;REGISTRATIONS" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  set(registrations "")
+  if(arg_REGISTRATIONS)
+    set(registrations ${sources})
+    list(FILTER registrations INCLUDE REGEX "${arg_REGISTRATIONS}")
+    list(FILTER sources EXCLUDE REGEX "${arg_REGISTRATIONS}")
   endif()
   if(NOT sources)
     # A layer with headers only still has to be a linkable library.
@@ -36,10 +51,36 @@ function(lframe_add_layer_library target dir export_name)
     file(WRITE "${empty}" "")
     set(sources "${empty}")
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target}_code STATIC ${sources})
+  set_target_properties(${target}_code PROPERTIES OUTPUT_NAME ${target} EXPORT_NAME ${export_name}_code)
+  lframe_target_defaults(${target}_code)
+
+  add_library(${target} INTERFACE)
   add_library(LFrame::${export_name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
-  lframe_target_defaults(${target})
+  if(registrations)
+    add_library(${target}_components STATIC ${registrations})
+    set_target_properties(${target}_components PROPERTIES EXPORT_NAME ${export_name}_components)
+    lframe_target_defaults(${target}_components)
+    target_link_libraries(${target}_components PUBLIC ${target}_code)
+    target_link_libraries(${target} INTERFACE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<BUILD_INTERFACE:${target}_components>$<INSTALL_INTERFACE:LFrame::${export_name}_components>>")
+  endif()
+  if(arg_WHOLE)
+    target_link_libraries(${target} INTERFACE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<BUILD_INTERFACE:${target}_code>$<INSTALL_INTERFACE:LFrame::${export_name}_code>>")
+  else()
+    target_link_libraries(${target} INTERFACE ${target}_code)
+  endif()
+endfunction()
+
+# The targets of a layer made by lframe_add_layer_library, for install(TARGETS).
+function(lframe_layer_targets out target)
+  set(list ${target} ${target}_code)
+  if(TARGET ${target}_components)
+    list(APPEND list ${target}_components)
+  endif()
+  set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
 # One test program per folder of tests/, named test_<folder path with '_'>, linked with the

@@ -42,8 +42,6 @@ std::string DemoScene::audioPath(int id) {
     }
 }
 
-void DemoScene::keepRegistered() {}
-
 void DemoScene::setLaunchTarget(int id) noexcept {
     gLaunchTarget = id;
 }

@@ -80,13 +80,6 @@ void registerStartupHooks(engine::Engine& engine) {
             [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The scenes name their logic, the front's screens and the demo's forms their classes, only
-    // in data.
-    front::DemoScene::keepRegistered();
-    front::DemoForm::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ namespace lframe::test {
 
 class LoadingScreenFixture : public EngineFixture {
 protected:
-    LoadingScreenFixture() {
-        front::TLoading::keepRegistered();
-        front::UIFade::keepRegistered();
-    }
-
     /// Reads the screen into the active scene; it starts on the next frame.
     void load() {
         ASSERT_TRUE(engine::readScene(kScene, engine_->activeScene(), {.fileName = "loading"}));

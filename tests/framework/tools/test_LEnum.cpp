@@ -26,21 +26,29 @@ std::vector<std::string> allNames() {
     return names;
 }
 
-// Each TEST runs in a process of its own, so the registry starts empty in every one.
+// `first` followed by `then`.
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// Every program holds the framework's own members (its layer list, numbers 0 to 6 and 32) before
+// main; each TEST runs in a process of its own, so it sees those and nothing another test made.
 TEST(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
+    const std::vector<std::string> program = allNames();
     TestColours first("first");
     TestLayers second("second");
     TestColours numbered("numbered", 10);
     TestLayers after("after");
-    EXPECT_EQ(first.Value(), 0);
-    EXPECT_EQ(second.Value(), 1);
+    EXPECT_EQ(second.Value(), first.Value() + 1);
     EXPECT_EQ(numbered.Value(), 10);
     EXPECT_EQ(after.Value(), 11);
-    TestLayers lower("lower", 3);
+    TestLayers lower("lower", 8);
     TestLayers next("next");
-    EXPECT_EQ(next.Value(), 4);  // the counter follows the last given number, even downwards
+    EXPECT_EQ(next.Value(), 9);  // the counter follows the last given number, even downwards
     EXPECT_EQ(allNames(),
-              (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
+              joined(program, {"first", "second", "numbered", "after", "lower", "next"}));
 }
 
 TEST(LEnumTest, LayerListConvertsBothWays) {
@@ -65,6 +73,7 @@ TEST(LEnumTest, LayerListConvertsBothWays) {
 }
 
 TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
+    const std::size_t before = allNames().size();
     TestLayers a("a", 7);
     TestColours b("b", 7);
     TestLayers c("c", 8);
@@ -88,10 +97,11 @@ TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
     EXPECT_TRUE(c >= a);
     EXPECT_TRUE(a != c);
     EXPECT_TRUE(a == 7);  // against a plain number: compares, creates nothing
-    EXPECT_EQ(allNames().size(), 3u);
+    EXPECT_EQ(allNames().size(), before + 3u);
 }
 
 TEST(LEnumTest, CopiesReferToTheSameMember) {
+    const std::vector<std::string> program = allNames();
     TestLayers original("original");
     lframe::LEnum copy = original;
     copy.SetName("changed");
@@ -101,8 +111,8 @@ TEST(LEnumTest, CopiesReferToTheSameMember) {
         seen.push_back(e.Name());
         if (seen.size() == 1) lframe::LEnum made("madeDuringWalk");  // not visited by this walk
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"changed"}));
-    EXPECT_EQ(allNames(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
+    EXPECT_EQ(seen, joined(program, {"changed"}));
+    EXPECT_EQ(allNames(), joined(program, {"changed", "madeDuringWalk"}));
 }
 
 }  // namespace
