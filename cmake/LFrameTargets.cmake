@@ -20,30 +20,36 @@ function(lframe_layer_include_root out name layer_dir)
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# A layer of the build: `<target>_code`, the archive of every source below `dir` (the file
+# A layer of the build: `<target>_code`, the archive of the sources below `dir` (the file
 # lib<target>.a), and `<target>`, what programs link (LFrame::<export_name>, also usable inside this
-# build), which brings that archive. Sources are globbed so that adding a file to a subsystem folder
-# needs no edit here. `EXCLUDE regex` leaves out the sources whose path matches.
+# build). Sources are globbed so that adding a file to a subsystem folder needs no edit here.
+# `EXCLUDE regex` leaves out the sources whose path matches.
 #
-# Component types register themselves through static objects that no code names, and the linker
-# leaves out the members of an archive that nothing names: a type that only data mentions would
-# be missing from the program. So every program takes those files whole:
-# - `REGISTRATIONS regex`: the sources that match form `<target>_components`, an archive that
-#   every program linking `<target>` takes whole (the engine: one file per facility, so that a
-#   program does not take the window host, and SDL with it, because it reads templates);
-# - `WHOLE`: programs take the layer's whole archive (its registrations sit in the types' own files).
-# The package keeps this: its LFrame::<export_name> brings the same.
+# Component types register themselves through static objects that no code names (ENGINE_COMPONENT),
+# and a linker leaves out the members of an archive that nothing names: a type that only data
+# mentions would be missing from the program. So the sources that register a type form a second
+# archive, `<target>_components`, that every program linking `<target>` takes whole; what they use
+# comes from the first archive as usual, so a program does not take the whole layer (the window
+# host and SDL, say) because it reads templates. Which sources register is read from the files
+# themselves, and each source is a dependency of the configuration, so that a registration added to
+# a file moves it at the next build. The package keeps this: its LFrame::<export_name> brings the
+# same.
 function(lframe_add_layer_library target dir export_name)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "WHOLE" "EXCLUDE;REGISTRATIONS" "")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
   endif()
   set(registrations "")
-  if(arg_REGISTRATIONS)
-    set(registrations ${sources})
-    list(FILTER registrations INCLUDE REGEX "${arg_REGISTRATIONS}")
-    list(FILTER sources EXCLUDE REGEX "${arg_REGISTRATIONS}")
+  foreach(src IN LISTS sources)
+    file(STRINGS "${src}" marks REGEX "^[ \t]*ENGINE_COMPONENT(_NAMED)?\\(" LIMIT_COUNT 1)
+    if(marks)
+      list(APPEND registrations "${src}")
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+  if(registrations)
+    list(REMOVE_ITEM sources ${registrations})
   endif()
   if(NOT sources)
     # A layer with headers only still has to be a linkable library.
@@ -66,12 +72,7 @@ function(lframe_add_layer_library target dir export_name)
     target_link_libraries(${target} INTERFACE
       "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<BUILD_INTERFACE:${target}_components>$<INSTALL_INTERFACE:LFrame::${export_name}_components>>")
   endif()
-  if(arg_WHOLE)
-    target_link_libraries(${target} INTERFACE
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<BUILD_INTERFACE:${target}_code>$<INSTALL_INTERFACE:LFrame::${export_name}_code>>")
-  else()
-    target_link_libraries(${target} INTERFACE ${target}_code)
-  endif()
+  target_link_libraries(${target} INTERFACE ${target}_code)
 endfunction()
 
 # The targets of a layer made by lframe_add_layer_library, for install(TARGETS).
