@@ -3,13 +3,13 @@
 
 #include <unordered_set>
 
-#include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/SafeName.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 
@@ -107,7 +107,7 @@ Ref<AssetBundle> AssetBundle::open(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<BundleOpenOperation> openBundleAsync(std::filesystem::path path) {
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     detail::AssetRegistry::get();
     auto operation = std::make_shared<BundleOpenOperation>(path);
     auto opening = std::make_shared<BundleOpening>();

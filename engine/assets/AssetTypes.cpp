@@ -5,7 +5,6 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "engine/Engine.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
@@ -13,7 +12,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
-#include "engine/media/detail/MediaAssetLoaders.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -98,12 +97,6 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
         {"template", loadTemplate}, {"scene", loadScene},       {"sprite", loadSprite},
         {"text", loadText},         {"manifest", loadManifest},
     };
-    static const bool withMedia = [] {
-        for (auto& [type, loader] : detail::mediaAssetLoaders())
-            table.emplace(std::string(type), std::move(loader));
-        return true;
-    }();
-    static_cast<void>(withMedia);
     return table;
 }
 
@@ -153,7 +146,7 @@ Object* LoadedAsset::main() const {
 void LoadedAsset::unload() {
     for (auto& object : objects) object->markUnloaded();
     objects.clear();
-    if (SceneObject* r = root.get(); r != nullptr && Engine::current() != nullptr)
+    if (SceneObject* r = root.get(); r != nullptr && FrameLoop::current() != nullptr)
         destroyImmediate(*r);
     root.reset();
 }

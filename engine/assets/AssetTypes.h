@@ -68,7 +68,7 @@ using AssetLoader =
     std::function<bool(const AssetSource& source, LoadedAsset& out, std::string& error)>;
 
 /// Registers (or replaces) the loader of a kind of the table. The engine registers template,
-/// scene, sprite, text and manifest; the media facilities register theirs.
+/// scene, sprite, text and manifest; the media facility registers its kinds when an engine is made.
 ///
 /// \code
 ///   engine::registerAssetLoader("audioclip", [](const engine::AssetSource& s,

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/host/RenderSurface.h"
 #include "engine/host/detail/Painter.h"
 #include "engine/host/detail/ScreenMapping.h"
@@ -114,7 +114,7 @@ void SceneRenderer::Impl::render() {
     ui.resetCounts();
     SDL_RenderSetClipRect(target.renderer, nullptr);
     painter.clear({0, 0, target.width, target.height}, {0, 0, 0, 255});
-    if (Engine::current() == nullptr) return;
+    if (FrameLoop::current() == nullptr) return;
 
     // The canvases that sort on their own, in creation order, and the ones drawn over everything.
     std::vector<Canvas*> sorted;

@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/input/AxisEventData.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/ExecuteEvents.h"
@@ -24,7 +24,7 @@ constexpr float kDoubleClickSeconds = 0.3f;
 constexpr double kTimeTolerance = 1e-6;
 
 double unscaledNow() {
-    return Engine::instance().time().unscaledTime;
+    return FrameLoop::instance().time().unscaledTime;
 }
 
 bool canBeSelected(const SceneObject& object) {

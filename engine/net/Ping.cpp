@@ -16,7 +16,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine {
 
@@ -175,7 +175,7 @@ std::shared_ptr<PingBackend> Ping::backend() {
 }
 
 Ping::Ping(std::string address) : address_(std::move(address)) {
-    auto& engine = Engine::instance();
+    auto& engine = FrameLoop::instance();
     exchange_ = std::make_shared<Exchange>();
     exchange_->address = address_;
     exchange_->backend = currentBackend();

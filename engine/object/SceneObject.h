@@ -153,7 +153,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Lifecycle;
-    friend class Engine;
+    friend class ObjectRuntime;
 
     SceneObject(std::string name, Scene& scene);
 

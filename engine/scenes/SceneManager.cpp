@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/ObjectFileJson.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -32,16 +32,28 @@ private:
     Scene* previous_;
 };
 
+SceneManager* gCurrent = nullptr;
+
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneManager::SceneManager(FrameLoop& loop, ObjectRuntime& objects)
+    : loop_(loop), objects_(objects) {
     keptAlive_ = &createScene("KeptAlive");
     active_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextHandle_++);
     templates_->holdsTemplates_ = true;
+    objects_.setScenes(this);
+    gCurrent = this;
 }
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+    if (gCurrent == this) gCurrent = nullptr;
+    objects_.setScenes(nullptr);
+}
+
+SceneManager* SceneManager::current() noexcept {
+    return gCurrent;
+}
 
 std::size_t SceneManager::loadedSceneCount() const noexcept {
     return static_cast<std::size_t>(std::count_if(
@@ -93,7 +105,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
                                                                  LoadSceneMode mode) {
     auto load = std::make_unique<detail::PendingSceneLoad>();
     load->operation = std::make_shared<SceneLoadOperation>(std::string(sceneName), mode);
-    load->requestFrame = engine_.time().frameCount;
+    load->requestFrame = loop_.time().frameCount;
     resolve(*load);
     if (load->ready()) load->operation->setProgress(0.9f);
     auto operation = load->operation;
@@ -119,7 +131,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
         read->file = Application::packagedDataPath() / listed->file;
         read->displayName = listed->file.generic_string();
         load.file = read;
-        engine_.workers().run([read, &queue = engine_.mainThreadQueue()] {
+        loop_.workers().run([read, &queue = loop_.mainThreadQueue()] {
             read->run();
             queue.post([read] { read->ready = true; });
         });
@@ -147,7 +159,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
 }
 
 void SceneManager::deliverLoads() {
-    const std::int64_t frame = engine_.time().frameCount;
+    const std::int64_t frame = loop_.time().frameCount;
     // In the order asked for: a load still reading its file holds back the ones behind it.
     while (!loads_.empty() && loads_.front()->requestFrame < frame && loads_.front()->ready()) {
         std::unique_ptr<detail::PendingSceneLoad> load = std::move(loads_.front());

@@ -9,6 +9,7 @@
 #include "engine/frame/AsyncOperation.h"
 #include "engine/frame/CallbackList.h"
 #include "engine/frame/EngineSystem.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/host/AudioDevice.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/PngFile.h"

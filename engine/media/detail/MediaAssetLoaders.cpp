@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/AssetTypes.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/data/JsonError.h"
 #include "engine/data/JsonRecord.h"
@@ -133,11 +134,11 @@ bool loadOverrideController(const AssetSource& source, LoadedAsset& out, std::st
 
 }  // namespace
 
-std::vector<std::pair<std::string_view, AssetLoader>> mediaAssetLoaders() {
-    return {{"audioclip", loadAudioClip},
-            {"animationclip", loadAnimationClip},
-            {"animatorcontroller", loadController},
-            {"overridecontroller", loadOverrideController}};
+void registerMediaAssetLoaders() {
+    registerAssetLoader("audioclip", loadAudioClip);
+    registerAssetLoader("animationclip", loadAnimationClip);
+    registerAssetLoader("animatorcontroller", loadController);
+    registerAssetLoader("overridecontroller", loadOverrideController);
 }
 
 }  // namespace engine::detail
