@@ -283,4 +283,29 @@ TEST_F(AssetBundleTest, LooseFilesLoadLikeBundleAssets) {
     EXPECT_FALSE(panel);
 }
 
+TEST_F(AssetBundleTest, LooseFilesOfOneNameAreChosenInTheLoadersExtensionOrder) {
+    const fs::path data = fs::path(LFRAME_DATA_DIR) / "BundleData";
+    fs::copy_file(data / "common" / "Backdrop.jpg", assets_ / "art" / "Logo.jpg");
+    for (const char* extension : {".wav", ".ogg"})
+        fs::copy_file(
+            data / "audio" / (std::string(extension) == ".wav" ? "Click.wav" : "Theme.ogg"),
+            assets_ / "art" / (std::string("Tone") + extension));
+    engine::AssetFolder folder(assets_);
+    const struct {
+        const char* asset;
+        const char* first;  // what a name without extension finds
+    } cases[] = {{"art/Logo", ".png"}, {"art/Tone", ".ogg"}};
+    for (const auto& c : cases) {
+        auto chosen = folder.loadAsset(c.asset);
+        ASSERT_TRUE(chosen) << c.asset;
+        EXPECT_EQ(chosen.get(),
+                  folder.loadAsset(c.asset, std::vector<std::string_view>{c.first}).get())
+            << c.asset;
+    }
+    // A reference finds the same file.
+    auto panel = folder.loadAsset<engine::SceneObject>("ui/Panel", {".template"});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getComponent<Probe>()->icon->textureSize(), glm::vec2(32, 16));
+}
+
 }  // namespace
