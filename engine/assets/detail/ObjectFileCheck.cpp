@@ -16,6 +16,8 @@ const OrderedJson& arrayAt(const OrderedJson& json, const JsonPath& path) {
     return json;
 }
 
+constexpr std::string_view kCallMembers[] = {"target", "operation", "argument", "dynamic"};
+
 OperationArgumentKind argumentKindOf(const OrderedJson& json) {
     if (json.is_boolean()) return OperationArgumentKind::Bool;
     if (json.is_number_integer()) return OperationArgumentKind::Integer;
@@ -114,23 +116,29 @@ private:
             const JsonPath at(path, i);
             const OrderedJson& call = json[i];
             if (!call.is_object()) at.fail("an object with target and operation", call);
+            checkMembers(call, kCallMembers, at);
             const Entry* target = targetOf(call, at);
             const auto operation = call.find("operation");
             if (operation == call.end()) failAt(at, "a call needs an operation");
             std::string name;
             JsonCodec<std::string>::read(*operation, name, JsonPath(at, "operation"));
+            bool isDynamic = false;
+            if (auto dynamic = call.find("dynamic"); dynamic != call.end())
+                JsonCodec<bool>::read(*dynamic, isDynamic, JsonPath(at, "dynamic"));
+            OperationArgumentKind given =
+                isDynamic ? field.eventArgumentKind() : OperationArgumentKind::None;
+            if (auto argument = call.find("argument"); argument != call.end()) {
+                const JsonPath argumentPath(at, "argument");
+                if (isDynamic) failAt(argumentPath, "a dynamic call takes no argument");
+                given = argumentKindOf(*argument);
+                if (given == OperationArgumentKind::None)
+                    argumentPath.fail("a bool, a number or a text", *argument);
+            }
             if (target->type == nullptr) continue;  // an unknown type, reported already
             const ComponentOperation* op = target->type->operation(name);
             if (op == nullptr)
                 failAt(JsonPath(at, "operation"),
                        target->type->name() + " has no operation " + name);
-            const auto dynamic = call.find("dynamic");
-            const auto argument = call.find("argument");
-            const bool isDynamic = dynamic != call.end() && dynamic->is_boolean() && *dynamic;
-            const OperationArgumentKind given =
-                isDynamic ? field.eventArgumentKind()
-                          : (argument != call.end() ? argumentKindOf(*argument)
-                                                    : OperationArgumentKind::None);
             if (!argumentFits(op->argumentKind(), given))
                 failAt(at, target->type->name() + "." + name + " takes " +
                                std::string(describe(op->argumentKind())) + ", not " +

@@ -307,6 +307,12 @@ TEST_F(AssetBundleTest, TheBuildRefusesWhatTheReaderWouldAndNamesTheFileAndPath)
         {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onValue": [
             {"target": {"ref": 2}, "operation": "Say", "dynamic": true}]}}]}})",
          "root.components[0].fields.onValue[0]: Probe.Say takes a text, not a number"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onValue": [
+            {"target": {"ref": 2}, "operation": "Grow", "dynamic": true, "argument": 1}]}}]}})",
+         "root.components[0].fields.onValue[0].argument: a dynamic call takes no argument"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onPoke": [
+            {"target": {"ref": 2}, "operation": "Poke", "when": 1}]}}]}})",
+         "root.components[0].fields.onPoke[0].when: no such member"},
         {R"({"root": {"id": 1, "components": [{"type": "Probe", "fields": {"onPoke": [
             {"target": {"ref": 1}, "operation": "Poke"}]}}]}})",
          "root.components[0].fields.onPoke[0].target: the id 1 is not a component"},
