@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
+#include "engine/data/PlayerPrefs.h"
 #include "engine/frame/Clock.h"
-#include "engine/frame/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerInputModule.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
