@@ -14,6 +14,7 @@
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -22,6 +23,12 @@ namespace engine {
 namespace {
 
 Engine* gCurrent = nullptr;
+
+// Added by static initialisers of the layers above, so made on first use; never shrinks.
+std::vector<void (*)()>& teardownHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
@@ -68,6 +75,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shutdown();
+    for (auto* hook : teardownHooks()) Lifecycle::guarded(hook);
+    // The run's screen went with its window.
+    Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     media_.reset();
     gCurrent = nullptr;
 }
@@ -83,6 +93,11 @@ Engine& Engine::instance() {
 
 void Engine::addStartupHook(std::function<void()> hook) {
     startupHooks_.push_back(std::move(hook));
+}
+
+bool Engine::atEveryTeardown(void (*hook)()) {
+    teardownHooks().push_back(hook);
+    return true;
 }
 
 void Engine::start() {

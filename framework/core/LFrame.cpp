@@ -2,6 +2,7 @@
 #include "core/LFrame.h"
 
 #include "core/LData.h"
+#include "core/FrameLife.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "diagnostics/LDebug.h"
 #include "engine/log/Log.h"
@@ -14,6 +15,17 @@
 #include "tools/LTool_File.h"
 
 namespace lframe {
+namespace {
+
+// The next engine's frame root starts from the fields' first values, with no subscribers.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LFrame::mInstance = {};
+    LFrame::OnFrameInitDone = {};
+    LFrame::OnStartGame = {};
+    LFrame::IsUseFrame = false;
+});
+
+}  // namespace
 
 void LFrame::OnRuntimeInitialize() {
     engine::Ref<engine::SceneObject> object = engine::SceneObject::create("LFrame");

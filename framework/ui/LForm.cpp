@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/LFrame.h"
+#include "core/FrameLife.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -18,6 +19,15 @@
 #include "ui/LCamera.h"
 
 namespace lframe {
+namespace {
+
+// The maps' forms and canvases were objects of the engine that has gone.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LForm::mCanvasDic = {};
+    LForm::mFormDic = {};
+});
+
+}  // namespace
 namespace {
 
 // Scale with the screen against the design size; the match is taken once, from the screen's
