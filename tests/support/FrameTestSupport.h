@@ -69,7 +69,7 @@ class ModuleD final : public RecordingModule {
 class FrameFixture : public EngineFixture {
 protected:
     FrameFixture() {
-        CopyPackagedSample();
+        CopyPackagedSample(root_.path() / "packaged");
         gJournal.clear();
     }
 
@@ -103,11 +103,10 @@ protected:
 
     static LFrame& Frame() { return *LFrame::mInstance; }
 
-private:
-    void CopyPackagedSample() {
+    /// The demo app's packaged bundles and "File.zip" into the packaged data directory `packaged`.
+    static void CopyPackagedSample(const std::filesystem::path& packaged) {
         namespace fs = std::filesystem;
         const fs::path data(LFRAME_DATA_DIR);
-        const fs::path packaged = root_.path() / "packaged";
         fs::create_directories(packaged / "AssetData");
         fs::copy(data / "AssetData" / "Bundle", packaged / "AssetData" / "Bundle",
                  fs::copy_options::recursive);
