@@ -1,8 +1,8 @@
 // LFrame: start-up hook, start-up task, per-frame module tick and clean-up.
 #include "core/LFrame.h"
 
-#include "core/LData.h"
 #include "core/FrameLife.h"
+#include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "diagnostics/LDebug.h"
 #include "engine/log/Log.h"

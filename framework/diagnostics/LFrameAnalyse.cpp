@@ -21,9 +21,6 @@ namespace {
     LFrameAnalyse::HeapSource = {};
 });
 
-}  // namespace
-namespace {
-
 constexpr float kBytesPerMiB = 1024.0f * 1024.0f;
 
 }  // namespace

@@ -11,12 +11,8 @@ namespace lframe {
 namespace {
 
 // The buffer holds components of the engine that has gone.
-[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
-    LFrameGuard::ChildComponentList = {};
-});
-
-}  // namespace
-namespace {
+[[maybe_unused]] const bool kLastsOneLife =
+    FrameLife::AtEnd([] { LFrameGuard::ChildComponentList = {}; });
 
 void CollectEntries(const engine::SceneObject& object, std::vector<engine::Component*>& out) {
     for (engine::Component* entry : object.componentEntries()) out.push_back(entry);

@@ -12,9 +12,7 @@ namespace lframe {
 namespace {
 
 // The main camera was an object of the engine that has gone.
-[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
-    LCamera::MainCamera = {};
-});
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] { LCamera::MainCamera = {}; });
 
 }  // namespace
 

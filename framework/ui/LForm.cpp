@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "core/LFrame.h"
 #include "core/FrameLife.h"
+#include "core/LFrame.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -26,9 +26,6 @@ namespace {
     LForm::mCanvasDic = {};
     LForm::mFormDic = {};
 });
-
-}  // namespace
-namespace {
 
 // Scale with the screen against the design size; the match is taken once, from the screen's
 // shape at this moment.

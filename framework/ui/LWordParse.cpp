@@ -15,13 +15,7 @@ namespace lframe {
 namespace {
 
 // The word table is the game's; the next engine's game hands it in again.
-[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
-    LWordParse::WordIdToText = {};
-});
-
-}  // namespace
-
-namespace {
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] { LWordParse::WordIdToText = {}; });
 
 struct CodeDeleter {
     void operator()(pcre2_code* code) const noexcept { pcre2_code_free(code); }

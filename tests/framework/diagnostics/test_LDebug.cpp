@@ -46,6 +46,9 @@ protected:
             return wallAtStart_ + duration_cast<system_clock::duration>(duration<double>(since));
         };
     }
+    // The recorder's last write, at the engine's end, reads the wall clock above and so this
+    // fixture's members: the engine goes first.
+    ~LDebugTest() override { resetEngine(); }
 
     // Runs quarter-second frames (frames are capped at a third) until the start-up task has
     // started the modules, the recorder among them. Wall time is then 2026-03-04

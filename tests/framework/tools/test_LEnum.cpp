@@ -126,7 +126,8 @@ TEST_F(LEnumTest, CopiesReferToTheSameMember) {
     std::vector<std::string> seen;
     lframe::LEnum::ForEach([&](const lframe::LEnum& e) {
         seen.push_back(e.Name());
-        if (e.Name() == "changed") lframe::LEnum made("madeDuringWalk");  // not visited by this walk
+        if (e.Name() == "changed")
+            lframe::LEnum made("madeDuringWalk");  // not visited by this walk
     });
     EXPECT_EQ(seen.back(), "changed");
     EXPECT_EQ(added(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
