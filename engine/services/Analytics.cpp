@@ -1,6 +1,6 @@
 #include "engine/services/Analytics.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/services/DesktopAnalytics.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ State& state() {
 
 // A started service, its queued events and its receiver are the run's.
 [[maybe_unused]] const bool kLastsOneEngine =
-    Engine::atEveryTeardown([] { state().service.reset(); });
+    atEveryEngineTeardown([] { state().service.reset(); });
 
 }  // namespace
 

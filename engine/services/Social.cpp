@@ -1,6 +1,6 @@
 #include "engine/services/Social.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/services/DesktopSocial.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ std::shared_ptr<SocialService>& current() {
 }
 
 // The service's state (initialised, hidden) is the run's.
-[[maybe_unused]] const bool kLastsOneEngine = Engine::atEveryTeardown([] { current().reset(); });
+[[maybe_unused]] const bool kLastsOneEngine = atEveryEngineTeardown([] { current().reset(); });
 
 }  // namespace
 

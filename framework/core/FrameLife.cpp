@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/frame/Engine.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/log/Log.h"
 
 namespace lframe {
@@ -20,7 +20,7 @@ std::vector<void (*)()>& Resets() {
     return resets;
 }
 
-const bool kEndsWithEachEngine = engine::Engine::atEveryTeardown(&FrameLife::End);
+const bool kEndsWithEachEngine = engine::atEveryEngineTeardown(&FrameLife::End);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
 #include "engine/object/Scene.h"
 #include "resources/LResource.h"
 #include "support/BundlePackaging.h"

@@ -94,12 +94,6 @@ public:
 
     /// Hooks run once by start(), in the order added, before the first frame and the first scene.
     void addStartupHook(std::function<void()> hook);
-    /// For every engine of the process: `hook` runs whenever an engine is destroyed, after its
-    /// shutdown() and before its parts go. A layer above the engine that keeps state for one run
-    /// of an engine lets go of it here, so that the next engine of the process starts afresh.
-    /// Hooks run in the order added; one that throws is logged and the others still run. Returns
-    /// true, so that a constant's initialiser can add a hook.
-    static bool atEveryTeardown(void (*hook)());
     /// Runs the start-up hooks, then opens the first scene of the scene list (once; later calls
     /// do nothing). A worker meanwhile removes the temporary files that interrupted writes left in
     /// the persistent data directory.
@@ -116,7 +110,7 @@ public:
     /// store) so destroyed callbacks run, ends every frame task, finishes the workers' queued jobs
     /// and delivers what they posted, then saves the PlayerPrefs (a failed save is logged, never
     /// thrown). The destructor calls it when it has not run, and then the teardown hooks
-    /// (atEveryTeardown).
+    /// (frame/EngineTeardown.h).
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
     /// True from the start of shutdown() on. The bundles close before the objects are destroyed,

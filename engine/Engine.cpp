@@ -1,19 +1,20 @@
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
+#include "engine/data/PlayerPrefs.h"
 #include "engine/frame/EngineSystem.h"
-#include "engine/frame/detail/DelayedCalls.h"
-#include "engine/frame/detail/TaskScheduler.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/DelayedCalls.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
@@ -23,12 +24,6 @@ namespace engine {
 namespace {
 
 Engine* gCurrent = nullptr;
-
-// Added by static initialisers of the layers above, so made on first use; never shrinks.
-std::vector<void (*)()>& teardownHooks() {
-    static std::vector<void (*)()> hooks;
-    return hooks;
-}
 
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
@@ -75,7 +70,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shutdown();
-    for (auto* hook : teardownHooks()) Lifecycle::guarded(hook);
+    for (auto* hook : detail::engineTeardownHooks()) Lifecycle::guarded(hook);
     // The run's screen went with its window.
     Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     media_.reset();
@@ -93,11 +88,6 @@ Engine& Engine::instance() {
 
 void Engine::addStartupHook(std::function<void()> hook) {
     startupHooks_.push_back(std::move(hook));
-}
-
-bool Engine::atEveryTeardown(void (*hook)()) {
-    teardownHooks().push_back(hook);
-    return true;
 }
 
 void Engine::start() {
