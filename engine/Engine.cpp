@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/data/PlayerPrefs.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/object/detail/ObjectRuntime.h"
 #include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Screen.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -51,6 +53,9 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     shutdown();
+    for (auto* hook : detail::engineTeardownHooks()) Lifecycle::guarded(hook);
+    // The run's screen went with its window.
+    Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     media_.reset();
     gCurrent = nullptr;
 }

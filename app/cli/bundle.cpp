@@ -107,6 +107,8 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         failBuild(report.error);
         return;
     }
+    for (const std::string& warning : report.warnings)
+        std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
         std::string path;
         for (const std::string& bundle : cycle) path += (path.empty() ? "" : " -> ") + bundle;

@@ -1,6 +1,8 @@
 // LEnum: shared numbering across derived classes, the registry, conversions and comparisons.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,32 +28,51 @@ std::vector<std::string> allNames() {
     return names;
 }
 
-// `first` followed by `then`.
-std::vector<std::string> joined(std::vector<std::string> first,
-                                const std::vector<std::string>& then) {
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
+// The registry keeps every member the program ever made, so each test looks at what it added and
+// uses numbers of its own.
+class LEnumTest : public ::testing::Test {
+protected:
+    [[nodiscard]] std::vector<std::string> added() const {
+        std::vector<std::string> names = allNames();
+        names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(before_));
+        return names;
+    }
+
+private:
+    std::size_t before_ = allNames().size();
+};
+
+// Where the numbering starts shows only in a new process, before any test made a member: there,
+// the first member made without a number follows the members the program made before main (a
+// program on the framework holds its layer list, which ends at 32), and gets 0 when there are none.
+TEST(LEnumFreshProgramTest, TheFirstUnnumberedMemberFollowsWhatTheProgramMadeBeforeMain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int expected = 0;
+            lframe::LEnum::ForEach([&](const lframe::LEnum& e) { expected = e.Value() + 1; });
+            TestColours first("first");
+            std::exit(first.Value() == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
-// Every program holds the framework's own members (its layer list, numbers 0 to 6 and 32) before
-// main; each TEST runs in a process of its own, so it sees those and nothing another test made.
-TEST(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
-    const std::vector<std::string> program = allNames();
-    TestColours first("first");
+TEST_F(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
+    TestColours first("first", 100);
     TestLayers second("second");
-    TestColours numbered("numbered", 10);
+    TestColours numbered("numbered", 110);
     TestLayers after("after");
-    EXPECT_EQ(second.Value(), first.Value() + 1);
-    EXPECT_EQ(numbered.Value(), 10);
-    EXPECT_EQ(after.Value(), 11);
-    TestLayers lower("lower", 8);
+    EXPECT_EQ(second.Value(), 101);
+    EXPECT_EQ(numbered.Value(), 110);
+    EXPECT_EQ(after.Value(), 111);
+    TestLayers lower("lower", 103);
     TestLayers next("next");
-    EXPECT_EQ(next.Value(), 9);  // the counter follows the last given number, even downwards
-    EXPECT_EQ(allNames(),
-              joined(program, {"first", "second", "numbered", "after", "lower", "next"}));
+    EXPECT_EQ(next.Value(), 104);  // the counter follows the last given number, even downwards
+    EXPECT_EQ(added(),
+              (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
 }
 
-TEST(LEnumTest, LayerListConvertsBothWays) {
+TEST_F(LEnumTest, LayerListConvertsBothWays) {
     const TestLayers def("Default", 0), fx("TransparentFX", 1), ray("IgnoreRaycast", 2),
         e3("Empty_3", 3), water("Water", 4), ui("UI", 5), e6("Empty_6", 6), end("Layers_End", 32);
     int endNumber = end;
@@ -72,8 +93,7 @@ TEST(LEnumTest, LayerListConvertsBothWays) {
     EXPECT_EQ(count, 32);
 }
 
-TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
-    const std::size_t before = allNames().size();
+TEST_F(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
     TestLayers a("a", 7);
     TestColours b("b", 7);
     TestLayers c("c", 8);
@@ -97,22 +117,22 @@ TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
     EXPECT_TRUE(c >= a);
     EXPECT_TRUE(a != c);
     EXPECT_TRUE(a == 7);  // against a plain number: compares, creates nothing
-    EXPECT_EQ(allNames().size(), before + 3u);
+    EXPECT_EQ(added().size(), 3u);
 }
 
-TEST(LEnumTest, CopiesReferToTheSameMember) {
-    const std::vector<std::string> program = allNames();
-    TestLayers original("original");
+TEST_F(LEnumTest, CopiesReferToTheSameMember) {
+    TestLayers original("original", 400);
     lframe::LEnum copy = original;
     copy.SetName("changed");
     EXPECT_EQ(original.Name(), "changed");
     std::vector<std::string> seen;
     lframe::LEnum::ForEach([&](const lframe::LEnum& e) {
         seen.push_back(e.Name());
-        if (seen.size() == 1) lframe::LEnum made("madeDuringWalk");  // not visited by this walk
+        if (e.Name() == "changed")
+            lframe::LEnum made("madeDuringWalk");  // not visited by this walk
     });
-    EXPECT_EQ(seen, joined(program, {"changed"}));
-    EXPECT_EQ(allNames(), joined(program, {"changed", "madeDuringWalk"}));
+    EXPECT_EQ(seen.back(), "changed");
+    EXPECT_EQ(added(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
 }
 
 }  // namespace
