@@ -102,11 +102,12 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         [&progress](std::size_t done, std::size_t total, const std::string& bundle) {
             progress.show(done, total, bundle);
         }};
-    const engine::BundleBuildReport report = engine::buildBundles(options);
-    if (!report.ok) {
-        failBuild(report.error);
+    const engine::Result<engine::BundleBuildReport> built = engine::buildBundles(options);
+    if (!built) {
+        failBuild(built.error());
         return;
     }
+    const engine::BundleBuildReport& report = *built;
     for (const std::string& warning : report.warnings)
         std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
@@ -121,9 +122,9 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         failBuild(e.what());
         return;
     }
-    std::string error;
-    if (!engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip", error)) {
-        failBuild(error);
+    if (auto packed = engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip");
+        !packed) {
+        failBuild(packed.error());
         return;
     }
     std::printf("%zu bundles, %zu assets -> %s\n", report.bundles.size() + 1,

@@ -154,12 +154,12 @@ bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
     auto password = engine::readSecret("THISTLE_MAIL_PASSWORD", files.mailPassword);
     auto key = engine::readSecret("THISTLE_ANALYTICS_DEV_KEY", files.analyticsDeveloperKey);
     for (const auto* secret : {&password, &key})
-        if (!secret->error.empty()) {
-            std::fprintf(stderr, "thistle: %s\n", secret->error.c_str());
+        if (!secret->ok()) {
+            std::fprintf(stderr, "thistle: %s\n", secret->error().c_str());
             return false;
         }
-    front.mail.password = std::move(password.value);
-    front.analyticsDeveloperKey = std::move(key.value);
+    front.mail.password = std::move(*password);
+    front.analyticsDeveloperKey = std::move(*key);
     return true;
 }
 

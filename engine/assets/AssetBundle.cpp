@@ -179,11 +179,11 @@ Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery&
         }
         LoadedAsset loaded;
         slot.loading = true;
-        const bool ok =
-            loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_}, loaded, error);
+        const Result<void> done =
+            loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_}, loaded);
         slot.loading = false;
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", origin, error);
+        if (!done) {
+            Log::error("{0} cannot be loaded: {1}", origin, done.error());
             return {};
         }
         slot.loaded = std::move(loaded);

@@ -81,6 +81,8 @@ public:
     [[nodiscard]] std::vector<std::string> references(std::string_view assetName) const;
 
     /// The asset's main object, whatever its type (an image's Texture, a template's root).
+    /// Absent when the bundle is unloaded or has no such asset, and when the asset cannot be read
+    /// or loaded (logged as an error naming the bundle and the asset).
     Ref<Object> loadAsset(std::string_view assetName);
     /// The asset's first object that is a T: loadAsset<Sprite>("ui/Icon") is the image's sprite,
     /// loadAsset<SceneObject>("ui/Login") the template's root. Absent when it has none.
@@ -90,6 +92,8 @@ public:
             assetName,
             AssetQuery{"", [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }}));
     }
+    /// The asset's first object that `query` accepts; absent as loadAsset(name) is, and when no
+    /// object is accepted.
     Ref<Object> loadAsset(std::string_view assetName, const AssetQuery& query);
     /// Every asset whose main object is a T, loading each.
     template <class T>

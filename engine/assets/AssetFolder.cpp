@@ -118,12 +118,11 @@ Object* AssetFolder::State::load(std::string_view name,
         }
         const AssetTypeInfo& type = assetTypeForFile(key);
         LoadedAsset asset;
-        std::string error;
         loading[key] = true;
-        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver}, asset, error);
+        const Result<void> done = loadAssetBytes({name, type.name, bytes, key, resolver}, asset);
         loading.erase(key);
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", key, error);
+        if (!done) {
+            Log::error("{0} cannot be loaded: {1}", key, done.error());
             return nullptr;
         }
         it = loaded.emplace(key, std::move(asset)).first;

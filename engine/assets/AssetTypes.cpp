@@ -25,71 +25,69 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool loadTemplate(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadTemplate(const AssetSource& source, LoadedAsset& out) {
+    std::string error;
     ObjectFileOptions options{std::string(source.origin), source.references.get(), false};
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
     out.root = detail::readTemplateJson(json, options, &error);
     if (!out.root) {
         // The caller names the asset already.
         const std::string prefix = options.fileName + ": ";
         if (error.starts_with(prefix)) error.erase(0, prefix.size());
-        return false;
+        return Failure{error};
     }
     detail::setTemplateAssetName(*out.root, std::string(source.name));
-    return true;
+    return {};
 }
 
-bool loadScene(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadScene(const AssetSource& source, LoadedAsset& out) {
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
-    if (!json.is_object() || !json.contains("objects")) {
-        error = "a scene file is an object with objects";
-        return false;
-    }
+    if (!json.is_object() || !json.contains("objects"))
+        return Failure{"a scene file is an object with objects"};
     out.objects.push_back(std::make_unique<SceneAsset>(
         std::string(source.name), std::move(json), std::string(source.origin), source.references));
-    return true;
+    return {};
 }
 
-bool loadSprite(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    auto texture = Texture::decode(std::string(source.name), source.bytes, error);
-    if (!texture) return false;
+Result<void> loadSprite(const AssetSource& source, LoadedAsset& out) {
+    Result<std::unique_ptr<Texture>> decoded =
+        Texture::decode(std::string(source.name), source.bytes);
+    if (!decoded) return Failure{decoded.error()};
+    std::unique_ptr<Texture> texture = std::move(*decoded);
     Ref<Texture> ref(*texture);
     const Rect rect{0.0f, 0.0f, static_cast<float>(texture->width()),
                     static_cast<float>(texture->height())};
     out.objects.push_back(std::move(texture));
     out.objects.push_back(std::make_unique<Sprite>(std::string(source.name), ref, rect));
-    return true;
+    return {};
 }
 
-bool loadText(const AssetSource& source, LoadedAsset& out, std::string&) {
+Result<void> loadText(const AssetSource& source, LoadedAsset& out) {
     out.objects.push_back(
         std::make_unique<TextAsset>(std::string(source.name), std::string(source.bytes)));
-    return true;
+    return {};
 }
 
-bool loadManifest(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadManifest(const AssetSource& source, LoadedAsset& out) {
     BundleManifest::Document document;
     try {
         readJsonText(source.bytes, document);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
     out.objects.push_back(
         std::make_unique<BundleManifest>(std::string(source.name), std::move(document)));
-    return true;
+    return {};
 }
 
 std::unordered_map<std::string, AssetLoader>& loaders() {
@@ -162,17 +160,14 @@ void registerAssetLoader(std::string_view type, AssetLoader loader) {
     loaders()[std::string(type)] = std::move(loader);
 }
 
-bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadAssetBytes(const AssetSource& source, LoadedAsset& out) {
     auto it = loaders().find(std::string(source.type));
-    if (it == loaders().end() || !it->second) {
-        error = "no loader is registered for assets of the kind " + std::string(source.type);
-        return false;
-    }
-    if (!it->second(source, out, error)) {
-        out.unload();
-        return false;
-    }
-    return true;
+    if (it == loaders().end() || !it->second)
+        return Failure{"no loader is registered for assets of the kind " +
+                       std::string(source.type)};
+    Result<void> loaded = it->second(source, out);
+    if (!loaded) out.unload();
+    return loaded;
 }
 
 }  // namespace engine

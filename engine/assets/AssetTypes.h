@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/log/Result.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -64,26 +65,26 @@ struct AssetSource {
     std::shared_ptr<AssetResolver> references;
 };
 
-/// Turns an asset's bytes into `out`; false with `error` set when they do not make an asset
+/// Turns an asset's bytes into `out`, or fails with the reason when they do not make an asset
 /// (nothing of it may be left behind then).
-using AssetLoader =
-    std::function<bool(const AssetSource& source, LoadedAsset& out, std::string& error)>;
+using AssetLoader = std::function<Result<void>(const AssetSource& source, LoadedAsset& out)>;
 
 /// Registers (or replaces) the loader of a kind of the table. The engine registers template,
 /// scene, sprite, text and manifest; the media facility registers its kinds when an engine is made.
 ///
 /// \code
-///   engine::registerAssetLoader("audioclip", [](const engine::AssetSource& s,
-///                                               engine::LoadedAsset& out, std::string& error) {
-///       auto clip = AudioClip::decode(std::string(s.name), s.bytes, error);
-///       if (!clip) return false;
-///       out.objects.push_back(std::move(clip));
-///       return true;
-///   });
+///   engine::registerAssetLoader(
+///       "level", [](const engine::AssetSource& s, engine::LoadedAsset& out) -> engine::Result<> {
+///           auto level = Level::parse(std::string(s.name), s.bytes);
+///           if (!level) return engine::Failure{"not a level"};
+///           out.objects.push_back(std::move(level));
+///           return {};
+///       });
 /// \endcode
 void registerAssetLoader(std::string_view type, AssetLoader loader);
-/// Runs the kind's loader; false with `error` set when there is none or it fails.
-bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error);
+/// Runs the kind's loader. Fails when no loader is registered for the kind, or with the loader's
+/// reason; `out` then holds nothing.
+[[nodiscard]] Result<void> loadAssetBytes(const AssetSource& source, LoadedAsset& out);
 
 /// The first object of `asset` that `accepts` takes, main object first.
 [[nodiscard]] Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&));

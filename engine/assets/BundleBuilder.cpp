@@ -89,9 +89,9 @@ public:
             zip_discard(archive_);
             archive_ = nullptr;
             static constexpr char kEmpty[22] = {'P', 'K', '\x05', '\x06'};
-            if (!writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty), &error))
-                return false;
-            return true;
+            auto written = writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty));
+            if (!written) error = written.error();
+            return written.ok();
         }
         if (zip_close(archive_) != 0) {
             fail("cannot write " + path_.generic_string(), error);
@@ -226,12 +226,13 @@ bool checkNames(const std::vector<Source>& sources, std::string& error) {
 }
 
 /// The builder's check of a template or scene against the component registry.
-bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report) {
+bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report,
+                     std::string& error) {
     std::vector<detail::UnknownComponentType> unknown;
     try {
         detail::checkObjectFile(json, s.type->name == "scene", unknown);
     } catch (const JsonError& e) {
-        report.error = s.relative + ": " + e.what();
+        error = s.relative + ": " + e.what();
         return false;
     }
     for (const auto& type : unknown)
@@ -242,8 +243,7 @@ bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport
     return true;
 }
 
-bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
-    std::string& error = report.error;
+bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report, std::string& error) {
     std::map<std::string, const Source*> byName;
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
@@ -264,7 +264,7 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
             continue;
         }
         if ((s.type->name == "template" || s.type->name == "scene") &&
-            !checkComponents(s, json, report))
+            !checkComponents(s, json, report, error))
             return false;
         std::vector<std::pair<std::string, std::string>> found;
         collectReferences(json, "", found);
@@ -401,15 +401,13 @@ void removeStaleBundles(const fs::path& dir, const std::set<std::string>& keep) 
     }
 }
 
-}  // namespace
-
-BundleBuildReport buildBundles(const BundleBuildOptions& options) {
-    BundleBuildReport report;
+// The build, filling `report`; false with `error` set when it fails.
+bool build(const BundleBuildOptions& options, BundleBuildReport& report, std::string& error) {
     removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
-    if (!scan(options, sources, report.error) || !checkNames(sources, report.error) ||
-        !readAndLink(sources, report))
-        return report;
+    if (!scan(options, sources, error) || !checkNames(sources, error) ||
+        !readAndLink(sources, report, error))
+        return false;
 
     std::map<std::string, std::vector<const Source*>> bundles;
     std::map<std::string, std::string> bundleOf;
@@ -429,8 +427,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     const fs::path dir = options.outDir / "Bundle";
     fs::create_directories(dir, ec);
     if (ec) {
-        report.error = "cannot make " + dir.generic_string() + ": " + ec.message();
-        return report;
+        error = "cannot make " + dir.generic_string() + ": " + ec.message();
+        return false;
     }
     BundleManifest::Document manifest;
     std::size_t done = 0;
@@ -449,7 +447,7 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
         std::sort(entries.begin(), entries.end());
         std::sort(built.assets.begin(), built.assets.end());
         built.dependencies.assign(graph[bundle].begin(), graph[bundle].end());
-        if (!writeBundle(built.file, index, entries, report.error)) return report;
+        if (!writeBundle(built.file, index, entries, error)) return false;
         manifest.bundles.push_back({bundle, built.dependencies});
         report.bundles.push_back(std::move(built));
         if (options.progress) options.progress(++done, bundles.size() + 1, bundle);
@@ -462,8 +460,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     index.assets.push_back({std::string(BundleManifest::kAssetName), "manifest", entry, {}});
     const std::string manifestText = toJsonText(manifest, true);
     report.manifestFile = dir / std::string(kManifestBundle);
-    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, report.error))
-        return report;
+    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, error))
+        return false;
     if (options.progress)
         options.progress(++done, bundles.size() + 1, std::string(kManifestBundle));
 
@@ -471,11 +469,11 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     for (const auto& [bundle, members] : bundles) keep.insert(bundle);
     removeStaleBundles(dir, keep);
     std::sort(report.assetMap.begin(), report.assetMap.end());
-    report.ok = true;
-    return report;
+    return true;
 }
 
-bool packFolder(const fs::path& folder, const fs::path& archive, std::string& error) {
+// The pack; false with `error` set when it fails.
+bool pack(const fs::path& folder, const fs::path& archive, std::string& error) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
@@ -508,6 +506,21 @@ bool packFolder(const fs::path& folder, const fs::path& archive, std::string& er
         if (!zip.add(name, bytes, true, error)) return false;
     }
     return zip.close(error);
+}
+
+}  // namespace
+
+Result<BundleBuildReport> buildBundles(const BundleBuildOptions& options) {
+    BundleBuildReport report;
+    std::string error;
+    if (!build(options, report, error)) return Failure{std::move(error)};
+    return report;
+}
+
+Result<void> packFolder(const fs::path& folder, const fs::path& archive) {
+    std::string error;
+    if (!pack(folder, archive, error)) return Failure{std::move(error)};
+    return {};
 }
 
 }  // namespace engine

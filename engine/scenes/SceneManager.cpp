@@ -182,7 +182,9 @@ bool SceneManager::build(detail::PendingSceneLoad& load, Scene& scene, std::stri
             error = "its bundle was unloaded before the load ended";
             return false;
         }
-        return load.asset->loadInto(scene, error);
+        const Result<void> loaded = load.asset->loadInto(scene);
+        if (!loaded) error = loaded.error();
+        return loaded.ok();
     }
     detail::BundleResolver openBundles{Ref<AssetBundle>()};
     return detail::readSceneJson(load.file->document, scene,

@@ -112,7 +112,9 @@ public:
 
     /// Where objects made without a parent go.
     [[nodiscard]] Scene& activeScene() noexcept { return *active_; }
-    /// Makes a loaded scene the active one (raising active-scene-changed when it changes).
+    /// Makes a loaded scene the active one (raising active-scene-changed when it changes). False
+    /// (logged as an error) for a scene that is not loaded, the kept-alive scene and the template
+    /// store.
     bool setActiveScene(Scene& scene);
     [[nodiscard]] Scene& keptAliveScene() noexcept override { return *keptAlive_; }
     /// Object templates live here, outside every scene; it is not one of scenes().

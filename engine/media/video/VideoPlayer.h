@@ -80,6 +80,9 @@ public:
     CallbackList<VideoPlayer&> loopPointReached;
     CallbackList<VideoPlayer&, const std::string&> errorReceived;
 
+    /// Opens and probes the clip or url on a worker. A file that cannot be opened (or neither a
+    /// clip nor a url) is logged as an error and raises errorReceived with the reason, on the main
+    /// thread; the player stays idle.
     void prepare();
     void play();
     void pause();

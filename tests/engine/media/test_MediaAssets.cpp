@@ -41,7 +41,7 @@ protected:
                   R"({"name": "Wounded", "base": {"asset": "hero/Hero"},
                       "overrides": [{"original": "Run", "clip": {"asset": "moves/Limp"}}]})");
         const auto report = engine::buildBundles({assets_, out_, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
     }
     engine::Ref<engine::AssetBundle> Open(const std::string& name) const {
         return engine::AssetBundle::open(out_ / "Bundle" / name);

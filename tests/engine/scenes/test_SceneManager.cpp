@@ -66,7 +66,7 @@ protected:
     /// Builds the folder `assets` into bundles and opens the one named `bundle`.
     engine::Ref<engine::AssetBundle> openBundle(const std::string& bundle) {
         auto report = engine::buildBundles({root_.path() / "assets", root_.path() / "out", {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(root_.path() / "out" / "Bundle" / bundle);
     }
     void writeAsset(const std::string& name, const std::string& text) {

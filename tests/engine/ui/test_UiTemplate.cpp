@@ -49,7 +49,7 @@ protected:
         fs::copy_file(fs::path(LFRAME_DATA_DIR) / "BundleData" / "common" / "Button.png",
                       assets / "ui" / "Button.png");
         const auto report = engine::buildBundles({assets, out, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(out / "Bundle" / "ui.b");
     }
 };
