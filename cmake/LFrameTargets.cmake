@@ -7,6 +7,15 @@ function(lframe_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
+# A program of this build (a host, the command line, a test or a benchmark program): our compile
+# settings, and its symbols exported, so that stack traces name functions where a build has no
+# libbacktrace (Clang's) and no debug information. Libraries do not pass this on: a game decides
+# for its own programs.
+function(lframe_program_defaults target)
+  lframe_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
 # An include root that holds one layer and nothing else: <build>/include/<name>/<folder> is a link
 # to the layer's source folder, so `#include "<folder>/..."` finds the layer while the folders
 # beside it in the repository stay out of reach. Sets `out` to the root.
@@ -97,7 +106,7 @@ function(lframe_add_test_folder dir)
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${dir}")
   string(REPLACE "/" "_" name "test_${rel}")
   add_executable(${name} ${sources})
-  lframe_target_defaults(${name})
+  lframe_program_defaults(${name})
   target_link_libraries(${name} PRIVATE lframe_testsupport ${ARGN})
   if(LFRAME_TEST_PER_CASE)
     gtest_discover_tests(${name}
