@@ -104,7 +104,7 @@ void Selectable::onMove(AxisEventData& data) {
     Selectable* next = findSelectable(vectorOf(data.moveDir));
     EventSystem* es = data.eventSystem();
     if (next == nullptr || es == nullptr) return;
-    es->setSelectedGameObject(&next->sceneObject(), &data);
+    es->setSelectedSceneObject(&next->sceneObject(), &data);
 }
 
 // Selection is the event system's to keep; a control shows it only once state colours exist.

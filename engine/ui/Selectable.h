@@ -18,7 +18,7 @@ class Graphic;
 /// `targetGraphic` is the graphic that shows the control's state; controls that use it tint
 /// nothing yet (state colours come with drawing).
 ///
-/// A control can be selected (EventSystem::setSelectedGameObject; a press on it selects it)
+/// A control can be selected (EventSystem::setSelectedSceneObject; a press on it selects it)
 /// while it is interactable; the selected control receives the keys' submit, cancel and move
 /// events.
 ///

@@ -13,6 +13,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::test::ChildProcess;
@@ -336,3 +337,4 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -11,6 +11,7 @@
 #include "support/PyFtpServer.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,3 +87,4 @@ TEST_F(LframeFtp, EveryFailureIsReportedWithExitCodeOne) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace lframe::test {
 namespace {
 
 // The top-level window named `name`, or 0 when there is none yet.
@@ -84,3 +85,4 @@ TEST(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
 }
 
 }  // namespace
+}  // namespace lframe::test

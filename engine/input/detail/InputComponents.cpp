@@ -9,7 +9,7 @@ namespace engine {
 ENGINE_COMPONENT(EventSystem) {
     type.field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
         .field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
-        .field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+        .field("firstSelectedSceneObject", &EventSystem::firstSelectedSceneObject);
 }
 
 ENGINE_COMPONENT(PointerInputModule) {

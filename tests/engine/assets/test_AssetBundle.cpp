@@ -20,10 +20,10 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
-using assets_test::Probe;
 using lframe::test::readText;
 using lframe::test::writeText;
 
@@ -395,3 +395,4 @@ TEST_F(AssetBundleTest, LooseFilesOfOneNameAreChosenInTheLoadersExtensionOrder) 
 }
 
 }  // namespace
+}  // namespace lframe::test

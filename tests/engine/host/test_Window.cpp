@@ -23,6 +23,7 @@
 #include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
+namespace lframe::test {
 namespace {
 
 class WindowTest : public lframe::test::RenderFixture {
@@ -155,3 +156,4 @@ TEST_F(WindowTest, AQuitEventAsksTheAppToQuit) {
 }
 
 }  // namespace
+}  // namespace lframe::test

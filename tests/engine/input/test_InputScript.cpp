@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::InputEvent;
@@ -162,3 +163,4 @@ TEST_F(InputScriptReplayTest, StepsAlreadyPastRunAtOnceAndFilesAreRead) {
 }
 
 }  // namespace
+}  // namespace lframe::test

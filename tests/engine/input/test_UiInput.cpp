@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class SignUpForm final : public engine::Behaviour {
@@ -155,3 +156,4 @@ TEST_F(UiInputTest, ADragThatStartsOnAListItemMovesTheListAndClicksNothing) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,3 +93,4 @@ TEST_F(MediaAssetsTest, ADamagedSoundIsAbsentAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,3 +129,4 @@ TEST_F(AtomicFileStartupTest, TheEngineStartClearsLeftoversInThePersistentData) 
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,7 +15,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "support/EngineFixture.h"
 
-namespace scenes_test {
+namespace lframe::test {
 
 namespace fs = std::filesystem;
 using lframe::test::writeText;
@@ -277,4 +277,4 @@ TEST_F(SceneManagerTest, RefusalsLeaveTheScenesAsTheyAre) {
     EXPECT_TRUE(gJournal == (std::vector<std::string>{"active Main(gone) -> Other"}));
 }
 
-}  // namespace scenes_test
+}  // namespace lframe::test

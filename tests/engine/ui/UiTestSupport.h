@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
-namespace ui_test {
+namespace lframe::test {
 
 class UiFixture : public lframe::test::EngineFixture {
 protected:
@@ -60,4 +60,4 @@ protected:
     }
 };
 
-}  // namespace ui_test
+}  // namespace lframe::test

@@ -16,12 +16,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::KeyCode;
 using engine::SlideDirection;
 
-class ControlInputTest : public ui_test::UiFixture {
+class ControlInputTest : public UiFixture {
 protected:
     ControlInputTest() {
         auto object = engine::SceneObject::create("EventSystem");
@@ -164,7 +165,7 @@ TEST_F(ControlInputTest, AHeldBackspaceRepeatsAtTheInputModulesPace) {
                            .sceneObject()
                            .addComponent<engine::InputField>();
         field.setText("abcdefghijklmnop");
-        events_->setSelectedGameObject(&field.sceneObject());
+        events_->setSelectedSceneObject(&field.sceneObject());
         ASSERT_TRUE(field.isFocused());
         input().pressKey(KeyCode::Backspace);
         std::vector<int> erasedAt;
@@ -222,7 +223,7 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
     add("C", {-200, -100});
     add("F", {0, -100});
     step();
-    events_->setSelectedGameObject(&a.sceneObject());
+    events_->setSelectedSceneObject(&a.sceneObject());
     log.clear();
 
     auto tap = [&](KeyCode key) {
@@ -241,7 +242,7 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
     EXPECT_EQ(log, (std::vector<std::string>{"A:Deselect", "B:Select", "B:Deselect", "D:Select",
                                              "D:Deselect", "F:Select", "F:Deselect", "C:Select",
                                              "C:Deselect", "A:Select"}));
-    EXPECT_EQ(events_->currentSelectedGameObject(), &a.sceneObject());
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &a.sceneObject());
 
     tap(KeyCode::Return);
     a.setInteractable(false);
@@ -250,3 +251,4 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
 }
 
 }  // namespace
+}  // namespace lframe::test

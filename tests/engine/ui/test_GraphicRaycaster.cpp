@@ -9,9 +9,8 @@
 #include "engine/input/Raycaster.h"
 #include "engine/ui/CanvasGroup.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class GraphicRaycasterTest : public UiFixture {
 protected:
@@ -20,7 +19,7 @@ protected:
         std::vector<engine::RaycastResult> results;
         engine::Raycaster::raycastAll(point, results);
         std::vector<std::string> names;
-        for (const auto& r : results) names.push_back(r.gameObject->name());
+        for (const auto& r : results) names.push_back(r.sceneObject->name());
         return names;
     }
     using Names = std::vector<std::string>;
@@ -125,3 +124,4 @@ TEST_F(GraphicRaycasterTest, AHitCarriesItsPlaceAndSortingValues) {
 }
 
 }  // namespace
+}  // namespace lframe::test

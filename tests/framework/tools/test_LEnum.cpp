@@ -9,6 +9,7 @@
 
 #include "tools/LEnum.h"
 
+namespace lframe::test {
 namespace {
 
 // A layer list shaped like the framework's, defined here so the test owns its numbering.
@@ -136,3 +137,4 @@ TEST_F(LEnumTest, CopiesReferToTheSameMember) {
 }
 
 }  // namespace
+}  // namespace lframe::test
