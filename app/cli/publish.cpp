@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/log/Error.h"
 #include "settings/LSerialize.h"
 #include "tools/LTool_File.h"
@@ -30,8 +31,7 @@ struct PublishOptions {
 };
 
 void fail(const std::string& message) {
-    std::fprintf(stderr, "publish: %s\n", message.c_str());
-    cli::exitCode() = 1;
+    cli::fail("publish", message);
 }
 
 bool isPlatformName(const std::string& name) {
@@ -84,7 +84,10 @@ std::shared_ptr<lframe::LAssetBundleVersionInfo> readBuild(const fs::path& build
 // Copies the listed files and the list into `staging`.
 void stage(const lframe::LAssetBundleVersionInfo& list, const fs::path& build,
            const fs::path& staging) {
+    cli::Progress progress("publish", cli::Progress::Unit::Items);
+    std::size_t copied = 0;
     for (const auto& entry : list.mUpdateAssetInfoList) {
+        progress.update(copied++, list.mUpdateAssetInfoList.size(), entry.filename);
         const fs::path to = staging / entry.filename;
         fs::create_directories(to.parent_path());
         fs::copy_file(build / entry.filename, to, fs::copy_options::overwrite_existing);
@@ -131,8 +134,9 @@ void publish(const PublishOptions& options) {
         fail(e.what());
         return;
     }
-    std::printf("published %s: %zu files -> %s\n", versionText.c_str(),
-                list->mUpdateAssetInfoList.size(), folder.string().c_str());
+    cli::status("published " + versionText + ": " +
+                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " +
+                folder.string());
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
@@ -146,10 +150,12 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->add_option("SERVER_DIR", options->serverDir, "The folder the asset server serves")
         ->required();
     cmd->add_option("--version", options->version, "The version published (four numbers)")
-        ->required();
+        ->required()
+        ->check(cli::versionNumber());
     cmd->add_option("--platform", options->platform,
                     "The platform whose devices fetch it (the host's --platform)")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(cli::platformName());
     cmd->callback([options] { publish(*options); });
 });
 
