@@ -24,12 +24,10 @@ int terminalWidth() {
 
 }  // namespace
 
-void clearProgressLine() {
-    if (gShown != nullptr) gShown->clear();
-}
+ProgressPause::ProgressPause() : erased_(gShown != nullptr && gShown->clear()) {}
 
-void redrawProgressLine() {
-    if (gShown != nullptr) gShown->redraw();
+ProgressPause::~ProgressPause() {
+    if (erased_ && gShown != nullptr) gShown->redraw();
 }
 
 std::string sizeText(std::uint64_t bytes) {
@@ -67,11 +65,12 @@ void Progress::step(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void Progress::clear() {
-    if (!shown_) return;
+bool Progress::clear() {
+    if (!shown_) return false;
     std::fputs("\r\033[K", stderr);
     std::fflush(stderr);
     shown_ = false;
+    return true;
 }
 
 void Progress::redraw() {

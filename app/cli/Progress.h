@@ -38,8 +38,8 @@ public:
     /// Whether stderr is a terminal the line is drawn on.
     [[nodiscard]] bool drawn() const noexcept { return terminal_; }
 
-    /// The line is erased before other output, and drawn again after it.
-    void clear();
+    /// Erases the line until the next update(); true when there was one to erase.
+    bool clear();
     void redraw();
 
 private:
@@ -57,9 +57,18 @@ private:
     std::chrono::steady_clock::time_point drawnAt_{};
 };
 
-/// Erases the drawn line, if any, before other output; redrawProgressLine() draws it again.
-void clearProgressLine();
-void redrawProgressLine();
+/// Keeps the drawn line, if any, off the console while it lives: other output then starts on a
+/// line of its own, and the line comes back after it.
+class ProgressPause {
+public:
+    ProgressPause();
+    ~ProgressPause();
+    ProgressPause(const ProgressPause&) = delete;
+    ProgressPause& operator=(const ProgressPause&) = delete;
+
+private:
+    bool erased_;
+};
 
 /// "12.3 MiB", "512 bytes".
 [[nodiscard]] std::string sizeText(std::uint64_t bytes);

@@ -91,10 +91,9 @@ private:
             // The reason comes before the module's line for the file it belongs to.
             pending_ += (pending_.empty() ? "" : "; ") + text;
         } else if (holdsConsole_ && !cli::quiet()) {
-            cli::clearProgressLine();
+            const cli::ProgressPause pause;
             std::fprintf(stderr, "[%s] %s\n", std::string(engine::toString(m.type)).c_str(),
                          text.c_str());
-            cli::redrawProgressLine();
         }
     }
 

@@ -38,26 +38,23 @@ bool verbose() {
 }
 
 void fail(const std::string& command, const std::string& message) {
-    clearProgressLine();
+    const ProgressPause pause;
     std::fprintf(stderr, "lframe %s: %s\n", command.c_str(), message.c_str());
     std::fflush(stderr);
-    redrawProgressLine();
     exitCode() = app::kExitFailure;
 }
 
 void warn(const std::string& command, const std::string& message) {
-    clearProgressLine();
+    const ProgressPause pause;
     std::fprintf(stderr, "lframe %s: warning: %s\n", command.c_str(), message.c_str());
     std::fflush(stderr);
-    redrawProgressLine();
 }
 
 void status(const std::string& line) {
     if (gQuiet) return;
-    clearProgressLine();
+    const ProgressPause pause;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    redrawProgressLine();
 }
 
 }  // namespace cli
@@ -144,7 +141,7 @@ int main(int argc, char** argv) {
         return app::reportParseError(app, e, "lframe");
     } catch (...) {
         // Not a failure a command expects: a fault, with everything known about where it began.
-        cli::clearProgressLine();
+        const cli::ProgressPause pause;
         const auto fault = engine::describeException(std::current_exception());
         std::fprintf(stderr, "lframe: internal error: %s\n", fault.fullText().c_str());
         return app::kExitFailure;

@@ -44,9 +44,8 @@ int unzip(const std::string& archive, const std::string& target) {
     auto host = engine::SceneObject::create("unzip");
     host->addComponent<TaskHost>()->startTask(
         awaitToEnd(lframe::LTool_Zip::Decompress(archive, target), &ended));
-    // The workers unpack; a frame now and then reports their progress. A failure ends the task
-    // (logged) without reaching `ended`: the host's tasks stop then.
-    while (!ended && failures == 0) {
+    // The workers unpack; a frame now and then reports their progress.
+    while (!ended) {
         engine.runFrame();
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
