@@ -40,7 +40,10 @@ std::string sizeText(std::uint64_t bytes) {
 }
 
 Progress::Progress(std::string what, Unit unit)
-    : what_(std::move(what)), unit_(unit), terminal_(::isatty(STDERR_FILENO) == 1), quiet_(quiet()) {
+    : what_(std::move(what)),
+      unit_(unit),
+      terminal_(::isatty(STDERR_FILENO) == 1),
+      quiet_(quiet()) {
     if (!quiet_ && terminal_) gShown = this;
 }
 
@@ -103,7 +106,8 @@ std::string Progress::render() const {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
         if (seconds > 0.5)
-            line += "  " + sizeText(static_cast<std::uint64_t>(static_cast<double>(done_) / seconds)) +
+            line += "  " +
+                    sizeText(static_cast<std::uint64_t>(static_cast<double>(done_) / seconds)) +
                     "/s";
     } else {
         line += std::to_string(done_);

@@ -107,8 +107,8 @@ void useProject(const FtpOptions& options) {
 void warnAboutDefaults(const std::string& command) {
     const std::string& file = lframe::LDefine::FullPath::Project::SettingFilePath();
     const lframe::VerSionSetting defaults;
-    const std::string both = "FTPUrl " + defaults.FTPUrl + " and FTPUserName " +
-                             defaults.FTPUserName;
+    const std::string both =
+        "FTPUrl " + defaults.FTPUrl + " and FTPUserName " + defaults.FTPUserName;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         cli::warn(command, "no settings file " + file + "; using the defaults " + both);
@@ -122,15 +122,16 @@ void warnAboutDefaults(const std::string& command) {
     }
     const auto section = json.find("mVerSionSetting");
     std::vector<std::string> missing;
-    for (const auto& [key, value] : {std::pair{"FTPUrl", &defaults.FTPUrl},
-                                     std::pair{"FTPUserName", &defaults.FTPUserName}})
+    for (const auto& [key, value] :
+         {std::pair{"FTPUrl", &defaults.FTPUrl}, std::pair{"FTPUserName", &defaults.FTPUserName}})
         if (section == json.end() || !section->is_object() || !section->contains(key))
             missing.push_back(std::string(key) + " " + *value);
     if (missing.size() == 1)
         cli::warn(command, file + " sets no " + missing[0].substr(0, missing[0].find(' ')) +
                                "; using the default " + missing[0]);
     else if (missing.size() == 2)
-        cli::warn(command, file + " sets neither FTPUrl nor FTPUserName; using the defaults " + both);
+        cli::warn(command,
+                  file + " sets neither FTPUrl nor FTPUserName; using the defaults " + both);
 }
 
 /// The codes of the replies the client receives, taken from the lines it logs for each (" #1"
@@ -165,15 +166,15 @@ std::string loginFailure(const std::vector<int>& codes, const std::string& why,
                "right?)";
     if (codes.empty())
         return "connected to " + server + ", but the server sent no greeting: " + why;
-    if (codes[0] != 220) return "the server at " + server + " refused the connection: " + code + why;
+    if (codes[0] != 220)
+        return "the server at " + server + " refused the connection: " + code + why;
     if (codes.size() == 1)
         return "no reply from " + server + " to the user name " + user + ": " + why;
     if (codes[1] != 331 && codes[1] != 230)
         return "cannot log in to " + server + " as " + user +
                ": the server refused the user name: " + code + why;
     if (codes[1] == 331 && codes.size() == 2)
-        return "cannot log in to " + server + " as " + user +
-               ": no reply to the password within " +
+        return "cannot log in to " + server + " as " + user + ": no reply to the password within " +
                std::to_string(lframe::FTPClientHelper::TimeoutMs / 1000) +
                " s; servers often delay their answer to a wrong password (check " +
                lframe::VerSionSetting::kFTPPasswordVariable + "): " + why;
@@ -213,8 +214,8 @@ std::unique_ptr<lframe::FTPClientHelper> logIn(const std::string& command) {
         try {
             client->Connect();
         } catch (const std::exception& e) {
-            cli::fail(command, loginFailure(replies.codes(), e.what(), server,
-                                            settings->FTPUserName));
+            cli::fail(command,
+                      loginFailure(replies.codes(), e.what(), server, settings->FTPUserName));
             return nullptr;
         }
     }
@@ -284,9 +285,9 @@ int put(const FtpOptions& options) {
     try {
         client->DisConnect();
     } catch (const std::exception& e) {
-        cli::fail("ftp put",
-                  std::string("every file was sent, but closing the connection failed: ") +
-                      e.what());
+        cli::fail(
+            "ftp put",
+            std::string("every file was sent, but closing the connection failed: ") + e.what());
         return 1;
     }
     return 0;

@@ -135,8 +135,7 @@ void publish(const PublishOptions& options) {
         return;
     }
     cli::status("published " + versionText + ": " +
-                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " +
-                folder.string());
+                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " + folder.string());
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {

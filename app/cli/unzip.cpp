@@ -66,9 +66,7 @@ cli::RegisterCommand reg([](CLI::App& app) {
         "unzip", "Unpack a zip archive into a directory, replacing existing files");
     auto archive = std::make_shared<std::string>();
     auto target = std::make_shared<std::string>();
-    cmd->add_option("archive", *archive, "Archive to unpack")
-        ->required()
-        ->check(CLI::ExistingFile);
+    cmd->add_option("archive", *archive, "Archive to unpack")->required()->check(CLI::ExistingFile);
     cmd->add_option("target", *target, "Directory to unpack into (made when missing)")->required();
     cmd->callback([archive, target] { cli::exitCode() = unzip(*archive, *target); });
 });

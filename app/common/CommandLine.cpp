@@ -25,7 +25,6 @@ std::string commandPath(CLI::App& app, const std::string& program) {
     return path;
 }
 
-
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -89,8 +88,8 @@ int reportParseError(CLI::App& app, const CLI::ParseError& error, const std::str
     std::string what = error.what();
     if (what == "A subcommand is required")
         what = "a command is needed: " + commandNames(*deepest(app));
-    const std::string file = config != nullptr && config->count() > 0 ? config->as<std::string>()
-                                                                     : std::string();
+    const std::string file =
+        config != nullptr && config->count() > 0 ? config->as<std::string>() : std::string();
     if (!file.empty() && what.rfind(kUnknownConfigKey, 0) == 0) {
         const std::string key = what.substr(kUnknownConfigKey.size());
         // CLI11 names the start of a [section] "<section>.++".

@@ -24,8 +24,7 @@ namespace app {
 ///   }
 /// \endcode
 [[nodiscard]] int reportParseError(CLI::App& app, const CLI::ParseError& error,
-                                   const std::string& program,
-                                   const CLI::Option* config = nullptr);
+                                   const std::string& program, const CLI::Option* config = nullptr);
 
 /// The names of `app`'s subcommands, joined with ", ".
 [[nodiscard]] std::string commandNames(const CLI::App& app);

@@ -65,9 +65,10 @@ void addFrontOptions(CLI::App& cli, front::FrontSettings& front, SecretFiles& se
     cli.add_option("--mail-recipient", mail.recipient,
                    "The mailbox that receives the registrations")
         ->envname(env("MAIL_RECIPIENT"));
-    cli.add_option("--mail-password-file", secrets.mailPassword,
-                   "Owner-only file (mode 600) holding the mail password; the environment variable " +
-                       env("MAIL_PASSWORD") + " takes precedence")
+    cli.add_option(
+           "--mail-password-file", secrets.mailPassword,
+           "Owner-only file (mode 600) holding the mail password; the environment variable " +
+               env("MAIL_PASSWORD") + " takes precedence")
         ->envname(env("MAIL_PASSWORD_FILE"));
     cli.add_option("--mail-ca-file", mail.caFile,
                    "CA certificates (PEM) trusted for the mail server instead of the system's")

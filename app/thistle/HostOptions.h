@@ -21,8 +21,8 @@ struct HostOptions {
     std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
     double frameRate = 60.0;             ///< frames per second of the manual clock
-    bool quiet = false;    ///< only warnings and errors on the console
-    bool verbose = false;  ///< stack traces on the console too
+    bool quiet = false;                  ///< only warnings and errors on the console
+    bool verbose = false;                ///< stack traces on the console too
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
     /// replay this input script (engine/input/InputScript.h) from the first frame on
     std::optional<std::filesystem::path> inputScript;

@@ -77,7 +77,9 @@ TEST(CommandLine, EveryFailureIsOneLineOnStderrWithTheConventionalExitCode) {
         std::string line;  // what the one line on stderr holds
     };
     std::vector<Case> cases = {
-        {"lframe", {}, 2,
+        {"lframe",
+         {},
+         2,
          "lframe: a command is needed: bundle, fetch, ftp, md5, publish, scramble, unscramble, "
          "unzip, zip (see lframe --help)"},
         {"lframe", {"--bogus"}, 2, "lframe: unknown option --bogus (see lframe --help)"},
@@ -85,69 +87,118 @@ TEST(CommandLine, EveryFailureIsOneLineOnStderrWithTheConventionalExitCode) {
         {"lframe", {"md5"}, 2, "lframe md5: files is required (see lframe md5 --help)"},
         {"lframe", {"md5", "--bogus", d + "/table.json"}, 2, "lframe md5: unknown option --bogus"},
         // The framework's own text, without its trace.
-        {"lframe", {"md5", d + "/nope.txt"}, 1,
-         "[Error] read md5 file error : " + d + "/nope.txt e: lframe::LFileNotFoundException: "
-         "cannot open " + d + "/nope.txt: No such file or directory"},
-        {"lframe", {"md5", d + "/tree"}, 1, "lframe md5: " + d + "/tree is a directory, not a file"},
+        {"lframe",
+         {"md5", d + "/nope.txt"},
+         1,
+         "[Error] read md5 file error : " + d +
+             "/nope.txt e: lframe::LFileNotFoundException: "
+             "cannot open " +
+             d + "/nope.txt: No such file or directory"},
+        {"lframe",
+         {"md5", d + "/tree"},
+         1,
+         "lframe md5: " + d + "/tree is a directory, not a file"},
         {"lframe", {"scramble", d + "/nope"}, 2, "lframe scramble: path: Path does not exist"},
         {"lframe", {"unscramble", d + "/nope"}, 2, "lframe unscramble: path: Path does not exist"},
-        {"lframe", {"unscramble", d + "/table.json", "-e", ".txt"}, 1,
+        {"lframe",
+         {"unscramble", d + "/table.json", "-e", ".txt"},
+         1,
          "lframe unscramble: " + d + "/table.json does not end with .txt"},
-        {"lframe", {"zip", d + "/nope", d + "/out.zip"}, 2,
+        {"lframe",
+         {"zip", d + "/nope", d + "/out.zip"},
+         2,
          "lframe zip: source: Directory does not exist"},
         {"lframe", {"zip", d + "/tree", d + "/table.json/out.zip"}, 1, "lframe zip: "},
-        {"lframe", {"unzip", d + "/nope.zip", d + "/out"}, 2,
+        {"lframe",
+         {"unzip", d + "/nope.zip", d + "/out"},
+         2,
          "lframe unzip: archive: File does not exist"},
-        {"lframe", {"unzip", d + "/garbage.zip", d + "/out"}, 1,
+        {"lframe",
+         {"unzip", d + "/garbage.zip", d + "/out"},
+         1,
          "[Exception] engine::ZipError: Cannot open " + d + "/garbage.zip: not a zip archive"},
         {"lframe", {"fetch"}, 2, "lframe fetch: source is required"},
-        {"lframe", {"fetch", d + "/nope.b", d + "/got.b"}, 1,
+        {"lframe",
+         {"fetch", d + "/nope.b", d + "/got.b"},
+         1,
          "lframe fetch: " + d + "/got.b  FAILED: LoadFileByPath Error srcPath = " + d +
              "/nope.b destPath = " + d + "/got.b (err = "},
-        {"lframe", {"fetch", "--names-from", d + "/nope.txt", d, d + "/out"}, 1,
+        {"lframe",
+         {"fetch", "--names-from", d + "/nope.txt", d, d + "/out"},
+         1,
          "lframe fetch: cannot read the list of names " + d + "/nope.txt"},
         {"lframe", {"bundle"}, 2, "lframe bundle: a command is needed: build"},
         {"lframe", {"bundle", "frob"}, 2, "lframe bundle: unknown command \"frob\""},
-        {"lframe", {"bundle", "build", d + "/nope", d + "/out"}, 2,
+        {"lframe",
+         {"bundle", "build", d + "/nope", d + "/out"},
+         2,
          "lframe bundle build: ASSET_DIR: Directory does not exist"},
-        {"lframe", {"bundle", "build", demo, d + "/out", "--version", "1.0"}, 2,
+        {"lframe",
+         {"bundle", "build", demo, d + "/out", "--version", "1.0"},
+         2,
          "lframe bundle build: --version: the version \"1.0\" is not four numbers joined by '.'"},
-        {"lframe", {"bundle", "build", d + "/bad", d + "/out"}, 1,
+        {"lframe",
+         {"bundle", "build", d + "/bad", d + "/out"},
+         1,
          "lframe bundle build: a/P.template: invalid JSON"},
         {"lframe", {"publish"}, 2, "lframe publish: BUILD_DIR is required"},
-        {"lframe", {"publish", d + "/tree", d + "/server"}, 2,
+        {"lframe",
+         {"publish", d + "/tree", d + "/server"},
+         2,
          "lframe publish: --version is required"},
-        {"lframe", {"publish", d + "/tree", d + "/server", "--version", "1.0.1"}, 2,
+        {"lframe",
+         {"publish", d + "/tree", d + "/server", "--version", "1.0.1"},
+         2,
          "is not four numbers joined by '.'"},
-        {"lframe", {"publish", d + "/tree", d + "/server", "--version", "1.0.0.1"}, 1,
+        {"lframe",
+         {"publish", d + "/tree", d + "/server", "--version", "1.0.0.1"},
+         1,
          "lframe publish: no resource list at " + d + "/tree/File/VersionResList.json"},
         {"lframe", {"ftp"}, 2, "lframe ftp: a command is needed: put, ls"},
         {"lframe", {"ftp", "put"}, 2, "lframe ftp put: local_path is required"},
-        {"lframe", {"ftp", "-p", d + "/nope", "ls"}, 2,
+        {"lframe",
+         {"ftp", "-p", d + "/nope", "ls"},
+         2,
          "--project: Directory does not exist: " + d + "/nope"},
-        {"lframe", {"ftp", "put", d + "/project/elsewhere.txt", "-p", d + "/project"}, 1,
+        {"lframe",
+         {"ftp", "put", d + "/project/elsewhere.txt", "-p", d + "/project"},
+         1,
          "lframe ftp put: " + d + "/project/elsewhere.txt is not under the project's " + d +
              "/project/_Developer"},
     };
     for (const std::string edition : {"thistle", "emberfolk"}) {
         std::string env = edition == "thistle" ? "THISTLE_" : "EMBERFOLK_";
         const std::vector<Case> host = {
-            {edition, {"--bogus"}, 2,
+            {edition,
+             {"--bogus"},
+             2,
              edition + ": The following argument was not expected: --bogus (see " + edition +
                  " --help)"},
             {edition, {"--frames", "0"}, 2, edition + ": --frames: \"0\" is not a number above 0"},
             {edition, {"--quiet", "--verbose"}, 2, edition + ": --quiet excludes --verbose"},
             {edition, {"--next-scene", "Attic"}, 2, edition + ": --next-scene: "},
-            {edition, {"--config", d + "/host.toml"}, 2,
-             edition + ": " + d + "/host.toml:3: unknown key \"bogus-key\" in the TOML config file"},
-            {edition, {"--config", d + "/section.toml"}, 2,
-             edition + ": " + d + "/section.toml:3: unknown section [mail] in the TOML config file"},
+            {edition,
+             {"--config", d + "/host.toml"},
+             2,
+             edition + ": " + d +
+                 "/host.toml:3: unknown key \"bogus-key\" in the TOML config file"},
+            {edition,
+             {"--config", d + "/section.toml"},
+             2,
+             edition + ": " + d +
+                 "/section.toml:3: unknown section [mail] in the TOML config file"},
             {edition, {"--config", d + "/nope.toml"}, 2, edition + ": "},
-            {edition, {"--frames", "1", "--input-script", d + "/script.txt"}, 2,
+            {edition,
+             {"--frames", "1", "--input-script", d + "/script.txt"},
+             2,
              edition + ": " + d + "/script.txt:1: unknown command 'tap'"},
-            {edition, {"--frames", "1", "--mail-password-file", d + "/readable-secret"}, 2,
+            {edition,
+             {"--frames", "1", "--mail-password-file", d + "/readable-secret"},
+             2,
              "group or others have access"},
-            {edition, {"--frames", "1", "--packaged-dir", d + "/nope"}, 1,
+            {edition,
+             {"--frames", "1", "--packaged-dir", d + "/nope"},
+             1,
              edition + ": no data folder at " + d + "/nope (give --packaged-dir or " + env +
                  "PACKAGED_DIR)"},
         };
@@ -189,9 +240,9 @@ TEST(CommandLine, VerboseBringsTheTraceBackAndQuietLeavesOnlyWarningsAndErrors) 
 
     for (const std::string edition : {"thistle", "emberfolk"}) {
         SCOPED_TRACE(edition);
-        const Result quiet = run(lframe::test::buildProgram("app/" + edition),
-                                 hostArgs(edition, dir, {"--headless", "--quiet", "--frames", "30"}),
-                                 true);
+        const Result quiet =
+            run(lframe::test::buildProgram("app/" + edition),
+                hostArgs(edition, dir, {"--headless", "--quiet", "--frames", "30"}), true);
         EXPECT_EQ(quiet.code, 0);
         EXPECT_EQ(quiet.text, "");
     }
@@ -200,10 +251,9 @@ TEST(CommandLine, VerboseBringsTheTraceBackAndQuietLeavesOnlyWarningsAndErrors) 
 TEST(CommandLine, AFailedMailIsOneLineAndItsTraceStaysInTheLogFile) {
     TempDir dir;
     const std::string tour = std::string(LFRAME_DATA_DIR) + "/Sessions/FrontTour.txt";
-    const Result run1 = run(lframe::test::buildProgram("app/thistle"),
-                            hostArgs("thistle", dir,
-                                     {"--headless", "--frames", "900", "--input-script", tour}),
-                            true);
+    const Result run1 = run(
+        lframe::test::buildProgram("app/thistle"),
+        hostArgs("thistle", dir, {"--headless", "--frames", "900", "--input-script", tour}), true);
     ASSERT_EQ(run1.code, 0) << run1.text;
     EXPECT_NE(run1.text.find("[Error] front::SendMailException: the registration mail has no "
                              "mail-server setting\n[Log] "),
@@ -217,11 +267,11 @@ TEST(CommandLine, AFailedMailIsOneLineAndItsTraceStaysInTheLogFile) {
     EXPECT_NE(logs.find("  at "), std::string::npos) << logs;
 
     // --quiet keeps the error and the warning, nothing else.
-    const Result quiet = run(lframe::test::buildProgram("app/thistle"),
-                             hostArgs("thistle", dir,
-                                      {"--headless", "--quiet", "--frames", "900",
-                                       "--input-script", tour}),
-                             true);
+    const Result quiet =
+        run(lframe::test::buildProgram("app/thistle"),
+            hostArgs("thistle", dir,
+                     {"--headless", "--quiet", "--frames", "900", "--input-script", tour}),
+            true);
     EXPECT_EQ(linesOf(quiet.text),
               (std::vector<std::string>{
                   "[Error] front::SendMailException: the registration mail has no mail-server "
@@ -229,30 +279,38 @@ TEST(CommandLine, AFailedMailIsOneLineAndItsTraceStaysInTheLogFile) {
                   "[Warning] no fan page address is configured for the thistle edition"}));
 }
 
-TEST(CommandLine, VersionNamesTheProgramTheCommitTheEditionAndTheLibraries) {
-    // The commit of the source tree, when it is a git checkout: what --version must name.
+/// Whether `commit` names a commit of the source tree's git repository.
+bool isCommitOfThisCheckout(const std::string& commit) {
     ChildProcess git("/usr/bin/git",
-                     {"-C", LFRAME_SOURCE_DIR, "rev-parse", "--short=12", "HEAD"}, true);
-    std::string head = git.readAll();
-    if (git.wait() != 0) head.clear();
-    while (!head.empty() && head.back() == '\n') head.pop_back();
+                     {"-C", LFRAME_SOURCE_DIR, "cat-file", "-e", commit + "^{commit}"});
+    git.readAll();
+    return git.wait() == 0;
+}
 
-    const std::pair<const char*, const char*> programs[] = {
-        {"lframe", "for every edition"},
-        {"thistle", "edition thistle"},
-        {"emberfolk", "edition emberfolk"}};
+TEST(CommandLine, VersionNamesTheProgramTheCommitTheEditionAndTheLibraries) {
+    const bool checkout = fs::exists(fs::path(LFRAME_SOURCE_DIR) / ".git");
+    const std::pair<const char*, const char*> programs[] = {{"lframe", "for every edition"},
+                                                            {"thistle", "edition thistle"},
+                                                            {"emberfolk", "edition emberfolk"}};
     for (const auto& [program, edition] : programs) {
         SCOPED_TRACE(program);
-        const Result r = run(lframe::test::buildProgram(std::string("app/") + program),
-                             {"--version"}, true);
+        const Result r =
+            run(lframe::test::buildProgram(std::string("app/") + program), {"--version"}, true);
         EXPECT_EQ(r.code, 0);
         const auto lines = linesOf(r.text);
         ASSERT_EQ(lines.size(), 2u) << r.text;
-        const std::string commit = head.empty() ? "" : " \\(commit " + head + "(-dirty)?\\)";
-        EXPECT_TRUE(std::regex_match(lines[0], std::regex(std::string(program) + " " +
-                                                           LFRAME_PROJECT_VERSION + commit +
-                                                           ", " + edition)))
+        // Built from a git checkout, the build names its commit (a later commit may not have
+        // been built yet, so any commit of the checkout will do).
+        std::smatch first;
+        ASSERT_TRUE(std::regex_match(
+            lines[0], first,
+            std::regex(std::string(program) + " " + LFRAME_PROJECT_VERSION +
+                       "(?: \\(commit ([0-9a-f]{12})(?:-dirty)?\\))?, " + edition)))
             << lines[0];
+        EXPECT_EQ(first[1].matched, checkout) << lines[0];
+        if (first[1].matched) {
+            EXPECT_TRUE(isCommitOfThisCheckout(first[1].str())) << lines[0];
+        }
         EXPECT_TRUE(std::regex_match(
             lines[1], std::regex("built with SDL2 [0-9.]+, OpenSSL [0-9.]+, libcurl [0-9.]+, "
                                  "libzip [0-9.]+, .*FFmpeg \\(libavformat [0-9.]+.*")))
@@ -279,8 +337,7 @@ TEST(CommandLine, EmberfolkSpeaksInItsOwnNameAndReadsItsOwnVariables) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     EXPECT_EQ(text.find("thistle"), std::string::npos) << text;
     // The app data folder it logs at start is one that exists: the repository's data.
-    EXPECT_NE(text.find(std::string("[Log] ") + LFRAME_DATA_DIR + "\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find(std::string("[Log] ") + LFRAME_DATA_DIR + "\n"), std::string::npos) << text;
     const std::string envText = withEnv.readAll();
     EXPECT_EQ(withEnv.wait(), 0);
     EXPECT_NE(envText.find("emberfolk: running on iOS"), std::string::npos) << envText;
@@ -329,8 +386,7 @@ TEST(CommandLine, LongWorkRedrawsItsProgressOnATerminalAndPrintsNoneElsewhere) {
     const Result fetched =
         onTerminal({"fetch", dir.str() + "/big.bin", dir.str() + "/fetched.bin"});
     EXPECT_EQ(fetched.code, 0) << fetched.text;
-    EXPECT_NE(fetched.text.find("\r\033[Kfetch fetched.bin  ["), std::string::npos)
-        << fetched.text;
+    EXPECT_NE(fetched.text.find("\r\033[Kfetch fetched.bin  ["), std::string::npos) << fetched.text;
     EXPECT_NE(fetched.text.find(" of 2.0 MiB"), std::string::npos) << fetched.text;
 }
 

@@ -262,8 +262,7 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
     }
     Result missing = run({"bundle", "build", "/nonexistent/assets", "/tmp/out-unused"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_NE(missing.output.find("Directory does not exist"), std::string::npos)
-        << missing.output;
+    EXPECT_NE(missing.output.find("Directory does not exist"), std::string::npos) << missing.output;
 }
 
 TEST(LframeCli, PublishLaysOutVersionsBesideEachOther) {

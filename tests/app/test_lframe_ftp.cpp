@@ -41,9 +41,8 @@ protected:
     }
 
     void useSettings(const std::string& url, const std::string& user) {
-        writeText(settingsFile(),
-                  R"({"mVerSionSetting":{"FTPUrl":")" + url + R"(","FTPUserName":")" + user +
-                      R"("}})");
+        writeText(settingsFile(), R"({"mVerSionSetting":{"FTPUrl":")" + url +
+                                      R"(","FTPUserName":")" + user + R"("}})");
     }
     [[nodiscard]] fs::path settingsFile() const {
         return project_.path() / "_Developer/AssetData/FrameSetting.json";
@@ -60,8 +59,8 @@ protected:
 
     /// `lframe ARGS` started in the folder `cwd`, as a user at a shell there.
     static Result runIn(const fs::path& cwd, std::vector<std::string> args) {
-        args.insert(args.begin(), {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", cwd.string(),
-                                   kCli});
+        args.insert(args.begin(),
+                    {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", cwd.string(), kCli});
         ChildProcess cli("/bin/sh", std::move(args), true);
         return finish(cli);
     }
@@ -95,11 +94,11 @@ TEST_F(LframeFtp, PutTakesTheProjectFolderRelativeOrByDefaultTheCurrentOne) {
     EXPECT_EQ(readText(home_.path() / "Android/ui.b"), "ui bundle");
     // A relative --project, with a slash at its end, from the folder above it.
     const std::string name = project_.path().filename().string();
-    const Result above = runIn(project_.path().parent_path(),
-                               {"ftp", "-p", name + "/", "put", name + "/_Developer/VersionCode.json"});
+    const Result above =
+        runIn(project_.path().parent_path(),
+              {"ftp", "-p", name + "/", "put", name + "/_Developer/VersionCode.json"});
     ASSERT_EQ(above.code, 0) << above.output;
-    EXPECT_NE(above.output.find("] VersionCode.json  15 bytes"), std::string::npos)
-        << above.output;
+    EXPECT_NE(above.output.find("] VersionCode.json  15 bytes"), std::string::npos) << above.output;
     EXPECT_EQ(readText(home_.path() / "VersionCode.json"), "Android_1.0.0.1");
 }
 
@@ -125,18 +124,21 @@ TEST_F(LframeFtp, EachFailureNamesItsStepInOneLineAndKeepsTheClientsWords) {
     };
     const Case cases[] = {
         {goneUrl, "builder", kPassword,
-         "lframe ftp put: cannot connect to " + goneAt + ": 不能连接ftp服务器 (nothing accepts "
-         "connections there"},
+         "lframe ftp put: cannot connect to " + goneAt +
+             ": 不能连接ftp服务器 (nothing accepts "
+             "connections there"},
         {server_.url(), "builder", "wrong-Pw-2",
-         "lframe ftp put: cannot log in to " + at + " as builder: the server refused the password "
-         "(check LFRAME_FTP_PASSWORD): 530 Authentication failed."},
+         "lframe ftp put: cannot log in to " + at +
+             " as builder: the server refused the password "
+             "(check LFRAME_FTP_PASSWORD): 530 Authentication failed."},
         {slow.url(), "builder", "wrong-Pw-2",
          "lframe ftp put: cannot log in to 127.0.0.1:" + std::to_string(slow.port()) +
              " as builder: no reply to the password within 3 s; servers often delay their answer "
              "to a wrong password (check LFRAME_FTP_PASSWORD): "},
         {server_.url() + "no-such-folder", "builder", kPassword,
-         "lframe ftp put: logged in to " + at + " as builder, but cannot change to the folder "
-         "\"no-such-folder\" of FTPUrl: "},
+         "lframe ftp put: logged in to " + at +
+             " as builder, but cannot change to the folder "
+             "\"no-such-folder\" of FTPUrl: "},
         {reader.url(), "reader", "pw-r",
          "lframe ftp put: the transfer of VersionCode.json failed (0 of 1 files sent): "},
     };
@@ -179,8 +181,7 @@ TEST_F(LframeFtp, SaysWhichFileItLookedForAndWhichValuesAreDefaults) {
     fs::remove(settingsFile());
     r = run({"ls"}, false);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.output.rfind("lframe ftp ls: warning: no settings file " +
-                                 settingsFile().string() +
+    EXPECT_EQ(r.output.rfind("lframe ftp ls: warning: no settings file " + settingsFile().string() +
                                  "; using the defaults FTPUrl ftp://127.0.0.1:21/ and "
                                  "FTPUserName admin\n",
                              0),

@@ -1,5 +1,6 @@
 // The window's close button, as a window manager delivers it: the app ends cleanly with exit
-// code 0. A real-time windowed run also says whether it has sound. (X11's headers define macros such as None and Bool; this file keeps them to itself.)
+// code 0; a real-time windowed run also says whether it has sound. (X11's headers define macros
+// such as None and Bool; this file keeps them to itself.)
 #include <chrono>
 #include <string>
 #include <thread>

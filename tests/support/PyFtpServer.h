@@ -48,8 +48,7 @@ public:
 
 private:
     static std::vector<std::string> arguments(const std::vector<User>& users, double delay) {
-        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript,
-                                         std::to_string(delay)};
+        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript, std::to_string(delay)};
         for (const User& u : users) {
             args.push_back(u.name);
             args.push_back(u.password);

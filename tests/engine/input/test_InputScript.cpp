@@ -108,8 +108,9 @@ TEST(InputScriptTest, ALineThatCannotBeReadNamesItsPlaceAndWhy) {
 
 TEST(InputScriptTest, AnOriginHeaderBeforeTheStepsChoosesTheCorner) {
     EXPECT_EQ(InputScript::parse("frame 1 click 1 2").origin(), InputScript::Origin::BottomLeft);
-    const InputScript top = InputScript::parse("# read off a screenshot\norigin top-left\n"
-                                               "frame 1 click 1 2\n");
+    const InputScript top = InputScript::parse(
+        "# read off a screenshot\norigin top-left\n"
+        "frame 1 click 1 2\n");
     EXPECT_EQ(top.origin(), InputScript::Origin::TopLeft);
     EXPECT_EQ(top.steps()[0].events[0].position, glm::vec2(1, 2));  // as written
     EXPECT_EQ(InputScript::parse("origin bottom-left\nframe 1 quit").origin(),
@@ -176,11 +177,12 @@ TEST_F(InputScriptReplayTest, StepsRunInTheFrameTheyAreDueAndQuitEndsTheSession)
 
 TEST_F(InputScriptReplayTest, ATopLeftScriptIsFlippedAgainstTheScreenHeightOfItsFrame) {
     engine::Screen::setSize(640, 360);
-    engine::InputScriptPlayer player(InputScript::parse("origin top-left\n"
-                                                        "frame 2 click 10 20\n"
-                                                        "frame 3 scroll 0 -3\n"
-                                                        "frame 4 move 10 20\n"
-                                                        "frame 5 touch 1 down 30 40\n"));
+    engine::InputScriptPlayer player(
+        InputScript::parse("origin top-left\n"
+                           "frame 2 click 10 20\n"
+                           "frame 3 scroll 0 -3\n"
+                           "frame 4 move 10 20\n"
+                           "frame 5 touch 1 down 30 40\n"));
     engine_->input().addFeed(player);
     step(1.0 / 60, 2);
     EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(10, 340));
