@@ -35,8 +35,8 @@ public:
     /// A piece of the work is done: a plain line where the line is not drawn.
     void step(const std::string& line);
 
-    /// Whether stderr is a terminal the line is drawn on.
-    [[nodiscard]] bool drawn() const noexcept { return terminal_; }
+    /// Whether the line is drawn at all: stderr is a terminal, and the run is not --quiet.
+    [[nodiscard]] bool drawn() const noexcept { return terminal_ && !quiet_; }
 
     /// Erases the line until the next update(); true when there was one to erase.
     bool clear();

@@ -77,7 +77,7 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
     engine::BundleBuildOptions options{
         assetDir, outDir,
         [&progress](std::size_t done, std::size_t total, const std::string& bundle) {
-            progress.update(done, total, bundle);
+            progress.update(done, total, bundle + " written");
             progress.step("bundle " + bundle + " (" + std::to_string(done) + "/" +
                           std::to_string(total) + ")");
         }};
