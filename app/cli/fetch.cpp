@@ -43,9 +43,9 @@ struct FetchOptions {
 /// What the download module says about the files that did not arrive, gathered so that each is
 /// one line: its own warning "LoadFileByPath Error srcPath = {0} destPath = {1}" with the
 /// messages that gave the reason ("err = {0} url = {1}") after it, or its "bytes Error {0}" for
-/// an empty answer. The console
-/// is held back meanwhile (unless --verbose, which shows everything as it comes); any other
-/// message is printed as the console would.
+/// an empty answer. The console is held back meanwhile (unless --verbose, which shows
+/// everything as it comes); any other message is printed as the console would, a warning or an
+/// error that no file's line claimed at the end.
 class FailureLog {
 public:
     FailureLog() : holdsConsole_(!cli::verbose()) {
@@ -54,6 +54,7 @@ public:
     }
     ~FailureLog() {
         engine::Log::removeMessageReceived(id_);
+        for (const Held& held : pending_) show(held.type, held.text);
         if (holdsConsole_) engine::Log::setConsoleEnabled(true);
     }
     FailureLog(const FailureLog&) = delete;
@@ -77,9 +78,10 @@ private:
         const std::string text = engine::StackTrace::withoutFrames(m.text);
         if (m.type == engine::LogType::Warning && text.starts_with(error)) {
             const auto at = text.rfind(" destPath = ");
+            std::string why;
+            for (const Held& held : pending_) why += (why.empty() ? "" : "; ") + held.text;
             if (at != std::string::npos)
-                failed_[text.substr(at + 12)] =
-                    text + (pending_.empty() ? std::string() : " (" + pending_ + ")");
+                failed_[text.substr(at + 12)] = text + (why.empty() ? "" : " (" + why + ")");
             pending_.clear();
         } else if (m.type == engine::LogType::Error && text.starts_with(empty)) {
             failed_[text.substr(empty.size())] = text;  // an empty answer: nothing follows it
@@ -87,21 +89,30 @@ private:
             const auto at = text.rfind(" destPath = ");
             if (at != std::string::npos)
                 refused_.insert(text.substr(refused.size(), at - refused.size()));
-        } else if (m.type != engine::LogType::Log && m.type != engine::LogType::Assert) {
-            // The reason comes before the module's line for the file it belongs to.
-            pending_ += (pending_.empty() ? "" : "; ") + text;
-        } else if (holdsConsole_ && !cli::quiet()) {
-            const cli::ProgressPause pause;
-            std::fprintf(stderr, "[%s] %s\n", std::string(engine::toString(m.type)).c_str(),
-                         text.c_str());
+        } else if (m.type == engine::LogType::Log || m.type == engine::LogType::Assert) {
+            show(m.type, text);
+        } else {
+            // A reason comes before the module's line for the file it belongs to.
+            pending_.push_back({m.type, text});
         }
     }
 
+    void show(engine::LogType type, const std::string& text) const {
+        if (!holdsConsole_ || (type == engine::LogType::Log && cli::quiet())) return;
+        const cli::ProgressPause pause;
+        std::fprintf(stderr, "[%s] %s\n", std::string(engine::toString(type)).c_str(),
+                     text.c_str());
+    }
+
+    struct Held {
+        engine::LogType type;
+        std::string text;
+    };
     bool holdsConsole_;
     engine::Log::CallbackId id_;
     std::map<std::string, std::string> failed_;
     std::set<std::string> refused_;
-    std::string pending_;
+    std::vector<Held> pending_;
 };
 
 /// Runs frames (real time, without spinning the processor) until `ended`, calling `perFrame`
