@@ -16,11 +16,11 @@
 
 #include "Command.h"
 #include "Progress.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/net/Url.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "engine/platform/Url.h"
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"
 

@@ -10,7 +10,7 @@
 
 #include "Command.h"
 #include "Progress.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
