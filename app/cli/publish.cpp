@@ -241,8 +241,8 @@ void publish(const PublishOptions& options) {
         return;
     }
     cli::status("published " + versionText + ": " +
-                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " +
-                folder.string() + (finishing ? " (the folder was complete; announced it)" : ""));
+                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " + folder.string() +
+                (finishing ? " (the folder was complete; announced it)" : ""));
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
