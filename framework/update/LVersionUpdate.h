@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "settings/LDefine.h"
 #include "update/LAssetBundleVersionInfo.h"
 #include "update/LVersionInfo.h"
