@@ -18,6 +18,11 @@
 #include "Progress.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
+#include "front/DemoForm.h"
+#include "front/DemoScene.h"
+#include "front/TLoading.h"
+#include "front/T_20190523.h"
+#include "front/UIFade.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
 
@@ -81,11 +86,20 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
             progress.step("bundle " + bundle + " (" + std::to_string(done) + "/" +
                           std::to_string(total) + ")");
         }};
+    // The project's own component types, named only in its data, so that its templates and
+    // scenes are checked in full.
+    front::DemoForm::keepRegistered();
+    front::DemoScene::keepRegistered();
+    front::T_20190523::keepRegistered();
+    front::TLoading::keepRegistered();
+    front::UIFade::keepRegistered();
     const engine::BundleBuildReport report = engine::buildBundles(options);
     if (!report.ok) {
         failBuild(report.error);
         return;
     }
+    for (const std::string& warning : report.warnings)
+        std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
         std::string path;
         for (const std::string& bundle : cycle) path += (path.empty() ? "" : " -> ") + bundle;
