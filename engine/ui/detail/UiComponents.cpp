@@ -8,13 +8,16 @@
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -25,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 namespace {
@@ -259,6 +263,39 @@ ENGINE_COMPONENT(GridLayoutGroup) {
         .property("constraint", &GridLayoutGroup::constraint, &GridLayoutGroup::setConstraint)
         .property("constraintCount", &GridLayoutGroup::constraintCount,
                   &GridLayoutGroup::setConstraintCount);
+}
+
+ENGINE_COMPONENT(HorizontalOrVerticalLayoutGroup) {
+    using G = HorizontalOrVerticalLayoutGroup;
+    type.base<LayoutGroup>()
+        .property("spacing", &G::spacing, &G::setSpacing)
+        .property("childControlWidth", &G::childControlWidth, &G::setChildControlWidth)
+        .property("childControlHeight", &G::childControlHeight, &G::setChildControlHeight)
+        .property("childForceExpandWidth", &G::childForceExpandWidth, &G::setChildForceExpandWidth)
+        .property("childForceExpandHeight", &G::childForceExpandHeight,
+                  &G::setChildForceExpandHeight)
+        .property("reverseArrangement", &G::reverseArrangement, &G::setReverseArrangement);
+}
+
+ENGINE_COMPONENT(HorizontalLayoutGroup) {
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
+
+ENGINE_COMPONENT(VerticalLayoutGroup) {
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
+
+ENGINE_COMPONENT(ContentSizeFitter) {
+    type.property("horizontalFit", &ContentSizeFitter::horizontalFit,
+                  &ContentSizeFitter::setHorizontalFit)
+        .property("verticalFit", &ContentSizeFitter::verticalFit,
+                  &ContentSizeFitter::setVerticalFit);
+}
+
+ENGINE_COMPONENT(AspectRatioFitter) {
+    type.property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::setAspectMode)
+        .property("aspectRatio", &AspectRatioFitter::aspectRatio,
+                  &AspectRatioFitter::setAspectRatio);
 }
 
 ENGINE_COMPONENT(LayoutElement) {
