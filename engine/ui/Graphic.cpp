@@ -1,10 +1,13 @@
 #include "engine/ui/Graphic.h"
 
+#include <glm/common.hpp>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/RaycastFilter.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace engine {
@@ -58,6 +61,22 @@ void Graphic::rebuild() {
     for (MeshEffect* effect : sceneObject().getComponents<MeshEffect>()) effect->modifyMesh(vh);
     vh.fillMesh(mesh_);
     verticesDirty_ = false;
+    meshBounds_ = Rect{};
+    if (mesh_.vertices.empty()) return;
+    glm::vec2 low(mesh_.vertices.front().position);
+    glm::vec2 high = low;
+    for (const UIVertex& v : mesh_.vertices) {
+        low = glm::min(low, glm::vec2(v.position));
+        high = glm::max(high, glm::vec2(v.position));
+    }
+    meshBounds_ = Rect::fromMinMax(low, high);
+}
+
+const MaskClip& Graphic::maskClip() const noexcept {
+    static const MaskClip unclipped;
+    const CanvasUpdate* update = CanvasUpdate::current();
+    return update != nullptr && clipPass_ != 0 && clipPass_ == update->maskPass() ? clip_
+                                                                                  : unclipped;
 }
 
 void Graphic::onPopulateMesh(VertexHelper& vh) {
@@ -70,9 +89,22 @@ void Graphic::onPopulateMesh(VertexHelper& vh) {
 }
 
 bool Graphic::raycast(glm::vec2 screenPoint, const Camera* eventCamera) const {
-    static_cast<void>(screenPoint);
-    static_cast<void>(eventCamera);
-    return CanvasGroup::allowsRaycasts(sceneObject());
+    if (!CanvasGroup::allowsRaycasts(sceneObject())) return false;
+    for (const SceneObject* o = &sceneObject(); o != nullptr; o = o->parent()) {
+        bool ownSorting = false;
+        for (const Component* c : o->components()) {
+            if (!c->enabled()) continue;
+            if (const auto* filter = dynamic_cast<const RaycastFilter*>(c);
+                filter != nullptr && !filter->isRaycastLocationValid(screenPoint, eventCamera))
+                return false;
+            if (const auto* canvas = dynamic_cast<const Canvas*>(c);
+                canvas != nullptr && canvas->overrideSorting)
+                ownSorting = true;
+        }
+        // A canvas that sorts on its own is drawn apart from what is above it.
+        if (ownSorting) break;
+    }
+    return true;
 }
 
 void Graphic::onEnabled() {

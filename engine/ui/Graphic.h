@@ -1,6 +1,7 @@
 // Graphics: the drawn parts of a UI (images, texts), with their meshes and raycast targets.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -8,6 +9,8 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Color.h"
+#include "engine/render/Rect.h"
+#include "engine/ui/MaskClip.h"
 #include "engine/ui/RectChangeListener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIVertex.h"
@@ -30,7 +33,11 @@ class VertexHelper;
 ///
 /// Raycasts: a graphic with `raycastTarget` on is hit where its rect contains the point as its
 /// canvas's camera sees it (GraphicRaycaster), unless a canvas group above it does not block
-/// raycasts. Alpha, even 0, does not stop raycasts.
+/// raycasts or a raycast filter at or above it refuses the point (RaycastFilter: the masks).
+/// Alpha, even 0, does not stop raycasts.
+///
+/// Masks: maskClip() is how the masks above the graphic cut it (MaskClip.h), refreshed by every
+/// canvas update after the meshes.
 ///
 /// `material()` null is the default UI material (the drawer's choice).
 ///
@@ -69,6 +76,17 @@ public:
     void rebuild();
     /// The last rebuilt mesh.
     [[nodiscard]] const UIMesh& mesh() const noexcept { return mesh_; }
+    /// The bounds of mesh()'s vertices in the graphic's local space (a zero rect for no mesh).
+    [[nodiscard]] const Rect& meshBounds() const noexcept { return meshBounds_; }
+
+    /// How the masks above cut this graphic, as the last canvas update found it; the default
+    /// value (nothing cut) when no mask is above it or no canvas update ran since it was masked.
+    [[nodiscard]] const MaskClip& maskClip() const noexcept;
+    /// For the canvas update's mask pass.
+    void setMaskClip(const MaskClip& clip, std::uint64_t pass) noexcept {
+        clip_ = clip;
+        clipPass_ = pass;
+    }
 
     /// Whether the point counts as a hit once it is inside the rect: false when a canvas group
     /// that applies does not block raycasts. Types with partly transparent shapes may refine it.
@@ -91,6 +109,9 @@ private:
     Color color_ = Color::white;
     std::shared_ptr<Material> material_;
     UIMesh mesh_;
+    Rect meshBounds_;
+    MaskClip clip_;
+    std::uint64_t clipPass_ = 0;
     bool verticesDirty_ = true;
     bool queued_ = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MaskClip.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
@@ -54,20 +55,63 @@ Color32 mix(Color32 a, Color32 b, float t) noexcept {
 }  // namespace
 
 void UiPainter::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
-    visit(canvas.sceneObject(), &canvas, canvas, mapping);
+    ClipScope scope;
+    scope.hasBase = painter_.clip(scope.base);
+    scope.canvasToWorld = canvas.rootCanvas().transform().localToWorldMatrix();
+    visit(canvas.sceneObject(), &canvas, canvas, mapping, scope);
+    if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
 }
 
 void UiPainter::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
-                      const ScreenMapping& mapping) {
+                      const ScreenMapping& mapping, ClipScope& scope) {
     if (!object.activeInHierarchy()) return;
     if (Canvas* c = enabledCanvasOn(object); c != nullptr && c != owner) {
         if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
         owner = c;
     }
-    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled())
-        drawGraphic(*g, mapping);
+    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
+        const MaskClip& clip = g->maskClip();
+        // There is no stencil here: a sprite mask's children are cut to its rect only, and a
+        // hidden mask graphic is simply not drawn.
+        if (clip.culled || !applyClip(clip, mapping, scope))
+            ++culled_;
+        else if (!clip.isMask || clip.showsGraphic)
+            drawGraphic(*g, mapping);
+    }
     for (const Transform* child : object.transform().children())
-        visit(child->sceneObject(), owner, batch, mapping);
+        visit(child->sceneObject(), owner, batch, mapping, scope);
+}
+
+bool UiPainter::applyClip(const MaskClip& clip, const ScreenMapping& mapping, ClipScope& scope) {
+    if (!clip.clipped) {
+        if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
+        scope.limited = false;
+        return true;
+    }
+    const Rect& r = clip.rect;
+    const std::array<glm::vec2, 4> corners{r.min(), glm::vec2(r.x, r.y + r.height), r.max(),
+                                           glm::vec2(r.x + r.width, r.y)};
+    glm::vec2 low(0.0f);
+    glm::vec2 high(0.0f);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        glm::vec2 pixel;
+        const glm::vec3 world(scope.canvasToWorld * glm::vec4(corners[i], 0.0f, 1.0f));
+        if (!mapping.toPixel(world, pixel)) return false;
+        low = i == 0 ? pixel : glm::min(low, pixel);
+        high = i == 0 ? pixel : glm::max(high, pixel);
+    }
+    // Edges rounded as rectangles' are, so a child flush with its mask loses no pixel row.
+    SDL_Rect limit{roundPixel(low.x), roundPixel(low.y), 0, 0};
+    limit.w = roundPixel(high.x) - limit.x;
+    limit.h = roundPixel(high.y) - limit.y;
+    if (scope.hasBase && SDL_IntersectRect(&limit, &scope.base, &limit) != SDL_TRUE) return false;
+    if (limit.w <= 0 || limit.h <= 0) return false;
+    if (!scope.limited || !SDL_RectEquals(&limit, &scope.current)) {
+        painter_.setClip(&limit);
+        scope.current = limit;
+        scope.limited = true;
+    }
+    return true;
 }
 
 void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {

@@ -21,8 +21,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -151,6 +153,12 @@ ENGINE_COMPONENT(Text) {
 }
 
 ENGINE_COMPONENT(MeshEffect) {}
+
+ENGINE_COMPONENT(RectMask) {}
+
+ENGINE_COMPONENT(Mask) {
+    type.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 ENGINE_COMPONENT(Raycaster) {}
 
