@@ -48,6 +48,7 @@ void Dropdown::refreshShownValue() {
 }
 
 void Dropdown::onEnabled() {
+    Selectable::onEnabled();
     refreshShownValue();
 }
 

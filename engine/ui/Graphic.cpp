@@ -1,7 +1,11 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/common.hpp>
 
+#include "engine/frame/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -16,6 +20,32 @@ void Graphic::setColor(const Color& color) {
     if (color_ == color) return;
     color_ = color;
     setVerticesDirty();
+}
+
+namespace {
+
+double unscaledNow() {
+    const Engine* engine = Engine::current();
+    return engine != nullptr ? engine->time().unscaledTime : 0.0;
+}
+
+}  // namespace
+
+Color Graphic::tintColor() const {
+    if (tintDuration_ <= 0.0f) return tintTo_;
+    const auto t = static_cast<float>(
+        std::clamp((unscaledNow() - tintStart_) / static_cast<double>(tintDuration_), 0.0, 1.0));
+    auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return {mix(tintFrom_.r, tintTo_.r), mix(tintFrom_.g, tintTo_.g), mix(tintFrom_.b, tintTo_.b),
+            mix(tintFrom_.a, tintTo_.a)};
+}
+
+void Graphic::crossFadeColor(const Color& target, float duration, bool useAlpha) {
+    const Color now = tintColor();
+    tintFrom_ = now;
+    tintTo_ = useAlpha ? target : Color{target.r, target.g, target.b, now.a};
+    tintStart_ = unscaledNow();
+    tintDuration_ = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
 }
 
 void Graphic::setMaterial(std::shared_ptr<Material> material) {

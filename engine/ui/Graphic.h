@@ -56,6 +56,13 @@ public:
 
     [[nodiscard]] Color color() const noexcept { return color_; }
     void setColor(const Color& color);
+    /// The tint a renderer multiplies the graphic's vertex colours by, channel by channel (alpha
+    /// included), on top of color(): opaque white unless a fade set it. Controls show their
+    /// state with it (Selectable's colour tint); changing it rebuilds no mesh.
+    [[nodiscard]] Color tintColor() const;
+    /// Fades the tint from what it is now to `target` over `duration` seconds of unscaled time
+    /// (0 or less: at once); with `useAlpha` false the tint's alpha stays as it is.
+    void crossFadeColor(const Color& target, float duration, bool useAlpha = true);
     [[nodiscard]] const std::shared_ptr<Material>& material() const noexcept { return material_; }
     void setMaterial(std::shared_ptr<Material> material);
 
@@ -107,6 +114,11 @@ protected:
 
 private:
     Color color_ = Color::white;
+    // The tint's fade: from, to, when it began (unscaled seconds), how long it takes.
+    Color tintFrom_ = Color::white;
+    Color tintTo_ = Color::white;
+    double tintStart_ = 0.0;
+    float tintDuration_ = 0.0f;
     std::shared_ptr<Material> material_;
     UIMesh mesh_;
     Rect meshBounds_;

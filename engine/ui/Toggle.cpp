@@ -33,6 +33,7 @@ void Toggle::showState() {
 }
 
 void Toggle::onEnabled() {
+    Selectable::onEnabled();
     showState();
 }
 

@@ -22,6 +22,13 @@
 #include "engine/ui/Text.h"
 
 namespace engine::detail {
+
+/// What one graphic's vertex colours are multiplied by: its tint, and the groups' alpha.
+struct Shade {
+    Color tint = Color::white;
+    float alpha = 1.0f;
+};
+
 namespace {
 
 Canvas* enabledCanvasOn(const SceneObject& object) {
@@ -29,8 +36,19 @@ Canvas* enabledCanvasOn(const SceneObject& object) {
     return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-Color32 faded(Color32 c, float alpha) noexcept {
-    if (alpha < 1.0f) c.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(c.a) * alpha));
+std::uint8_t times(std::uint8_t channel, float k) noexcept {
+    return static_cast<std::uint8_t>(
+        std::lround(std::clamp(static_cast<float>(channel) * k, 0.0f, 255.0f)));
+}
+
+Color32 faded(Color32 c, const Shade& shade) noexcept {
+    if (shade.tint != Color::white) {
+        c.r = times(c.r, shade.tint.r);
+        c.g = times(c.g, shade.tint.g);
+        c.b = times(c.b, shade.tint.b);
+        c.a = times(c.a, shade.tint.a);
+    }
+    if (shade.alpha < 1.0f) c.a = times(c.a, shade.alpha);
     return c;
 }
 
@@ -117,17 +135,17 @@ bool UiPainter::applyClip(const MaskClip& clip, const ScreenMapping& mapping, Cl
 void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {
     const UIMesh& mesh = graphic.mesh();
     if (mesh.empty()) return;
-    const float alpha = graphic.inheritedAlpha();
-    if (alpha <= 0.0f) return;
+    const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
+    if (shade.alpha <= 0.0f) return;
     const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
     ++graphics_;
     if (auto* label = dynamic_cast<Text*>(&graphic)) {
-        drawText(*label, toWorld, alpha, mapping);
+        drawText(*label, toWorld, shade, mapping);
         return;
     }
     SDL_Texture* texture = nullptr;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
-        if (const Sprite* sprite = image->sprite().get())
+        if (const Sprite* sprite = image->activeSprite())
             if (const Texture* t = sprite->texture().get()) texture = textures_.texture(*t);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         if (VideoPlayer* player = raw->videoPlayer().get()) {
@@ -143,7 +161,7 @@ void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {
         PaintVertex p;
         // A graphic reaching behind the camera is left out whole: there is no clipping.
         if (!mapping.toPixel(glm::vec3(toWorld * glm::vec4(v.position, 1.0f)), p.pixel)) return;
-        p.color = faded(v.color, alpha);
+        p.color = faded(v.color, shade);
         p.uv = {v.uv0.x, 1.0f - v.uv0.y};  // texture rows run down, v runs up
         vertices.push_back(p);
     }
@@ -195,7 +213,7 @@ const UiPainter::LabelLayout& UiPainter::layoutOf(Text& label) {
     return entry;
 }
 
-void UiPainter::drawText(Text& label, const glm::mat4& toWorld, float alpha,
+void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& shade,
                          const ScreenMapping& mapping) {
     const UIMesh& mesh = label.mesh();
     const LabelLayout& entry = layoutOf(label);
@@ -256,7 +274,7 @@ void UiPainter::drawText(Text& label, const glm::mat4& toWorld, float alpha,
             const float fx = cellWidth > 1e-4f ? dx / cellWidth : 0.0f;
             const float fy = cellHeight > 1e-4f ? dy / cellHeight : 0.0f;
             ink.corners[c].color = faded(
-                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), alpha);
+                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), shade);
         }
         if (!visible) continue;
         inks.push_back(ink);

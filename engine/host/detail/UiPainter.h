@@ -26,6 +26,7 @@ namespace engine::detail {
 
 class Painter;
 class ScreenMapping;
+struct Shade;
 class TextureCache;
 class VideoFeed;
 
@@ -73,7 +74,8 @@ private:
     /// Limits drawing to `clip` (false: nothing of it is on the target) or lifts the mask's limit.
     bool applyClip(const MaskClip& clip, const ScreenMapping& mapping, ClipScope& scope);
     void drawGraphic(Graphic& graphic, const ScreenMapping& mapping);
-    void drawText(Text& label, const glm::mat4& toWorld, float alpha, const ScreenMapping& mapping);
+    void drawText(Text& label, const glm::mat4& toWorld, const Shade& shade,
+                  const ScreenMapping& mapping);
     const LabelLayout& layoutOf(Text& label);
 
     Painter& painter_;

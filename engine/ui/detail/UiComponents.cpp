@@ -44,6 +44,63 @@ struct PaddingRecord {
     ENGINE_JSON_FIELDS(PaddingRecord, left, right, top, bottom)
 };
 
+/// A control's colours as data: {"normalColor": .., ..., "fadeDuration": ..}.
+struct ColorBlockRecord {
+    Color normalColor;
+    Color highlightedColor;
+    Color pressedColor;
+    Color selectedColor;
+    Color disabledColor;
+    float colorMultiplier = 1.0f;
+    float fadeDuration = 0.0f;
+    ENGINE_JSON_FIELDS(ColorBlockRecord, normalColor, highlightedColor, pressedColor, selectedColor,
+                       disabledColor, colorMultiplier, fadeDuration)
+
+    static ColorBlockRecord of(const ColorBlock& c) {
+        return {c.normalColor,   c.highlightedColor, c.pressedColor, c.selectedColor,
+                c.disabledColor, c.colorMultiplier,  c.fadeDuration};
+    }
+    [[nodiscard]] ColorBlock value() const {
+        return {normalColor,   highlightedColor, pressedColor, selectedColor,
+                disabledColor, colorMultiplier,  fadeDuration};
+    }
+};
+
+/// A control's sprites as data: {"highlightedSprite": {"asset": ..}, ...}.
+struct SpriteStateRecord {
+    Ref<Sprite> highlightedSprite;
+    Ref<Sprite> pressedSprite;
+    Ref<Sprite> selectedSprite;
+    Ref<Sprite> disabledSprite;
+    ENGINE_JSON_FIELDS(SpriteStateRecord, highlightedSprite, pressedSprite, selectedSprite,
+                       disabledSprite)
+
+    static SpriteStateRecord of(const SpriteState& s) {
+        return {s.highlightedSprite, s.pressedSprite, s.selectedSprite, s.disabledSprite};
+    }
+    [[nodiscard]] SpriteState value() const {
+        return {highlightedSprite, pressedSprite, selectedSprite, disabledSprite};
+    }
+};
+
+/// A control's navigation as data: {"mode": 4, "selectOnUp": {"ref": id}, ...}.
+struct NavigationRecord {
+    NavigationMode mode = NavigationMode::Automatic;
+    Ref<Selectable> selectOnUp;
+    Ref<Selectable> selectOnDown;
+    Ref<Selectable> selectOnLeft;
+    Ref<Selectable> selectOnRight;
+    ENGINE_JSON_FIELDS(NavigationRecord, mode, selectOnUp, selectOnDown, selectOnLeft,
+                       selectOnRight)
+
+    static NavigationRecord of(const Navigation& n) {
+        return {n.mode, n.selectOnUp, n.selectOnDown, n.selectOnLeft, n.selectOnRight};
+    }
+    [[nodiscard]] Navigation value() const {
+        return {mode, selectOnUp, selectOnDown, selectOnLeft, selectOnRight};
+    }
+};
+
 }  // namespace
 
 ENGINE_COMPONENT(Camera) {
@@ -170,7 +227,17 @@ ENGINE_COMPONENT(GraphicRaycaster) {
 ENGINE_COMPONENT(Selectable) {
     type.property("interactable", &Selectable::interactable, &Selectable::setInteractable)
         .field("targetGraphic", &Selectable::targetGraphic)
-        .field("navigable", &Selectable::navigable)
+        .property("transition", &Selectable::transition, &Selectable::setTransition)
+        .property(
+            "colors", [](const Selectable& s) { return ColorBlockRecord::of(s.colors()); },
+            [](Selectable& s, const ColorBlockRecord& r) { s.setColors(r.value()); })
+        .property(
+            "spriteState",
+            [](const Selectable& s) { return SpriteStateRecord::of(s.spriteState()); },
+            [](Selectable& s, const SpriteStateRecord& r) { s.setSpriteState(r.value()); })
+        .property(
+            "navigation", [](const Selectable& s) { return NavigationRecord::of(s.navigation()); },
+            [](Selectable& s, const NavigationRecord& r) { s.setNavigation(r.value()); })
         .operation("SetInteractable", &Selectable::setInteractable);
 }
 
