@@ -30,6 +30,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -245,9 +246,14 @@ ENGINE_COMPONENT(Button) {
     type.base<Selectable>().field("onClick", &Button::onClick).operation("Press", &Button::press);
 }
 
+ENGINE_COMPONENT(ToggleGroup) {
+    type.field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
+
 ENGINE_COMPONENT(Toggle) {
     type.base<Selectable>()
         .field("graphic", &Toggle::graphic)
+        .property("group", &Toggle::group, &Toggle::setGroup)
         .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
         .field("onValueChanged", &Toggle::onValueChanged)
         .operation("SetIsOn", &Toggle::setIsOn);
