@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/DropdownItem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -286,10 +287,18 @@ ENGINE_COMPONENT(Scrollbar) {
 ENGINE_COMPONENT(Dropdown) {
     type.base<Selectable>()
         .field("captionText", &Dropdown::captionText)
+        .field("template", &Dropdown::listTemplate)
+        .field("itemText", &Dropdown::itemText)
         .property("options", &Dropdown::options, &Dropdown::setOptions)
         .property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify)
         .field("onValueChanged", &Dropdown::onValueChanged)
-        .operation("SetValue", &Dropdown::setValue);
+        .operation("SetValue", &Dropdown::setValue)
+        .operation("Show", &Dropdown::show)
+        .operation("Hide", &Dropdown::hide);
+}
+
+ENGINE_COMPONENT(DropdownItem) {
+    type.field("dropdown", &DropdownItem::dropdown);
 }
 
 ENGINE_COMPONENT(InputField) {
