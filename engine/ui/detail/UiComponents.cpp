@@ -24,10 +24,12 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -212,6 +214,17 @@ ENGINE_COMPONENT(Text) {
 }
 
 ENGINE_COMPONENT(MeshEffect) {}
+
+ENGINE_COMPONENT(Shadow) {
+    type.base<MeshEffect>()
+        .property("effectColor", &Shadow::effectColor, &Shadow::setEffectColor)
+        .property("effectDistance", &Shadow::effectDistance, &Shadow::setEffectDistance)
+        .property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::setUseGraphicAlpha);
+}
+
+ENGINE_COMPONENT(Outline) {
+    type.base<Shadow>();
+}
 
 ENGINE_COMPONENT(RectMask) {}
 
