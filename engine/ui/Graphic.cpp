@@ -13,6 +13,7 @@
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/VertexHelper.h"
+#include "engine/ui/detail/MaskClipping.h"
 
 namespace engine {
 
@@ -138,10 +139,12 @@ bool Graphic::raycast(glm::vec2 screenPoint, const Camera* eventCamera) const {
 }
 
 void Graphic::onEnabled() {
+    detail::addGraphic(*this);
     setAllDirty();
 }
 
 void Graphic::onDisabled() {
+    detail::removeGraphic(*this);
     setLayoutDirty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -22,32 +23,35 @@ std::vector<Behaviour*>& masks() {
     return all;
 }
 
-/// A nested canvas that sorts on its own is drawn apart: masks outside it do not reach in.
-bool isClipBoundary(const SceneObject& object) {
-    const Canvas* c = object.getComponent<Canvas>();
-    return c != nullptr && c->enabled() && c->overrideSorting;
+std::unordered_map<const SceneObject*, Graphic*>& graphics() {
+    static std::unordered_map<const SceneObject*, Graphic*> all;
+    return all;
 }
 
-bool hasRectMask(const SceneObject& object) {
-    const RectMask* m = object.getComponent<RectMask>();
-    return m != nullptr && m->enabled();
-}
+/// What the pass needs to know of an object, looked up once per pass instead of asking every
+/// object of the masked subtrees for its components.
+struct Marks {
+    bool rectMask = false;
+    const Mask* spriteMask = nullptr;
+    /// A nested canvas that sorts on its own is drawn apart: masks outside it do not reach in.
+    bool boundary = false;
 
-const Mask* spriteMaskOn(const SceneObject& object) {
-    const Mask* m = object.getComponent<Mask>();
-    return m != nullptr && m->enabled() && m->graphic() != nullptr ? m : nullptr;
-}
+    [[nodiscard]] bool clips() const noexcept { return rectMask || spriteMask != nullptr; }
+};
 
-bool clipsHere(const SceneObject& object) {
-    return hasRectMask(object) || spriteMaskOn(object) != nullptr;
-}
+using MarkTable = std::unordered_map<const SceneObject*, Marks>;
 
 /// Whether a mask above `object` (not on it) already clips it.
-bool maskedFromAbove(const SceneObject& object) {
-    if (isClipBoundary(object)) return false;
+bool maskedFromAbove(const SceneObject& object, const MarkTable& marks) {
+    auto at = [&marks](const SceneObject& o) {
+        auto it = marks.find(&o);
+        return it != marks.end() ? it->second : Marks{};
+    };
+    if (at(object).boundary) return false;
     for (const SceneObject* o = object.parent(); o != nullptr; o = o->parent()) {
-        if (clipsHere(*o)) return true;
-        if (isClipBoundary(*o)) return false;
+        const Marks m = at(*o);
+        if (m.clips()) return true;
+        if (m.boundary) return false;
     }
     return false;
 }
@@ -84,20 +88,24 @@ struct ClipState {
 
 class Pass {
 public:
-    Pass(std::uint64_t stamp, const glm::mat4& canvasFromWorld)
-        : stamp_(stamp), canvasFromWorld_(canvasFromWorld) {}
+    Pass(std::uint64_t stamp, const glm::mat4& canvasFromWorld, const MarkTable& marks)
+        : stamp_(stamp), canvasFromWorld_(canvasFromWorld), marks_(marks) {}
 
     void visit(const SceneObject& object, ClipState state, const glm::mat4& toWorld, bool top) {
-        if (!top && (!object.activeSelf() || isClipBoundary(object))) return;
+        if (!object.activeSelf()) return;
+        const auto found = marks_.find(&object);
+        const Marks marks = found != marks_.end() ? found->second : Marks{};
+        if (!top && marks.boundary) return;
         const glm::mat4 toCanvas = canvasFromWorld_ * toWorld;
-        const Mask* mask = spriteMaskOn(object);
-        const auto* rect = object.getComponent<RectTransform>();
-        if (rect != nullptr && (mask != nullptr || hasRectMask(object))) {
-            const Rect bounds = boundsIn(toCanvas, rect->rect());
-            state.rect = state.clipped ? intersect(state.rect, bounds) : bounds;
-            state.clipped = true;
-        }
-        if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->enabled()) {
+        const Mask* mask = marks.spriteMask;
+        if (marks.clips())
+            if (const auto* rect = object.getComponent<RectTransform>()) {
+                const Rect bounds = boundsIn(toCanvas, rect->rect());
+                state.rect = state.clipped ? intersect(state.rect, bounds) : bounds;
+                state.clipped = true;
+            }
+        if (const auto found = graphics().find(&object); found != graphics().end()) {
+            Graphic* g = found->second;
             MaskClip clip;
             clip.rect = state.rect;
             clip.clipped = state.clipped;
@@ -120,7 +128,24 @@ public:
 private:
     std::uint64_t stamp_;
     glm::mat4 canvasFromWorld_;
+    const MarkTable& marks_;
 };
+
+MarkTable markObjects() {
+    MarkTable table;
+    for (const Behaviour* m : masks()) {
+        if (!m->isAlive() || !m->isActiveAndEnabled()) continue;
+        Marks& marks = table[&m->sceneObject()];
+        if (const auto* sprite = dynamic_cast<const Mask*>(m)) {
+            if (sprite->graphic() != nullptr) marks.spriteMask = sprite;
+        } else {
+            marks.rectMask = true;
+        }
+    }
+    for (const Canvas* c : Canvas::activeCanvases())
+        if (c->overrideSorting) table[&c->sceneObject()].boundary = true;
+    return table;
+}
 
 }  // namespace
 
@@ -132,19 +157,28 @@ void removeMask(Behaviour& mask) {
     std::erase(masks(), &mask);
 }
 
+void addGraphic(Graphic& graphic) {
+    graphics()[&graphic.sceneObject()] = &graphic;
+}
+
+void removeGraphic(Graphic& graphic) {
+    const auto found = graphics().find(&graphic.sceneObject());
+    if (found != graphics().end() && found->second == &graphic) graphics().erase(found);
+}
+
 void updateMaskClips(std::uint64_t pass) {
+    if (masks().empty()) return;
+    const MarkTable marks = markObjects();
     // The objects whose masks start a chain, each once (an object may hold both kinds).
     std::vector<const SceneObject*> tops;
-    for (const Behaviour* m : masks()) {
-        if (!m->isAlive() || !m->isActiveAndEnabled()) continue;
-        const SceneObject& object = m->sceneObject();
-        if (std::ranges::find(tops, &object) != tops.end() || maskedFromAbove(object)) continue;
-        tops.push_back(&object);
+    for (const auto& [object, m] : marks) {
+        if (!m.clips() || maskedFromAbove(*object, marks)) continue;
+        tops.push_back(object);
     }
     for (const SceneObject* object : tops) {
         Canvas* canvas = Canvas::of(*object);
         if (canvas == nullptr) continue;
-        Pass walk(pass, canvas->rootCanvas().transform().worldToLocalMatrix());
+        Pass walk(pass, canvas->rootCanvas().transform().worldToLocalMatrix(), marks);
         walk.visit(*object, ClipState{}, object->transform().localToWorldMatrix(), true);
     }
 }
