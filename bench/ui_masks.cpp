@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/SideBySide.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
 #include "engine/log/Log.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
-#include "engine/frame/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
 #include "engine/object/SceneObject.h"

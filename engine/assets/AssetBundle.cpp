@@ -3,13 +3,13 @@
 
 #include <unordered_set>
 
+#include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/SafeName.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/host/RenderSurface.h"
 #include "engine/host/detail/Painter.h"
 #include "engine/host/detail/ScreenMapping.h"

@@ -1,7 +1,7 @@
 // The colours a control's target graphic is tinted with in each of its states.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdate.h"

@@ -6,10 +6,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Color.h"
-#include "engine/render/Rect.h"
 #include "engine/ui/MaskClip.h"
 #include "engine/ui/RectChangeListener.h"
 #include "engine/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/VertexHelper.h"
 

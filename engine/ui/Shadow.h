@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/ui/MeshEffect.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/host/detail/Sdl.h"
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 
 namespace engine::detail {
 

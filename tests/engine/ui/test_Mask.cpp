@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/input/Raycaster.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/Raycaster.h"
 #include "engine/ui/RectMask.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/input/Raycaster.h"
 #include "ui/LContentLoop.h"
 
 namespace lframe::test {
