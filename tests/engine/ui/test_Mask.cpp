@@ -17,17 +17,6 @@ using engine::Rect;
 
 class MaskTest : public ui_test::UiFixture {
 protected:
-    /// Hits at a screen point after a canvas update, front first.
-    std::vector<std::string> hitsAt(glm::vec2 point) {
-        engine::Canvas::forceUpdateCanvases();
-        std::vector<engine::RaycastResult> results;
-        engine::Raycaster::raycastAll(point, results);
-        std::vector<std::string> names;
-        for (const auto& r : results) names.push_back(r.gameObject->name());
-        return names;
-    }
-    using Names = std::vector<std::string>;
-
     static MaskClip clipped(Rect rect, bool culled = false) {
         MaskClip clip;
         clip.rect = rect;
