@@ -24,6 +24,15 @@ Sprite* Image::activeSprite() const noexcept {
     return sprite_.get();
 }
 
+void Image::setNativeSize() {
+    const Sprite* s = activeSprite();
+    if (s == nullptr) return;
+    RectTransform& rect = rectTransform();
+    rect.setAnchorMax(rect.anchorMin());
+    rect.setSizeDelta(s->rect().size());
+    setAllDirty();
+}
+
 float Image::preferredWidth() const {
     const Sprite* s = activeSprite();
     return s != nullptr ? s->rect().width : 0.0f;
