@@ -284,8 +284,8 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
         EXPECT_FALSE(fs::exists(dir / "out/Bundle/Bundle.b")) << c.message;
     }
     Result missing = run({"bundle", "build", "/nonexistent/assets", "/tmp/out-unused"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("is not a folder"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("Directory does not exist"), std::string::npos) << missing.output;
 }
 
 TEST(LframeCli, PublishLaysOutVersionsBesideEachOther) {
@@ -325,18 +325,19 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        int code = 1;  // 2: the command line was wrong
     };
     const Case cases[] = {
         {{"--version", "1.0.0.1"}, "is already published"},
-        {{"--version", "1.0.1"}, "is not four numbers"},
-        {{"--version", "Android_1.0.0.2"}, "is not four numbers"},
-        {{"--version", "1.0.0.2", "--platform", "And/roid"}, "is not a name"},
+        {{"--version", "1.0.1"}, "is not four numbers", 2},
+        {{"--version", "Android_1.0.0.2"}, "is not four numbers", 2},
+        {{"--version", "1.0.0.2", "--platform", "And/roid"}, "is not a name", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"publish", build, server};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Result r = run(args);
-        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_EQ(r.code, c.code) << c.message;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
     // A file changed after the build listed it would fail every device's MD5 check.
