@@ -132,7 +132,8 @@ const std::vector<AssetTypeInfo>& assetTypes() {
         {"videoclip", {".mp4", ".webm", ".ogv", ".mov"}, false, true},
         {"font", {".ttf", ".otf"}, false, false},
         {"material", {".mat"}, true, false},
-        {"model", {".gltf", ".glb"}, false, false},
+        // Stored, with the files they name: a model loads at the speed its bytes are read.
+        {"model", {".gltf", ".glb"}, false, true},
     };
     return types;
 }

@@ -29,7 +29,8 @@ struct AssetTypeInfo {
     std::vector<std::string_view> extensions;
     /// The file is a JSON document whose {"asset": name} members are references to other assets.
     bool referencesByJson = false;
-    /// Already compressed (images, sound, video): stored in bundles as it is.
+    /// Stored in bundles as it is: already compressed (images, sound, video), or read faster
+    /// stored (models, whose buffers are copied straight into meshes).
     bool compressed = false;
 };
 

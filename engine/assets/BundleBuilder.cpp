@@ -502,8 +502,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
                 const std::string name = std::string(detail::kAssetEntryFolder) + relative;
                 const bool known = std::any_of(entries.begin(), entries.end(),
                                                [&](const auto& e) { return e.first == name; });
-                if (!known)
-                    entries.push_back({name, {bytes, !assetTypeForFile(relative).compressed}});
+                // Stored like the asset itself: its buffers are read straight into its meshes.
+                if (!known) entries.push_back({name, {bytes, !s->type->compressed}});
             }
             built.assets.push_back(s->name);
             report.assetMap.emplace_back(s->name, bundle);

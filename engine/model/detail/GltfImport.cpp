@@ -199,7 +199,8 @@ private:
             if (err != nullptr) *err = self.missing_;
             return false;
         }
-        out->assign(bytes->begin(), bytes->end());
+        out->resize(bytes->size());
+        if (!bytes->empty()) std::memcpy(out->data(), bytes->data(), bytes->size());
         return true;
     }
 
@@ -301,23 +302,47 @@ private:
 
     /// The accessor's elements as floats, `components` per element, sparse values applied.
     std::vector<float> floats(int index, int components, const std::string& what) const {
+        std::vector<float> out;
+        readFloats(index, components, what, [&](std::size_t n) {
+            out.resize(n);
+            return out.data();
+        });
+        return out;
+    }
+
+    /// The same, straight into vectors of N floats.
+    template <int N>
+    std::vector<glm::vec<N, float>> vectors(int index, const std::string& what) const {
+        std::vector<glm::vec<N, float>> out;
+        readFloats(index, N, what, [&](std::size_t n) {
+            out.resize(n / N);
+            return &out.data()->x;
+        });
+        return out;
+    }
+
+    /// Reads into the floats that `allocate(count)` gives.
+    template <class Allocate>
+    void readFloats(int index, int components, const std::string& what,
+                    const Allocate& allocate) const {
         const tg::Accessor& a = accessor(index, what);
         if (componentCount(a.type) != components || componentSize(a.componentType) == 0)
             fail(what + " has the wrong type (accessor " + std::to_string(index) + ")");
         const std::size_t elementSize =
             componentSize(a.componentType) * static_cast<std::size_t>(components);
         const auto n = static_cast<std::size_t>(components);
-        std::vector<float> out;
+        float* out = nullptr;
         if (a.bufferView < 0) {
             if (a.count > kMaxUnbackedCount)
                 fail(what + " has " + std::to_string(a.count) + " elements and no data");
-            out.assign(a.count * n, 0.0f);
+            out = allocate(a.count * n);
+            std::fill(out, out + a.count * n, 0.0f);
         } else {
             const Run run = viewRun(a.bufferView, a.byteOffset, a.count, elementSize,
                                     a.componentType, true, what);
-            out.resize(a.count * n);
+            out = allocate(a.count * n);
             if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && run.stride == elementSize) {
-                if (!out.empty()) std::memcpy(out.data(), run.data, out.size() * sizeof(float));
+                if (a.count > 0) std::memcpy(out, run.data, a.count * n * sizeof(float));
             } else {
                 const std::size_t size = componentSize(a.componentType);
                 for (std::size_t e = 0; e < a.count; ++e)
@@ -327,12 +352,11 @@ private:
             }
         }
         if (a.sparse.isSparse) applySparse(a, index, out, n, elementSize, what);
-        for (float v : out)
-            if (!std::isfinite(v)) fail(what + " holds a value that is not a finite number");
-        return out;
+        for (std::size_t i = 0; i < a.count * n; ++i)
+            if (!std::isfinite(out[i])) fail(what + " holds a value that is not a finite number");
     }
 
-    void applySparse(const tg::Accessor& a, int index, std::vector<float>& out, std::size_t n,
+    void applySparse(const tg::Accessor& a, int index, float* out, std::size_t n,
                      std::size_t elementSize, const std::string& what) const {
         const std::string sparseWhat = what + " (sparse, accessor " + std::to_string(index) + ")";
         if (a.sparse.count < 0 || static_cast<std::size_t>(a.sparse.count) > a.count)
@@ -397,14 +421,6 @@ private:
                     out[e * n + c] = componentAsUint(run.data + e * run.stride + c * size,
                                                      a.componentType);
         }
-        return out;
-    }
-
-    template <int N>
-    std::vector<glm::vec<N, float>> vectors(int index, const std::string& what) const {
-        const std::vector<float> flat = floats(index, N, what);
-        std::vector<glm::vec<N, float>> out(flat.size() / N);
-        if (!out.empty()) std::memcpy(out.data(), flat.data(), out.size() * sizeof(out[0]));
         return out;
     }
 
@@ -643,28 +659,35 @@ private:
             if (data.positions.size() > std::numeric_limits<std::uint32_t>::max() - base)
                 fail("the mesh " + label + " has more vertices than 32-bit indices reach");
             const auto start = static_cast<std::uint32_t>(mesh->triangles.size());
-            mesh->vertices.insert(mesh->vertices.end(), data.positions.begin(),
-                                  data.positions.end());
-            mesh->normals.insert(mesh->normals.end(), data.normals.begin(), data.normals.end());
-            if (anyTangents) {
-                if (data.tangents.empty()) data.tangents.assign(data.positions.size(), glm::vec4(0));
-                mesh->tangents.insert(mesh->tangents.end(), data.tangents.begin(),
-                                      data.tangents.end());
+            const std::size_t count = data.positions.size();
+            if (anyTangents && data.tangents.empty()) data.tangents.assign(count, glm::vec4(0));
+            if (anyUv && data.uv.empty()) data.uv.assign(count, glm::vec2(0));
+            join(mesh->vertices, data.positions);
+            join(mesh->normals, data.normals);
+            join(mesh->tangents, data.tangents);
+            join(mesh->uv, data.uv);
+            join(mesh->boneWeights, data.weights);
+            if (base == 0 && mesh->triangles.empty()) {
+                mesh->triangles = std::move(data.triangles);
+            } else {
+                for (std::uint32_t index : data.triangles) mesh->triangles.push_back(base + index);
             }
-            if (anyUv) {
-                if (data.uv.empty()) data.uv.assign(data.positions.size(), glm::vec2(0));
-                mesh->uv.insert(mesh->uv.end(), data.uv.begin(), data.uv.end());
-            }
-            if (skin >= 0)
-                mesh->boneWeights.insert(mesh->boneWeights.end(), data.weights.begin(),
-                                         data.weights.end());
-            for (std::uint32_t index : data.triangles) mesh->triangles.push_back(base + index);
             mesh->submeshes.push_back(
                 {start, static_cast<std::uint32_t>(mesh->triangles.size()) - start});
         }
         if (skin >= 0) mesh->bindposes = bindposes_[static_cast<std::size_t>(skin)];
         out_->meshes.push_back(std::move(mesh));
         meshMaterials_.push_back(std::move(materials));
+    }
+
+    /// Appends `part` to `whole`, taking it whole when it is the first.
+    template <class T>
+    static void join(std::vector<T>& whole, std::vector<T>& part) {
+        if (whole.empty()) {
+            whole = std::move(part);
+        } else {
+            whole.insert(whole.end(), part.begin(), part.end());
+        }
     }
 
     /// False for a primitive that draws no triangles (left out with a warning).
