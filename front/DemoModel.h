@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 
@@ -12,10 +13,11 @@ namespace front {
 
 /// Puts a copy of `model` (an object template: a model asset, as data names it
 /// {"asset": "models/Door"}) under its own object when it starts, and, when `controller` names an
-/// animator controller asset, loads it onto the copy through the framework's animator wrapper
-/// (LAnimatorCtrl) and plays `state` (looping states loop; nothing when empty). Logs "Demo model
-/// {name} placed" with the copy's name; a model that did not load is absent, with the scene
-/// reader's warning, and nothing is placed.
+/// animator controller asset (or an override of one), loads it with the framework's resources and
+/// installs it on the copy's animator, then plays `state` at once (nothing more when empty).
+/// Logs "Demo model {name} placed" with the copy's name; a model that did not load is absent,
+/// with the scene reader's warning, and nothing is placed; a controller that does not load is
+/// reported by the asset request, and the copy stays unanimated.
 ///
 /// \code
 ///   {"name": "Door", "components": [{"type": "DemoModel", "fields": {
@@ -40,6 +42,8 @@ protected:
     void onStart() override;
 
 private:
+    engine::FrameTask animate();
+
     engine::Ref<engine::SceneObject> placed_;
 };
 

@@ -313,7 +313,25 @@ private:
     /// The same, straight into vectors of N floats.
     template <int N>
     std::vector<glm::vec<N, float>> vectors(int index, const std::string& what) const {
-        std::vector<glm::vec<N, float>> out;
+        using Vec = glm::vec<N, float>;
+        const tg::Accessor& a = accessor(index, what);
+        if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && componentCount(a.type) == N &&
+            a.bufferView >= 0 && !a.sparse.isSparse) {
+            // The common case: packed floats, copied as they are.
+            const Run run = viewRun(a.bufferView, a.byteOffset, a.count, sizeof(Vec),
+                                    a.componentType, true, what);
+            if (run.stride == sizeof(Vec) &&
+                reinterpret_cast<std::uintptr_t>(run.data) % alignof(Vec) == 0) {
+                const auto* first = reinterpret_cast<const Vec*>(run.data);
+                std::vector<Vec> out(first, first + a.count);
+                for (const Vec& v : out)
+                    for (int c = 0; c < N; ++c)
+                        if (!std::isfinite(v[c]))
+                            fail(what + " holds a value that is not a finite number");
+                return out;
+            }
+        }
+        std::vector<Vec> out;
         readFloats(index, N, what, [&](std::size_t n) {
             out.resize(n / N);
             return &out.data()->x;
@@ -720,9 +738,9 @@ private:
             data.normals = vectors<3>(a, what + "'s normals");
             sameCount(data.normals.size(), "normals");
             for (auto& n : data.normals) {
-                n = mirrored(n);
-                const float length = glm::length(n);
-                if (length > 0.0f) n /= length;
+                n.x = -n.x;
+                const float squared = glm::dot(n, n);
+                if (squared > 0.0f && std::abs(squared - 1.0f) > 1e-5f) n /= std::sqrt(squared);
             }
         }
         if (int a = attribute("TANGENT"); a >= 0) {
@@ -747,7 +765,7 @@ private:
             indices.resize(count);
             for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
         }
-        data.triangles = triangles(indices, mode);
+        data.triangles = triangles(std::move(indices), mode);
         if (data.normals.empty()) data.normals = normalsOf(data.positions, data.triangles);
         if (skin >= 0) readWeights(primitive, skin, what, count, data);
         return true;
@@ -755,17 +773,19 @@ private:
 
     /// Triangles in the engine's winding: glTF's counter-clockwise fronts, once mirrored, are
     /// turned round to the engine's clockwise ones.
-    static std::vector<std::uint32_t> triangles(const std::vector<std::uint32_t>& in, int mode) {
+    static std::vector<std::uint32_t> triangles(std::vector<std::uint32_t> in, int mode) {
+        if (mode == TINYGLTF_MODE_TRIANGLES) {
+            in.resize(in.size() - in.size() % 3);
+            for (std::size_t i = 0; i + 2 < in.size(); i += 3) std::swap(in[i + 1], in[i + 2]);
+            return in;
+        }
         std::vector<std::uint32_t> out;
         auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             out.push_back(a);
             out.push_back(c);
             out.push_back(b);
         };
-        if (mode == TINYGLTF_MODE_TRIANGLES) {
-            out.reserve(in.size() - in.size() % 3);
-            for (std::size_t i = 0; i + 2 < in.size(); i += 3) add(in[i], in[i + 1], in[i + 2]);
-        } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+        if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
             for (std::size_t i = 0; i + 2 < in.size(); ++i) {
                 if (i % 2 == 0) {
                     add(in[i], in[i + 1], in[i + 2]);
