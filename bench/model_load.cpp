@@ -53,7 +53,8 @@ void writeGrid(const fs::path& folder, std::string& gltf, std::string& bin) {
     std::vector<float> pos, nor, uv, tan;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const float h = 0.1f * std::sin(0.3f * static_cast<float>(x)) * std::cos(0.2f * static_cast<float>(y));
+            const float h = 0.1f * std::sin(0.3f * static_cast<float>(x)) *
+                            std::cos(0.2f * static_cast<float>(y));
             pos.insert(pos.end(), {static_cast<float>(x) * 0.1f, h, static_cast<float>(y) * 0.1f});
             nor.insert(nor.end(), {0.0f, 1.0f, 0.0f});
             uv.insert(uv.end(), {static_cast<float>(x) / kQuads, static_cast<float>(y) / kQuads});
@@ -63,21 +64,27 @@ void writeGrid(const fs::path& folder, std::string& gltf, std::string& bin) {
     for (int y = 0; y < kQuads; ++y)
         for (int x = 0; x < kQuads; ++x) {
             const auto a = static_cast<std::uint32_t>(y * n + x);
-            idx.insert(idx.end(), {a, a + static_cast<std::uint32_t>(n), a + 1, a + 1,
-                                   a + static_cast<std::uint32_t>(n), a + static_cast<std::uint32_t>(n) + 1});
+            idx.insert(idx.end(),
+                       {a, a + static_cast<std::uint32_t>(n), a + 1, a + 1,
+                        a + static_cast<std::uint32_t>(n), a + static_cast<std::uint32_t>(n) + 1});
         }
     std::string views;
     std::string accessors;
-    auto add = [&](const auto& values, const char* type, int component, std::size_t count, const char* extra) {
+    auto add = [&](const auto& values, const char* type, int component, std::size_t count,
+                   const char* extra) {
         while (bin.size() % 4 != 0) bin.push_back('\0');
         const std::size_t offset = bin.size();
         append(bin, values);
-        const std::size_t index = views.empty() ? 0 : static_cast<std::size_t>(std::count(views.begin(), views.end(), '{'));
-        views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+        const std::size_t index =
+            views.empty() ? 0
+                          : static_cast<std::size_t>(std::count(views.begin(), views.end(), '{'));
+        views += std::string(views.empty() ? "" : ",") +
+                 "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
                  ",\"byteLength\":" + std::to_string(values.size() * sizeof(values[0])) + "}";
-        accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(index) +
-                     ",\"componentType\":" + std::to_string(component) + ",\"count\":" + std::to_string(count) +
-                     ",\"type\":\"" + type + "\"" + extra + "}";
+        accessors +=
+            std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(index) +
+            ",\"componentType\":" + std::to_string(component) +
+            ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" + extra + "}";
     };
     const auto vertices = static_cast<std::size_t>(n * n);
     add(pos, "VEC3", 5126, vertices, ",\"min\":[0,-1,0],\"max\":[16,1,16]");
@@ -85,12 +92,16 @@ void writeGrid(const fs::path& folder, std::string& gltf, std::string& bin) {
     add(uv, "VEC2", 5126, vertices, "");
     add(tan, "VEC4", 5126, vertices, "");
     add(idx, "SCALAR", 5125, idx.size(), "");
-    gltf = std::string("{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],") +
-           "\"nodes\":[{\"name\":\"Grid\",\"mesh\":0}],\"meshes\":[{\"name\":\"Grid\",\"primitives\":[{" +
-           "\"attributes\":{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2,\"TANGENT\":3},\"indices\":4," +
-           "\"material\":0}]}],\"materials\":[{\"name\":\"Ground\"}],\"buffers\":[{\"uri\":\"Grid.bin\"," +
-           "\"byteLength\":" + std::to_string(bin.size()) + "}],\"bufferViews\":[" + views +
-           "],\"accessors\":[" + accessors + "]}";
+    gltf =
+        std::string("{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],") +
+        "\"nodes\":[{\"name\":\"Grid\",\"mesh\":0}],\"meshes\":[{\"name\":\"Grid\",\"primitives\":["
+        "{" +
+        "\"attributes\":{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2,\"TANGENT\":3},\"indices\":"
+        "4," +
+        "\"material\":0}]}],\"materials\":[{\"name\":\"Ground\"}],\"buffers\":[{\"uri\":\"Grid."
+        "bin\"," +
+        "\"byteLength\":" + std::to_string(bin.size()) + "}],\"bufferViews\":[" + views +
+        "],\"accessors\":[" + accessors + "]}";
     writeFile(folder / "Grid.gltf", gltf);
     writeFile(folder / "Grid.bin", bin);
 }

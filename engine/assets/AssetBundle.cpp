@@ -38,8 +38,8 @@ struct BundleOpening {
         reporting->bytesTotal_.store(total, std::memory_order_relaxed);
         std::vector<char> chunk(std::size_t{1} << 20);
         std::uint64_t done = 0;
-        while (done < total && file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()))
-                                   .gcount() > 0) {
+        while (done < total &&
+               file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0) {
             done += static_cast<std::uint64_t>(file.gcount());
             reporting->bytesRead_.store(done, std::memory_order_relaxed);
             // The last bit of progress is the open itself, which completes on the main thread.
@@ -196,9 +196,8 @@ Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery&
         const AssetPartName split = splitAssetPart(assetName);
         if (split.part.empty()) return {};
         const LoadedAsset* asset = loaded(split.asset);
-        return Ref<Object>(asset != nullptr
-                               ? pickPart(*asset, split.asset, split.part, query.accepts)
-                               : nullptr);
+        return Ref<Object>(
+            asset != nullptr ? pickPart(*asset, split.asset, split.part, query.accepts) : nullptr);
     }
     const LoadedAsset* asset = loaded(assetName);
     if (asset == nullptr) return {};
@@ -225,7 +224,8 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
     const std::string folder = std::filesystem::path(entry.entry).parent_path().generic_string();
     auto readRelated = [this, &folder](std::string_view path, std::string& out,
                                        std::string& problem) {
-        const std::string name = folder.empty() ? std::string(path) : folder + "/" + std::string(path);
+        const std::string name =
+            folder.empty() ? std::string(path) : folder + "/" + std::string(path);
         if (!detail::isSafeRelativeName(path)) {
             problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
             return false;
@@ -238,8 +238,8 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
     };
     LoadedAsset loaded;
     slot.loading = true;
-    const bool ok = loadAssetBytes(
-        {entry.name, entry.type, bytes, origin, resolver_, readRelated}, loaded, error);
+    const bool ok = loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_, readRelated},
+                                   loaded, error);
     slot.loading = false;
     if (!ok) {
         Log::error("{0} cannot be loaded: {1}", origin, error);

@@ -24,7 +24,8 @@ using detail::ModelAlphaMode;
 using detail::ModelData;
 using detail::ModelMaterial;
 
-std::shared_ptr<Material> makeMaterial(const ModelMaterial& m, const std::vector<Ref<Texture>>& textures) {
+std::shared_ptr<Material> makeMaterial(const ModelMaterial& m,
+                                       const std::vector<Ref<Texture>>& textures) {
     auto material = std::make_shared<Material>(Shader::find("Standard"));
     material->setName(m.name);
     auto texture = [&](int index) {
@@ -50,7 +51,8 @@ std::shared_ptr<Material> makeMaterial(const ModelMaterial& m, const std::vector
         // An emissive texture alone shines at its own colours.
         const glm::vec3 e = m.emissive == glm::vec3(0.0f) ? glm::vec3(1.0f) : m.emissive;
         material->setColor("_EmissionColor", Color(e.x, e.y, e.z, 1.0f));
-        if (m.emissiveTexture >= 0) material->setTexture("_EmissionMap", texture(m.emissiveTexture));
+        if (m.emissiveTexture >= 0)
+            material->setTexture("_EmissionMap", texture(m.emissiveTexture));
     }
     if (m.normalTexture >= 0) {
         material->enableKeyword("_NORMALMAP");
@@ -101,15 +103,18 @@ private:
         SceneObject& object = *objects_[static_cast<std::size_t>(index)];
         if (node.mesh >= 0) {
             std::vector<std::shared_ptr<Material>> materials;
-            for (int m : node.materials) materials.push_back(materials_[static_cast<std::size_t>(m)]);
+            for (int m : node.materials)
+                materials.push_back(materials_[static_cast<std::size_t>(m)]);
             const auto& mesh = data_.meshes[static_cast<std::size_t>(node.mesh)];
             if (node.skin >= 0) {
                 const detail::ModelSkin& skin = data_.skins[static_cast<std::size_t>(node.skin)];
                 auto& renderer = *object.addComponent<SkinnedMeshRenderer>();
                 renderer.sharedMesh = mesh;
                 renderer.setSharedMaterials(std::move(materials));
-                for (int joint : skin.joints) renderer.bones.push_back(objects_[static_cast<std::size_t>(joint)]);
-                if (skin.rootBone >= 0) renderer.rootBone = objects_[static_cast<std::size_t>(skin.rootBone)];
+                for (int joint : skin.joints)
+                    renderer.bones.push_back(objects_[static_cast<std::size_t>(joint)]);
+                if (skin.rootBone >= 0)
+                    renderer.rootBone = objects_[static_cast<std::size_t>(skin.rootBone)];
             } else {
                 object.addComponent<MeshFilter>()->mesh = mesh;
                 object.addComponent<MeshRenderer>()->setSharedMaterials(std::move(materials));
@@ -133,7 +138,8 @@ bool loadModel(const AssetSource& source, LoadedAsset& out, std::string& error) 
     std::unique_ptr<ModelData> data =
         detail::importGltf(source.name, source.bytes, source.readRelated, error);
     if (!data) return false;
-    for (const std::string& warning : data->warnings) Log::warning("{0}: {1}", source.origin, warning);
+    for (const std::string& warning : data->warnings)
+        Log::warning("{0}: {1}", source.origin, warning);
     const std::string prefix = std::string(source.name) + "#";
 
     Model::Parts parts;
@@ -157,7 +163,8 @@ bool loadModel(const AssetSource& source, LoadedAsset& out, std::string& error) 
     }
     out.root = TemplateBuilder(*data, parts.materials, source.name).build(lastPiece(source.name));
     detail::setTemplateAssetName(*out.root, std::string(source.name));
-    out.objects.push_back(std::make_unique<Model>(std::string(source.name), out.root, std::move(parts)));
+    out.objects.push_back(
+        std::make_unique<Model>(std::string(source.name), out.root, std::move(parts)));
     for (auto& object : objects) out.objects.push_back(std::move(object));
     return true;
 }

@@ -190,9 +190,9 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     ASSERT_EQ(second.code, 0) << second.output;
     const auto one = filesBelow(dir / "one");
     EXPECT_EQ(one, filesBelow(dir / "two"));
-    for (const char* file : {"Bundle/Bundle.b", "Bundle/common.b", "Bundle/scenes.b", "Bundle/ui.b",
-                             "Bundle/models.b", "File/BundleMap.json", "File/VersionResList.json",
-                             "File.zip"})
+    for (const char* file :
+         {"Bundle/Bundle.b", "Bundle/common.b", "Bundle/scenes.b", "Bundle/ui.b", "Bundle/models.b",
+          "File/BundleMap.json", "File/VersionResList.json", "File.zip"})
         EXPECT_TRUE(one.contains(file)) << file;
 
     // The manifest: ui.b needs common.b for its sprites.

@@ -241,9 +241,9 @@ private:
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto size = static_cast<unsigned int>(bytes.size());
         const bool binary = bytes.size() >= 4 && bytes.substr(0, 4) == "glTF";
-        const bool ok = binary ? loader.LoadBinaryFromMemory(&model_, &err, &warn, data, size, "")
-                               : loader.LoadASCIIFromString(&model_, &err, &warn, bytes.data(),
-                                                            size, "");
+        const bool ok =
+            binary ? loader.LoadBinaryFromMemory(&model_, &err, &warn, data, size, "")
+                   : loader.LoadASCIIFromString(&model_, &err, &warn, bytes.data(), size, "");
         if (!ok) {
             if (!missing_.empty()) fail(missing_);
             while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
@@ -258,8 +258,8 @@ private:
         static const std::set<std::string> supported = {"KHR_materials_emissive_strength",
                                                         "KHR_mesh_quantization"};
         for (const std::string& e : model_.extensionsRequired)
-            if (!supported.contains(e)) fail("it requires the glTF extension " + e +
-                                             ", which is not supported");
+            if (!supported.contains(e))
+                fail("it requires the glTF extension " + e + ", which is not supported");
     }
 
     // ---- accessors ----
@@ -288,8 +288,8 @@ private:
         const std::size_t stride = strided && view.byteStride != 0 ? view.byteStride : elementSize;
         if (stride < elementSize)
             fail("the buffer view " + std::to_string(viewIndex) + " has a stride of " +
-                 std::to_string(stride) + " bytes, less than its " +
-                 std::to_string(elementSize) + "-byte elements");
+                 std::to_string(stride) + " bytes, less than its " + std::to_string(elementSize) +
+                 "-byte elements");
         if (count > 0) {
             // offset + (count - 1) * stride + elementSize <= byteLength, without overflow.
             const std::size_t length = view.byteLength;
@@ -390,17 +390,16 @@ private:
         const Run indices = viewRun(a.sparse.indices.bufferView,
                                     static_cast<std::size_t>(a.sparse.indices.byteOffset), count,
                                     componentSize(indexType), indexType, false, sparseWhat);
-        const Run values =
-            viewRun(a.sparse.values.bufferView, static_cast<std::size_t>(a.sparse.values.byteOffset),
-                    count, elementSize, a.componentType, false, sparseWhat);
+        const Run values = viewRun(a.sparse.values.bufferView,
+                                   static_cast<std::size_t>(a.sparse.values.byteOffset), count,
+                                   elementSize, a.componentType, false, sparseWhat);
         const std::size_t size = componentSize(a.componentType);
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t at = componentAsUint(indices.data + i * indices.stride, indexType);
             if (at >= a.count) fail(sparseWhat + " replaces an element past its end");
             for (std::size_t c = 0; c < n; ++c)
-                out[at * n + c] =
-                    componentAsFloat(values.data + i * values.stride + c * size, a.componentType,
-                                     a.normalized);
+                out[at * n + c] = componentAsFloat(values.data + i * values.stride + c * size,
+                                                   a.componentType, a.normalized);
         }
     }
 
@@ -428,16 +427,16 @@ private:
             return std::vector<std::uint32_t>(a.count * n, 0);
         }
         const std::size_t size = componentSize(a.componentType);
-        const Run run = viewRun(a.bufferView, a.byteOffset, a.count, size * n, a.componentType,
-                                true, what);
+        const Run run =
+            viewRun(a.bufferView, a.byteOffset, a.count, size * n, a.componentType, true, what);
         std::vector<std::uint32_t> out(a.count * n);
         if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && run.stride == size * n) {
             if (!out.empty()) std::memcpy(out.data(), run.data, out.size() * sizeof(std::uint32_t));
         } else {
             for (std::size_t e = 0; e < a.count; ++e)
                 for (std::size_t c = 0; c < n; ++c)
-                    out[e * n + c] = componentAsUint(run.data + e * run.stride + c * size,
-                                                     a.componentType);
+                    out[e * n + c] =
+                        componentAsUint(run.data + e * run.stride + c * size, a.componentType);
         }
         return out;
     }
@@ -467,13 +466,15 @@ private:
         }
 
         std::vector<int> roots;
-        int scene = model_.defaultScene >= 0 ? model_.defaultScene : (model_.scenes.empty() ? -1 : 0);
+        int scene =
+            model_.defaultScene >= 0 ? model_.defaultScene : (model_.scenes.empty() ? -1 : 0);
         if (scene >= 0) {
             if (static_cast<std::size_t>(scene) >= model_.scenes.size())
                 fail("the default scene " + std::to_string(scene) + " does not exist");
             for (int n : model_.scenes[static_cast<std::size_t>(scene)].nodes) {
                 if (n < 0 || static_cast<std::size_t>(n) >= count)
-                    fail("the scene names the node " + std::to_string(n) + ", which does not exist");
+                    fail("the scene names the node " + std::to_string(n) +
+                         ", which does not exist");
                 if (parents_[static_cast<std::size_t>(n)] != -1)
                     fail("the scene names the node " + std::to_string(n) + ", which has a parent");
                 if (std::find(roots.begin(), roots.end(), n) != roots.end())
@@ -520,7 +521,8 @@ private:
         auto finite = [&](const std::vector<double>& values) {
             for (double v : values)
                 if (!std::isfinite(v))
-                    fail("the node " + std::to_string(index) + " has a placement that is not finite");
+                    fail("the node " + std::to_string(index) +
+                         " has a placement that is not finite");
         };
         finite(node.matrix);
         finite(node.translation);
@@ -542,8 +544,8 @@ private:
             return;
         }
         if (node.translation.size() == 3)
-            made.position = mirrored(glm::vec3(node.translation[0], node.translation[1],
-                                               node.translation[2]));
+            made.position =
+                mirrored(glm::vec3(node.translation[0], node.translation[1], node.translation[2]));
         if (node.rotation.size() == 4) {
             glm::quat q(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
                         static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]));
@@ -588,8 +590,8 @@ private:
             }
             std::vector<glm::mat4> bindposes(made.joints.size(), glm::mat4(1.0f));
             if (skin.inverseBindMatrices >= 0) {
-                const std::vector<float> m = floats(skin.inverseBindMatrices, 16,
-                                                    what + "'s inverse bind matrices");
+                const std::vector<float> m =
+                    floats(skin.inverseBindMatrices, 16, what + "'s inverse bind matrices");
                 if (m.size() / 16 < made.joints.size())
                     fail(what + " has fewer inverse bind matrices than joints");
                 for (std::size_t j = 0; j < made.joints.size(); ++j) {
@@ -651,7 +653,8 @@ private:
         const tg::Mesh& source = model_.meshes[static_cast<std::size_t>(meshIndex)];
         const std::string label = source.name.empty() ? std::to_string(meshIndex) : source.name;
         auto mesh = std::make_shared<Mesh>();
-        std::string name = meshNames_.take(source.name, "Mesh", static_cast<std::size_t>(meshIndex));
+        std::string name =
+            meshNames_.take(source.name, "Mesh", static_cast<std::size_t>(meshIndex));
         mesh->name = name;
         meshPartNames_.push_back(name);
         std::vector<int> materials;
@@ -854,7 +857,8 @@ private:
             for (int m : list) needsDefault = needsDefault || m < 0;
         UniqueNames names;
         for (std::size_t i = 0; i < model_.materials.size(); ++i)
-            out_->materials.push_back(readMaterial(model_.materials[i], names.take(model_.materials[i].name, "Material", i)));
+            out_->materials.push_back(readMaterial(
+                model_.materials[i], names.take(model_.materials[i].name, "Material", i)));
         if (needsDefault) {
             ModelMaterial fallback;
             fallback.name = names.take("Default", "Material", model_.materials.size());
@@ -929,8 +933,9 @@ private:
         std::string problem;
         auto decoded =
             Texture::decode(std::string(assetName_) + "#" + name, imageBytes_[i], problem);
-        if (!decoded) fail("the image " + (stem.empty() ? std::to_string(source) : stem) +
-                           " does not decode: " + problem);
+        if (!decoded)
+            fail("the image " + (stem.empty() ? std::to_string(source) : stem) +
+                 " does not decode: " + problem);
         const int made = static_cast<int>(out_->textures.size());
         out_->textures.push_back(std::move(decoded));
         textureOfImage_.emplace(source, made);
@@ -1006,7 +1011,8 @@ private:
             // Keys on one side of the quaternion sphere, so that interpolating goes the short way.
             for (std::size_t k = 1; k < times.size(); ++k) {
                 float dot = 0.0f;
-                for (std::size_t c = 0; c < 4; ++c) dot += values[k * 4 + c] * values[(k - 1) * 4 + c];
+                for (std::size_t c = 0; c < 4; ++c)
+                    dot += values[k * 4 + c] * values[(k - 1) * 4 + c];
                 if (dot < 0.0f)
                     for (std::size_t c = 0; c < 4; ++c) values[k * 4 + c] = -values[k * 4 + c];
             }
@@ -1018,8 +1024,9 @@ private:
         static constexpr AnimatedProperty kRotation[] = {
             AnimatedProperty::RotationQuatX, AnimatedProperty::RotationQuatY,
             AnimatedProperty::RotationQuatZ, AnimatedProperty::RotationQuatW};
-        const AnimatedProperty* properties =
-            path == "translation" ? kTranslation : path == "scale" ? kScale : kRotation;
+        const AnimatedProperty* properties = path == "translation" ? kTranslation
+                                             : path == "scale"     ? kScale
+                                                                   : kRotation;
         const std::size_t keys = times.size();
         for (std::size_t c = 0; c < n; ++c) {
             std::vector<Keyframe> curve(keys);

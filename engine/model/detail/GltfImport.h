@@ -51,8 +51,8 @@ struct ModelNode {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     std::vector<int> children;
-    int mesh = -1;                ///< into ModelData::meshes
-    std::vector<int> materials;   ///< one per submesh, into ModelData::materials
+    int mesh = -1;               ///< into ModelData::meshes
+    std::vector<int> materials;  ///< one per submesh, into ModelData::materials
     int skin = -1;
 };
 

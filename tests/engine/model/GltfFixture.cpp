@@ -99,8 +99,8 @@ std::string Gltf::glb() const {
 }
 
 std::string logoPng() {
-    return lframe::test::readText(std::filesystem::path(LFRAME_DATA_DIR) / "BundleData" /
-                                  "common" / "Logo.png");
+    return lframe::test::readText(std::filesystem::path(LFRAME_DATA_DIR) / "BundleData" / "common" /
+                                  "Logo.png");
 }
 
 Gltf rigModel(const std::string& image) {
@@ -113,11 +113,12 @@ Gltf rigModel(const std::string& image) {
     const int bladeWeights = g.floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
     const int halfPos = g.floats({1, 0, 0, 2, 0, 0, 1, 0, 1}, "VEC3");
     const int halfJoints = g.bytes({0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0}, "VEC4");
-    const int halfWeights = g.floats({0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0}, "VEC4");
+    const int halfWeights =
+        g.floats({0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0}, "VEC4");
     // Box: a unit quad in the xy plane, counter-clockwise seen from +z.
     const int boxPos = g.floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, "VEC3");
     const int boxIdx = g.indices({0, 1, 2, 0, 2, 3});
-    const int ibm = g.floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1,
+    const int ibm = g.floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0,  0, 1,
                               1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1},
                              "MAT4");
     const float s = 0.70710678f;
@@ -126,49 +127,61 @@ Gltf rigModel(const std::string& image) {
     const int stepTimes = g.floats({0, 0.5f}, "SCALAR");
     const int stepValues = g.floats({1, 0, 0, 1, 2, 0}, "VEC3");
     const int cubicTimes = g.floats({0, 1}, "SCALAR");
-    const int cubicValues = g.floats({0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 3, 3, 3, 0, 0, 0}, "VEC3");
+    const int cubicValues =
+        g.floats({0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 3, 3, 3, 0, 0, 0}, "VEC3");
     const int imageView = g.view(image);
 
     g.json["meshes"] = json::array(
         {{{"name", "Blade"},
           {"primitives",
-           json::array({{{"attributes",
-                          {{"POSITION", bladePos}, {"TEXCOORD_0", bladeUv}, {"TANGENT", bladeTan},
-                           {"JOINTS_0", bladeJoints}, {"WEIGHTS_0", bladeWeights}}}},
-                        {{"attributes",
-                          {{"POSITION", halfPos}, {"JOINTS_0", halfJoints}, {"WEIGHTS_0", halfWeights}}},
-                         {"material", 1}}})}},
+           json::array(
+               {{{"attributes",
+                  {{"POSITION", bladePos},
+                   {"TEXCOORD_0", bladeUv},
+                   {"TANGENT", bladeTan},
+                   {"JOINTS_0", bladeJoints},
+                   {"WEIGHTS_0", bladeWeights}}}},
+                {{"attributes",
+                  {{"POSITION", halfPos}, {"JOINTS_0", halfJoints}, {"WEIGHTS_0", halfWeights}}},
+                 {"material", 1}}})}},
          {{"name", "Box"},
-          {"primitives",
-           json::array({{{"attributes", {{"POSITION", boxPos}}}, {"indices", boxIdx}, {"material", 0}}})}}});
-    g.json["materials"] = json::array(
-        {{{"name", "Wood"},
-          {"pbrMetallicRoughness",
-           {{"baseColorFactor", {1, 0.5, 0.25, 1}}, {"baseColorTexture", {{"index", 0}}},
-            {"roughnessFactor", 0.25}}},
-          {"normalTexture", {{"index", 0}, {"scale", 0.5}}}},
-         {{"name", "Glass"},
-          {"alphaMode", "BLEND"},
-          {"doubleSided", true},
-          {"emissiveFactor", {0, 0, 1}}}});
-    g.json["images"] = json::array({{{"name", "Grain"}, {"bufferView", imageView},
-                                     {"mimeType", "image/png"}}});
+          {"primitives", json::array({{{"attributes", {{"POSITION", boxPos}}},
+                                       {"indices", boxIdx},
+                                       {"material", 0}}})}}});
+    g.json["materials"] = json::array({{{"name", "Wood"},
+                                        {"pbrMetallicRoughness",
+                                         {{"baseColorFactor", {1, 0.5, 0.25, 1}},
+                                          {"baseColorTexture", {{"index", 0}}},
+                                          {"roughnessFactor", 0.25}}},
+                                        {"normalTexture", {{"index", 0}, {"scale", 0.5}}}},
+                                       {{"name", "Glass"},
+                                        {"alphaMode", "BLEND"},
+                                        {"doubleSided", true},
+                                        {"emissiveFactor", {0, 0, 1}}}});
+    g.json["images"] =
+        json::array({{{"name", "Grain"}, {"bufferView", imageView}, {"mimeType", "image/png"}}});
     g.json["textures"] = json::array({{{"source", 0}}});
-    g.json["skins"] = json::array({{{"name", "Rig"}, {"joints", {0, 1}}, {"inverseBindMatrices", ibm}}});
-    g.json["nodes"] = json::array({{{"name", "Hinge"}, {"translation", {1, 0, 0}}, {"children", {1, 3}}},
-                                   {{"name", "Arm"}, {"translation", {0, 1, 0}}},
-                                   {{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
-                                   {{"name", "Static"}, {"mesh", 1}}});
+    g.json["skins"] =
+        json::array({{{"name", "Rig"}, {"joints", {0, 1}}, {"inverseBindMatrices", ibm}}});
+    g.json["nodes"] =
+        json::array({{{"name", "Hinge"}, {"translation", {1, 0, 0}}, {"children", {1, 3}}},
+                     {{"name", "Arm"}, {"translation", {0, 1, 0}}},
+                     {{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
+                     {{"name", "Static"}, {"mesh", 1}}});
     g.json["scenes"] = json::array({{{"nodes", {0, 2}}}});
     g.json["scene"] = 0;
     g.json["animations"] = json::array(
         {{{"name", "Wave"},
-          {"samplers", json::array({{{"input", rotTimes}, {"output", rotValues}},
-                                    {{"input", stepTimes}, {"output", stepValues}, {"interpolation", "STEP"}},
-                                    {{"input", cubicTimes}, {"output", cubicValues}, {"interpolation", "CUBICSPLINE"}}})},
-          {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
-                                    {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}},
-                                    {{"sampler", 2}, {"target", {{"node", 3}, {"path", "scale"}}}}})}}});
+          {"samplers",
+           json::array({{{"input", rotTimes}, {"output", rotValues}},
+                        {{"input", stepTimes}, {"output", stepValues}, {"interpolation", "STEP"}},
+                        {{"input", cubicTimes},
+                         {"output", cubicValues},
+                         {"interpolation", "CUBICSPLINE"}}})},
+          {"channels",
+           json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
+                        {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}},
+                        {{"sampler", 2}, {"target", {{"node", 3}, {"path", "scale"}}}}})}}});
     return g;
 }
 

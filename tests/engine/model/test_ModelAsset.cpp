@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <functional>
 
-#include <glm/gtc/epsilon.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "GltfFixture.h"
 #include "engine/assets/AssetBundle.h"
@@ -32,12 +32,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::Not;
 using engine::LogType;
 using engine::Ref;
 using engine::SceneObject;
 using lframe::test::writeText;
 using model_test::Gltf;
+using ::testing::Not;
 
 MATCHER_P(Near, expected, "") {
     return glm::all(glm::epsilonEqual(arg, expected, 1e-4f));
@@ -45,7 +45,8 @@ MATCHER_P(Near, expected, "") {
 
 std::vector<std::string> childNames(const SceneObject& object) {
     std::vector<std::string> out;
-    for (const auto* child : object.transform().children()) out.push_back(child->sceneObject().name());
+    for (const auto* child : object.transform().children())
+        out.push_back(child->sceneObject().name());
     return out;
 }
 
@@ -130,7 +131,8 @@ TEST_F(ModelTest, AModelLoadsItsPartsInTheEngineSpace) {
     EXPECT_FLOAT_EQ(w.getFloat("_Glossiness"), 0.75f);
     EXPECT_FALSE(w.isKeywordEnabled("_EMISSION"));
     EXPECT_EQ(w.renderQueue(), engine::RenderQueue::kGeometry);
-    const engine::Material& glass = *bundle->loadAsset<engine::MaterialAsset>("models/Rig#Glass")->value();
+    const engine::Material& glass =
+        *bundle->loadAsset<engine::MaterialAsset>("models/Rig#Glass")->value();
     EXPECT_TRUE(glass.isKeywordEnabled("_ALPHABLEND_ON"));
     EXPECT_EQ(glass.renderQueue(), engine::RenderQueue::kTransparent);
     EXPECT_TRUE(glass.isKeywordEnabled("_EMISSION"));
@@ -166,7 +168,8 @@ TEST_F(ModelTest, InstantiateMakesTheNodesWithRenderersBoundToTheCopies) {
     EXPECT_THAT(hinge->localPosition(), Near(glm::vec3(-1, 0, 0)));
     EXPECT_NE(copy->getComponent<engine::Animator>(), nullptr);
 
-    auto* skin = copy->transform().find("Body")->sceneObject().getComponent<engine::SkinnedMeshRenderer>();
+    auto* skin =
+        copy->transform().find("Body")->sceneObject().getComponent<engine::SkinnedMeshRenderer>();
     ASSERT_NE(skin, nullptr);
     ASSERT_EQ(skin->bones.size(), 2u);
     EXPECT_EQ(skin->bones[0].get(), &hinge->sceneObject());
@@ -190,15 +193,21 @@ TEST_F(ModelTest, InstantiateMakesTheNodesWithRenderersBoundToTheCopies) {
     BundleLookup lookup(bundle);
     auto reread = engine::readTemplate(text, {"Copy.template", &lookup});
     ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->transform().find("Hinge/Static")->sceneObject().getComponent<engine::MeshFilter>()->mesh,
+    EXPECT_EQ(reread->transform()
+                  .find("Hinge/Static")
+                  ->sceneObject()
+                  .getComponent<engine::MeshFilter>()
+                  ->mesh,
               statics.getComponent<engine::MeshFilter>()->mesh);
 }
 
 // A controller of one state playing the model's clip, on the copy's animator.
-std::shared_ptr<engine::AnimatorController> playing(const std::shared_ptr<engine::AnimationClip>& clip) {
+std::shared_ptr<engine::AnimatorController> playing(
+    const std::shared_ptr<engine::AnimationClip>& clip) {
     auto ctrl = std::make_shared<engine::AnimatorController>("Test");
     ctrl->addClip(clip);
-    ctrl->layers.push_back({.name = "Base Layer", .states = {{.name = clip->name(), .motion = clip->name()}}});
+    ctrl->layers.push_back(
+        {.name = "Base Layer", .states = {{.name = clip->name(), .motion = clip->name()}}});
     return ctrl;
 }
 
@@ -218,7 +227,7 @@ TEST_F(ModelTest, TheModelsClipMovesItsNodesOnAnAnimator) {
 
     step(0.25);
     EXPECT_THAT(hinge.localPosition(), Near(glm::vec3(-1, 0, 0)));  // STEP: the first key holds
-    EXPECT_NEAR(box.localScale().x, 1.3125f, 1e-4f);                 // the cubic's Hermite value
+    EXPECT_NEAR(box.localScale().x, 1.3125f, 1e-4f);                // the cubic's Hermite value
     step(0.25);
     // 90 degrees about glTF's z is -90 about the engine's: halfway, -45 (linear, normalised).
     const glm::quat expected = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 0, 1));
@@ -241,15 +250,17 @@ TEST_F(ModelTest, RotationsBlendTheShortWayWhateverTheSignOfTheirQuaternions) {
         const engine::AnimatedProperty p[4] = {
             engine::AnimatedProperty::RotationQuatX, engine::AnimatedProperty::RotationQuatY,
             engine::AnimatedProperty::RotationQuatZ, engine::AnimatedProperty::RotationQuatW};
-        for (int k = 0; k < 4; ++k) c->addCurve("", p[k], engine::AnimationCurve::constant(sign * v[k]));
+        for (int k = 0; k < 4; ++k)
+            c->addCurve("", p[k], engine::AnimationCurve::constant(sign * v[k]));
         c->setLength(1.0f);
         return c;
     };
     auto ctrl = std::make_shared<engine::AnimatorController>("Blend");
     ctrl->addClip(clip("A", 60.0f, 1.0f));
     ctrl->addClip(clip("B", 80.0f, -1.0f));
-    ctrl->layers.push_back({.name = "Base Layer",
-                            .states = {{.name = "A", .motion = "A"}, {.name = "B", .motion = "B"}}});
+    ctrl->layers.push_back(
+        {.name = "Base Layer",
+         .states = {{.name = "A", .motion = "A"}, {.name = "B", .motion = "B"}}});
     auto object = SceneObject::create("Turned");
     auto& animator = *object->addComponent<engine::Animator>();
     animator.setRuntimeAnimatorController(ctrl);
@@ -270,34 +281,40 @@ TEST_F(ModelTest, ASkinnedMeshFollowsARotatedBone) {
     ASSERT_TRUE(bundle);
     Ref<SceneObject> rig = engine::instantiate(*bundle->loadAsset<SceneObject>("models/Rig"));
     rig->transform().setLocalPosition({5, 0, 0});  // the renderer's own placement cancels out
-    auto& skin = *rig->transform().find("Body")->sceneObject().getComponent<engine::SkinnedMeshRenderer>();
+    auto& skin =
+        *rig->transform().find("Body")->sceneObject().getComponent<engine::SkinnedMeshRenderer>();
     step();
     // At rest every joint matrix is the identity.
     ASSERT_EQ(skin.jointMatrices().size(), 2u);
-    for (const auto& m : skin.jointMatrices()) EXPECT_TRUE(glm::all(glm::epsilonEqual(m[3], glm::vec4(0, 0, 0, 1), 1e-5f)));
+    for (const auto& m : skin.jointMatrices())
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(m[3], glm::vec4(0, 0, 0, 1), 1e-5f)));
 
     // Arm turns 90 degrees about z at its origin (-1, 1, 0); the next frame's palette follows.
-    rig->transform().find("Hinge/Arm")->setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    rig->transform()
+        .find("Hinge/Arm")
+        ->setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     step();
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     engine::skinMesh(*skin.sharedMesh, skin.jointMatrices(), positions, &normals);
-    EXPECT_THAT(positions[0], Near(glm::vec3(-1, 1, 0)));   // on the joint: stays
-    EXPECT_THAT(positions[1], Near(glm::vec3(-1, 0, 0)));   // (-2, 1, 0) turned about the joint
-    EXPECT_THAT(positions[2], Near(glm::vec3(-2, 1, 0)));   // (-1, 2, 0)
+    EXPECT_THAT(positions[0], Near(glm::vec3(-1, 1, 0)));  // on the joint: stays
+    EXPECT_THAT(positions[1], Near(glm::vec3(-1, 0, 0)));  // (-2, 1, 0) turned about the joint
+    EXPECT_THAT(positions[2], Near(glm::vec3(-2, 1, 0)));  // (-1, 2, 0)
     // Half on the hinge, which did not move, half on the arm.
     EXPECT_THAT(positions[3], Near((glm::vec3(-1, 0, 0) + glm::vec3(0, 1, 0)) * 0.5f));
     // The bounds hold every skinned vertex.
     const engine::Mesh::Bounds b = skin.localBounds();
     for (const auto& p : positions)
-        EXPECT_TRUE(glm::all(glm::lessThanEqual(b.min - 1e-4f, p)) && glm::all(glm::lessThanEqual(p, b.max + 1e-4f)))
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(b.min - 1e-4f, p)) &&
+                    glm::all(glm::lessThanEqual(p, b.max + 1e-4f)))
             << p.x << " " << p.y << " " << p.z;
 }
 
 TEST_F(ModelTest, ABundleBuildPacksModelsAndChecksReferencesToTheirParts) {
     writeRig(model_test::rigModel(model_test::logoPng()));
-    writeText(assets_ / "props" / "Lamp.template",
-              R"({"root": {"components": [{"type": "MeshFilter", "fields": {"mesh": {"asset": "models/Rig#Box"}}},
+    writeText(
+        assets_ / "props" / "Lamp.template",
+        R"({"root": {"components": [{"type": "MeshFilter", "fields": {"mesh": {"asset": "models/Rig#Box"}}},
                  {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "models/Rig#Wood"}]}}]}})");
     auto report = engine::buildBundles({assets_, out_, {}});
     ASSERT_TRUE(report.ok) << report.error;
@@ -331,18 +348,23 @@ TEST_F(ModelTest, ABundleBuildStopsAtAModelThatDoesNotLoadOrAPartItLacks) {
     const Case cases[] = {
         {"missing file", [](const fs::path& dir) { fs::remove(dir / "models" / "Rig.bin"); },
          "models/Rig.gltf: the file Rig.bin it names cannot be read: there is no such file"},
-        {"not glTF", [](const fs::path& dir) { writeText(dir / "models" / "Rig.gltf", "{\"asset\": 3"); },
+        {"not glTF",
+         [](const fs::path& dir) { writeText(dir / "models" / "Rig.gltf", "{\"asset\": 3"); },
          "models/Rig.gltf: not a valid glTF"},
-        {"file outside", [](const fs::path& dir) {
+        {"file outside",
+         [](const fs::path& dir) {
              auto g = model_test::rigModel("");
              writeText(dir / "models" / "Rig.gltf", g.text("../Rig.bin"));
          },
          "the path \"../Rig.bin\" leaves the asset's folder"},
-        {"missing part", [](const fs::path& dir) {
-             writeText(dir / "props" / "Lamp.template",
-                       R"({"root": {"components": [{"type": "MeshFilter", "fields": {"mesh": {"asset": "models/Rig#Lid"}}}]}})");
+        {"missing part",
+         [](const fs::path& dir) {
+             writeText(
+                 dir / "props" / "Lamp.template",
+                 R"({"root": {"components": [{"type": "MeshFilter", "fields": {"mesh": {"asset": "models/Rig#Lid"}}}]}})");
          },
-         "props/Lamp.template: root.components[0].fields.mesh: refers to Lid of models/Rig, which has no such part"},
+         "props/Lamp.template: root.components[0].fields.mesh: refers to Lid of models/Rig, which "
+         "has no such part"},
     };
     for (const Case& c : cases) {
         lframe::test::TempDir dir;
@@ -351,7 +373,8 @@ TEST_F(ModelTest, ABundleBuildStopsAtAModelThatDoesNotLoadOrAPartItLacks) {
         c.write(assets_);
         auto report = engine::buildBundles({assets_, dir.path() / "out", {}});
         EXPECT_FALSE(report.ok) << c.name;
-        EXPECT_NE(report.error.find(c.message), std::string::npos) << c.name << ": " << report.error;
+        EXPECT_NE(report.error.find(c.message), std::string::npos)
+            << c.name << ": " << report.error;
         EXPECT_FALSE(fs::exists(dir.path() / "out" / "Bundle" / "models.b")) << c.name;
     }
 }
@@ -372,7 +395,11 @@ TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
         };
     };
     const Case cases[] = {
-        {"truncated", [&] { const std::string b = good.glb(); return b.substr(0, b.size() / 2); },
+        {"truncated",
+         [&] {
+             const std::string b = good.glb();
+             return b.substr(0, b.size() / 2);
+         },
          "not a valid binary glTF"},
         {"header only", [] { return std::string("glTF\2\0\0\0"); }, "not a valid binary glTF"},
         {"index past the vertices", changed([](Gltf& g) {
@@ -382,7 +409,8 @@ TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
          "the mesh Box primitive 0 has the index 7, past its 4 vertices"},
         {"accessor past its view", changed([](Gltf& g) { g.json["accessors"][0]["count"] = 4000; }),
          "the mesh Blade primitive 0's positions reaches past its buffer view 0"},
-        {"view past its buffer", changed([](Gltf& g) { g.json["bufferViews"][0]["byteLength"] = 1 << 30; }),
+        {"view past its buffer",
+         changed([](Gltf& g) { g.json["bufferViews"][0]["byteLength"] = 1 << 30; }),
          "the buffer view 0 reaches past its buffer"},
         {"accessor that does not exist", changed([](Gltf& g) {
              g.json["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 99;
@@ -405,16 +433,16 @@ TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
              g.json["scenes"][0]["nodes"] = {2};
          }),
          "is its own ancestor"},
-        {"required extension", changed([](Gltf& g) { g.json["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }),
+        {"required extension",
+         changed([](Gltf& g) { g.json["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }),
          "requires the glTF extension KHR_draco_mesh_compression, which is not supported"},
         {"times going back", changed([](Gltf& g) {
              const int times = g.floats({1, 0}, "SCALAR");
              g.json["animations"][0]["samplers"][0]["input"] = times;
          }),
          "the animation Wave channel 0's times are not increasing"},
-        {"image that does not decode", changed([](Gltf& g) {
-             g.json["images"][0]["bufferView"] = g.view("not a picture");
-         }),
+        {"image that does not decode",
+         changed([](Gltf& g) { g.json["images"][0]["bufferView"] = g.view("not a picture"); }),
          "the image Grain does not decode"},
     };
     writeText(assets_ / "models" / "Fine.glb", good.glb());
@@ -426,7 +454,8 @@ TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
         const std::string expected = std::string("models/Bad.glb cannot be loaded: ");
         EXPECT_TRUE(log_.containsFragment(LogType::Error, expected)) << c.name;
         EXPECT_TRUE(log_.containsFragment(LogType::Error, c.reason))
-            << c.name << ": " << (log_.texts(LogType::Error).empty() ? "" : log_.texts(LogType::Error).back());
+            << c.name << ": "
+            << (log_.texts(LogType::Error).empty() ? "" : log_.texts(LogType::Error).back());
         EXPECT_TRUE(folder.loadAsset<SceneObject>("models/Fine")) << c.name;
     }
 }

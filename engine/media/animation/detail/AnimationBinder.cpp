@@ -121,8 +121,9 @@ void AnimationBinder::addClip(const BoundClip& clip, float clipTime, float weigh
         // (or of the object's rotation), so that a blend never cancels out.
         float dot = 0.0f;
         for (std::size_t k = 0; k < 4; ++k)
-            dot += q[k] * (layerWeight_[base + k] > 0.0f ? layerSum_[base + k]
-                                                         : currentValue(static_cast<int>(base + k)));
+            dot +=
+                q[k] * (layerWeight_[base + k] > 0.0f ? layerSum_[base + k]
+                                                      : currentValue(static_cast<int>(base + k)));
         const float sign = dot < 0.0f ? -1.0f : 1.0f;
         for (std::size_t k = 0; k < 4; ++k) {
             layerSum_[base + k] += weight * sign * q[k];

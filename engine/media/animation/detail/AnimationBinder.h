@@ -30,7 +30,7 @@ public:
         std::array<const AnimationCurve*, 4> curves{};
     };
     struct BoundClip {
-        std::vector<std::pair<int, const AnimationCurve*>> curves;       // channel, curve
+        std::vector<std::pair<int, const AnimationCurve*>> curves;  // channel, curve
         std::vector<QuatCurves> quats;
         std::vector<std::pair<int, const SpriteCurveBinding*>> sprites;  // object, curve
     };
