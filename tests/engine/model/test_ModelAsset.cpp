@@ -2,6 +2,7 @@
 // its clips on an animator, skinning, bundles built from models, and bad files.
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "engine/media/animation/Animator.h"
 #include "engine/media/animation/AnimatorController.h"
 #include "engine/model/ModelAsset.h"
+#include "engine/model/detail/GltfImport.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -458,6 +460,47 @@ TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
             << (log_.texts(LogType::Error).empty() ? "" : log_.texts(LogType::Error).back());
         EXPECT_TRUE(folder.loadAsset<SceneObject>("models/Fine")) << c.name;
     }
+}
+
+TEST_F(ModelTest, MutatedModelsLoadWholeOrNotAtAll) {
+    // A small fuzz run: bytes of a good model changed at random, in its JSON and its binary
+    // chunk. Each either fails with a reason or loads into meshes whose every index holds (the
+    // sanitizer build watches the reads on the way).
+    const std::string good = model_test::rigModel(model_test::logoPng()).glb();
+    std::mt19937 random(31);
+    int loaded = 0;
+    for (int run = 0; run < 400; ++run) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            const std::size_t at = random() % bytes.size();
+            bytes[at] = static_cast<char>(random() % 3 == 0 ? bytes[at] ^ (1 << (random() % 8))
+                                                            : static_cast<char>(random()));
+        }
+        if (random() % 10 == 0) bytes.resize(random() % bytes.size());
+        std::string error;
+        auto data = engine::detail::importGltf("models/Fuzz", bytes, {}, error);
+        if (!data) {
+            EXPECT_FALSE(error.empty()) << run;
+            continue;
+        }
+        ++loaded;
+        for (const auto& mesh : data->meshes) {
+            for (std::uint32_t index : mesh->triangles)
+                ASSERT_LT(index, mesh->vertices.size()) << run;
+            for (const auto& w : mesh->boneWeights) {
+                for (int k = 0; k < 4; ++k) {
+                    if (w.weights[k] > 0.0f) {
+                        ASSERT_LT(w.bones[k], mesh->bindposes.size()) << run;
+                    }
+                }
+            }
+            for (const auto& sub : mesh->submeshes)
+                ASSERT_LE(std::size_t{sub.indexStart} + sub.indexCount, mesh->triangles.size())
+                    << run;
+        }
+    }
+    EXPECT_GT(loaded, 0);  // some changes leave a model that still loads
 }
 
 TEST_F(ModelTest, AnAsynchronousOpenCountsTheBytesOfTheFile) {
