@@ -50,7 +50,7 @@ std::shared_ptr<Material> makeMaterial(const ModelMaterial& m,
         material->enableKeyword("_EMISSION");
         // An emissive texture alone shines at its own colours.
         const glm::vec3 e = m.emissive == glm::vec3(0.0f) ? glm::vec3(1.0f) : m.emissive;
-        material->setColor("_EmissionColor", Color(e.x, e.y, e.z, 1.0f));
+        material->setColor("_EmissionColor", Color{e.x, e.y, e.z, 1.0f});
         if (m.emissiveTexture >= 0)
             material->setTexture("_EmissionMap", texture(m.emissiveTexture));
     }

@@ -50,8 +50,8 @@ private:
 };
 
 Mesh::Bounds empty() {
-    constexpr float big = std::numeric_limits<float>::max();
-    return {glm::vec3(big), glm::vec3(-big)};
+    constexpr float kBig = std::numeric_limits<float>::max();
+    return {glm::vec3(kBig), glm::vec3(-kBig)};
 }
 
 void grow(Mesh::Bounds& b, const glm::vec3& p) {
