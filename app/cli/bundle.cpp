@@ -19,6 +19,7 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
 #include "front/DemoForm.h"
+#include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
@@ -89,6 +90,7 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
     // The project's own component types, named only in its data, so that its templates and
     // scenes are checked in full.
     front::DemoForm::keepRegistered();
+    front::DemoModel::keepRegistered();
     front::DemoScene::keepRegistered();
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();

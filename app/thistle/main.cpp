@@ -27,6 +27,7 @@
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
+#include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/DemoUpdate.h"
 #include "front/FrontSettings.h"
@@ -87,6 +88,7 @@ void registerStartupHooks(engine::Engine& engine) {
     // in data.
     front::DemoScene::keepRegistered();
     front::DemoForm::keepRegistered();
+    front::DemoModel::keepRegistered();
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
     front::UIFade::keepRegistered();
