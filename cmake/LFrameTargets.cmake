@@ -34,9 +34,10 @@ endfunction()
 # build). Sources are globbed so that adding a file to a subsystem folder needs no edit here.
 # `EXCLUDE regex` leaves out the sources whose path matches.
 #
-# Component types register themselves through static objects that no code names (ENGINE_COMPONENT),
-# and a linker leaves out the members of an archive that nothing names: a type that only data
-# mentions would be missing from the program. So the sources that register a type form a second
+# Component types and asset kinds register themselves through static objects that no code names
+# (ENGINE_COMPONENT, ENGINE_ASSET_KIND), and a linker leaves out the members of an archive that
+# nothing names: a type that only data mentions would be missing from the program. So the sources
+# that register one form a second
 # archive, `<target>_components`, that every program linking `<target>` takes whole; what they use
 # comes from the first archive as usual, so a program does not take the whole layer (the window
 # host and SDL, say) because it reads templates. Which sources register is read from the files
@@ -51,7 +52,7 @@ function(lframe_add_layer_library target dir export_name)
   endif()
   set(registrations "")
   foreach(src IN LISTS sources)
-    file(STRINGS "${src}" marks REGEX "^[ \t]*ENGINE_COMPONENT(_NAMED)?\\(" LIMIT_COUNT 1)
+    file(STRINGS "${src}" marks REGEX "^[ \t]*ENGINE_(COMPONENT|COMPONENT_NAMED|ASSET_KIND)\\(" LIMIT_COUNT 1)
     if(marks)
       list(APPEND registrations "${src}")
     endif()

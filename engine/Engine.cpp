@@ -6,7 +6,6 @@
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/media/detail/MediaAssetLoaders.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/DelayedCalls.h"
@@ -36,8 +35,6 @@ Engine::Engine(EngineConfig config)
     Log::setMainThread();
     Application::configure(config_.app);
     Application::clearQuitRequest();
-    // The facilities above the asset table give it the kinds they own.
-    detail::registerMediaAssetLoaders();
     objects_ = std::make_unique<ObjectRuntime>(*this);
     input_ = std::make_unique<InputSystem>();
     addSystem(*input_, {FramePhase::Input, FramePhase::Update});

@@ -26,7 +26,6 @@ std::string lower(std::string_view text) {
 }
 
 Result<void> loadTemplate(const AssetSource& source, LoadedAsset& out) {
-    std::string error;
     ObjectFileOptions options{std::string(source.origin), source.references.get(), false};
     OrderedJson json;
     try {
@@ -34,12 +33,13 @@ Result<void> loadTemplate(const AssetSource& source, LoadedAsset& out) {
     } catch (const JsonError& e) {
         return Failure{e.what()};
     }
+    std::string error;
     out.root = detail::readTemplateJson(json, options, &error);
     if (!out.root) {
         // The caller names the asset already.
         const std::string prefix = options.fileName + ": ";
         if (error.starts_with(prefix)) error.erase(0, prefix.size());
-        return Failure{error};
+        return Failure{std::move(error)};
     }
     detail::setTemplateAssetName(*out.root, std::string(source.name));
     return {};
@@ -98,6 +98,11 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
     return table;
 }
 
+std::unordered_map<std::string, AssetFileCheck>& fileChecks() {
+    static std::unordered_map<std::string, AssetFileCheck> table;
+    return table;
+}
+
 }  // namespace
 
 const std::vector<AssetTypeInfo>& assetTypes() {
@@ -114,6 +119,8 @@ const std::vector<AssetTypeInfo>& assetTypes() {
         {"videoclip", {".mp4", ".webm", ".ogv", ".mov"}, false, true},
         {"font", {".ttf", ".otf"}, false, false},
         {"material", {".mat"}, true, false},
+        // Stored, with the files they name: a model loads at the speed its bytes are read.
+        {"model", {".gltf", ".glb"}, false, true},
     };
     return types;
 }
@@ -153,6 +160,39 @@ Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&)) {
     if (Object* r = asset.root.get(); r != nullptr && accepts(*r)) return r;
     for (const auto& object : asset.objects)
         if (object->isAlive() && accepts(*object)) return object.get();
+    return nullptr;
+}
+
+void registerAssetFileCheck(std::string_view type, AssetFileCheck check) {
+    fileChecks()[std::string(type)] = std::move(check);
+}
+
+Result<void> checkAssetFile(const AssetSource& source, AssetFileInfo& info) {
+    info = {};
+    auto it = fileChecks().find(std::string(source.type));
+    if (it == fileChecks().end() || !it->second) return {};
+    info.checked = true;
+    return it->second(source, info);
+}
+
+AssetPartName splitAssetPart(std::string_view name) noexcept {
+    const std::size_t hash = name.rfind('#');
+    if (hash == std::string_view::npos) return {name, {}};
+    return {name.substr(0, hash), name.substr(hash + 1)};
+}
+
+Object* pickPart(const LoadedAsset& asset, std::string_view assetName, std::string_view part,
+                 bool (*accepts)(const Object&)) {
+    const std::string full = std::string(assetName) + "#" + std::string(part);
+    for (const auto& object : asset.objects)
+        if (object->isAlive() && object->assetName() == full &&
+            (accepts == nullptr || accepts(*object)))
+            return object.get();
+    if (SceneObject* root = asset.root.get(); root != nullptr && !part.empty())
+        if (Transform* node = root->transform().find(part)) {
+            SceneObject& found = node->sceneObject();
+            if (accepts == nullptr || accepts(found)) return &found;
+        }
     return nullptr;
 }
 

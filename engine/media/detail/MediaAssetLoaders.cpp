@@ -1,6 +1,4 @@
 // Loaders of sound clips, animation clips and controllers from the bytes of a bundle entry.
-#include "engine/media/detail/MediaAssetLoaders.h"
-
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -128,11 +126,9 @@ Result<void> loadOverrideController(const AssetSource& source, LoadedAsset& out)
 
 }  // namespace
 
-void registerMediaAssetLoaders() {
-    registerAssetLoader("audioclip", loadAudioClip);
-    registerAssetLoader("animationclip", loadAnimationClip);
-    registerAssetLoader("animatorcontroller", loadController);
-    registerAssetLoader("overridecontroller", loadOverrideController);
-}
+ENGINE_ASSET_KIND(audioclip, loadAudioClip);
+ENGINE_ASSET_KIND(animationclip, loadAnimationClip);
+ENGINE_ASSET_KIND(animatorcontroller, loadController);
+ENGINE_ASSET_KIND(overridecontroller, loadOverrideController);
 
 }  // namespace engine::detail

@@ -4,6 +4,8 @@
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Renderer.h"
@@ -43,16 +45,22 @@ ENGINE_COMPONENT(Renderer) {
     type.field("sortingOrder", &Renderer::sortingOrder)
         .field("sortingLayerName", &Renderer::sortingLayerName)
         .field("shadowCastingMode", &Renderer::shadowCastingMode)
-        .field("receiveShadows", &Renderer::receiveShadows);
+        .field("receiveShadows", &Renderer::receiveShadows)
+        .property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
 }
 
 // The renderers: the base's fields and their own.
+ENGINE_COMPONENT(MeshFilter) {
+    type.field("mesh", &MeshFilter::mesh);
+}
+
 ENGINE_COMPONENT(MeshRenderer) {
     type.base<Renderer>();
 }
 
 ENGINE_COMPONENT(SkinnedMeshRenderer) {
     type.base<Renderer>()
+        .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
         .field("rootBone", &SkinnedMeshRenderer::rootBone)
         .field("bones", &SkinnedMeshRenderer::bones)
         .field("quality", &SkinnedMeshRenderer::quality)
