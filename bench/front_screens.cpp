@@ -1,4 +1,4 @@
-// The front as the app runs it, drawn at 1280x720 with SDL's software renderer, in a window when
+// The front as the app runs it, drawn at 1280x720 by the GL pipeline, in a window when
 // DISPLAY names one (Xvfb: `Xvfb :99 & DISPLAY=:99 bench_front_screens`), else off-screen (the
 // same pixels): frames per second of the intro with its video playing and of the loading screen
 // that follows it, and the peak resident memory of the app's host process playing the intro.
@@ -58,7 +58,7 @@ public:
         if (std::getenv("DISPLAY") != nullptr) {
             std::string error;
             window_ = engine::Window::open(
-                {.width = kWidth, .height = kHeight, .resizable = false, .softwareRenderer = true},
+                {.width = kWidth, .height = kHeight, .resizable = false},
                 error);
             if (!window_) throw std::runtime_error("no window: " + error);
             surface = window_.get();
@@ -154,7 +154,6 @@ void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {
             "--persistent-dir", (tmp / ("lframe-bench-p-" + tag)).string(),
             "--cache-dir",      (tmp / ("lframe-bench-c-" + tag)).string(),
             "--screenshot",     (tmp / ("lframe-bench-" + tag + ".png")).string()};
-        if (std::getenv("DISPLAY") != nullptr) args.emplace_back("--software-renderer");
         bench::runTool(args, true);
     }
     std::error_code ec;

@@ -92,8 +92,6 @@ void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::str
     cli.add_option("--height", options.height, "Height of the window or off-screen picture, pixels")
         ->check(CLI::Range(1, 16384))
         ->capture_default_str();
-    cli.add_flag("--software-renderer", options.softwareRenderer,
-                 "Draw the window with SDL's software renderer (the off-screen picture's pixels)");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as PNG (with --frames or --seconds; headless runs draw "
                    "off-screen)");

@@ -28,7 +28,6 @@ struct HostOptions {
     bool headless = false;  ///< never open a window
     int width = 1280;       ///< the window's (or the off-screen picture's) size
     int height = 720;
-    bool softwareRenderer = false;
     std::optional<std::filesystem::path> screenshot;  ///< the last frame as PNG
     std::int64_t screenshotEvery = 0;                 ///< every K frames as PNG, 0 = never
     std::filesystem::path screenshotDir;              ///< where those go

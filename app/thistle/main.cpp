@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     // Opened before the start-up hooks, so that the first frame lays out for the window's size.
     std::optional<thistle::Display> display;
     display.emplace(engine, *options, frames);
+    if (!display->screenshotsOk()) return 1;
     registerStartupHooks(engine);
     engine.start();
     if (options->scene && !loadScene(*options->scene, engine)) return 2;

@@ -68,6 +68,8 @@ public:
     void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     [[nodiscard]] bool hasPropertyBlock() const noexcept { return !block_.isEmpty(); }
+    /// The block itself, for drawing.
+    [[nodiscard]] const MaterialPropertyBlock& propertyBlock() const noexcept { return block_; }
 
     /// Copies every setting of `other` except its materials and property block.
     void copySettingsFrom(const Renderer& other);

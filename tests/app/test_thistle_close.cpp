@@ -60,7 +60,7 @@ TEST(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
     lframe::test::ChildProcess host(
         lframe::test::buildProgram("app/thistle"),
         {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c", "--width", "320",
-         "--height", "180", "--software-renderer"},
+         "--height", "180"},
         true);
     std::string text = host.readUntil("thistle: window");
     ASSERT_NE(text.find("thistle: window"), std::string::npos) << text;

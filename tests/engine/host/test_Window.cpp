@@ -32,7 +32,7 @@ protected:
         display_.emplace("DISPLAY", xvfb().display().c_str());
         std::string error;
         window_ = engine::Window::open(
-            {.title = "window test", .width = 320, .height = 240, .softwareRenderer = true}, error);
+            {.title = "window test", .width = 320, .height = 240}, error);
         ASSERT_TRUE(window_) << error;
         engine_->input().addFeed(*window_);
         windowRendering_ = std::make_unique<engine::RenderSystem>(*engine_, *window_);
