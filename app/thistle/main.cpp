@@ -30,6 +30,7 @@
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
+#include "front/UiShaders.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
 #include "settings/LSetting.h"
@@ -79,6 +80,7 @@ void registerStartupHooks(engine::Engine& engine) {
         engine.addStartupHook(
             [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+    engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
     // The scenes name their logic, the front's screens and the demo's forms their classes, only
     // in data.

@@ -29,6 +29,10 @@ void OffscreenSurface::resize(int width, int height) {
         Log::error("OffscreenSurface: cannot make a {0}x{1} picture: {2}", width, height, error_);
 }
 
-void OffscreenSurface::present() {}
+void OffscreenSurface::present() {
+    // Nothing shows an off-screen picture, so nothing would flush GL's queue: without this it
+    // would grow by a frame's commands (and their buffers) every frame.
+    if (makeCurrent()) detail::finishDrawing();
+}
 
 }  // namespace engine

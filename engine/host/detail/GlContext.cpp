@@ -125,6 +125,10 @@ std::unique_ptr<GlContext> makeHeadlessContext(std::string& error) {
     return out;
 }
 
+void finishDrawing() {
+    glFinish();
+}
+
 std::string glRendererName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name != nullptr ? name : "?";

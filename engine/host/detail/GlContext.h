@@ -42,6 +42,9 @@ void releaseCurrentGlContext() noexcept;
 /// not to be had. The libraries are opened by the first call.
 [[nodiscard]] std::unique_ptr<GlContext> makeHeadlessContext(std::string& error);
 
+/// Waits until the current context has drawn everything it was given (glFinish).
+void finishDrawing();
+
 /// The current context's GL_RENDERER ("llvmpipe (LLVM 15.0.6, 256 bits)").
 [[nodiscard]] std::string glRendererName();
 
