@@ -212,6 +212,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
                    "Frames per second: the manual clock's step, and the pace of real-time running")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    cli.add_option("--seed", options.seed,
+                   "Seed of the engine's random numbers (simulated runs take 1 unless given, so "
+                   "that they repeat; real-time runs the system's)");
     cli.add_flag("--quiet", options.quiet, "Print only warnings and errors");
     cli.add_option("--audio-out", options.audioOut,
                    "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "

@@ -21,6 +21,8 @@ struct HostOptions {
     std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
     double frameRate = 60.0;             ///< frames per second of the manual clock
+    /// the engine's random seed; simulated runs take 1 without it
+    std::optional<std::uint32_t> seed;
     bool quiet = false;
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
     /// replay this input script (engine/input/InputScript.h) from the first frame on

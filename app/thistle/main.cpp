@@ -20,6 +20,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    // A simulated run repeats exactly: the random numbers too (the loading bar's steps...).
+    if (options->seed || manual) engine::Random::seed(options->seed.value_or(1));
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
         std::fprintf(stderr, "thistle: cannot write the audio to %s\n",
