@@ -57,9 +57,8 @@ public:
         engine::RenderSurface* surface = nullptr;
         if (std::getenv("DISPLAY") != nullptr) {
             std::string error;
-            window_ = engine::Window::open(
-                {.width = kWidth, .height = kHeight, .resizable = false},
-                error);
+            window_ = engine::Window::open({.width = kWidth, .height = kHeight, .resizable = false},
+                                           error);
             if (!window_) throw std::runtime_error("no window: " + error);
             surface = window_.get();
         } else {

@@ -24,9 +24,9 @@
 #include "engine/assets/Texture.h"
 #include "engine/frame/Engine.h"
 #include "engine/host/OffscreenSurface.h"
+#include "engine/host/PngFile.h"
 #include "engine/host/RenderSystem.h"
 #include "engine/object/SceneObject.h"
-#include "engine/host/PngFile.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -110,14 +110,15 @@ BENCHMARK(BM_StressCanvas1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()
 /// A bundle with one 64 x 32 image cut into two sprites, in a folder of its own.
 std::filesystem::path buildSpriteBundle() {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("lframe-bench-sprites-" +
-                                                       std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("lframe-bench-sprites-" + std::to_string(::getpid()));
     fs::create_directories(root / "assets" / "world");
     engine::RgbaImage art(64, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-            art.setPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 8),
-                                static_cast<std::uint8_t>(x < 32 ? 200 : 60), 255});
+            art.setPixel(x, y,
+                         {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 8),
+                          static_cast<std::uint8_t>(x < 32 ? 200 : 60), 255});
     std::string error;
     if (!engine::writePng(art, root / "assets" / "world" / "Ships.png", error))
         throw std::runtime_error(error);

@@ -74,11 +74,9 @@ Display::~Display() {
 
 void Display::openWindow(const HostOptions& options) {
     std::string error;
-    window_ = engine::Window::open({.title = "thistle",
-                                    .width = options.width,
-                                    .height = options.height,
-                                    .resizable = true},
-                                   error);
+    window_ = engine::Window::open(
+        {.title = "thistle", .width = options.width, .height = options.height, .resizable = true},
+        error);
     if (window_)
         std::printf("thistle: window %dx%d (%s renderer)\n", window_->windowWidth(),
                     window_->windowHeight(), window_->rendererName().c_str());

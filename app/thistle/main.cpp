@@ -20,9 +20,9 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
@@ -31,9 +31,9 @@
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
-#include "front/UiShaders.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/UiShaders.h"
 #include "settings/LSetting.h"
 
 namespace {

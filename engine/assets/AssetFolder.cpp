@@ -98,7 +98,8 @@ Object* AssetFolder::State::load(std::string_view name,
         // An image's sprite sheet lies beside it.
         std::string sheet;
         if (type.name == "sprite") {
-            const auto sheetFile = std::filesystem::path(file).replace_extension(SpriteSheet::kExtension);
+            const auto sheetFile =
+                std::filesystem::path(file).replace_extension(SpriteSheet::kExtension);
             std::error_code ec;
             if (std::filesystem::is_regular_file(sheetFile, ec) && !readFile(sheetFile, sheet)) {
                 Log::error("{0} cannot be read", sheetFile.generic_string());

@@ -176,7 +176,8 @@ bool attachSheets(const BundleBuildOptions& options, std::vector<fs::path>& shee
 /// Reads an image's sprite sheet and checks it against the image.
 bool readSheet(Source& s, std::string& error) {
     if (s.sheetFile.empty()) return true;
-    const std::string relative = fs::path(s.relative).replace_extension(SpriteSheet::kExtension).generic_string();
+    const std::string relative =
+        fs::path(s.relative).replace_extension(SpriteSheet::kExtension).generic_string();
     if (!readFile(s.sheetFile, s.sheetBytes)) {
         error = s.sheetFile.generic_string() + " cannot be read";
         return false;

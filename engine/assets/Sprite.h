@@ -54,9 +54,7 @@ public:
     [[nodiscard]] const Rect& rect() const noexcept { return rect_; }
     [[nodiscard]] const glm::vec2& pivot() const noexcept { return settings_.pivot; }
     [[nodiscard]] const glm::vec4& border() const noexcept { return settings_.border; }
-    [[nodiscard]] bool hasBorder() const noexcept {
-        return settings_.border != glm::vec4(0.0f);
-    }
+    [[nodiscard]] bool hasBorder() const noexcept { return settings_.border != glm::vec4(0.0f); }
     [[nodiscard]] float pixelsPerUnit() const noexcept { return settings_.pixelsPerUnit; }
     [[nodiscard]] const SpriteSettings& settings() const noexcept { return settings_; }
 

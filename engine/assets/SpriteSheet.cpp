@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-bool readPair(const std::vector<float>& in, glm::vec2& out, const char* what,
-              std::string& error) {
+bool readPair(const std::vector<float>& in, glm::vec2& out, const char* what, std::string& error) {
     if (in.empty()) return true;
     if (in.size() != 2) {
         error = std::string(what) + " needs two numbers";
@@ -20,8 +19,7 @@ bool readPair(const std::vector<float>& in, glm::vec2& out, const char* what,
     return true;
 }
 
-bool readFour(const std::vector<float>& in, glm::vec4& out, const char* what,
-              std::string& error) {
+bool readFour(const std::vector<float>& in, glm::vec4& out, const char* what, std::string& error) {
     if (in.empty()) return true;
     if (in.size() != 4) {
         error = std::string(what) + " needs four numbers";
@@ -31,8 +29,7 @@ bool readFour(const std::vector<float>& in, glm::vec4& out, const char* what,
     return true;
 }
 
-bool check(const Rect& rect, const SpriteSettings& s, const Texture& texture,
-           std::string& error) {
+bool check(const Rect& rect, const SpriteSettings& s, const Texture& texture, std::string& error) {
     if (!(rect.width > 0.0f && rect.height > 0.0f) || rect.x < 0.0f || rect.y < 0.0f ||
         rect.x + rect.width > static_cast<float>(texture.width()) ||
         rect.y + rect.height > static_cast<float>(texture.height())) {
@@ -113,15 +110,17 @@ bool makeSprites(std::string_view assetName, const Ref<Texture>& texture,
             error = who + error;
             return false;
         }
-        out.push_back(std::make_unique<Sprite>(std::string(assetName) + "/" + e.name, texture,
-                                               rect, s));
+        out.push_back(
+            std::make_unique<Sprite>(std::string(assetName) + "/" + e.name, texture, rect, s));
     }
     return true;
 }
 
 Ref<Sprite> findLoadedSprite(std::string_view name) {
     if (name.empty()) return {};
-    const auto isSprite = [](const Object& o) { return dynamic_cast<const Sprite*>(&o) != nullptr; };
+    const auto isSprite = [](const Object& o) {
+        return dynamic_cast<const Sprite*>(&o) != nullptr;
+    };
     for (AssetBundle* bundle : AssetBundle::openBundles())
         if (bundle->assetType(name) == "sprite")
             return refCast<Sprite>(bundle->loadAsset(name, AssetQuery{"a Sprite", isSprite}));

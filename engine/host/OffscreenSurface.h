@@ -10,8 +10,8 @@ namespace engine {
 /// A width × height picture drawn by OpenGL in a context of EGL on Mesa's surfaceless platform:
 /// no display, window system or GPU needed (llvmpipe draws where there is no GPU), so headless
 /// runs and tests draw with the same passes as a window. present() ends the picture: it waits
-/// until GL has drawn it (nothing is shown); the pixels stay readable until the next drawing. The GL libraries are
-/// opened by the first surface made.
+/// until GL has drawn it (nothing is shown); the pixels stay readable until the next drawing. The
+/// GL libraries are opened by the first surface made.
 ///
 /// Failure: without a GL context (no EGL, no surfaceless platform, no OpenGL 3.3 core) the
 /// surface has size 0 × 0, draws nothing and logs the warning "OffscreenSurface: no OpenGL

@@ -305,8 +305,8 @@ void SceneRenderer::Impl::drawVideos(Camera& camera, VideoRenderMode mode,
         // Fitted inside the viewport, its aspect kept, centred; drawn in the viewport's pixels.
         const auto vw = static_cast<float>(viewport.width);
         const auto vh = static_cast<float>(viewport.height);
-        const float fit = std::min(vw / static_cast<float>(frame->width),
-                                   vh / static_cast<float>(frame->height));
+        const float fit =
+            std::min(vw / static_cast<float>(frame->width), vh / static_cast<float>(frame->height));
         const float w = static_cast<float>(frame->width) * fit;
         const float h = static_cast<float>(frame->height) * fit;
         const float x = (vw - w) / 2;

@@ -12,15 +12,15 @@ class RenderSurface;
 
 /// What one render() drew.
 struct RenderStats {
-    int cameras = 0;              ///< cameras drawn
-    int canvases = 0;             ///< canvases drawn (each sorting canvas counts once per camera)
-    std::int64_t graphics = 0;    ///< UI graphics drawn
-    std::int64_t glyphs = 0;      ///< glyphs with ink drawn
-    std::int64_t sprites = 0;     ///< sprite renderers drawn
-    std::int64_t particles = 0;   ///< particles drawn
-    std::int64_t drawCalls = 0;   ///< GL draw calls (batches)
-    std::int64_t triangles = 0;   ///< triangles sent
-    std::int64_t programs = 0;    ///< shader variants built so far (failures and fallback too)
+    int cameras = 0;             ///< cameras drawn
+    int canvases = 0;            ///< canvases drawn (each sorting canvas counts once per camera)
+    std::int64_t graphics = 0;   ///< UI graphics drawn
+    std::int64_t glyphs = 0;     ///< glyphs with ink drawn
+    std::int64_t sprites = 0;    ///< sprite renderers drawn
+    std::int64_t particles = 0;  ///< particles drawn
+    std::int64_t drawCalls = 0;  ///< GL draw calls (batches)
+    std::int64_t triangles = 0;  ///< triangles sent
+    std::int64_t programs = 0;   ///< shader variants built so far (failures and fallback too)
 };
 
 /// Draws the running engine's scene on a RenderSurface: the frame's picture, after the canvas

@@ -77,9 +77,9 @@ enum class BlendMode : std::uint8_t {
 ///            uniform sampler2D _MainTex; uniform vec4 _Color;
 ///            out vec4 fragColor;
 ///            void main() {
-///                vec4 c = v_color * _Color * (v_textured > 0.5 ? texture(_MainTex, v_uv) : vec4(1.0));
-///                float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-///                fragColor = vec4(g, g, g, c.a);
+///                vec4 c = v_color * _Color * (v_textured > 0.5 ? texture(_MainTex, v_uv) :
+///                vec4(1.0)); float g = dot(c.rgb, vec3(0.299, 0.587, 0.114)); fragColor = vec4(g,
+///                g, g, c.a);
 ///            })"});
 ///   if (auto shader = engine::Shader::find("UI/Grey")) material.setShader(shader);
 /// \endcode

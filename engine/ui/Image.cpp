@@ -122,8 +122,8 @@ void Image::onPopulateMesh(VertexHelper& vh) {
     const bool fitted = preserveAspect_ && textured && s->rect().height > 0.0f &&
                         (type_ == ImageType::Simple || type_ == ImageType::Filled);
     if (fitted)
-        in.rect = detail::fitAspect(in.rect, s->rect().width / s->rect().height,
-                                    rectTransform().pivot());
+        in.rect =
+            detail::fitAspect(in.rect, s->rect().width / s->rect().height, rectTransform().pivot());
     const bool bordered = textured && s->hasBorder();
     switch (type_) {
         case ImageType::Sliced:

@@ -377,12 +377,11 @@ TEST(ThistleHost, TwoRunsOfTheFrontsTourGiveTheSameScreenshotsByteForByte) {
     // the frame of each moment, decoded before it is drawn.
     lframe::test::TempDir root;
     const auto run = [&](const std::string& name) {
-        std::vector<std::string> args{"--persistent-dir", root.str() + "/p-" + name,
-                                      "--cache-dir", root.str() + "/c-" + name};
-        args.insert(args.end(),
-                    {"--headless", "--frames", "740", "--input-script",
-                     std::string(LFRAME_DATA_DIR) + "/Sessions/FrontTour.txt",
-                     "--screenshot-every", "20", root.str() + "/" + name});
+        std::vector<std::string> args{"--persistent-dir", root.str() + "/p-" + name, "--cache-dir",
+                                      root.str() + "/c-" + name};
+        args.insert(args.end(), {"--headless", "--frames", "740", "--input-script",
+                                 std::string(LFRAME_DATA_DIR) + "/Sessions/FrontTour.txt",
+                                 "--screenshot-every", "20", root.str() + "/" + name});
         return std::make_unique<ChildProcess>(kThistle, args, true);
     };
     auto first = run("first");

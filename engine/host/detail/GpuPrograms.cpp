@@ -114,9 +114,9 @@ GpuPrograms::~GpuPrograms() {
     if (fallback_) glDeleteProgram(fallback_->id);
 }
 
-std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label,
-                                               const std::string& defines, const char* vertex,
-                                               const char* fragment, std::string& error) {
+std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const std::string& defines,
+                                               const char* vertex, const char* fragment,
+                                               std::string& error) {
     const GLuint vs = compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (vs == 0) return nullptr;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragment, error);
@@ -175,8 +175,8 @@ const GpuProgram* GpuPrograms::fallback() {
     if (!fallbackTried_) {
         fallbackTried_ = true;
         std::string error;
-        fallback_ = build("fallback", "", BuiltinGlsl::kVertex2D, BuiltinGlsl::kFallbackFragment,
-                          error);
+        fallback_ =
+            build("fallback", "", BuiltinGlsl::kVertex2D, BuiltinGlsl::kFallbackFragment, error);
         if (!fallback_) Log::error("SceneRenderer: the fallback shader does not build: {0}", error);
     }
     return fallback_.get();
@@ -201,9 +201,8 @@ const GpuProgram* GpuPrograms::program(const std::shared_ptr<Shader>& shader,
     Entry& e = it->second;
     if (!added) return e.failed ? fallback() : e.program.get();
     e.shader = shader;
-    const std::string label =
-        (shader ? shader->name() : std::string("default")) +
-        (variant.empty() ? std::string() : " [" + variant + "]");
+    const std::string label = (shader ? shader->name() : std::string("default")) +
+                              (variant.empty() ? std::string() : " [" + variant + "]");
     const char* vertex = shader && !shader->vertexSource().empty() ? shader->vertexSource().c_str()
                                                                    : BuiltinGlsl::kVertex2D;
     const char* fragment = shader && !shader->fragmentSource().empty()

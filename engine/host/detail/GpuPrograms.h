@@ -66,8 +66,7 @@ private:
         bool failed = false;
     };
     std::unique_ptr<GpuProgram> build(const std::string& label, const std::string& defines,
-                                      const char* vertex, const char* fragment,
-                                      std::string& error);
+                                      const char* vertex, const char* fragment, std::string& error);
 
     std::map<std::pair<const Shader*, std::string>, Entry> programs_;
     std::unique_ptr<GpuProgram> fallback_;

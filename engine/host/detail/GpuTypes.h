@@ -20,10 +20,9 @@ class MaterialPropertyBlock;
 namespace engine::detail {
 
 /// No clipping: the clip rect of every vertex that is not clipped.
-inline constexpr glm::vec4 kNoClip{-std::numeric_limits<float>::max(),
-                                   -std::numeric_limits<float>::max(),
-                                   std::numeric_limits<float>::max(),
-                                   std::numeric_limits<float>::max()};
+inline constexpr glm::vec4 kNoClip{
+    -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+    std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
 
 /// One vertex of 2D drawing. `position` is in the space of the draw's model matrix (a canvas's
 /// own space, or the world); `clip` (xmin, ymin, xmax, ymax) in the same space is where the

@@ -85,8 +85,8 @@ void UiDrawer::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
 }
 
 DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
-    const Material* material = graphic.material() ? graphic.material().get()
-                                                  : defaultMaterial_.get();
+    const Material* material =
+        graphic.material() ? graphic.material().get() : defaultMaterial_.get();
     DrawState state;
     state.material = material;
     state.texture = texture;
@@ -111,7 +111,8 @@ void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
     unsigned texture = 0;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
         if (const Sprite* sprite = image->sprite().get())
-            if (const Texture* t = sprite->texture().get()) texture = device_.textures().texture(*t);
+            if (const Texture* t = sprite->texture().get())
+                texture = device_.textures().texture(*t);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         if (VideoPlayer* player = raw->videoPlayer().get()) {
             videos_.shown(*player);

@@ -39,8 +39,7 @@ const Sprite* WorldDrawer::spriteOf(const SpriteRenderer& renderer) {
     return e.sprite.get();
 }
 
-const Material& WorldDrawer::materialOf(const Renderer& renderer,
-                                        const Material& fallback) const {
+const Material& WorldDrawer::materialOf(const Renderer& renderer, const Material& fallback) const {
     // A renderer's own copies stand in its shared slots once made (Renderer.h).
     const auto& materials = renderer.sharedMaterials();
     return !materials.empty() && materials.front() ? *materials.front() : fallback;
@@ -79,9 +78,10 @@ void WorldDrawer::drawSprite(const SpriteRenderer& renderer, const Sprite& sprit
     const glm::vec2 uvHigh = r.max() / size;
     const glm::mat4 toWorld = renderer.transform().localToWorldMatrix();
     const Color32 tint = Color32::fromColor(renderer.color);
-    const glm::vec2 corners[4] = {{low.x, low.y}, {low.x, high.y}, {high.x, high.y}, {high.x, low.y}};
-    const glm::vec2 uvs[4] = {{uvLow.x, uvLow.y}, {uvLow.x, uvHigh.y}, {uvHigh.x, uvHigh.y},
-                              {uvHigh.x, uvLow.y}};
+    const glm::vec2 corners[4] = {
+        {low.x, low.y}, {low.x, high.y}, {high.x, high.y}, {high.x, low.y}};
+    const glm::vec2 uvs[4] = {
+        {uvLow.x, uvLow.y}, {uvLow.x, uvHigh.y}, {uvHigh.x, uvHigh.y}, {uvHigh.x, uvLow.y}};
     Vertex2D quad[4];
     for (int i = 0; i < 4; ++i) {
         quad[i].position = glm::vec3(toWorld * glm::vec4(corners[i] * flip, 0.0f, 1.0f));

@@ -147,14 +147,14 @@ void radialMesh(const ImageMeshInput& in, FillMethod method, int origin, bool cl
         if (deg > a && deg < b) angles.push_back(deg);
     }
     std::sort(angles.begin(), angles.end());
-    const auto first_ = static_cast<std::uint32_t>(vh.currentVertCount());
+    const auto base = static_cast<std::uint32_t>(vh.currentVertCount());
     vh.addVert({centre, 0.0f}, in.color, uvAt(in, centre));
     for (float deg : angles) {
         const glm::vec2 p = exitPoint(r, centre, deg * kPi / 180.0f);
         vh.addVert({p, 0.0f}, in.color, uvAt(in, p));
     }
     for (std::uint32_t i = 1; i + 1 < static_cast<std::uint32_t>(angles.size()) + 1; ++i)
-        vh.addTriangle(first_, first_ + i, first_ + i + 1);
+        vh.addTriangle(base, base + i, base + i + 1);
 }
 
 }  // namespace

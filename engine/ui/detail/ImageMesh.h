@@ -22,9 +22,9 @@ struct ImageMeshInput {
     Rect rect;
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{1.0f};
-    glm::vec2 spriteSize{0.0f};     ///< canvas units; 0 without a sprite
-    glm::vec4 border{0.0f};         ///< left, bottom, right, top in canvas units
-    glm::vec4 uvBorder{0.0f};       ///< the same in texture coordinates
+    glm::vec2 spriteSize{0.0f};  ///< canvas units; 0 without a sprite
+    glm::vec4 border{0.0f};      ///< left, bottom, right, top in canvas units
+    glm::vec4 uvBorder{0.0f};    ///< the same in texture coordinates
     Color32 color{255, 255, 255, 255};
 };
 

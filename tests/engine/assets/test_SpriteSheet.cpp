@@ -34,8 +34,8 @@ protected:
     void image(const fs::path& file, int width, int height) {
         fs::create_directories(file.parent_path());
         std::string error;
-        ASSERT_TRUE(engine::writePng(engine::RgbaImage(width, height, engine::Color::white), file,
-                                     error))
+        ASSERT_TRUE(
+            engine::writePng(engine::RgbaImage(width, height, engine::Color::white), file, error))
             << error;
     }
     engine::BundleBuildReport build(const fs::path& out) {

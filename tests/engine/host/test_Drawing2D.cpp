@@ -54,7 +54,8 @@ protected:
         const fs::path assets = root_.path() / "assets";
         engine::RgbaImage sheet(24, 8);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 24; ++x) sheet.setPixel(x, y, x < 8 ? kRed : x < 16 ? kGreen : kWhite);
+            for (int x = 0; x < 24; ++x)
+                sheet.setPixel(x, y, x < 8 ? kRed : x < 16 ? kGreen : kWhite);
         engine::RgbaImage frame(6, 6);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) {
@@ -166,7 +167,7 @@ TEST_F(Drawing2DTest, RadialFillsCoverTheirPartOfTheTurnAndRaycastsSeeTheSameSha
     // Each 40 wide and 80 high, its centre 20 and 40 in.
     auto& quarter = radial(0, engine::FillMethod::Radial360, 2, true, 0.25f);  // from the top
     radial(50, engine::FillMethod::Radial360, 2, false, 0.25f);
-    radial(100, engine::FillMethod::Radial90, 0, true, 0.5f);  // lower left, from straight up
+    radial(100, engine::FillMethod::Radial90, 0, true, 0.5f);    // lower left, from straight up
     radial(150, engine::FillMethod::Radial180, 0, false, 0.5f);  // bottom, from the right
     frame();
     struct Case {
@@ -185,8 +186,7 @@ TEST_F(Drawing2DTest, RadialFillsCoverTheirPartOfTheTurnAndRaycastsSeeTheSameSha
         {185, 30, true, "a half turn's half from the right: the right half"},
         {165, 30, false, "not the left half"},
     };
-    for (const Case& c : cases)
-        EXPECT_TRUE(near(at(c.x, c.y), c.lit ? kWhite : kBlack)) << c.what;
+    for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.lit ? kWhite : kBlack)) << c.what;
     // Pointers hit the drawn quarter only (the raycast takes screen points).
     EXPECT_TRUE(quarter.raycast({30.5f, 70.5f}, nullptr));
     EXPECT_FALSE(quarter.raycast({10.5f, 70.5f}, nullptr));
@@ -283,7 +283,8 @@ TEST_F(Drawing2DTest, ParticlesBlendByTheirMaterialAndShowItsTexture) {
     sparks("Additive", 0)
         .setSharedMaterial(
             std::make_shared<engine::Material>(engine::Shader::find("Particles/Additive")));
-    auto textured = std::make_shared<engine::Material>(engine::Shader::find("Particles/Standard Unlit"));
+    auto textured =
+        std::make_shared<engine::Material>(engine::Shader::find("Particles/Standard Unlit"));
     textured->setMainTexture(art("Sheet")->texture());
     sparks("Textured", 5).setSharedMaterial(textured);
     frame();
@@ -335,7 +336,8 @@ TEST_F(Drawing2DTest, KeywordVariantsAreBuiltOnceEachAndOnlyForDeclaredKeywords)
 TEST_F(Drawing2DTest, ConsecutiveGraphicsWithOneTextureAndMaterialShareADrawCall) {
     auto& root = overlay().sceneObject();
     for (int i = 0; i < 5; ++i) image(root, i * 10.0f, 0, 8, 8, Color::white);  // no texture
-    for (int i = 0; i < 5; ++i) image(root, i * 10.0f, 20, 8, 8, Color::white).setSprite(art("Frame"));
+    for (int i = 0; i < 5; ++i)
+        image(root, i * 10.0f, 20, 8, 8, Color::white).setSprite(art("Frame"));
     for (int i = 0; i < 5; ++i) image(root, i * 10.0f, 40, 8, 8, Color::white);
     frame();
     EXPECT_EQ(rendering_->renderer().stats().drawCalls, 1)

@@ -33,8 +33,8 @@ protected:
         if (!xvfb().ok()) GTEST_SKIP() << "no virtual display: " << xvfb().error();
         display_.emplace("DISPLAY", xvfb().display().c_str());
         std::string error;
-        window_ = engine::Window::open(
-            {.title = "window test", .width = 320, .height = 240}, error);
+        window_ =
+            engine::Window::open({.title = "window test", .width = 320, .height = 240}, error);
         ASSERT_TRUE(window_) << error;
         engine_->input().addFeed(*window_);
         windowRendering_ = std::make_unique<engine::RenderSystem>(*engine_, *window_);
