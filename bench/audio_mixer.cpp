@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioClip.h"

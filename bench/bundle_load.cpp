@@ -16,10 +16,10 @@
 
 #include "bench/support/SideBySide.h"
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 
 namespace {

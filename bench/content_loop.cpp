@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"

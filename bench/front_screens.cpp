@@ -16,7 +16,7 @@
 
 #include "bench/support/SideBySide.h"
 #include "core/StartupHooks.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
 #include "engine/host/Window.h"

@@ -15,11 +15,11 @@
 
 #include "bench/support/SideBySide.h"
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "resources/LBundleMap.h"
 #include "resources/LResource.h"

@@ -5,7 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
+#include "engine/input/Raycaster.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Raycaster.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
-#include "engine/frame/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/PngFile.h"
 #include "engine/host/RenderSystem.h"

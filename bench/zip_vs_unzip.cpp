@@ -24,7 +24,7 @@
 
 #include "bench/support/SideBySide.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"

@@ -2,8 +2,8 @@
 // packaged bundles once the framework has started and giving it back a little later.
 #pragma once
 
-#include "engine/frame/FrameTask.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/FrameTask.h"
 
 namespace front {
 

@@ -1,8 +1,8 @@
 #include "front/DemoScene.h"
 
 #include "core/LFrame.h"
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"

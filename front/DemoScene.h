@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "scenes/LBase_SceneLogic.h"
 
 namespace front {

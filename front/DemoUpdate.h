@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 
 namespace front {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
+#include "engine/data/PlayerPrefs.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 

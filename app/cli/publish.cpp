@@ -5,6 +5,11 @@
 //   SERVER_DIR/Android_1.2.0.4/<filename>              every file the list names
 // Earlier versions stay. The version's folder is complete before VersionCode.json names it, so
 // a device that reads the new version text always finds the whole version.
+//
+// Devices update only to a version higher than theirs, so a version that is not higher than
+// the announced one is refused unless --force. A folder that is there but not announced (a
+// publish killed between its rename and the version file) is finished by a re-run once its
+// files are checked against the build; an announced folder is never touched again.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -27,11 +32,97 @@ struct PublishOptions {
     std::string serverDir;
     std::string version;
     std::string platform = "Android";
+    bool force = false;
 };
 
 void fail(const std::string& message) {
     std::fprintf(stderr, "publish: %s\n", message.c_str());
     cli::exitCode() = 1;
+}
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "publish: warning: %s\n", message.c_str());
+}
+
+// What the server's VersionCode.json announces.
+struct Announced {
+    bool present = false;
+    std::string text;  // as the file holds it ("Android_1.0.0.2")
+    lframe::LVersionInfo version;
+};
+
+// False (with the reason printed) when the file is there but holds no version text: devices
+// would read it as 0.0.0.0.
+bool readAnnounced(const fs::path& server, bool force, Announced& announced) {
+    const fs::path file = server / "VersionCode.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    announced.text = lframe::LTool_File::ReadAllText(file.generic_string());
+    while (!announced.text.empty() &&
+           std::isspace(static_cast<unsigned char>(announced.text.back())))
+        announced.text.pop_back();
+    if (lframe::LVersionInfo::TryParseVersion(announced.text, announced.version)) {
+        announced.present = true;
+        return true;
+    }
+    if (force) {
+        warn(file.string() + " holds \"" + announced.text + "\", not a version text; replacing it");
+        return true;
+    }
+    fail(file.string() + " holds \"" + announced.text +
+         "\", not a version text (devices read it as 0.0.0.0); mend it, or use --force to replace "
+         "it");
+    return false;
+}
+
+// Refuses (false) a version that is not higher than the announced one, unless forced; forced,
+// says what the devices already on the announced version will do.
+bool allowedOver(const Announced& announced, const lframe::LVersionInfo& version, bool force) {
+    if (!announced.present || announced.version.IsOlderThan(version)) return true;
+    const std::string requested = version.NumberText();
+    const std::string current = announced.version.NumberText();
+    if (!force) {
+        fail("the version " + requested + " is not higher than the announced " + announced.text +
+             "; devices update only to a higher version, so those on " + current +
+             " would never take it. Publish a version higher than " + current + ", or use --force");
+        return false;
+    }
+    if (announced.version.IsSameVersion(version)) {
+        warn(requested + " is the announced version: devices on " + current +
+             " see no new version and keep the content they have, while devices below it get "
+             "this build, so one version number will stand for two contents");
+    } else {
+        warn(requested + " is lower than the announced " + announced.text + ": devices on " +
+             current + " keep their content and ignore every version until one higher than " +
+             current + " is published; only devices below " + requested +
+             " (new installs too) get this build");
+    }
+    return true;
+}
+
+// A folder already there is this build as published: its list is the build's with `version`,
+// and every file it names is there with its MD5.
+bool folderMatchesBuild(const fs::path& folder, const lframe::LAssetBundleVersionInfo& build) {
+    std::shared_ptr<lframe::LAssetBundleVersionInfo> list;
+    try {
+        list = lframe::LSerialize::LoadFromPath<lframe::LAssetBundleVersionInfo>(
+            (folder / "File" / "VersionResList.json").generic_string());
+    } catch (...) {
+        return false;
+    }
+    if (!list || !list->mVersion.IsSameVersion(build.mVersion) ||
+        list->mUpdateAssetInfoList.size() != build.mUpdateAssetInfoList.size())
+        return false;
+    for (std::size_t i = 0; i < build.mUpdateAssetInfoList.size(); ++i) {
+        const auto& mine = build.mUpdateAssetInfoList[i];
+        const auto& theirs = list->mUpdateAssetInfoList[i];
+        std::error_code ec;
+        if (mine.filename != theirs.filename || mine.md5 != theirs.md5 ||
+            !fs::is_regular_file(folder / mine.filename, ec) ||
+            lframe::LTool_File::GetFileMD5((folder / mine.filename).generic_string()) != mine.md5)
+            return false;
+    }
+    return true;
 }
 
 bool isPlatformName(const std::string& name) {
@@ -112,18 +203,33 @@ void publish(const PublishOptions& options) {
     const std::string versionText = options.platform + "_" + version.NumberText();
     const fs::path server(options.serverDir);
     const fs::path folder = server / versionText;
+    Announced announced;
+    if (!readAnnounced(server, options.force, announced)) return;
     std::error_code ec;
-    if (fs::exists(folder, ec)) {
-        fail(folder.string() +
-             " is already published; devices may be fetching it. Publish a "
-             "higher version instead");
-        return;
+    const bool finishing = fs::exists(folder, ec);
+    if (finishing) {
+        if (announced.present && announced.version.IsSameVersion(version)) {
+            fail(folder.string() +
+                 " is already published; devices may be fetching it. Publish a "
+                 "higher version instead");
+            return;
+        }
+        // Never rewritten: devices may hold it from an earlier announcement.
+        if (!folderMatchesBuild(folder, *list)) {
+            fail(folder.string() +
+                 " is there but not announced, and its files are not this build's; publish a "
+                 "higher version instead");
+            return;
+        }
     }
+    if (!allowedOver(announced, version, options.force)) return;
     const fs::path staging = server / ("." + versionText + ".partial");
     try {
-        fs::remove_all(staging);
-        stage(*list, options.buildDir, staging);
-        fs::rename(staging, folder);
+        if (!finishing) {
+            fs::remove_all(staging);
+            stage(*list, options.buildDir, staging);
+            fs::rename(staging, folder);
+        }
         lframe::LTool_File::WriteAllText((server / "VersionCode.json").generic_string(),
                                          versionText);
     } catch (const std::exception& e) {
@@ -131,8 +237,9 @@ void publish(const PublishOptions& options) {
         fail(e.what());
         return;
     }
-    std::printf("published %s: %zu files -> %s\n", versionText.c_str(),
-                list->mUpdateAssetInfoList.size(), folder.string().c_str());
+    std::printf("published %s: %zu files -> %s%s\n", versionText.c_str(),
+                list->mUpdateAssetInfoList.size(), folder.string().c_str(),
+                finishing ? " (the folder was complete; announced it)" : "");
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
@@ -150,6 +257,9 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->add_option("--platform", options->platform,
                     "The platform whose devices fetch it (the host's --platform)")
         ->capture_default_str();
+    cmd->add_flag("--force", options->force,
+                  "Publish even a version that is not higher than the announced one (devices "
+                  "on the announced version will ignore it)");
     cmd->callback([options] { publish(*options); });
 });
 

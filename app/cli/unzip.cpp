@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Command.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/host/PngFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/MediaSystems.h"

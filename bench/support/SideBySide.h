@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 
 extern char** environ;
 

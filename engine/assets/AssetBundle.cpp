@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/SpriteSheet.h"
@@ -10,7 +11,6 @@
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/SafeName.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "engine/Engine.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
@@ -13,7 +14,6 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
-#include "engine/frame/Engine.h"
 #include "engine/media/detail/MediaAssetLoaders.h"
 #include "engine/object/SceneObject.h"
 

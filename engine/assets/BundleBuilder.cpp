@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/BundleManifest.h"
@@ -390,6 +391,36 @@ bool writeBundle(
     return zip.close(error);
 }
 
+// libzip writes an archive to "<target>.XXXXXX" (six of [0-9a-z]) and renames it over the
+// target when it closes; a build killed before that leaves the temporary behind.
+bool isZipTemporaryOf(std::string_view name, std::string_view target) {
+    constexpr std::size_t kRandom = 6;
+    if (name.size() != target.size() + 1 + kRandom || !name.starts_with(target) ||
+        name[target.size()] != '.')
+        return false;
+    return std::all_of(name.end() - kRandom, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+void removeIfZipTemporary(const fs::directory_entry& entry, std::string_view target) {
+    std::error_code ec;
+    if (entry.is_regular_file(ec) && isZipTemporaryOf(entry.path().filename().string(), target))
+        fs::remove(entry.path(), ec);
+}
+
+// What killed builds left in the bundle folder: libzip's temporaries of any bundle ("ui.b.x1y2z3",
+// also of bundles no longer built) and the atomic writer's.
+void removeKilledBundleWrites(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto stem = name.rfind(".b.");
+        if (stem != std::string::npos) removeIfZipTemporary(entry, name.substr(0, stem + 2));
+    }
+    removeTemporaryLeftovers(dir, false);
+}
+
 void removeStaleBundles(const fs::path& dir, const std::set<std::string>& keep) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
@@ -404,6 +435,7 @@ void removeStaleBundles(const fs::path& dir, const std::set<std::string>& keep) 
 
 BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     BundleBuildReport report;
+    removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
     if (!scan(options, sources, report.error) || !checkNames(sources, report.error) ||
         !readAndLink(sources, report.error))
@@ -495,6 +527,10 @@ bool packFolder(const fs::path& folder, const fs::path& archive, std::string& er
         entries.emplace_back(f.lexically_relative(folder).generic_string(), f);
     std::sort(entries.begin(), entries.end());
     if (archive.has_parent_path()) fs::create_directories(archive.parent_path(), ec);
+    const std::string target = archive.filename().string();
+    for (const auto& entry : fs::directory_iterator(
+             archive.has_parent_path() ? archive.parent_path() : fs::path("."), ec))
+        removeIfZipTemporary(entry, target);
     ZipOut zip;
     if (!zip.open(archive, error)) return false;
     for (const auto& [name, file] : entries) {

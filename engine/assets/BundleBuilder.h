@@ -17,7 +17,9 @@ struct BundleBuildOptions {
     /// ".meta" files are not assets.
     std::filesystem::path assetDir;
     /// Bundles go to outDir/"Bundle": "<name>.b" and the manifest bundle "Bundle.b". Other ".b"
-    /// files there are removed, so the folder mirrors the asset folder.
+    /// files there are removed, so the folder mirrors the asset folder, and so are the
+    /// temporary files that a killed build left there ("<name>.b.XXXXXX" of the zip writer,
+    /// those of the atomic writer). The folder is the builder's: one build at a time.
     std::filesystem::path outDir;
     /// After each bundle is written: how many are done, how many there are, its name.
     std::function<void(std::size_t done, std::size_t total, const std::string& bundle)> progress;
@@ -65,7 +67,8 @@ struct BundleBuildReport {
 
 /// Packs every file below `folder` into `archive` (entry names relative to the folder, '/'
 /// separated, ".meta" files left out, deflate level 6) with the builder's fixed order and times,
-/// so that the same files give the same archive. False with `error` set on failure.
+/// so that the same files give the same archive. A temporary "<archive>.XXXXXX" that a killed
+/// pack left beside the archive is removed first. False with `error` set on failure.
 bool packFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
                 std::string& error);
 

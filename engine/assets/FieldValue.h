@@ -18,8 +18,8 @@
 #include "engine/assets/Event.h"
 #include "engine/assets/FieldContext.h"
 #include "engine/data/JsonRecord.h"
+#include "engine/math/Color.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Color.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/detail/UnclaimedComponent.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/SceneObject.h"

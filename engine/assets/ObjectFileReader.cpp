@@ -4,12 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldValue.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/detail/ObjectFileJson.h"
 #include "engine/assets/detail/UnclaimedComponent.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/Scene.h"

@@ -9,8 +9,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Texture.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

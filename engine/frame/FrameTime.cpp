@@ -1,6 +1,6 @@
 #include "engine/frame/FrameTime.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 namespace engine {
 namespace {

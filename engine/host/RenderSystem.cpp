@@ -1,6 +1,6 @@
 #include "engine/host/RenderSystem.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/host/RenderSurface.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/Engine.h"
 #include "engine/frame/Clock.h"
-#include "engine/frame/Engine.h"
 #include "engine/host/RenderSurface.h"
 #include "engine/host/detail/Batcher.h"
 #include "engine/host/detail/GlContext.h"

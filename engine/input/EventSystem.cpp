@@ -5,8 +5,8 @@
 #include "engine/input/BaseEventData.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/PointerInputModule.h"
+#include "engine/input/Raycaster.h"
 #include "engine/log/Log.h"
-#include "engine/ui/Raycaster.h"
 
 namespace engine {
 namespace {

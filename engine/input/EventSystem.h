@@ -6,10 +6,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/RaycastResult.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
-#include "engine/ui/RaycastResult.h"
 
 namespace engine {
 

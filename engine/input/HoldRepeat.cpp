@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerInputModule.h"
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
 

@@ -1,6 +1,6 @@
 #include "engine/input/InputScriptPlayer.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 

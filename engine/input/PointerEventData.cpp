@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Raycaster.h"
+#include "engine/input/Raycaster.h"
 
 namespace engine {
 namespace {

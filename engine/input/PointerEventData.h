@@ -7,9 +7,9 @@
 
 #include "engine/input/BaseEventData.h"
 #include "engine/input/MouseButton.h"
+#include "engine/input/RaycastResult.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
-#include "engine/ui/RaycastResult.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/AxisEventData.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEventData.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/input/Raycaster.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/media/MediaSystems.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/media/animation/AnimationSystem.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/media/particles/ParticleSimulation.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <set>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/net/detail/Transfer.h"
 #include "engine/platform/AtomicFile.h"
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 namespace engine {
 

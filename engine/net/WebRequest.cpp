@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/net/detail/Transfer.h"
 
 namespace engine {

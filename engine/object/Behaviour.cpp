@@ -1,11 +1,11 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/frame/Engine.h"
-#include "engine/frame/detail/DelayedCalls.h"
-#include "engine/frame/detail/TaskScheduler.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/DelayedCalls.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/TaskScheduler.h"
 
 namespace engine {
 

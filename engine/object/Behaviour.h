@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/frame/FrameTask.h"
 #include "engine/object/Component.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/detail/UpdatePass.h"
 
 namespace engine {

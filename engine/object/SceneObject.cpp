@@ -7,7 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/detail/Lifecycle.h"

@@ -1,8 +1,8 @@
 // The raycaster of 3D objects: pointer events for objects with colliders, seen through a camera.
 #pragma once
 
+#include "engine/input/Raycaster.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Raycaster.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
-#include "engine/net/Url.h"
+#include "engine/platform/Url.h"
 
 extern char** environ;
 

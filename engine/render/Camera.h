@@ -8,10 +8,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Component.h"
-#include "engine/render/Color.h"
 #include "engine/render/Ray.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

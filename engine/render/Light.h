@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/Component.h"
-#include "engine/render/Color.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Color.h"
 #include "engine/render/ShaderValues.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/ShaderValues.h"
 
 namespace engine {

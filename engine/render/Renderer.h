@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/animation/AnimationTargets.h"
 #include "engine/object/Component.h"
+#include "engine/render/AnimationTargets.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

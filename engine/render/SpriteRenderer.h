@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/media/animation/AnimationTargets.h"
+#include "engine/render/AnimationTargets.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/ObjectFileJson.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"

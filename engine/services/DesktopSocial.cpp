@@ -1,6 +1,6 @@
 #include "engine/services/DesktopSocial.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

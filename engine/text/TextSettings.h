@@ -2,7 +2,7 @@
 // wrapping and markup.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/text/FontFamily.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/tween/detail/TweenState.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -5,9 +5,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Color.h"
 #include "engine/ui/RectChangeListener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIVertex.h"

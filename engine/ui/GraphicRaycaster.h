@@ -1,9 +1,9 @@
 // The UI raycaster: finds the graphics of one canvas under a screen point.
 #pragma once
 
+#include "engine/input/Raycaster.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Raycaster.h"
 
 namespace engine {
 

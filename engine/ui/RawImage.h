@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/assets/Texture.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

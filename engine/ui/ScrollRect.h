@@ -5,10 +5,10 @@
 
 #include "engine/assets/Event.h"
 #include "engine/input/EventHandlers.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 

@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 
 namespace engine {
 

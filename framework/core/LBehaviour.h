@@ -8,8 +8,8 @@
 #include "core/FrameCallback.h"
 #include "core/LBase_Data.h"
 #include "core/LFrameExtension_Callbacks.h"
-#include "engine/frame/FrameTask.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/FrameTask.h"
 
 namespace lframe {
 

@@ -11,7 +11,7 @@
 #include "core/LBehaviour.h"
 #include "core/LOrderDictionary.h"
 #include "core/TypeName.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "media/LAudio.h"

@@ -2,7 +2,7 @@
 #include "core/StartupHooks.h"
 
 #include "core/LFrame.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 namespace lframe {
 

@@ -9,9 +9,9 @@
 
 #include "core/FrameAction.h"
 #include "core/LBase_Entity.h"
-#include "engine/frame/FrameTask.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/media/animation/AnimatorStateInfo.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "media/LAnimatorEventInfo.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "media/SAudioInfo.h"
 

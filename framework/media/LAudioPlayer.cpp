@@ -3,8 +3,8 @@
 #include "media/LAudioPlayer.h"
 
 #include "core/LFrame.h"
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
 #include "engine/media/audio/AudioSource.h"
 #include "media/LAudio.h"
 

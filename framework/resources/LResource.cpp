@@ -19,6 +19,7 @@
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
 #include "update/LTool_Zip.h"
+#include "update/UpdateJournal.h"
 
 namespace lframe {
 
@@ -53,6 +54,9 @@ engine::FrameTask LResource::InitResource() {
         // A development build unpacks afresh on every start; the rest of this run reads false.
         if (!engine::Application::isAuthoring()) assets->IsDevelopVersion = false;
     }
+    // An update killed while it moved its files into place is finished or undone before the
+    // manifest or any bundle is read.
+    UpdateJournal::Recover();
     co_await LoadManifest();
 }
 

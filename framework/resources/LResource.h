@@ -13,8 +13,8 @@
 #include "core/LBase_Module.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/Instantiate.h"
-#include "engine/frame/FrameTask.h"
 #include "engine/log/Log.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "resources/LAssetLoader.h"
@@ -30,7 +30,9 @@ namespace lframe {
 /// Start-up (InitResource, run by the frame root before any module starts): with the settings'
 /// IsDevelopVersion the persistent asset root (AssetData) is deleted, the packaged "File.zip" is
 /// copied beside it and unpacked into AssetData/File (load type Update only), and outside the
-/// authoring environment the switch is then cleared in memory; then the manifest is read from
+/// authoring environment the switch is then cleared in memory; an update that a crash cut short
+/// while it moved its files into place is then finished or undone (UpdateJournal::Recover), so
+/// that the device holds one whole version; then the manifest is read from
 /// "Bundle.b". A missing manifest bundle logs the error
 /// "看到这个错误说明资源包还没有打包！！！！！！" and bundles then load without dependencies.
 /// Nothing here stops the start-up.

@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include "core/LFrame.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "scenes/LScenes.h"
 

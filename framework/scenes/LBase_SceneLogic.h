@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/LBehaviour.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "time/STimeInfo.h"

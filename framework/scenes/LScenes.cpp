@@ -6,7 +6,7 @@
 #include "core/LFrame.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "diagnostics/LFrameAnalyse.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scenes/SceneManager.h"

@@ -9,8 +9,8 @@
 
 #include "core/FrameAction.h"
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
 #include "engine/frame/WaitCondition.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Scene.h"
 #include "engine/scenes/LoadSceneMode.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "time/LTimeInterval.h"
 #include "time/LTime_Date.h"
 #include "time/STimeInfo.h"

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Color.h"
 
 namespace engine {
 class Graphic;

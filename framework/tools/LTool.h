@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/log/Error.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "tools/LFrameExtension_Value.h"
 
 namespace lframe {

@@ -11,7 +11,7 @@
 #include "core/FrameAction.h"
 #include "core/LBehaviour.h"
 #include "engine/assets/Event.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "ui/LBase_Widget.h"
 

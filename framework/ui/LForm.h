@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "settings/UILayer.h"
 #include "ui/LBase_Form.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/UIVertex.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/FileDownload.h"
-#include "engine/net/Url.h"
+#include "engine/platform/Url.h"
 #include "tools/LIOException.h"
 #include "tools/LTool_Path.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 
 namespace lframe {
 

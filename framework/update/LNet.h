@@ -6,7 +6,7 @@
 
 #include "core/FrameAction.h"
 #include "core/LBase_Module.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "update/LPingRequest.h"
 
 namespace lframe {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/LFrameExtension_Callbacks.h"
+#include "engine/Engine.h"
 #include "engine/data/ZipExtraction.h"
-#include "engine/frame/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "tools/LIOException.h"

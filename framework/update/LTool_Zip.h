@@ -6,7 +6,7 @@
 
 #include "core/FrameAction.h"
 #include "engine/data/ZipArchive.h"
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 
 namespace lframe {
 

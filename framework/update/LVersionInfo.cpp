@@ -77,7 +77,11 @@ bool LVersionInfo::TryParseVersion(const std::string& vesionStr, LVersionInfo& v
 bool LVersionInfo::CheckVersion(const LVersionInfo& serverVersion) const {
     engine::Log::info("ServerVersion: {0}", serverVersion.VesionText());
     engine::Log::info("LocalVersion: {0}", VesionText());
-    return Parts(*this) < Parts(serverVersion);
+    return IsOlderThan(serverVersion);
+}
+
+bool LVersionInfo::IsOlderThan(const LVersionInfo& other) const noexcept {
+    return Parts(*this) < Parts(other);
 }
 
 bool LVersionInfo::IsSameVersion(const LVersionInfo& ver) const noexcept {

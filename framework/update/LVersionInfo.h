@@ -47,6 +47,8 @@ struct LVersionInfo {
     [[nodiscard]] bool CheckVersion(const LVersionInfo& serverVersion) const;
     /// All four parts are equal.
     [[nodiscard]] bool IsSameVersion(const LVersionInfo& ver) const noexcept;
+    /// CheckVersion's comparison without its log lines: `other` is newer than this version.
+    [[nodiscard]] bool IsOlderThan(const LVersionInfo& other) const noexcept;
 
     ENGINE_JSON_FIELDS(LVersionInfo, MajorVersion, MinorVersion, PatchVersion, ResourceVersion)
 };

@@ -2,9 +2,6 @@
 // the record of the new version.
 #include "update/LVersionUpdate.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -16,8 +13,8 @@
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
-#include "engine/net/Url.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Url.h"
 #include "resources/LResource.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
@@ -25,6 +22,7 @@
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"
 #include "update/LWebRequest.h"
+#include "update/UpdateJournal.h"
 
 namespace lframe {
 namespace {
@@ -61,7 +59,8 @@ std::shared_ptr<LAssetBundleVersionInfo> LocalList() {
 bool IsAcceptedName(const std::string& name) {
     if (name.empty() || name.find('\\') != std::string::npos || !LTool_Path::IsSafeFileName(name))
         return false;
-    return std::string_view(name).substr(0, name.find('/')) != LVersionUpdate::kStagingFolder;
+    const std::string_view first = std::string_view(name).substr(0, name.find('/'));
+    return first != LVersionUpdate::kStagingFolder && first != UpdateJournal::kFolder;
 }
 
 // Takes the refused entries out of `entries`, with a warning for each.
@@ -73,68 +72,9 @@ void RefuseUnsafe(std::vector<UpdateAssetInfo>& entries) {
     });
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// The file is there and its MD5 is `md5`. A missing file is quietly false (GetFileMD5 would
-// log it as a read error).
-bool HasMD5(const std::string& path, const std::string& md5) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    return EqualIgnoringCase(LTool_File::GetFileMD5(path), md5);
-}
-
 void RemoveQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-}
-
-// Moves each staged file into place; false (with the failure logged) when one cannot be moved.
-bool MoveIntoPlace(const std::vector<std::string>& names, const std::string& staging,
-                   const std::string& root) {
-    for (const std::string& name : names) {
-        const std::filesystem::path from(LTool_Path::CombinePath(staging, name));
-        const std::filesystem::path to(LTool_Path::CombinePath(root, name));
-        std::error_code ec;
-        std::filesystem::create_directories(to.parent_path(), ec);
-        // rename() replaces the old file in one step: a reader sees the old or the new one.
-        std::filesystem::rename(from, to, ec);
-        if (ec) {
-            engine::Log::warning("UpdateResource failed files = {0}", name);
-            engine::Log::info(ec.message());
-            return false;
-        }
-    }
-    return true;
-}
-
-// Deletes the files of the entries to delete (never one the update also brings) and takes the
-// entries out of the local list.
-void DeleteOldFiles(const std::vector<UpdateAssetInfo>& deleted,
-                    const std::vector<UpdateAssetInfo>& updated, const std::string& root,
-                    LAssetBundleVersionInfo& local) {
-    std::set<std::string> kept;
-    for (const UpdateAssetInfo& entry : updated) kept.insert(entry.filename);
-    for (const UpdateAssetInfo& entry : deleted) {
-        if (!kept.contains(entry.filename)) {
-            const std::string path = LTool_Path::CombinePath(root, entry.filename);
-            if (LTool_File::Exists(path)) LTool_File::DeleteFile(path);
-        }
-        local.RemoveAsset(entry.filename);
-    }
-}
-
-// The downloads were not flushed one by one: one flush of their file system, before the version
-// is recorded, so that a power cut cannot leave a recorded version with files still unwritten.
-void FlushToDisk(const std::string& root) {
-    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::syncfs(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -240,9 +180,10 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
     std::vector<std::string> toStage;
     std::vector<std::string> toFetch;
     for (const UpdateAssetInfo& entry : mUpdateAssets) {
-        if (HasMD5(LTool_Path::CombinePath(root, entry.filename), entry.md5)) continue;
+        if (UpdateJournal::HasMD5(LTool_Path::CombinePath(root, entry.filename), entry.md5))
+            continue;
         toStage.push_back(entry.filename);
-        if (!HasMD5(LTool_Path::CombinePath(staging, entry.filename), entry.md5))
+        if (!UpdateJournal::HasMD5(LTool_Path::CombinePath(staging, entry.filename), entry.md5))
             toFetch.push_back(entry.filename);
     }
     co_await LFrame::Download().LoadFileByPath(
@@ -252,7 +193,7 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
     for (const UpdateAssetInfo& entry : mUpdateAssets) {
         if (std::find(toStage.begin(), toStage.end(), entry.filename) == toStage.end()) continue;
         const std::string staged = LTool_Path::CombinePath(staging, entry.filename);
-        if (HasMD5(staged, entry.md5)) continue;
+        if (UpdateJournal::HasMD5(staged, entry.md5)) continue;
         RemoveQuietly(staged);
         failed += (failed.empty() ? "" : ", ") + entry.filename;
     }
@@ -261,31 +202,46 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
         mStopped = true;
         co_return;
     }
-    if (!MoveIntoPlace(toStage, staging, root)) {
+    if (!UpdateJournal::Apply(MakePlan(toStage, *local), root, staging)) {
         mStopped = true;
         co_return;
     }
-    DeleteOldFiles(mDeleteAssets, mUpdateAssets, root, *local);
+    for (const UpdateAssetInfo& entry : mDeleteAssets) local->RemoveAsset(entry.filename);
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
-    FlushToDisk(root);
     co_await engine::NextFrame{};
+}
+
+UpdateJournal::Plan LVersionUpdate::MakePlan(const std::vector<std::string>& staged,
+                                             const LAssetBundleVersionInfo& local) {
+    UpdateJournal::Plan plan{mServerVer.VesionText(), RecordedList(local), {}, {}};
+    std::set<std::string> kept;
+    for (const UpdateAssetInfo& entry : mUpdateAssets) {
+        kept.insert(entry.filename);
+        if (std::find(staged.begin(), staged.end(), entry.filename) != staged.end())
+            plan.moves.push_back(entry);
+    }
+    // Never a file the update also brings.
+    for (const UpdateAssetInfo& entry : mDeleteAssets)
+        if (!kept.contains(entry.filename)) plan.deletes.push_back(entry.filename);
+    return plan;
+}
+
+LAssetBundleVersionInfo LVersionUpdate::RecordedList(const LAssetBundleVersionInfo& local) {
+    LAssetBundleVersionInfo list = local;
+    list.mVersion = mServerVer;
+    // The device now holds the server's files: the list says so, and a later comparison
+    // fetches none of them again.
+    if (mServerList) list.mUpdateAssetInfoList = mServerList->mUpdateAssetInfoList;
+    return list;
 }
 
 engine::FrameTask LVersionUpdate::RecordVersion() {
     mVersionStep = Step::VersionDone;
-    const std::shared_ptr<LAssetBundleVersionInfo> local = LocalList();
-    local->mVersion = mServerVer;
-    // The device now holds the server's files: the list says so, and a later comparison
-    // fetches none of them again.
-    if (mServerList) local->mUpdateAssetInfoList = mServerList->mUpdateAssetInfoList;
+    const LAssetBundleVersionInfo list = RecordedList(*LocalList());
     engine::Log::info("first ver = " + mLocalVer.VesionText());
     engine::Log::info("current ver = " + mServerVer.VesionText());
-    // The list first, the version file last: the version file is what says the update is
-    // done, so a crash between the two repeats the (then empty) update instead of skipping it.
-    LSerialize::Save<LAssetBundleVersionInfo>(true);
-    LTool_File::WriteAllText(LDefine::FullPath::Persistent::VersionCodeFilePath(),
-                             mServerVer.VesionText());
+    UpdateJournal::RecordVersion(mServerVer.VesionText(), list);
     co_await LFrame::Resource().Reload();
 }
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 #include "settings/LDefine.h"
 #include "update/LAssetBundleVersionInfo.h"
 #include "update/LVersionInfo.h"
 #include "update/UpdateAssetInfo.h"
+#include "update/UpdateJournal.h"
 
 namespace lframe {
 
@@ -44,13 +45,17 @@ namespace lframe {
 /// - an entry whose file is already in place with the list's MD5 is not fetched again (a start
 ///   after an interrupted update fetches only what is missing);
 /// - a list entry whose name would leave the asset root (absolute, "..", a backslash, a drive
-///   letter, or the staging folder) is refused with the warning
+///   letter, the staging folder or the journal's) is refused with the warning
 ///   "UpdateAsset refused filename = {0}" and never written or deleted;
 /// - with no OnVersionUpdate set when consent is due, the error "OnVersionUpdate not set" is
 ///   logged and the flow ends; a cancel quits the app (LFrame::QuitApplication) and the flow
 ///   ends with the device unchanged.
 /// A crash of the app at any point leaves every file either its old or its new complete version
-/// (files replace each other by rename); the next start completes the update. The downloaded
+/// (files replace each other by rename), and the version as a whole is never half-applied: the
+/// move into place is journaled (UpdateJournal), and the next start, before anything loads,
+/// finishes an interrupted move from the staging folder and records the new version, or puts
+/// the old files back when the staging folder is gone or incomplete; a crash before the move
+/// leaves the old version, and the next update fetches only what is still missing. The moved
 /// files are flushed to disk together (one flush of their file system) before the version is
 /// recorded. The MD5s are computed on the main thread, in the frame after the last download
 /// (some tens of milliseconds for 32 MiB).
@@ -106,6 +111,11 @@ public:
 
 private:
     static engine::FrameTask RecordVersion();
+    // The journaled move of the staged files and the deletions.
+    static UpdateJournal::Plan MakePlan(const std::vector<std::string>& staged,
+                                        const LAssetBundleVersionInfo& local);
+    // The device's list as the new version records it.
+    static LAssetBundleVersionInfo RecordedList(const LAssetBundleVersionInfo& local);
 
     // The server's list as received (refused names taken out); null until one is read.
     static inline std::shared_ptr<LAssetBundleVersionInfo> mServerList;

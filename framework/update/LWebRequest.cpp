@@ -1,7 +1,7 @@
 #include "update/LWebRequest.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/Url.h"
+#include "engine/platform/Url.h"
 
 namespace lframe {
 

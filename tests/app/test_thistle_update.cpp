@@ -18,6 +18,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/PyHttpServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -99,11 +100,29 @@ protected:
         run(kLframe, {"bundle", "build", assets.string(), build.string()});
         run(kLframe, {"publish", build.string(), server_.string(), "--version", version});
     }
-    std::vector<std::string> hostArgs() const {
-        return {"--headless",         "--frames",         "600",
+    // The demo's assets with `welcome` as the text the demo loads, and one small bundle per
+    // entry of `bundles` (folder -> text).
+    void publishSmall(const std::string& version, const std::string& welcome,
+                      const std::map<std::string, std::string>& bundles) {
+        const fs::path assets = root_.path() / ("assets-" + version);
+        fs::copy(fs::path(LFRAME_DATA_DIR) / "BundleData", assets, fs::copy_options::recursive);
+        writeText(assets / "ui/Welcome.txt", welcome);
+        for (const auto& [folder, text] : bundles) writeText(assets / folder / "Data.txt", text);
+        const fs::path build = root_.path() / ("build-" + version);
+        run(kLframe, {"bundle", "build", assets.string(), build.string()});
+        run(kLframe, {"publish", build.string(), server_.string(), "--version", version});
+    }
+    // A start without the asset server: the demo loads its text from whatever the device has.
+    std::vector<std::string> offlineArgs() const {
+        return {"--headless",         "--frames",         "120",
                 "--packaged-dir",     packaged_.string(), "--persistent-dir",
-                persistent_.string(), "--cache-dir",      (root_.path() / "c").string(),
-                "--asset-server",     http_->url()};
+                persistent_.string(), "--cache-dir",      (root_.path() / "c").string()};
+    }
+    std::vector<std::string> hostArgs() const {
+        auto args = offlineArgs();
+        args[2] = "600";
+        args.insert(args.end(), {"--asset-server", http_->url()});
+        return args;
     }
     std::string updateToCompletion() { return run(kThistle, hostArgs()); }
 
@@ -125,6 +144,37 @@ protected:
     void expectVersion(const std::map<std::string, std::string>& list, const std::string& text) {
         EXPECT_EQ(readText(persistent_ / "VersionCode.json"), "\xEF\xBB\xBF" + text);
         EXPECT_EQ(md5sBelow(persistent_ / "AssetData", list), list);
+    }
+    // The device holds `version` and nothing else: its version file, its saved list, every
+    // file of its list and none of `other`'s that it lacks, and the demo loaded `welcome`.
+    void expectWholeVersion(const std::string& version, const std::string& other,
+                            const std::string& welcome, const std::string& log,
+                            const std::string& at) {
+        SCOPED_TRACE(at);
+        const auto list = published(version);
+        EXPECT_EQ(readText(persistent_ / "VersionCode.json"),
+                  "\xEF\xBB\xBF" + ("Android_" + version));
+        EXPECT_EQ(listOf(persistent_ / "AssetData/File/VersionResList.json"), list);
+        EXPECT_EQ(md5sBelow(persistent_ / "AssetData", list), list);
+        for (const auto& [name, md5] : published(other)) {
+            if (!list.contains(name)) {
+                EXPECT_FALSE(fs::exists(persistent_ / "AssetData" / name)) << name;
+            }
+        }
+        EXPECT_NE(log.find("DemoAssets: loaded ui/Welcome from ui.b: \"" + welcome + "\""),
+                  std::string::npos)
+            << log;
+    }
+    void restore(const fs::path& snapshot) {
+        fs::remove_all(persistent_);
+        fs::copy(snapshot, persistent_, fs::copy_options::recursive);
+    }
+    bool holdsFiles(const fs::path& folder) const {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->is_regular_file()) return true;
+        return false;
     }
     std::size_t stagedFiles() const {
         std::size_t count = 0;
@@ -203,10 +253,68 @@ TEST_F(ThistleUpdate, AKilledUpdateLeavesWholeFilesAndTheNextStartCompletesIt) {
             << point.name;
         expectOldOrNew(old, fresh, point.name);
         const std::string log = updateToCompletion();
-        EXPECT_NE(log.find("current ver = Android_1.0.0.2"), std::string::npos) << point.name;
+        // The flow ran the update to its end, or the start finished a move the kill cut short.
+        EXPECT_TRUE(log.find("current ver = Android_1.0.0.2") != std::string::npos ||
+                    log.find("UpdateResource resumed: Android_1.0.0.2") != std::string::npos)
+            << point.name << log;
         expectVersion(fresh, "Android_1.0.0.2");
         EXPECT_FALSE(fs::exists(persistent_ / "AssetData/.update")) << point.name;
     }
+}
+
+// Killed after each single step of moving 1.0.0.2 into place and recording it (the test hook
+// counts the steps), the device runs one whole version at its next start: 1.0.0.2 finished from
+// the staging folder, or — the staging folder lost — 1.0.0.1 with what was moved put back.
+TEST_F(ThistleUpdate, AKillAtAnyStepOfTheMovesLeavesOneWholeVersionAtTheNextStart) {
+    // The update replaces ui.b, p0.b, the manifest bundle and the map, adds p3.b and drops p2.b.
+    publishSmall("1.0.0.1", "Version one.", {{"p0", "zero"}, {"p1", "one"}, {"p2", "two"}});
+    http_ = std::make_unique<lframe::test::PyHttpServer>(server_);
+    updateToCompletion();
+    const fs::path before = root_.path() / "p-1.0.0.1";
+    fs::copy(persistent_, before, fs::copy_options::recursive);
+    publishSmall("1.0.0.2", "Version two.", {{"p0", "zero, changed"}, {"p1", "one"}, {"p3", "3"}});
+    const fs::path killed = root_.path() / "p-killed";
+    const fs::path staging = persistent_ / "AssetData/.update";
+
+    int kills = 0;
+    for (int step = 1; step < 100; ++step) {
+        restore(before);
+        int code = 0;
+        {
+            const lframe::test::ScopedEnv killAfter("LFRAME_TEST_UPDATE_KILL_AFTER",
+                                                    std::to_string(step).c_str());
+            ChildProcess host(kThistle, hostArgs(), true);
+            host.readAll();
+            code = host.wait();
+        }
+        if (code == 0) break;  // fewer steps than `step`: the update ran to its end
+        ASSERT_EQ(code, 128 + SIGKILL) << "step " << step;
+        ++kills;
+        const bool unmoved = holdsFiles(staging);
+        fs::remove_all(killed);
+        fs::copy(persistent_, killed, fs::copy_options::recursive);
+        const std::string at = "killed after step " + std::to_string(step);
+
+        std::string log = run(kThistle, offlineArgs());
+        expectWholeVersion("1.0.0.2", "1.0.0.1", "Version two.", log, at + ", staging kept");
+        EXPECT_FALSE(fs::exists(staging)) << at;
+
+        restore(killed);
+        fs::remove_all(staging);
+        log = run(kThistle, offlineArgs());
+        if (unmoved) {
+            expectWholeVersion("1.0.0.1", "1.0.0.2", "Version one.", log, at + ", staging lost");
+            // The next start with the server brings the whole update again.
+            run(kThistle, hostArgs());
+            expectWholeVersion("1.0.0.2", "1.0.0.1", "Version two.", run(kThistle, offlineArgs()),
+                               at + ", staging lost, updated again");
+        } else {
+            expectWholeVersion("1.0.0.2", "1.0.0.1", "Version two.", log, at + ", all moved");
+        }
+    }
+    // Five files moved, one deleted, the resource list and the version file: a kill point at
+    // least after each.
+    EXPECT_GE(kills, 8);
 }
 
 TEST_F(ThistleUpdate, ACancelledUpdateQuitsAndChangesNothing) {

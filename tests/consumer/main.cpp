@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"

@@ -5,8 +5,8 @@
 #include "LoadingScreenFixture.h"
 #include "SmtpTestServer.h"
 #include "TestPki.h"
+#include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "front/FrontSettings.h"
 
 namespace lframe::test {

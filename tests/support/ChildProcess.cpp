@@ -57,4 +57,12 @@ std::string buildProgram(const std::string& relative) {
     return std::string(LFRAME_BINARY_DIR) + "/" + relative;
 }
 
+ProgramRun runToEnd(const std::string& program, std::vector<std::string> args) {
+    ChildProcess child(program, std::move(args), true);
+    ProgramRun run;
+    run.output = child.readAll();
+    run.code = child.wait();
+    return run;
+}
+
 }  // namespace lframe::test

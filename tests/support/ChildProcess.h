@@ -37,4 +37,12 @@ private:
 /// The path of a program of this build: "app/thistle", "app/lframe".
 std::string buildProgram(const std::string& relative);
 
+/// How a program run to its end ended: its exit code (as ChildProcess::wait) and everything it
+/// printed, stdout and stderr together.
+struct ProgramRun {
+    int code = -1;
+    std::string output;
+};
+ProgramRun runToEnd(const std::string& program, std::vector<std::string> args);
+
 }  // namespace lframe::test

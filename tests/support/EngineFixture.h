@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 

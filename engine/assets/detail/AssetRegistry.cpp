@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
-#include "engine/frame/Engine.h"
 
 namespace engine::detail {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/host/detail/GpuPrograms.h"
 #include "engine/host/detail/GpuTextures.h"
 #include "engine/host/detail/GpuTypes.h"
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 
 namespace engine::detail {
 

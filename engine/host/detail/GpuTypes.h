@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 #include "engine/render/Shader.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/media/detail/MediaTime.h"
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 namespace engine::media {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/media/particles/ParticleSystem.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/media/particles/ParticleModules.h"
 #include "engine/media/particles/ParticleRandom.h"
 #include "engine/object/Behaviour.h"
-#include "engine/render/Color.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/object/detail/Lifecycle.h"
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/net/Url.h"
 #include "engine/net/detail/Curl.h"
+#include "engine/platform/Url.h"
 
 namespace engine::detail {
 namespace {

@@ -5,8 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Color32.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Color32.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class VertexHelper;

@@ -12,10 +12,10 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/data/JsonRecord.h"
+#include "engine/math/Color.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Color.h"
 
 namespace assets_test {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/frame/EngineSystem.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"

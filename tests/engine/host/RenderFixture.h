@@ -8,8 +8,8 @@
 
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
+#include "engine/math/Color.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Color.h"
 #include "engine/text/RgbaImage.h"
 #include "support/EngineFixture.h"
 

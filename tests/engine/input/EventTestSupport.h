@@ -12,10 +12,10 @@
 #include "engine/input/EventTriggerType.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/input/PointerInputModule.h"
+#include "engine/input/Raycaster.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
-#include "engine/render/Rect.h"
-#include "engine/ui/Raycaster.h"
 
 namespace lframe::test {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "EventTestSupport.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/InputSystem.h"
 #include "support/EngineFixture.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"

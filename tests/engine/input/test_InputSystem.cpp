@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputSystem.h"

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "EventTestSupport.h"
+#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/Instantiate.h"
-#include "engine/frame/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputSystem.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/AtomicFile.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

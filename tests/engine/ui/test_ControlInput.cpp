@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerInputModule.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/input/Raycaster.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Raycaster.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/input/Raycaster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
 

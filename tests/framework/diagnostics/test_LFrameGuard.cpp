@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/LFrameGuard.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Light.h"

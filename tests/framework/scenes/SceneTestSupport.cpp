@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "diagnostics/LFrameAnalyse.h"
+#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
-#include "engine/frame/Engine.h"
 #include "engine/object/Scene.h"
 #include "resources/LResource.h"
 #include "support/BundlePackaging.h"

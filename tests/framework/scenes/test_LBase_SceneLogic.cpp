@@ -8,7 +8,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/LFrame.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Camera.h"

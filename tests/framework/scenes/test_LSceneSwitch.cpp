@@ -10,7 +10,7 @@
 #include "SceneTestSupport.h"
 #include "core/LFrame.h"
 #include "diagnostics/LFrameAnalyse.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/Scene.h"
 #include "engine/scenes/SceneManager.h"
 

@@ -9,7 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/LFrame.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/Random.h"
 #include "engine/scenes/SceneManager.h"

@@ -7,7 +7,7 @@
 
 #include "FormTestSupport.h"
 #include "core/LFrame.h"
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"

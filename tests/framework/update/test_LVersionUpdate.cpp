@@ -18,6 +18,7 @@
 #include "settings/LSerialize.h"
 #include "tools/LTool_File.h"
 #include "update/LDownload.h"
+#include "update/UpdateJournal.h"
 
 namespace lframe::test {
 namespace {
@@ -298,6 +299,41 @@ TEST_F(LVersionUpdateTest, NamesThatLeaveTheAssetRootAreNeverWrittenOrDeleted) {
     // The rest of the update went through.
     EXPECT_EQ(SavedList()->mVersion.NumberText(), "1.0.0.1");
     EXPECT_EQ(SavedList()->mUpdateAssetInfoList.size(), 4u);
+}
+
+TEST_F(LVersionUpdateTest, AFileThatCannotBeMovedPutsBackWhatWasMoved) {
+    PrepareUpdate();
+    StartFramework();
+    // The moves go in list order: Bundle/Bundle.b, Bundle/fresh.b, then Bundle/ui.b, whose
+    // place a folder holds, so that its move fails after two others.
+    writeText(Persistent("Bundle/Bundle.b"), "old manifest");  // replaced by the update
+    writeText(Persistent("Bundle/old.b"), "stale");            // deleted by it
+    writeText(Persistent("Bundle/ui.b/in-the-way"), "x");
+    const std::string map = readText(Persistent("File/BundleMap.json"));
+    ConfirmAtOnce();
+    ASSERT_TRUE(RunUpdate());
+
+    EXPECT_TRUE(
+        log_.contains(engine::LogType::Warning, "UpdateResource failed files = Bundle/ui.b"));
+    EXPECT_TRUE(LVersionUpdate::IsStopped());
+    EXPECT_EQ(readText(Persistent("Bundle/Bundle.b")), "old manifest");
+    EXPECT_FALSE(fs::exists(Persistent("Bundle/fresh.b")));
+    EXPECT_EQ(readText(Persistent("Bundle/old.b")), "stale");
+    EXPECT_EQ(readText(Persistent("File/BundleMap.json")), map);
+    EXPECT_FALSE(fs::exists(Persistent(UpdateJournal::kFolder)));
+    EXPECT_EQ(VersionFile(), "");
+    EXPECT_EQ(SavedList()->mVersion.NumberText(), "0.0.0.0");
+}
+
+TEST_F(LVersionUpdateTest, AnUnreadableJournalPutsTheKeptFilesBack) {
+    StartFramework();
+    writeText(Persistent("Bundle/ui.b"), "moved in");
+    writeText(Persistent(UpdateJournal::kFolder + "/Files/Bundle/ui.b"), "kept");
+    writeText(Persistent(UpdateJournal::kFolder + "/Journal.json"), "{ \"versionText\": ");
+    EXPECT_EQ(UpdateJournal::Recover(), UpdateJournal::Outcome::Undone);
+    EXPECT_EQ(readText(Persistent("Bundle/ui.b")), "kept");
+    EXPECT_FALSE(fs::exists(Persistent(UpdateJournal::kFolder)));
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "UpdateResource undone"));
 }
 
 // A fault of one file on the server, and its repair.

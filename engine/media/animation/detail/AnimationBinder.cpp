@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/media/animation/AnimationTargets.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/AnimationTargets.h"
 
 namespace engine {
 namespace {

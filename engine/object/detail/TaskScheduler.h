@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/frame/FrameTask.h"
+#include "engine/object/FrameTask.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/AsyncOperation.h"
-#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/TaskScheduler.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/frame/detail/DelayedCalls.h"
+#include "engine/object/detail/DelayedCalls.h"
 
 #include <algorithm>
 
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 

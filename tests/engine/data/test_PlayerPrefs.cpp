@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/PlayerPrefs.h"
+#include "engine/data/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/Raycaster.h"
+#include "engine/input/Raycaster.h"
 
 #include <algorithm>
 

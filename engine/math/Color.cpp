@@ -1,5 +1,5 @@
 // HTML colour texts: hexadecimal forms and the named colours.
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 
 #include <array>
 #include <cstdint>

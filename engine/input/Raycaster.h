@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/RaycastResult.h"
 #include "engine/object/Behaviour.h"
-#include "engine/ui/RaycastResult.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Color32.h"
+#include "engine/math/Color32.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,19 @@
-#include "engine/frame/Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
+#include "engine/data/PlayerPrefs.h"
 #include "engine/frame/EngineSystem.h"
-#include "engine/frame/detail/DelayedCalls.h"
-#include "engine/frame/detail/TaskScheduler.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/DelayedCalls.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"

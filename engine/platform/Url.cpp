@@ -1,4 +1,4 @@
-#include "engine/net/Url.h"
+#include "engine/platform/Url.h"
 
 namespace engine {
 namespace {

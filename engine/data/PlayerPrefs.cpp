@@ -1,4 +1,4 @@
-#include "engine/platform/PlayerPrefs.h"
+#include "engine/data/PlayerPrefs.h"
 
 #include <fstream>
 #include <map>
