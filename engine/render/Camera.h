@@ -18,9 +18,9 @@ namespace engine {
 /// What a camera does with the picture before it draws. The numbers are the usual engines'.
 enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-/// A camera: a plain data component that the window host draws from (nothing is drawn
-/// headless). Cameras draw in order of `depth`, lowest first, so a higher depth draws later and
-/// on top.
+/// A camera: a plain data component that the host's renderer draws from (engine/host/
+/// SceneRenderer.h: a window, or an off-screen picture for headless screenshots). Cameras draw
+/// in order of `depth`, lowest first, so a higher depth draws later and on top.
 ///
 /// Conventions used by every conversion:
 /// - a camera looks along its object's +z (forward = rotation × (0, 0, 1)), +y up, +x right;

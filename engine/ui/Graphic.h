@@ -32,7 +32,9 @@ class VertexHelper;
 /// canvas's camera sees it (GraphicRaycaster), unless a canvas group above it does not block
 /// raycasts. Alpha, even 0, does not stop raycasts.
 ///
-/// `material()` null is the default UI material (the drawer's choice).
+/// `material()` picks the shader the graphic is drawn with (null: "UI/Default"): its "_Color"
+/// multiplies the vertex colours, its keywords pick the shader's variant, and graphics with the
+/// same material and texture next to each other share a draw call (SceneRenderer.h).
 ///
 /// \code
 ///   auto& image = *icon->addComponent<engine::Image>();

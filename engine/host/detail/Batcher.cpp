@@ -32,7 +32,7 @@ void Batcher::setModel(const glm::mat4& model) {
 
 void Batcher::add(const DrawState& state, std::span<const Vertex2D> vertices,
                   std::span<const std::uint32_t> indices) {
-    if (vertices.empty() || indices.size() < 3) return;
+    if (state.program == nullptr || vertices.empty() || indices.size() < 3) return;
     if (pending_ && !joins(state_, state)) flush();
     if (!pending_) {
         state_ = state;

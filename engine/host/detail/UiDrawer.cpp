@@ -90,7 +90,9 @@ DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
     DrawState state;
     state.material = material;
     state.texture = texture;
-    state.program = device_.programs().program(material->shader(), material->shaderKeywords());
+    // A material without a shader draws nothing (Material.h).
+    if (material->shader())
+        state.program = device_.programs().program(material->shader(), material->shaderKeywords());
     state.blend = material->shader() ? material->shader()->blend() : BlendMode::Alpha;
     return state;
 }

@@ -57,7 +57,9 @@ DrawState WorldDrawer::stateFor(const Renderer& renderer, const Material& fallba
     state.material = &material;
     state.block = renderer.hasPropertyBlock() ? &renderer.propertyBlock() : nullptr;
     state.texture = texture;
-    state.program = device_.programs().program(material.shader(), material.shaderKeywords());
+    // A material without a shader draws nothing (Material.h).
+    if (material.shader())
+        state.program = device_.programs().program(material.shader(), material.shaderKeywords());
     state.blend = material.shader() ? material.shader()->blend() : BlendMode::Alpha;
     return state;
 }
