@@ -6,22 +6,10 @@
 namespace front {
 namespace {
 
-// The engine's UI stage with the colour turned to its luminance (Rec. 601 weights).
+// The engine's UI colour turned to its luminance (Rec. 601 weights), alpha kept.
 constexpr const char* kGreyFragment = R"(
-in vec4 v_color;
-in vec2 v_uv;
-in vec2 v_position;
-flat in vec4 v_clipRect;
-flat in float v_textured;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-out vec4 fragColor;
 void main() {
-    if (v_position.x < v_clipRect.x || v_position.y < v_clipRect.y ||
-        v_position.x >= v_clipRect.z || v_position.y >= v_clipRect.w)
-        discard;
-    vec4 texel = v_textured > 0.5 ? texture(_MainTex, v_uv) : vec4(1.0);
-    vec4 c = v_color * _Color * texel;
+    vec4 c = baseColor();
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(grey, grey, grey, c.a);
 }

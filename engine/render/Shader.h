@@ -50,18 +50,22 @@ enum class BlendMode : std::uint8_t {
 /// GLSL 3.30 without the `#version` line. An empty `vertexSource` takes the engine's 2D vertex
 /// stage, an empty `fragmentSource` the engine's default fragment stage of what draws (a shader
 /// that is a name and properties only draws as "UI/Default" on a graphic, "Sprites/Default" on a
-/// sprite). The 2D vertex stage hands the fragment stage:
+/// sprite). A fragment stage after the engine's 2D vertex stage starts with this prelude, which
+/// it must not declare again:
 ///
 ///     in vec4 v_color;             // vertex colour (tint × the canvas groups' alpha)
 ///     in vec2 v_uv;                // main texture coordinate, _MainTex_ST applied
 ///     in vec2 v_position;          // the vertex's position in its canvas (or world)
-///     flat in vec4 v_clipRect;     // xmin, ymin, xmax, ymax in the same space; fragments
-///                                  // outside it are to be discarded (UI clipping)
-///     flat in float v_textured;    // 0: the graphic has no texture; treat the texel as white
-///     uniform sampler2D _MainTex;  // and every declared property as a uniform of its name:
-///     uniform vec4 _Color;         // colours and vectors as vec4, floats as float
+///     flat in vec4 v_clipRect;     // xmin, ymin, xmax, ymax in the same space (UI clipping)
+///     flat in float v_textured;    // 0: the graphic has no texture (the texel is white)
+///     uniform sampler2D _MainTex;
+///     uniform vec4 _Color;
+///     out vec4 fragColor;          // straight (not premultiplied) alpha
+///     vec4 baseColor();            // discards what is clipped away, else the texel (white
+///                                  // without a texture) × v_color × _Color
 ///
-/// and expects `out vec4 fragColor;` with straight (not premultiplied) alpha.
+/// Every other property a shader declares is a uniform of its name (colours and vectors vec4,
+/// floats float), set from the material and the renderer's property block.
 ///
 /// Failure: find() gives nullptr for a name nobody registered; nothing is logged (the caller
 /// knows what the missing shader means). A source that does not compile or link is the
@@ -73,13 +77,10 @@ enum class BlendMode : std::uint8_t {
 ///        .renderQueue = engine::RenderQueue::kTransparent,
 ///        .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}},
 ///        .fragmentSource = R"(
-///            in vec4 v_color; in vec2 v_uv; flat in float v_textured;
-///            uniform sampler2D _MainTex; uniform vec4 _Color;
-///            out vec4 fragColor;
 ///            void main() {
-///                vec4 c = v_color * _Color * (v_textured > 0.5 ? texture(_MainTex, v_uv) :
-///                vec4(1.0)); float g = dot(c.rgb, vec3(0.299, 0.587, 0.114)); fragColor = vec4(g,
-///                g, g, c.a);
+///                vec4 c = baseColor();
+///                float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+///                fragColor = vec4(g, g, g, c.a);
 ///            })"});
 ///   if (auto shader = engine::Shader::find("UI/Grey")) material.setShader(shader);
 /// \endcode

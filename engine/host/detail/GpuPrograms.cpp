@@ -34,7 +34,7 @@ void main() {
 }
 )";
 
-const char* const BuiltinGlsl::kDefaultFragment = R"(
+const char* const BuiltinGlsl::kFragmentPrelude = R"(
 in vec4 v_color;
 in vec2 v_uv;
 in vec2 v_position;
@@ -43,12 +43,18 @@ flat in float v_textured;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 out vec4 fragColor;
-void main() {
+vec4 baseColor() {
     if (v_position.x < v_clipRect.x || v_position.y < v_clipRect.y ||
         v_position.x >= v_clipRect.z || v_position.y >= v_clipRect.w)
         discard;
     vec4 texel = v_textured > 0.5 ? texture(_MainTex, v_uv) : vec4(1.0);
-    vec4 c = v_color * _Color * texel;
+    return v_color * _Color * texel;
+}
+)";
+
+const char* const BuiltinGlsl::kDefaultFragment = R"(
+void main() {
+    vec4 c = baseColor();
 #ifdef ALPHA_CLIP
     if (c.a < 0.001) discard;
 #endif
@@ -57,7 +63,6 @@ void main() {
 )";
 
 const char* const BuiltinGlsl::kFallbackFragment = R"(
-out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
@@ -78,11 +83,13 @@ std::string infoLog(GLuint object, bool program) {
     return text;
 }
 
-GLuint compile(GLenum stage, const std::string& defines, const char* body, std::string& error) {
-    const std::string header = "#version 330 core\n" + defines + "#line 1\n";
-    const char* parts[] = {header.c_str(), body};
+/// `prelude` goes before `body`; line numbers in messages count from the body's first line.
+GLuint compile(GLenum stage, const std::string& defines, const char* prelude, const char* body,
+               std::string& error) {
+    const std::string header = "#version 330 core\n" + defines;
+    const char* parts[] = {header.c_str(), prelude, "\n#line 1\n", body};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -117,9 +124,11 @@ GpuPrograms::~GpuPrograms() {
 std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const std::string& defines,
                                                const char* vertex, const char* fragment,
                                                std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, defines, vertex, error);
+    const GLuint vs = compile(GL_VERTEX_SHADER, defines, "", vertex, error);
     if (vs == 0) return nullptr;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragment, error);
+    // The engine's 2D stage comes with its fragment prelude.
+    const char* prelude = vertex == BuiltinGlsl::kVertex2D ? BuiltinGlsl::kFragmentPrelude : "";
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, prelude, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);
         return nullptr;

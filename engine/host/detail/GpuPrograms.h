@@ -36,6 +36,8 @@ struct GpuProgram {
 /// The GLSL the engine gives shaders without their own (Shader.h tells the interface).
 struct BuiltinGlsl {
     static const char* const kVertex2D;
+    /// Put before every fragment stage that follows kVertex2D.
+    static const char* const kFragmentPrelude;
     static const char* const kDefaultFragment;
     static const char* const kFallbackFragment;
 };
