@@ -48,10 +48,9 @@ enum class BlendMode : std::uint8_t {
 /// of enabled keywords (those of `keywords` that the material enables), each keyword a `#define`
 /// placed after `#version 330 core`, and keeps it for the life of the renderer. The sources are
 /// GLSL 3.30 without the `#version` line. An empty `vertexSource` takes the engine's 2D vertex
-/// stage, an empty `fragmentSource` the engine's default fragment stage of what draws (a shader
-/// that is a name and properties only draws as "UI/Default" on a graphic, "Sprites/Default" on a
-/// sprite). A fragment stage after the engine's 2D vertex stage starts with this prelude, which
-/// it must not declare again:
+/// stage, an empty `fragmentSource` the engine's default (baseColor() below; a shader that is a
+/// name and properties only draws as the built-in ones do). A fragment stage after the engine's 2D
+/// vertex stage starts with this prelude, which it must not declare again:
 ///
 ///     in vec4 v_color;             // vertex colour (tint × the canvas groups' alpha)
 ///     in vec2 v_uv;                // main texture coordinate, _MainTex_ST applied
