@@ -122,27 +122,12 @@ void reportRate(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_IntroWithVideo1280x720(benchmark::State& state) {
-    FrontApp app;
-    for (auto _ : state) app.frame();
-    if (!app.playing()) state.SkipWithError("the intro stopped before the run ended");
-    reportRate(state);
-}
-BENCHMARK(BM_IntroWithVideo1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_LoadingScreen1280x720(benchmark::State& state) {
-    FrontApp app;
-    app.intro()->SkipVideo();
-    app.frame();  // the loading screen's first frame: layout, glyphs
-    for (auto _ : state) app.frame();
-    reportRate(state);
-}
-BENCHMARK(BM_LoadingScreen1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 /// The host program at 1280x720 for 40 s of frames on the manual clock: the launch scene, the
 /// switch, and 37 s of the intro with its video decoded and drawn every frame (in a window when
 /// DISPLAY names one, else off-screen: a run with a screenshot draws every frame). The figure is
-/// the child's peak resident set size.
+/// the child's peak resident set size. Registered first: a child is spawned sharing this
+/// process's memory until it runs the host, and the kernel counts that in the child's peak, so
+/// the in-process benchmarks must not have grown this process yet.
 void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {
     const auto tmp = std::filesystem::temp_directory_path();
     const std::string tag = std::to_string(::getpid());
@@ -164,6 +149,23 @@ void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_HostPeakMemoryPlayingTheIntro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_IntroWithVideo1280x720(benchmark::State& state) {
+    FrontApp app;
+    for (auto _ : state) app.frame();
+    if (!app.playing()) state.SkipWithError("the intro stopped before the run ended");
+    reportRate(state);
+}
+BENCHMARK(BM_IntroWithVideo1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadingScreen1280x720(benchmark::State& state) {
+    FrontApp app;
+    app.intro()->SkipVideo();
+    app.frame();  // the loading screen's first frame: layout, glyphs
+    for (auto _ : state) app.frame();
+    reportRate(state);
+}
+BENCHMARK(BM_LoadingScreen1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
