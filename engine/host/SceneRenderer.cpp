@@ -321,7 +321,7 @@ void SceneRenderer::Impl::drawVideos(Camera& camera, VideoRenderMode mode,
         batcher.setModel(glm::mat4(1.0f));
         detail::DrawState state;
         state.material = gpu->videoMaterial.get();
-        state.program = gpu->device.programs().program(nullptr, {});
+        state.program = gpu->device.programs().program(gpu->videoMaterial->shader(), {});
         state.texture = texture;
         batcher.add(state, quad, kQuad);
     }

@@ -32,8 +32,10 @@ class ScreenMapping;
 class VideoFeed;
 
 /// How a graphic is clipped: a rect in its canvas's space (kNoClip: none) and the stencil state
-/// it draws with. Children inherit their parent's; a mask component on the way down narrows it
-/// (a rect mask intersects the rect, a sprite mask raises the stencil level): see clipBelow().
+/// it draws with. Children inherit their parent's; a mask component on the way down narrows it:
+/// a rect mask intersects the rect (clipBelow()), a sprite mask draws its shape into the stencil
+/// buffer (Increment, colour off) before its children, which then test Equal to the new level,
+/// and takes it out again (Decrement) after them, where visit() ends.
 struct GraphicClip {
     glm::vec4 rect = kNoClip;
     StencilState stencil;
