@@ -120,6 +120,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    detail::keepGlDriverLoaded();
     impl->rendererName = detail::glRendererName();
     SDL_StartTextInput();
     auto window = std::unique_ptr<Window>(new Window(std::move(impl)));

@@ -2,10 +2,12 @@
 #include "engine/host/detail/GlContext.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace engine::detail {
@@ -122,6 +124,17 @@ std::unique_ptr<GlContext> makeHeadlessContext(std::string& error) {
         return nullptr;
     }
     return out;
+}
+
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 void finishDrawing() {
