@@ -13,11 +13,35 @@
 namespace engine::detail {
 namespace {
 
-/// The process's EGL display on the surfaceless platform, initialised once and kept (tearing
-/// EGL down while Mesa's threads run is not worth the memory it would give back).
+/// The process's EGL display on the surfaceless platform, found once, and initialised while
+/// contexts of it live: when the last one goes, EGL lets go of Mesa's threads and caches (a
+/// process that drew ends without threads of it still running).
 struct HeadlessDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
     std::string error;
+    int contexts = 0;
+    bool initialised = true;
+
+    /// Before a context is made: the display initialised.
+    bool acquire() {
+        if (display == EGL_NO_DISPLAY) return false;
+        EGLint major = 0;
+        EGLint minor = 0;
+        if (!initialised && eglInitialize(display, &major, &minor) != EGL_TRUE) {
+            error = "EGL cannot start its surfaceless display (error " +
+                    std::to_string(eglGetError()) + ")";
+            return false;
+        }
+        initialised = true;
+        ++contexts;
+        return true;
+    }
+    /// After a context is destroyed (or could not be made).
+    void release() {
+        if (--contexts > 0) return;
+        eglTerminate(display);
+        initialised = false;
+    }
 
     HeadlessDisplay() {
         // epoxy ends the process when it cannot open libEGL: ask first.
@@ -40,8 +64,24 @@ struct HeadlessDisplay {
             return;
         }
         display = d;
+        keepGlDriverLoaded();
     }
 };
+
+}  // namespace
+
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+namespace {
 
 HeadlessDisplay& headlessDisplay() {
     static HeadlessDisplay display;
@@ -57,6 +97,7 @@ public:
     ~EglContext() override {
         forget();
         eglDestroyContext(display_, context_);
+        headlessDisplay().release();
     }
 
 protected:
@@ -97,12 +138,13 @@ void GlContext::forget() noexcept {
 
 std::unique_ptr<GlContext> makeHeadlessContext(std::string& error) {
     HeadlessDisplay& d = headlessDisplay();
-    if (d.display == EGL_NO_DISPLAY) {
+    if (!d.acquire()) {
         error = d.error;
         return nullptr;
     }
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
         error = "EGL offers no desktop OpenGL";
+        d.release();
         return nullptr;
     }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
@@ -116,6 +158,7 @@ std::unique_ptr<GlContext> makeHeadlessContext(std::string& error) {
     if (context == EGL_NO_CONTEXT) {
         error = "EGL cannot make an OpenGL 3.3 core context (error " +
                 std::to_string(eglGetError()) + ")";
+        d.release();
         return nullptr;
     }
     auto out = std::make_unique<EglContext>(d.display, context);
@@ -124,17 +167,6 @@ std::unique_ptr<GlContext> makeHeadlessContext(std::string& error) {
         return nullptr;
     }
     return out;
-}
-
-void keepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 void finishDrawing() {

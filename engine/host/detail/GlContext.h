@@ -42,9 +42,9 @@ void releaseCurrentGlContext() noexcept;
 /// not to be had. The libraries are opened by the first call.
 [[nodiscard]] std::unique_ptr<GlContext> makeHeadlessContext(std::string& error);
 
-/// Keeps the GL driver that the current context loaded (Mesa's *_dri.so) mapped for the rest of
-/// the process, as SDL's video stays up: unloaded at exit while the driver's threads may still
-/// run, it would also leave the state it keeps for the display behind as leaks.
+/// Keeps the GL driver that EGL loaded (Mesa's *_dri.so) mapped for the rest of the process, as
+/// SDL's video stays up: unloaded when a display is terminated or at exit, it would leave the
+/// state it keeps for the process behind as leaks (and load again for the next display).
 void keepGlDriverLoaded();
 
 /// Waits until the current context has drawn everything it was given (glFinish).
