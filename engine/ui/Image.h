@@ -55,6 +55,9 @@ enum class FillMethod : int {
 ///   bar.setFillMethod(engine::FillMethod::Horizontal);
 ///   bar.setFillAmount(0.25f);    // the left quarter shows
 ///
+///   icon.setSprite(sprite);
+///   icon.setNativeSize();         // the rect is now the sprite's size in canvas units
+///
 ///   auto& frame = *panel->addComponent<engine::Image>();
 ///   frame.setSprite(bundle->loadAsset<engine::Sprite>("ui/Frame"));   // with borders
 ///   frame.setType(engine::ImageType::Sliced);   // corners keep their size
@@ -88,6 +91,12 @@ public:
 
     /// The point's hit on the image's mesh (see Types), after what Graphic::raycast() checks.
     [[nodiscard]] bool raycast(glm::vec2 screenPoint, const Camera* eventCamera) const override;
+
+    /// Sizes the rect to the sprite's size in canvas units (its texels / pixelsPerUnit()): the
+    /// anchors come together at anchorMin, and the size delta becomes the sprite's size, the pivot
+    /// and the anchored position staying. Does nothing without a sprite. Data binds it as
+    /// "SetNativeSize".
+    void setNativeSize();
 
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}

@@ -4,6 +4,9 @@
 
 #include <mutex>
 
+#include "core/FrameLife.h"
+
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "tools/LTool_Path.h"
 
@@ -17,11 +20,11 @@ std::string UnixText(const std::filesystem::path& directory) {
 }
 
 // Each group's values in the order of its table: the root, then every entry joined from its parent.
-// A group's paths are computed once, from the directories of the first use, and then kept.
+// A group's paths are computed once per life, from the directories of its first use, and then
+// kept: the next engine's paths come from its own directories.
 template <class Paths>
 const Paths& FixedOnFirstUse() {
-    static const Paths paths;
-    return paths;
+    return FrameLife::State<Paths>();
 }
 
 struct PersistentPaths {
@@ -70,15 +73,16 @@ struct TemporaryPaths {
     std::string root = UnixText(Application::cachePath());
 };
 
+constexpr const char* kDefaultGameLogFolder = "GameLog";
+
 // The log folder's name, handed in by the settings record as it loads.
 struct GameLogFolder {
     std::mutex mutex;
-    std::string name = "GameLog";
+    std::string name = kDefaultGameLogFolder;
 };
 
 GameLogFolder& LogFolder() {
-    static GameLogFolder folder;
-    return folder;
+    return FrameLife::State<GameLogFolder>();
 }
 
 }  // namespace
@@ -168,6 +172,14 @@ std::string LDefine::FullPath::Temporary::GameLog() {
 }
 
 void LDefine::FullPath::Temporary::SetGameLogFolder(std::string folderName) {
+    // The name comes from a settings file: it may only name a folder below the cache directory.
+    if (folderName.empty() || !LTool_Path::IsSafeFileName(folderName)) {
+        engine::Log::warning(
+            "The log folder \"{0}\" of the settings is not a folder name below the cache "
+            "directory; the log goes to {1}",
+            folderName, kDefaultGameLogFolder);
+        folderName = kDefaultGameLogFolder;
+    }
     std::lock_guard lock(LogFolder().mutex);
     LogFolder().name = std::move(folderName);
 }

@@ -10,11 +10,13 @@
 #include "engine/data/ZipArchive.h"
 
 #include "support/ChildProcess.h"
+#include "support/HttpTestServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using lframe::test::ChildProcess;
 
 const std::string kCli = lframe::test::buildProgram("app/lframe");
@@ -96,6 +98,22 @@ TEST(LframeCli, AFetchThatWritesNothingFailsEvenOverAnOldFile) {
     EXPECT_NE(list.output.find("[2/2] full.b  4 bytes"), std::string::npos) << list.output;
 }
 
+TEST(LframeCli, AFetchCutShortLeavesNoFolderItMade) {
+    lframe::test::HttpTestServer server;
+    server.route("/cut.b", [](lframe::test::HttpTestServer::Response& r) {
+        r.length = 100;  // announced, then the connection ends after ten bytes
+        r.stream = [](const auto& write) { write(std::string(10, 'c')); };
+    });
+    server.start();
+    lframe::test::TempDir dir;
+    fs::create_directories(dir / "out");
+    const Result r = run({"fetch", server.url("/cut.b"), (dir / "out/sub/fresh.b").string()});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("FAILED"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "out")) << "a folder that was there stays";
+    EXPECT_FALSE(fs::exists(dir / "out/sub")) << r.output;
+}
+
 TEST(LframeCli, UnzipFailsWhenItSkippedEntriesAndSaysHowMany) {
     lframe::test::TempDir dir;
     const std::string archive = (dir / "hostile.zip").string();
@@ -134,8 +152,6 @@ TEST(LframeCli, EveryCommandHasHelp) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find("ASSET_DIR"), std::string::npos) << r.output;
 }
-
-namespace fs = std::filesystem;
 
 const fs::path kDemoAssets = fs::path(LFRAME_DATA_DIR) / "BundleData";
 
@@ -245,6 +261,13 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
          "a/P.template: root.components[0].fields.t: refers to the asset b/None, which does not "
          "exist"},
         {{{"a/P.template", "{\"root\": "}}, "a/P.template: invalid JSON"},
+        {{{"a/P.template", R"({"root": {"components": [{"type": "Image", "id": 1},
+             {"type": "Button", "fields": {"onClick": [{"target": {"ref": 1}, "operation": "Jump"}]}}]}})"}},
+         "a/P.template: root.components[1].fields.onClick[0].operation: Image has no operation "
+         "Jump"},
+        {{{"b/Start.scene",
+           R"({"objects": [{"components": [{"type": "TLoading", "fields": {"speed": 2}}]}]})"}},
+         "b/Start.scene: objects[0].components[0].fields.speed: TLoading has no field speed"},
         {{{"a/Icon.png", "x"}, {"a/Icon.jpg", "y"}},
          "the asset name a/Icon is used by a/Icon.jpg and a/Icon.png"},
         {{{"a/One/Start.scene", R"({"objects": []})"}, {"b/Start.scene", R"({"objects": []})"}},
