@@ -297,8 +297,8 @@ TEST_F(Drawing2DTest, ParticlesBlendByTheirMaterialAndShowItsTexture) {
 }
 
 TEST_F(Drawing2DTest, AShaderThatDoesNotBuildDrawsMagentaAndSaysSoOnce) {
-    auto broken = engine::Shader::add(
-        {.name = "Test/Broken", .fragmentSource = "void main() { oops; }"});
+    auto broken =
+        engine::Shader::add({.name = "Test/Broken", .fragmentSource = "void main() { oops; }"});
     auto& root = overlay().sceneObject();
     image(root, 10, 10, 40, 40, Color::white)
         .setMaterial(std::make_shared<engine::Material>(broken));
