@@ -92,8 +92,6 @@ void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::str
     cli.add_option("--height", options.height, "Height of the window or off-screen picture, pixels")
         ->check(CLI::Range(1, 16384))
         ->capture_default_str();
-    cli.add_flag("--software-renderer", options.softwareRenderer,
-                 "Draw the window with SDL's software renderer (the off-screen picture's pixels)");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as PNG (with --frames or --seconds; headless runs draw "
                    "off-screen)");
@@ -214,6 +212,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
                    "Frames per second: the manual clock's step, and the pace of real-time running")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    cli.add_option("--seed", options.seed,
+                   "Seed of the engine's random numbers (simulated runs take 1 unless given, so "
+                   "that they repeat; real-time runs the system's)");
     cli.add_flag("--quiet", options.quiet, "Print only warnings and errors");
     cli.add_option("--audio-out", options.audioOut,
                    "Write what would be heard to this WAV file (16-bit stereo, 48 kHz, from the "

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
@@ -161,36 +162,60 @@ Ref<Object> AssetBundle::loadAsset(std::string_view assetName) {
     return loadAsset(assetName, AssetQuery{"", nullptr});
 }
 
-Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery& query) {
-    if (!isAlive() || !archive_) return {};
+const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
+    if (!isAlive() || !archive_) return nullptr;
     auto it = byName_.find(std::string(assetName));
-    if (it == byName_.end()) return {};
+    if (it == byName_.end()) return nullptr;
     Slot& slot = slots_[it->second];
-    if (!slot.loaded) {
-        // An asset whose references lead back to itself sees itself as absent.
-        if (slot.loading) return {};
-        const detail::BundleIndexEntry& entry = *slot.entry;
-        std::string bytes;
-        std::string error;
-        const std::string origin = name_ + ": " + entry.name;
-        if (!archive_->read(entry.entry, bytes, error)) {
-            Log::error("{0} cannot be read: {1}", origin, error);
-            return {};
-        }
-        LoadedAsset loaded;
-        slot.loading = true;
-        const bool ok =
-            loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_}, loaded, error);
-        slot.loading = false;
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", origin, error);
-            return {};
-        }
-        slot.loaded = std::move(loaded);
+    if (slot.loaded) return &*slot.loaded;
+    // An asset whose references lead back to itself sees itself as absent.
+    if (slot.loading) return nullptr;
+    const detail::BundleIndexEntry& entry = *slot.entry;
+    std::string bytes;
+    std::string error;
+    const std::string origin = name_ + ": " + entry.name;
+    if (!archive_->read(entry.entry, bytes, error)) {
+        Log::error("{0} cannot be read: {1}", origin, error);
+        return nullptr;
     }
-    Object* found =
-        query.accepts != nullptr ? pickObject(*slot.loaded, query.accepts) : slot.loaded->main();
-    return Ref<Object>(found);
+    // An image's sprite sheet travels beside it in the archive.
+    std::string sheet;
+    if (entry.type == "sprite") {
+        const std::string sheetEntry =
+            std::filesystem::path(entry.entry).replace_extension(SpriteSheet::kExtension).string();
+        if (archive_->has(sheetEntry) && !archive_->read(sheetEntry, sheet, error)) {
+            Log::error("{0} cannot be read: {1}", origin, error);
+            return nullptr;
+        }
+    }
+    LoadedAsset loaded;
+    slot.loading = true;
+    const bool ok =
+        loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_, sheet}, loaded, error);
+    slot.loading = false;
+    if (!ok) {
+        Log::error("{0} cannot be loaded: {1}", origin, error);
+        return nullptr;
+    }
+    slot.loaded = std::move(loaded);
+    return &*slot.loaded;
+}
+
+Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery& query) {
+    const LoadedAsset* asset = loaded(assetName);
+    if (asset == nullptr) return {};
+    return Ref<Object>(query.accepts != nullptr ? pickObject(*asset, query.accepts)
+                                                : asset->main());
+}
+
+std::vector<Ref<Object>> AssetBundle::loadAssetWithSubAssets(std::string_view assetName) {
+    std::vector<Ref<Object>> out;
+    const LoadedAsset* asset = loaded(assetName);
+    if (asset == nullptr) return out;
+    if (asset->root) out.push_back(Ref<Object>(asset->root.get()));
+    for (const auto& object : asset->objects)
+        if (object->isAlive()) out.push_back(Ref<Object>(object.get()));
+    return out;
 }
 
 void AssetBundle::unload(bool unloadAllLoadedObjects) {

@@ -91,6 +91,9 @@ public:
             AssetQuery{"", [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }}));
     }
     Ref<Object> loadAsset(std::string_view assetName, const AssetQuery& query);
+    /// Every object of the asset, main object first (an image's Texture, then its Sprites);
+    /// empty when the bundle has no such asset or it does not load.
+    std::vector<Ref<Object>> loadAssetWithSubAssets(std::string_view assetName);
     /// Every asset whose main object is a T, loading each.
     template <class T>
     std::vector<Ref<T>> loadAllAssets() {
@@ -116,6 +119,8 @@ private:
 
     AssetBundle(std::filesystem::path path, std::unique_ptr<detail::BundleArchive> archive,
                 detail::BundleIndex index);
+    /// The asset, loaded now when it was not; nullptr when it cannot be.
+    const LoadedAsset* loaded(std::string_view assetName);
 
     std::filesystem::path path_;
     std::string name_;

@@ -62,6 +62,8 @@ struct AssetSource {
     std::string_view origin;
     /// Where the asset's own references to other assets are looked up.
     std::shared_ptr<AssetResolver> references;
+    /// An image's sprite sheet (engine/assets/SpriteSheet.h), empty without one.
+    std::string_view sheet = {};
 };
 
 /// Turns an asset's bytes into `out`; false with `error` set when they do not make an asset
