@@ -79,11 +79,15 @@ struct RenderStats {
 ///   vertex colour, "_MainTex_ST" scales and offsets the texture coordinates). A shader that
 ///   does not build draws magenta (Shader.h).
 ///
-/// Masks: each graphic is drawn inside the clip rectangle of its MaskClip (Graphic::maskClip()),
-/// tested per fragment in the drawn canvas's plane, so clipped graphics still share draw calls;
-/// graphics the masks hide entirely are left out (RenderStats::culled). Sprite masks (Mask) cut
-/// their children to the mask's rect, and a mask graphic with showMaskGraphic off is not drawn;
-/// the cut by the mask graphic's alpha through the stencil buffer is unfinished.
+/// Masks (MaskClip.h): each graphic is drawn inside the clip rectangle of its MaskClip
+/// (Graphic::maskClip()), tested per fragment in the drawn canvas's plane, so clipped graphics
+/// still share draw calls; graphics the masks hide entirely are left out (RenderStats::culled).
+/// A sprite mask (Mask) draws its graphic (unless showMaskGraphic is off), then raises the
+/// stencil where that graphic's alpha is above 0 (by the default UI stages, colour writes off);
+/// its children draw where the stencil holds their level, so nested sprite masks show the
+/// overlap of their shapes; after the last child the same shape lowers the stencil back. Each
+/// sprite mask costs two draw calls of its own (the stencil up and down), and its children
+/// batch apart from what is around them.
 ///
 /// Pixel rules:
 /// - coordinates: screen points (engine::Screen pixels, origin at the lower-left corner, y up)
@@ -102,9 +106,7 @@ struct RenderStats {
 /// Built for what comes next: the device (programs per shader and keyword set, uniforms by
 /// property name, textures, render queues, per-camera viewports with clear flags, a depth and
 /// stencil buffer in every picture) is what meshes with lights, skinning and shadow maps will
-/// use; the UI batcher takes a clip rect (in the canvas's space, tested in the fragment stage so
-/// that clipped graphics still share draw calls) and a stencil state per graphic, which rect
-/// masks and sprite masks set.
+/// use.
 ///
 /// Not drawn yet: MeshRenderer and SkinnedMeshRenderer (3D), particle render modes other than
 /// Billboard (all are drawn facing the camera).

@@ -66,6 +66,25 @@ Color32 mix(Color32 a, Color32 b, float t) noexcept {
 }
 
 constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+constexpr const char* kAlphaClip = "ALPHA_CLIP";
+
+/// What a pass does to the stencil buffer. Colour tests the graphic's depth (nothing under no
+/// sprite mask); MaskIn raises the mask's shape from its depth to the next, MaskOut lowers it
+/// back, both with colour writes off.
+StencilState stencilFor(UiDrawer::Pass pass, std::uint8_t depth) {
+    StencilState s;
+    if (pass == UiDrawer::Pass::Color && depth == 0) return s;
+    s.enabled = true;
+    s.compare = StencilCompare::Equal;
+    s.reference = pass == UiDrawer::Pass::MaskOut ? static_cast<std::uint8_t>(depth + 1) : depth;
+    switch (pass) {
+        case UiDrawer::Pass::Color: s.writeMask = 0; break;
+        case UiDrawer::Pass::MaskIn: s.pass = StencilOp::Increment; break;
+        case UiDrawer::Pass::MaskOut: s.pass = StencilOp::Decrement; break;
+    }
+    s.writeColor = pass == UiDrawer::Pass::Color;
+    return s;
+}
 
 }  // namespace
 
@@ -74,7 +93,10 @@ UiDrawer::UiDrawer(GpuDevice& device, Batcher& batcher, GlyphAtlas& atlas, Video
       batcher_(batcher),
       atlas_(atlas),
       videos_(videos),
-      defaultMaterial_(std::make_shared<Material>(Shader::find("UI/Default"))) {}
+      defaultMaterial_(std::make_shared<Material>(Shader::find("UI/Default"))),
+      // The engine's own stages with their alpha test: only what has alpha reaches the stencil.
+      shapeShader_(std::make_shared<Shader>(
+          Shader::Description{.name = "UI/Mask shape", .keywords = {std::string(kAlphaClip)}})) {}
 
 UiDrawer::~UiDrawer() = default;
 
@@ -91,6 +113,7 @@ void UiDrawer::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
 
 GraphicClip UiDrawer::clipOf(const MaskClip& clip) const {
     GraphicClip out;
+    out.stencilDepth = clip.stencilDepth;
     if (!clip.clipped) return out;
     const Rect& r = clip.rect;
     if (drawnIsRoot_) {
@@ -118,23 +141,45 @@ void UiDrawer::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
         if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
         owner = c;
     }
+    // A sprite mask's graphic whose shape went into the stencil, to take out after the subtree.
+    Graphic* raised = nullptr;
+    GraphicClip raisedClip;
     if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
         const MaskClip& clip = g->maskClip();
-        if (clip.culled)
+        if (clip.culled) {
             ++culled_;
-        else if (!clip.isMask || clip.showsGraphic)
-            drawGraphic(*g, clipOf(clip), mapping);
+        } else {
+            const GraphicClip gpu = clipOf(clip);
+            if (!clip.isMask || clip.showsGraphic) drawGraphic(*g, gpu, Pass::Color, mapping);
+            // The last level is shared by what lies deeper (MaskClip.h): it is not raised.
+            if (clip.isMask && clip.stencilDepth < 255 &&
+                drawGraphic(*g, gpu, Pass::MaskIn, mapping)) {
+                raised = g;
+                raisedClip = gpu;
+            }
+        }
     }
     for (const Transform* child : object.transform().children())
         visit(child->sceneObject(), owner, batch, mapping);
+    // The stencil goes back where the mask raised it, so what follows draws as before the mask.
+    if (raised != nullptr) drawGraphic(*raised, raisedClip, Pass::MaskOut, mapping);
 }
 
-DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
+DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture, Pass pass,
+                             std::uint8_t depth) {
     const Material* material =
         graphic.material() ? graphic.material().get() : defaultMaterial_.get();
     DrawState state;
     state.material = material;
     state.texture = texture;
+    state.stencil = stencilFor(pass, depth);
+    if (pass != Pass::Color) {
+        // The shape is the graphic's alpha as the engine's stages see it (the material's
+        // "_Color" and "_MainTex_ST" included), whatever the material's shader does with it.
+        static const std::vector<std::string> keywords{kAlphaClip};
+        state.program = device_.programs().program(shapeShader_, keywords);
+        return state;
+    }
     // A material without a shader draws nothing (Material.h).
     if (material->shader())
         state.program = device_.programs().program(material->shader(), material->shaderKeywords());
@@ -142,19 +187,18 @@ DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
     return state;
 }
 
-void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
+bool UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip, Pass pass,
                            const ScreenMapping& mapping) {
     const UIMesh& mesh = graphic.mesh();
-    if (mesh.empty()) return;
+    if (mesh.empty()) return false;
     const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
-    if (shade.alpha <= 0.0f) return;
+    if (shade.alpha <= 0.0f) return false;
     const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
     const glm::mat4 toCanvas = worldToCanvas_ * toWorld;
-    ++graphics_;
-    if (auto* label = dynamic_cast<Text*>(&graphic)) {
-        drawText(*label, toCanvas, toWorld, shade, stateFor(graphic, 0), clip, mapping);
-        return;
-    }
+    if (pass == Pass::Color) ++graphics_;
+    if (auto* label = dynamic_cast<Text*>(&graphic))
+        return drawText(*label, toCanvas, toWorld, shade,
+                        stateFor(graphic, 0, pass, clip.stencilDepth), pass, clip, mapping);
     unsigned texture = 0;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
         if (const Sprite* sprite = image->activeSprite())
@@ -168,8 +212,8 @@ void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
             texture = device_.textures().texture(*t);
         }
     }
-    DrawState state = stateFor(graphic, texture);
-    state.stencil = clip.stencil;
+    const DrawState state = stateFor(graphic, texture, pass, clip.stencilDepth);
+    if (state.program == nullptr) return false;
     scratch_.clear();
     scratch_.reserve(mesh.vertices.size());
     const float textured = texture != 0 ? 1.0f : 0.0f;
@@ -177,6 +221,7 @@ void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
         scratch_.push_back({glm::vec3(toCanvas * glm::vec4(v.position, 1.0f)),
                             faded(v.color, shade), v.uv0, clip.rect, textured});
     batcher_.add(state, scratch_, mesh.indices);
+    return true;
 }
 
 const UiDrawer::LabelLayout& UiDrawer::layoutOf(Text& label) {
@@ -204,12 +249,13 @@ const UiDrawer::LabelLayout& UiDrawer::layoutOf(Text& label) {
     return entry;
 }
 
-void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4& toWorld,
-                        const Shade& shade, DrawState state, const GraphicClip& clip,
+bool UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4& toWorld,
+                        const Shade& shade, DrawState state, Pass pass, const GraphicClip& clip,
                         const ScreenMapping& mapping) {
     const UIMesh& mesh = label.mesh();
     const LabelLayout& entry = layoutOf(label);
-    if (entry.kept.empty() || mesh.vertices.size() % 4 != 0) return;
+    if (state.program == nullptr || entry.kept.empty() || mesh.vertices.size() % 4 != 0)
+        return false;
     const Rect r = label.rectTransform().rect();
     const float top = r.y + r.height;
     // Glyphs are rasterised at the size they cover on the target, so they stay sharp when the
@@ -275,7 +321,7 @@ void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4&
         batcher_.flush();
         device_.textures().syncGlyphPages(atlas_);
     }
-    state.stencil = clip.stencil;
+    bool drawn = false;
     for (Ink& ink : inks) {
         const AtlasGlyph& a = *ink.glyph;
         state.texture = device_.textures().glyphPage(a.page);
@@ -292,8 +338,10 @@ void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4&
         ink.corners[2].uv = {u1, v0};
         ink.corners[3].uv = {u1, v1};
         batcher_.add(state, ink.corners, kQuad);
-        ++glyphs_;
+        if (pass == Pass::Color) ++glyphs_;
+        drawn = true;
     }
+    return drawn;
 }
 
 void UiDrawer::endFrame() {
