@@ -1,8 +1,8 @@
 // Masks on the picture: a child half outside a rect mask shows only its inside half, nested
-// masks show the overlap, camera canvases clip in their own space, a sprite mask's hidden
-// graphic is not drawn while it still cuts its children, a sprite's transparent part hides
-// them, nested sprite masks show the overlap of their shapes, and the stencil is given back
-// after a mask's children.
+// masks show the overlap, camera canvases and nested sorting canvases clip in their own space,
+// a sprite mask's hidden graphic is not drawn while it still cuts its children, a sprite's
+// transparent part hides them, nested sprite masks show the overlap of their shapes, and the
+// stencil is given back after a mask's children.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,6 +122,19 @@ TEST_F(MaskDrawingTest, ACameraCanvasClipsThroughItsCamera) {
     buildNestedMasks(canvas);
     frame();
     expectNestedMasks();
+}
+
+TEST_F(MaskDrawingTest, ANestedCanvasThatSortsOnItsOwnClipsInItsOwnSpace) {
+    auto& nested = rect(overlay().sceneObject(), 50, 10, 100, 80, "Nested");
+    nested.addComponent<engine::Canvas>()->overrideSorting = true;
+    auto& mask = rect(nested, 10, 10, 40, 40, "Mask");  // x 60..100, y 20..60
+    mask.addComponent<engine::RectMask>();
+    image(mask, 20, 0, 60, 20, Color::red, "Half");  // x 80..140, y 20..40
+    frame();
+    EXPECT_TRUE(near(at(80, 20), kRed));
+    EXPECT_TRUE(near(at(99, 39), kRed));
+    EXPECT_TRUE(near(at(100, 30), kBlack)) << "outside the mask";
+    EXPECT_TRUE(near(at(139, 39), kBlack)) << "outside the mask";
 }
 
 TEST_F(MaskDrawingTest, AHiddenSpriteMaskGraphicIsNotDrawnAndStillCutsItsChildrenToItsRect) {
