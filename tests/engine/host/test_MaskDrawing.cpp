@@ -76,12 +76,7 @@ protected:
     }
 
     void expectNestedMasks() {
-        struct Case {
-            int x, y;
-            Rgba8 expected;
-            const char* what;
-        };
-        const Case cases[] = {
+        expectPixels({
             {60, 30, kRed, "the red child's first pixel inside the mask"},
             {99, 49, kRed, "its last pixel inside"},
             {100, 40, kBlack, "the half outside the mask"},
@@ -91,8 +86,7 @@ protected:
             {79, 75, kBlack, "left of the inner mask"},
             {100, 75, kBlack, "right of the outer mask"},
             {90, 80, kBlack, "above the outer mask"},
-        };
-        for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+        });
     }
 };
 
@@ -163,12 +157,7 @@ TEST_F(MaskDrawingTest, ASpriteMasksTransparentPartHidesItsChildren) {
     auto& again = spriteMask(canvas, 20, 20, 60, 60, "Right", Color::white, false);
     image(again.sceneObject(), 0, 45, 60, 10, Color::green, "Strip");  // x 20..80, y 65..75
     frame();
-    struct Case {
-        int x, y;
-        Rgba8 expected;
-        const char* what;
-    };
-    const Case cases[] = {
+    expectPixels({
         {25, 25, kRed, "the mask graphic's opaque part"},
         {60, 25, kBlack, "the mask graphic's transparent part"},
         {40, 45, kBlue, "the child over the opaque part"},
@@ -176,8 +165,7 @@ TEST_F(MaskDrawingTest, ASpriteMasksTransparentPartHidesItsChildren) {
         {85, 45, kBlack, "the child outside the mask's rect"},
         {35, 70, kRed, "the second mask's transparent half keeps the first mask's graphic"},
         {65, 70, kGreen, "the second mask's child over its opaque half"},
-    };
-    for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+    });
 }
 
 TEST_F(MaskDrawingTest, NestedSpriteMasksShowTheOverlapOfTheirShapes) {
@@ -188,20 +176,14 @@ TEST_F(MaskDrawingTest, NestedSpriteMasksShowTheOverlapOfTheirShapes) {
     // After the inner mask, the outer one's level again: the left half shows this child.
     image(outer.sceneObject(), 0, 0, 15, 60, Color::green, "After");  // x 20..35
     frame();
-    struct Case {
-        int x, y;
-        Rgba8 expected;
-        const char* what;
-    };
-    const Case cases[] = {
+    expectPixels({
         {42, 65, kBlue, "both shapes opaque"},
         {65, 65, kBlack, "the outer shape transparent"},
         {42, 35, kBlack, "the inner shape transparent"},
         {65, 35, kBlack, "both transparent"},
         {27, 65, kGreen, "the outer mask's later child, where the inner shape was"},
         {27, 35, kGreen, "the outer mask's later child, below the inner shape"},
-    };
-    for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+    });
     EXPECT_EQ(rendering_->renderer().stats().graphics, 2);
 }
 
