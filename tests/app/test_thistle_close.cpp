@@ -65,7 +65,7 @@ TEST_P(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
     lframe::test::ChildProcess host(
         lframe::test::buildProgram("app/" + program),
         {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c", "--width", "320",
-         "--height", "180", "--software-renderer"},
+         "--height", "180"},
         true);
     std::string text = host.readUntil(program + ": window");
     ASSERT_NE(text.find(program + ": window"), std::string::npos) << text;
