@@ -80,9 +80,11 @@ Display::~Display() {
 
 void Display::openWindow(const HostOptions& options) {
     std::string error;
-    window_ = engine::Window::open(
-        {.title = programName(), .width = options.width, .height = options.height, .resizable = true},
-        error);
+    window_ = engine::Window::open({.title = programName(),
+                                    .width = options.width,
+                                    .height = options.height,
+                                    .resizable = true},
+                                   error);
     if (window_)
         say(fmt::format("window {}x{} ({} renderer)", window_->windowWidth(),
                         window_->windowHeight(), window_->rendererName()));

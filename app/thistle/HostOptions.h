@@ -23,8 +23,8 @@ struct HostOptions {
     double frameRate = 60.0;             ///< frames per second of the manual clock
     /// the engine's random seed; simulated runs take 1 without it
     std::optional<std::uint32_t> seed;
-    bool quiet = false;                  ///< only warnings and errors on the console
-    bool verbose = false;                ///< stack traces on the console too
+    bool quiet = false;                             ///< only warnings and errors on the console
+    bool verbose = false;                           ///< stack traces on the console too
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
     /// replay this input script (engine/input/InputScript.h) from the first frame on
     std::optional<std::filesystem::path> inputScript;

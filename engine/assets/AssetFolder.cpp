@@ -154,8 +154,8 @@ Object* AssetFolder::State::load(std::string_view name,
         LoadedAsset asset;
         std::string error;
         loading[key] = true;
-        const bool ok =
-            loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet}, asset, error);
+        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet},
+                                       asset, error);
         loading.erase(key);
         if (!ok) {
             Log::error("{0} cannot be loaded: {1}", key, error);

@@ -127,7 +127,7 @@ struct Source {
     /// folder, and the bytes.
     std::vector<std::pair<std::string, std::string>> companions;
     AssetFileInfo info;
-    fs::path sheetFile;                   // an image's sprite sheet, or empty
+    fs::path sheetFile;  // an image's sprite sheet, or empty
     std::string sheetBytes;
 };
 
