@@ -9,6 +9,7 @@
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
@@ -64,11 +65,12 @@ Result<void> loadSprite(const AssetSource& source, LoadedAsset& out) {
         Texture::decode(std::string(source.name), source.bytes);
     if (!decoded) return Failure{decoded.error()};
     std::unique_ptr<Texture> texture = std::move(*decoded);
-    Ref<Texture> ref(*texture);
-    const Rect rect{0.0f, 0.0f, static_cast<float>(texture->width()),
-                    static_cast<float>(texture->height())};
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    std::string error;
+    if (!makeSprites(source.name, Ref<Texture>(*texture), source.sheet, sprites, error))
+        return Failure{std::move(error)};
     out.objects.push_back(std::move(texture));
-    out.objects.push_back(std::make_unique<Sprite>(std::string(source.name), ref, rect));
+    for (auto& sprite : sprites) out.objects.push_back(std::move(sprite));
     return {};
 }
 

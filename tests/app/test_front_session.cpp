@@ -76,8 +76,8 @@ frame 730 click 435 165            # Send: mailed
 frame 760 click 320 103            # the fan page
 )";
 
-/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (SDL's
-/// software renderer, whose pictures are the same).
+/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (the
+/// same GL passes, so the same pictures).
 class FrontSession : public ::testing::TestWithParam<std::tuple<Edition, bool>> {};
 
 TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
@@ -89,7 +89,7 @@ TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
         xvfb.emplace();
         if (!xvfb->ok()) GTEST_SKIP() << "no virtual display: " << xvfb->error();
         display.emplace("DISPLAY", xvfb->display().c_str());
-        args = {"--software-renderer"};
+        args = {};
     }
     TempDir root;
     TestPki pki(root / "pki");
