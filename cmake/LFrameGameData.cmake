@@ -32,7 +32,7 @@ function(lframe_add_game_data target)
   get_filename_component(assets "${arg_ASSETS}" ABSOLUTE)
   get_filename_component(packaged "${arg_PACKAGED}" ABSOLUTE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/data")
-  set(bundles "${CMAKE_CURRENT_BINARY_DIR}/bundles")
+  set(bundles "${CMAKE_CURRENT_BINARY_DIR}/${target}-bundles")
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_data.stamp")
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS "${assets}/*" "${packaged}/*")
   add_custom_command(OUTPUT "${stamp}"
