@@ -1,13 +1,14 @@
 # lframe_add_game_data: a game's packaged data, built with the game. Part of the installed LFrame
 # package (LFrameConfig.cmake includes it).
 #
-#   lframe_add_game_data(<target> ASSETS <asset folder> PACKAGED <packaged data folder>)
+#   lframe_add_game_data(<target> [ASSETS <asset folder>] PACKAGED <packaged data folder>)
 #
 # At build time, `lframe bundle build` turns the asset folder into bundles, and the packaged data
 # folder (FrameSetting.json under AssetData/, SceneList.json, scene files...) is copied with them
 # into <build dir>/data, laid out as the framework reads packaged data:
 #   data/AssetData/Bundle/<folder>.b, data/AssetData/Bundle/Bundle.b, data/File.zip
-# <target> is built after it and gets LFRAME_GAME_DATA_DIR, the folder's absolute path, as a
+# Without ASSETS there is no content bundle, only the manifest bundle the framework reads at
+# start-up. <target> is built after it and gets LFRAME_GAME_DATA_DIR, the folder's absolute path, as a
 # compile definition. The data is built again whenever a file of either folder changes (a file
 # added or removed is seen at the next configure).
 #
@@ -19,8 +20,12 @@ set(_lframe_package_prefix "${CMAKE_CURRENT_LIST_DIR}/../../..")
 
 function(lframe_add_game_data target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ASSETS;PACKAGED" "")
-  if(NOT arg_ASSETS OR NOT arg_PACKAGED)
-    message(FATAL_ERROR "lframe_add_game_data(${target} ASSETS <folder> PACKAGED <folder>)")
+  if(NOT arg_PACKAGED)
+    message(FATAL_ERROR "lframe_add_game_data(${target} [ASSETS <folder>] PACKAGED <folder>)")
+  endif()
+  if(NOT arg_ASSETS)
+    set(arg_ASSETS "${CMAKE_CURRENT_BINARY_DIR}/${target}-no-assets")
+    file(MAKE_DIRECTORY "${arg_ASSETS}")
   endif()
   find_program(LFRAME_TOOL lframe
     HINTS "${_lframe_package_prefix}/bin" "${_lframe_package_prefix}/../bin"
