@@ -56,8 +56,8 @@ void watchInput() {
 int main(int argc, char** argv) {
     const example::RunOptions options = example::parseRunOptions(argc, argv, 600);
     // A script that cannot be read or parsed throws, naming the file and line.
-    engine::InputScriptPlayer session(
-        engine::InputScript::load(std::filesystem::path(LFRAME_GAME_DATA_DIR) / "Sessions/Session.txt"));
+    engine::InputScriptPlayer session(engine::InputScript::load(
+        std::filesystem::path(LFRAME_GAME_DATA_DIR) / "Sessions/Session.txt"));
     engine::Engine engine(example::exampleConfig(options));
     engine.input().addFeed(session);
     example::runFrames(engine, options.frames,

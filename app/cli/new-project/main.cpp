@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::RenderSystem> rendering;
     if (!options.frames) {
         std::string error;
-        window = engine::Window::open({.title = "@GAME_NAME@", .width = 1280, .height = 720},
-                                      error);
+        window =
+            engine::Window::open({.title = "@GAME_NAME@", .width = 1280, .height = 720}, error);
         if (!window) {
             std::fprintf(stderr, "@GAME_NAME@: no window (%s); --frames N runs headless\n",
                          error.c_str());
