@@ -1,7 +1,8 @@
-// What every example's main() shares: an engine on a manual clock (or a real one), the
+// What every example's main() shares: an engine on a manual clock, the
 // framework's start-up, and a run of frames, headless. Examples take these options:
 //   --frames N            frames to run (60 make a second of game time)
-//   --persistent-dir DIR  the device's writable data (a fresh temporary folder by default)
+//   --persistent-dir DIR  the device's writable data (by default a new folder in /tmp, left there
+//                         for you to look at)
 #pragma once
 
 #include <cstdio>

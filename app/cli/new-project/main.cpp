@@ -2,6 +2,7 @@
 // closed; with --frames N it runs N frames headless on the manual clock instead (README.md).
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "resources/LBundleMap.h"
 #include "scenes/LBase_SceneLogic.h"
@@ -31,6 +33,11 @@
 #include "update/LTool_Zip.h"
 
 namespace {
+
+// Ctrl-C and a polite kill end the run as the window's close button does.
+extern "C" void onSignal(int) {
+    engine::Application::quit();
+}
 
 enum FormId : int { kHelloForm = 1 };
 
@@ -180,6 +187,8 @@ int main(int argc, char** argv) {
         engine.input().addFeed(*window);
     }
 
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     lframe::registerStartupHooks(engine);
     engine.start();
     if (options.frames) {
