@@ -2,7 +2,6 @@
 // CMakeLists.txt, main.cpp with a first scene and a form, an asset folder with one bundle, the
 // packaged data (a shipped game's settings) and a README with its commands.
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,8 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kNamePlaceholder = "@GAME_NAME@";
 
 void failNew(const std::string& message) {
-    std::fprintf(stderr, "lframe new: %s\n", message.c_str());
-    cli::exitCode() = 1;
+    cli::fail("new", message);
 }
 
 // A name that is at once a CMake target, a C++ string and a file name: a letter, then letters,
@@ -73,9 +71,6 @@ void create(const std::string& dirText, std::string name) {
                     "one with --name");
             return;
         }
-    } else if (!isProjectName(name)) {
-        failNew("\"" + name + "\" is no project name (a letter, then letters, digits, '_' or '-')");
-        return;
     }
     if (!prepareFolder(dir)) return;
     for (const cli::EmbeddedFile& file : cli::newProjectFiles()) {
@@ -91,11 +86,11 @@ void create(const std::string& dirText, std::string name) {
             return;
         }
     }
-    std::printf("new game project %s in %s\n", name.c_str(), dir.string().c_str());
-    std::printf("  cmake -S %s -B %s/build -DCMAKE_PREFIX_PATH=<where LFrame is installed>\n",
-                dir.string().c_str(), dir.string().c_str());
-    std::printf("  cmake --build %s/build && %s/build/%s --frames 120\n", dir.string().c_str(),
-                dir.string().c_str(), name.c_str());
+    const std::string at = dir.string();
+    cli::status("new game project " + name + " in " + at);
+    cli::status("  cmake -S " + at + " -B " + at +
+                "/build -DCMAKE_PREFIX_PATH=<where LFrame is installed>");
+    cli::status("  cmake --build " + at + "/build && " + at + "/build/" + name + " --frames 120");
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
@@ -109,7 +104,15 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->add_option("DIR", *dir, "The project's folder")->required();
     cmd->add_option("--name", *name,
                     "The game's name: its program, CMake project and data folders (default: the "
-                    "folder's name)");
+                    "folder's name)")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return isProjectName(value) ? std::string()
+                                            : "\"" + value +
+                                                  "\" is no project name (a letter, then letters, "
+                                                  "digits, '_' or '-')";
+            },
+            "NAME"));
     cmd->callback([dir, name] { create(*dir, *name); });
 });
 

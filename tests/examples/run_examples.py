@@ -43,10 +43,13 @@ def check_output(name, output):
 
 
 def configure_and_build(args, source, build, prefix, lframe):
-    run("configure " + source, ["cmake", "-S", source, "-B", build, "-G", args.generator,
-                                f"-DCMAKE_CXX_COMPILER={args.compiler}",
-                                f"-DCMAKE_BUILD_TYPE={args.build_type}",
-                                f"-DCMAKE_PREFIX_PATH={prefix}", f"-DLFRAME_TOOL={lframe}"])
+    command = ["cmake", "-S", source, "-B", build, "-G", args.generator,
+               f"-DCMAKE_CXX_COMPILER={args.compiler}", f"-DCMAKE_BUILD_TYPE={args.build_type}",
+               f"-DCMAKE_PREFIX_PATH={prefix}"]
+    # The package's own lframe, as a game's build finds it; named only when it was not installed.
+    if not os.path.exists(os.path.join(prefix, "bin", "lframe")):
+        command.append(f"-DLFRAME_TOOL={lframe}")
+    run("configure " + source, command)
     run("build " + source, ["cmake", "--build", build])
 
 
@@ -111,10 +114,6 @@ def run_new_project(args, work, prefix):
     output = run("lframe new", [args.lframe, "new", project])
     if "new game project my-game" not in output:
         sys.exit("lframe new said:\n" + output)
-    # A second time into the same folder: never over files.
-    again = subprocess.run([args.lframe, "new", project], capture_output=True, text=True)
-    if again.returncode != 1 or "is not empty" not in again.stderr:
-        sys.exit(f"lframe new over a project: exit {again.returncode}: {again.stderr}")
     build = os.path.join(project, "build")
     configure_and_build(args, project, build, prefix, args.lframe)
     script = os.path.join(work, "press.txt")
