@@ -39,7 +39,9 @@ case "$what" in
     filter="^$root/(engine|app|front)/|/include/lframe_(engine|front)/"
     log="$(mktemp)"
     trap 'rm -f "$log"' EXIT
-    if ! sources 'engine/*.cpp' 'app/*.cpp' 'front/*.cpp' |
+    # The project `lframe new` writes is a game's code, built against the installed package, not
+    # part of this build: it follows the framework's names where it derives from its classes.
+    if ! sources 'engine/*.cpp' 'app/*.cpp' 'front/*.cpp' ':!app/cli/new-project/*' |
         xargs -P "$jobs" -n 2 "$clang_tidy" -p "$build" --quiet \
           --checks='-*,readability-identifier-naming' --warnings-as-errors='*' \
           "--extra-arg=-idirafter$gcc_include" "--header-filter=$filter" >"$log" 2>/dev/null; then

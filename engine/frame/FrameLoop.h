@@ -46,14 +46,20 @@ public:
     /// The frame loop that exists now; throws engine::Error when there is none.
     [[nodiscard]] static FrameLoop& instance();
 
+    /// The time of the frame running now (or of the last one, between frames).
     [[nodiscard]] const FrameTime& time() const noexcept { return time_; }
+    /// How fast scaled time runs against real time; 1 is real time, 0 stops it.
     [[nodiscard]] float timeScale() const noexcept { return time_.timeScale; }
+    /// From the next frame on; a negative scale reads as 0.
     void setTimeScale(float scale) noexcept { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
     /// The phase of the frame running now; FramePhase::None between frames.
     [[nodiscard]] FramePhase currentPhase() const noexcept { return phase_; }
 
+    /// The clock the frames read: the system's or a manual one (tests).
     [[nodiscard]] Clock& clock() noexcept { return *clock_; }
+    /// Work posted from any thread, run on the main thread in the next frame's Completions.
     [[nodiscard]] MainThreadQueue& mainThreadQueue() noexcept { return queue_; }
+    /// The engine's background threads.
     [[nodiscard]] WorkerPool& workers() noexcept { return *workers_; }
 
     /// From the next phase on, `system` runs at the end of each of `phases`, after the systems
@@ -71,6 +77,7 @@ protected:
     /// currentPhase() reads `phase` while the scope lasts, and None after it.
     class PhaseScope {
     public:
+        /// Sets the loop's current phase to `phase`.
         PhaseScope(FrameLoop& loop, FramePhase phase) : loop_(loop) { loop_.phase_ = phase; }
         ~PhaseScope() { loop_.phase_ = FramePhase::None; }
         PhaseScope(const PhaseScope&) = delete;

@@ -11,6 +11,7 @@ namespace engine {
 /// The reason of a failed Result, made where the failure is found:
 /// `return engine::Failure{"cannot open " + path.string()};`
 struct Failure {
+    /// What failed and why, as a sentence for the log; empty reads as "failed".
     std::string reason;
 };
 
@@ -42,25 +43,33 @@ namespace detail {
 template <class T = void>
 class [[nodiscard]] Result {
 public:
+    /// A success holding `value`.
     Result(T value) : value_(std::move(value)) {}
     /// A failure; an empty reason reads as "failed".
     Result(Failure failure) : error_(std::move(failure.reason)) {
         if (error_.empty()) error_ = "failed";
     }
 
+    /// True on success, when there is a value.
     [[nodiscard]] bool ok() const noexcept { return value_.has_value(); }
+    /// The same as ok().
     explicit operator bool() const noexcept { return ok(); }
     /// Why it failed; empty on success.
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
 
     /// The value; throws engine::Error with the reason when the result is a failure.
+    /// @{
     [[nodiscard]] T& value() & { return checked(); }
     [[nodiscard]] const T& value() const& { return checked(); }
     [[nodiscard]] T&& value() && { return std::move(checked()); }
+    /// @}
+    /// The value, as value() does: throws engine::Error when the result is a failure.
+    /// @{
     [[nodiscard]] T& operator*() & { return checked(); }
     [[nodiscard]] const T& operator*() const& { return checked(); }
     [[nodiscard]] T* operator->() { return &checked(); }
     [[nodiscard]] const T* operator->() const { return &checked(); }
+    /// @}
     /// The value, or `fallback` when the result is a failure.
     [[nodiscard]] T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
 
@@ -89,7 +98,9 @@ public:
         if (error_.empty()) error_ = "failed";
     }
 
+    /// True on success.
     [[nodiscard]] bool ok() const noexcept { return error_.empty(); }
+    /// The same as ok().
     explicit operator bool() const noexcept { return ok(); }
     /// Why it failed; empty on success.
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
