@@ -25,11 +25,14 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
+#include "front/AspectFit.h"
 #include "front/DemoAssets.h"
 #include "front/DemoScene.h"
+#include "front/EditionSwitch.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/VideoPoster.h"
 
 namespace {
 
@@ -74,6 +77,9 @@ public:
         front::T_20190523::keepRegistered();
         front::TLoading::keepRegistered();
         front::UIFade::keepRegistered();
+        front::AspectFit::keepRegistered();
+        front::EditionSwitch::keepRegistered();
+        front::VideoPoster::keepRegistered();
         engine_->start();
         for (int i = 0; i < 600 && !playing(); ++i) frame();
         if (!playing()) throw std::runtime_error("the intro did not start playing");
@@ -140,8 +146,8 @@ void BM_LoadingScreen1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadingScreen1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The host program at 1280x720 for 40 s of frames on the manual clock: the launch scene, the
-/// switch, and 37 s of the intro with its video decoded and drawn every frame (in a window when
+/// The host program at 1280x720 for 40 s of frames on the manual clock: the intro from the first
+/// frame, 40 s of it with its video decoded and drawn every frame (in a window when
 /// DISPLAY names one, else off-screen: a run with a screenshot draws every frame). The figure is
 /// the child's peak resident set size.
 void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {

@@ -23,15 +23,18 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
+#include "front/AspectFit.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
 #include "front/DemoScene.h"
 #include "front/DemoUpdate.h"
+#include "front/EditionSwitch.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/VideoPoster.h"
 #include "settings/LSetting.h"
 
 namespace {
@@ -87,6 +90,9 @@ void registerStartupHooks(engine::Engine& engine) {
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
     front::UIFade::keepRegistered();
+    front::AspectFit::keepRegistered();
+    front::EditionSwitch::keepRegistered();
+    front::VideoPoster::keepRegistered();
 }
 
 }  // namespace
