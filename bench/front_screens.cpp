@@ -25,7 +25,6 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
-#include "front/AspectFit.h"
 #include "front/DemoAssets.h"
 #include "front/DemoScene.h"
 #include "front/EditionSwitch.h"
@@ -77,7 +76,6 @@ public:
         front::T_20190523::keepRegistered();
         front::TLoading::keepRegistered();
         front::UIFade::keepRegistered();
-        front::AspectFit::keepRegistered();
         front::EditionSwitch::keepRegistered();
         front::VideoPoster::keepRegistered();
         engine_->start();

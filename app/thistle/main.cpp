@@ -23,7 +23,6 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
-#include "front/AspectFit.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
 #include "front/DemoScene.h"
@@ -90,7 +89,6 @@ void registerStartupHooks(engine::Engine& engine) {
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
     front::UIFade::keepRegistered();
-    front::AspectFit::keepRegistered();
     front::EditionSwitch::keepRegistered();
     front::VideoPoster::keepRegistered();
 }
