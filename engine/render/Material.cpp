@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Texture.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -46,6 +47,21 @@ void Material::setFloat(std::string_view name, float v) {
 
 bool Material::hasProperty(std::string_view name) const {
     return values_.find(name) != nullptr || (shader_ && shader_->property(name) != nullptr);
+}
+
+Ref<Texture> Material::getTexture(std::string_view name) const {
+    for (const auto& [n, t] : textures_)
+        if (n == name) return t;
+    return nullptr;
+}
+
+void Material::setTexture(std::string_view name, Ref<Texture> texture) {
+    for (auto& [n, t] : textures_)
+        if (n == name) {
+            t = std::move(texture);
+            return;
+        }
+    textures_.emplace_back(std::string(name), std::move(texture));
 }
 
 void Material::enableKeyword(std::string_view keyword) {

@@ -9,11 +9,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/object/Ref.h"
 #include "engine/render/ShaderValues.h"
 
 namespace engine {
 
 class Shader;
+class Texture;
 
 /// A shader with values for its properties, keywords and a render queue. Materials are shared
 /// between renderers (std::shared_ptr): changing one changes every object drawn with it. A
@@ -22,6 +24,10 @@ class Shader;
 /// Values: a property the material never set reads as its shader's default, and one the shader
 /// does not declare either as the neutral value (clear black, the zero vector, 0). `color` is
 /// "_Color". The render queue is the shader's until set; setting -1 goes back to it.
+///
+/// Textures: named image assets ("_MainTex" is the main one), bound to the shader's sampler
+/// uniforms of the same names; the main texture's scale and offset are "_MainTex_ST" (scale in
+/// x, y, offset in z, w). A texture that is unloaded reads as absent and draws as white.
 ///
 /// \code
 ///   auto mat = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
@@ -53,6 +59,16 @@ public:
     /// Declared by the shader or set on the material.
     [[nodiscard]] bool hasProperty(std::string_view name) const;
 
+    [[nodiscard]] Ref<Texture> getTexture(std::string_view name) const;
+    void setTexture(std::string_view name, Ref<Texture> texture);
+    [[nodiscard]] Ref<Texture> mainTexture() const { return getTexture("_MainTex"); }
+    void setMainTexture(Ref<Texture> texture) { setTexture("_MainTex", std::move(texture)); }
+    /// Every texture set, in the order first set.
+    [[nodiscard]] const std::vector<std::pair<std::string, Ref<Texture>>>& textures()
+        const noexcept {
+        return textures_;
+    }
+
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);
     [[nodiscard]] bool isKeywordEnabled(std::string_view keyword) const;
@@ -69,6 +85,7 @@ private:
     std::string name_;
     std::shared_ptr<Shader> shader_;
     ShaderValues values_;
+    std::vector<std::pair<std::string, Ref<Texture>>> textures_;
     std::vector<std::string> keywords_;
     int renderQueue_ = -1;
 };

@@ -7,6 +7,7 @@
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
@@ -133,7 +134,8 @@ ENGINE_COMPONENT(Renderer) {
     type.field("sortingOrder", &Renderer::sortingOrder)
         .field("sortingLayerName", &Renderer::sortingLayerName)
         .field("shadowCastingMode", &Renderer::shadowCastingMode)
-        .field("receiveShadows", &Renderer::receiveShadows);
+        .field("receiveShadows", &Renderer::receiveShadows)
+        .property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
 }
 
 ENGINE_COMPONENT(RectTransform) {
