@@ -24,8 +24,10 @@ find_package(Iconv)
 # Text: FreeType rasterises glyphs, HarfBuzz shapes them (both through pkg-config, like libzip).
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
-# The window host: the window, its renderer, the sound device and input events.
+# The window host: the window, its GL context, the sound device and input events.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# OpenGL 3.3 core and EGL through libepoxy, which opens the GL libraries on the first GL call.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 if(LFRAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -25,6 +25,13 @@ Display::Display(engine::Engine& engine, const HostOptions& options, std::int64_
     const bool screenshots = screenshot_ || every_ > 0;
     if (!window_ && screenshots) {
         offscreen_ = std::make_unique<engine::OffscreenSurface>(options.width, options.height);
+        if (!offscreen_->isValid()) {
+            std::fprintf(stderr, "thistle: cannot take screenshots headless: %s\n",
+                         offscreen_->error().c_str());
+            offscreen_.reset();
+            screenshotsOk_ = false;
+            return;
+        }
         engine::Screen::setSize(options.width, options.height);
     }
     if (every_ > 0) {
@@ -76,8 +83,7 @@ void Display::openWindow(const HostOptions& options) {
     window_ = engine::Window::open({.title = programName(),
                                     .width = options.width,
                                     .height = options.height,
-                                    .resizable = true,
-                                    .softwareRenderer = options.softwareRenderer},
+                                    .resizable = true},
                                    error);
     if (window_)
         say(fmt::format("window {}x{} ({} renderer)", window_->windowWidth(),

@@ -31,7 +31,8 @@ public:
     Display& operator=(const Display&) = delete;
 
     [[nodiscard]] bool hasWindow() const noexcept { return window_ != nullptr; }
-    /// False once a screenshot could not be written (the reason went to stderr).
+    /// False once a screenshot could not be written, or when screenshots were asked for and
+    /// cannot be drawn (no window and no OpenGL context); the reason went to stderr.
     [[nodiscard]] bool screenshotsOk() const noexcept { return screenshotsOk_; }
 
 private:

@@ -116,8 +116,6 @@ void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::str
     cli.add_option("--height", options.height, "Height of the window or off-screen picture, pixels")
         ->check(CLI::Range(1, 16384))
         ->capture_default_str();
-    cli.add_flag("--software-renderer", options.softwareRenderer,
-                 "Draw the window with SDL's software renderer (the off-screen picture's pixels)");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as PNG (with --frames or --seconds; headless runs draw "
                    "off-screen)");
@@ -242,6 +240,9 @@ void addRunOptions(CLI::App& cli, HostOptions& options) {
                    "Frames per second: the manual clock's step, and the pace of real-time running")
         ->check(kPositive)
         ->capture_default_str();
+    cli.add_option("--seed", options.seed,
+                   "Seed of the engine's random numbers (simulated runs take 1 unless given, so "
+                   "that they repeat; real-time runs the system's)");
     auto* quiet = cli.add_flag("-q,--quiet", options.quiet,
                                "Print only warnings and errors (no log lines, no status lines)");
     cli.add_flag("-v,--verbose", options.verbose,

@@ -21,15 +21,16 @@ struct HostOptions {
     std::optional<std::int64_t> frames;  ///< run this many frames on the manual clock, then end
     std::optional<double> seconds;       ///< run this many seconds on the manual clock, then end
     double frameRate = 60.0;             ///< frames per second of the manual clock
-    bool quiet = false;                  ///< only warnings and errors on the console
-    bool verbose = false;                ///< stack traces on the console too
+    /// the engine's random seed; simulated runs take 1 without it
+    std::optional<std::uint32_t> seed;
+    bool quiet = false;                             ///< only warnings and errors on the console
+    bool verbose = false;                           ///< stack traces on the console too
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
     /// replay this input script (engine/input/InputScript.h) from the first frame on
     std::optional<std::filesystem::path> inputScript;
     bool headless = false;  ///< never open a window
     int width = 1280;       ///< the window's (or the off-screen picture's) size
     int height = 720;
-    bool softwareRenderer = false;
     std::optional<std::filesystem::path> screenshot;  ///< the last frame as PNG
     std::int64_t screenshotEvery = 0;                 ///< every K frames as PNG, 0 = never
     std::filesystem::path screenshotDir;              ///< where those go

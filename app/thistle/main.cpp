@@ -24,6 +24,7 @@
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
@@ -36,6 +37,7 @@
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/UiShaders.h"
 #include "front/VideoPoster.h"
 #include "settings/LSetting.h"
 
@@ -85,6 +87,7 @@ void registerStartupHooks(engine::Engine& engine) {
         engine.addStartupHook(
             [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+    engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
     // The scenes name their logic, the front's screens and the demo's forms their classes, only
     // in data.
@@ -150,6 +153,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    // A simulated run repeats exactly: the random numbers too (the loading bar's steps...).
+    if (options->seed || manual) engine::Random::seed(options->seed.value_or(1));
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
         std::fprintf(stderr, "%s: cannot write the audio to %s\n", program.c_str(),
@@ -165,6 +170,7 @@ int main(int argc, char** argv) {
     // Opened before the start-up hooks, so that the first frame lays out for the window's size.
     std::optional<thistle::Display> display;
     display.emplace(engine, *options, frames);
+    if (!display->screenshotsOk()) return 1;
     registerStartupHooks(engine);
     engine.start();
     if (options->scene && !loadScene(*options->scene, engine)) return app::kExitUsage;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
@@ -206,6 +207,7 @@ Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery&
 }
 
 const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
+    if (!isAlive() || !archive_) return nullptr;
     auto it = byName_.find(std::string(assetName));
     if (it == byName_.end()) return nullptr;
     Slot& slot = slots_[it->second];
@@ -236,10 +238,20 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
         }
         return archive_->read(name, out, problem);
     };
+    // An image's sprite sheet travels beside it in the archive.
+    std::string sheet;
+    if (entry.type == "sprite") {
+        const std::string sheetEntry =
+            std::filesystem::path(entry.entry).replace_extension(SpriteSheet::kExtension).string();
+        if (archive_->has(sheetEntry) && !archive_->read(sheetEntry, sheet, error)) {
+            Log::error("{0} cannot be read: {1}", origin, error);
+            return nullptr;
+        }
+    }
     LoadedAsset loaded;
     slot.loading = true;
-    const bool ok = loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_, readRelated},
-                                   loaded, error);
+    const bool ok = loadAssetBytes(
+        {entry.name, entry.type, bytes, origin, resolver_, readRelated, sheet}, loaded, error);
     slot.loading = false;
     if (!ok) {
         Log::error("{0} cannot be loaded: {1}", origin, error);
@@ -247,6 +259,16 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
     }
     slot.loaded = std::move(loaded);
     return &*slot.loaded;
+}
+
+std::vector<Ref<Object>> AssetBundle::loadAssetWithSubAssets(std::string_view assetName) {
+    std::vector<Ref<Object>> out;
+    const LoadedAsset* asset = loaded(assetName);
+    if (asset == nullptr) return out;
+    if (asset->root) out.push_back(Ref<Object>(asset->root.get()));
+    for (const auto& object : asset->objects)
+        if (object->isAlive()) out.push_back(Ref<Object>(object.get()));
+    return out;
 }
 
 void AssetBundle::unload(bool unloadAllLoadedObjects) {

@@ -96,6 +96,9 @@ public:
             AssetQuery{"", [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }}));
     }
     Ref<Object> loadAsset(std::string_view assetName, const AssetQuery& query);
+    /// Every object of the asset, main object first (an image's Texture, then its Sprites);
+    /// empty when the bundle has no such asset or it does not load.
+    std::vector<Ref<Object>> loadAssetWithSubAssets(std::string_view assetName);
     /// Every asset whose main object is a T, loading each.
     template <class T>
     std::vector<Ref<T>> loadAllAssets() {

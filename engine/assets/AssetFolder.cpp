@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -84,7 +85,7 @@ std::filesystem::path AssetFolder::State::find(std::string_view name,
     for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), ec)) {
         const auto& p = entry.path();
         if (entry.is_regular_file(ec) && p.stem().string() == stem && p.has_extension() &&
-            p.extension() != ".meta")
+            p.extension() != ".meta" && p.extension() != SpriteSheet::kExtension)
             matches.push_back(p);
     }
     // The order the loaders try extensions in, so that a reference finds here what a lookup with
@@ -139,11 +140,22 @@ Object* AssetFolder::State::load(std::string_view name,
             }
             return true;
         };
+        // An image's sprite sheet lies beside it.
+        std::string sheet;
+        if (type.name == "sprite") {
+            const auto sheetFile =
+                std::filesystem::path(file).replace_extension(SpriteSheet::kExtension);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(sheetFile, ec) && !readFile(sheetFile, sheet)) {
+                Log::error("{0} cannot be read", sheetFile.generic_string());
+                return nullptr;
+            }
+        }
         LoadedAsset asset;
         std::string error;
         loading[key] = true;
-        const bool ok =
-            loadAssetBytes({name, type.name, bytes, key, resolver, readRelated}, asset, error);
+        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet},
+                                       asset, error);
         loading.erase(key);
         if (!ok) {
             Log::error("{0} cannot be loaded: {1}", key, error);

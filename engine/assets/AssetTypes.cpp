@@ -10,6 +10,7 @@
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
@@ -67,11 +68,11 @@ bool loadScene(const AssetSource& source, LoadedAsset& out, std::string& error) 
 bool loadSprite(const AssetSource& source, LoadedAsset& out, std::string& error) {
     auto texture = Texture::decode(std::string(source.name), source.bytes, error);
     if (!texture) return false;
-    Ref<Texture> ref(*texture);
-    const Rect rect{0.0f, 0.0f, static_cast<float>(texture->width()),
-                    static_cast<float>(texture->height())};
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    if (!makeSprites(source.name, Ref<Texture>(*texture), source.sheet, sprites, error))
+        return false;
     out.objects.push_back(std::move(texture));
-    out.objects.push_back(std::make_unique<Sprite>(std::string(source.name), ref, rect));
+    for (auto& sprite : sprites) out.objects.push_back(std::move(sprite));
     return true;
 }
 

@@ -69,6 +69,8 @@ struct AssetSource {
     /// path climbs out of the asset's folder. Empty for bytes that come from nowhere else.
     std::function<bool(std::string_view path, std::string& bytes, std::string& error)> readRelated =
         {};
+    /// An image's sprite sheet (engine/assets/SpriteSheet.h), empty without one.
+    std::string_view sheet = {};
 };
 
 /// Turns an asset's bytes into `out`; false with `error` set when they do not make an asset

@@ -16,6 +16,9 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/BundleManifest.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/Texture.h"
 #include "engine/assets/detail/BundleIndex.h"
 #include "engine/assets/detail/ObjectFileCheck.h"
 #include "engine/assets/detail/SafeName.h"
@@ -124,6 +127,8 @@ struct Source {
     /// folder, and the bytes.
     std::vector<std::pair<std::string, std::string>> companions;
     AssetFileInfo info;
+    fs::path sheetFile;  // an image's sprite sheet, or empty
+    std::string sheetBytes;
 };
 
 bool hidden(const fs::path& piece) {
@@ -156,7 +161,49 @@ void collectReferences(const OrderedJson& json, const std::string& path,
     }
 }
 
+/// Gives each sprite sheet file to the image of the same name beside it.
+bool attachSheets(const BundleBuildOptions& options, std::vector<fs::path>& sheets,
+                  std::vector<Source>& sources, std::string& error) {
+    std::sort(sheets.begin(), sheets.end());
+    for (const fs::path& sheet : sheets) {
+        const std::string relative = sheet.lexically_relative(options.assetDir).generic_string();
+        const std::string name = fs::path(relative).replace_extension().generic_string();
+        auto image = std::find_if(sources.begin(), sources.end(), [&](const Source& s) {
+            return s.name == name && s.type->name == "sprite";
+        });
+        if (image == sources.end()) {
+            error = relative + ": a sprite sheet needs an image of the same name beside it";
+            return false;
+        }
+        image->sheetFile = sheet;
+    }
+    return true;
+}
+
+/// Reads an image's sprite sheet and checks it against the image.
+bool readSheet(Source& s, std::string& error) {
+    if (s.sheetFile.empty()) return true;
+    const std::string relative =
+        fs::path(s.relative).replace_extension(SpriteSheet::kExtension).generic_string();
+    if (!readFile(s.sheetFile, s.sheetBytes)) {
+        error = s.sheetFile.generic_string() + " cannot be read";
+        return false;
+    }
+    auto texture = Texture::decode(s.name, s.bytes, error);
+    if (!texture) {
+        error = s.relative + ": " + error;
+        return false;
+    }
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    if (!makeSprites(s.name, Ref<Texture>(*texture), s.sheetBytes, sprites, error)) {
+        error = relative + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::string& error) {
+    std::vector<fs::path> sheets;
     std::error_code ec;
     if (!fs::is_directory(options.assetDir, ec)) {
         error = options.assetDir.generic_string() + " is not a folder";
@@ -190,6 +237,10 @@ bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::
                 continue;
             }
             if (!it->is_regular_file(ec) || path.extension() == ".meta") continue;
+            if (path.extension() == SpriteSheet::kExtension) {
+                sheets.push_back(path);  // belongs to the image beside it
+                continue;
+            }
             Source source;
             source.file = path;
             source.relative = path.lexically_relative(options.assetDir).generic_string();
@@ -206,7 +257,7 @@ bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::
     }
     std::sort(sources.begin(), sources.end(),
               [](const Source& a, const Source& b) { return a.relative < b.relative; });
-    return true;
+    return attachSheets(options, sheets, sources, error);
 }
 
 /// Checks the kinds that need it (models) and packs the files they name with them: those files
@@ -294,6 +345,7 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
         // The bytes were read when the named files were claimed.
+        if (!readSheet(s, error)) return false;
         if (!s.type->referencesByJson) continue;
         OrderedJson json;
         try {
@@ -505,6 +557,10 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
                 // Stored like the asset itself: its buffers are read straight into its meshes.
                 if (!known) entries.push_back({name, {bytes, !s->type->compressed}});
             }
+            if (!s->sheetFile.empty())
+                entries.push_back(
+                    {fs::path(entry).replace_extension(SpriteSheet::kExtension).generic_string(),
+                     {s->sheetBytes, true}});
             built.assets.push_back(s->name);
             report.assetMap.emplace_back(s->name, bundle);
         }

@@ -34,6 +34,8 @@ class Texture;
 ///   mat->setColor(engine::Color::yellow);
 ///   mat->enableKeyword("_EMISSION");
 ///   mat->setRenderQueue(engine::RenderQueue::kTransparent);
+///   mat->setMainTexture(bundle->loadAsset<engine::Texture>("fx/Spark"));
+///   mat->setMainTextureScale({2, 2});   // the texture twice across
 ///   renderer.setSharedMaterial(mat);
 /// \endcode
 class Material {
@@ -58,11 +60,18 @@ public:
     void setFloat(std::string_view name, float value);
     /// Declared by the shader or set on the material.
     [[nodiscard]] bool hasProperty(std::string_view name) const;
+    /// The value of `name` whatever its type (a float in x): what a shader's uniform of that name
+    /// receives.
+    [[nodiscard]] glm::vec4 propertyValue(std::string_view name) const;
 
     [[nodiscard]] Ref<Texture> getTexture(std::string_view name) const;
     void setTexture(std::string_view name, Ref<Texture> texture);
     [[nodiscard]] Ref<Texture> mainTexture() const { return getTexture("_MainTex"); }
     void setMainTexture(Ref<Texture> texture) { setTexture("_MainTex", std::move(texture)); }
+    [[nodiscard]] glm::vec2 mainTextureScale() const;
+    void setMainTextureScale(glm::vec2 scale);
+    [[nodiscard]] glm::vec2 mainTextureOffset() const;
+    void setMainTextureOffset(glm::vec2 offset);
     /// Every texture set, in the order first set.
     [[nodiscard]] const std::vector<std::pair<std::string, Ref<Texture>>>& textures()
         const noexcept {

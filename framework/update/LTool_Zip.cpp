@@ -95,6 +95,9 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
     unpack.start(workers);
     std::size_t reported = 0;
     for (;;) {
+        // Looked at from the next frame on, when the host's workers have had their time between
+        // frames: a look in this frame would race them, and runs would not repeat.
+        co_await engine::NextFrame{};
         const bool finished = unpack.isFinished();  // before the outcomes, which it then covers
         const std::size_t total = unpack.entryCount();
         for (; reported < total; ++reported) {
@@ -107,7 +110,6 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
                 OnDecompress, static_cast<float>(reported + 1) / static_cast<float>(total));
         }
         if (finished) break;
-        co_await engine::NextFrame{};
     }
     if (auto error = unpack.error()) {
         try {

@@ -154,8 +154,8 @@ TEST_P(FrontStart, TheFirstFrameShowsTheLaunchPicture) {
 INSTANTIATE_TEST_SUITE_P(BothEditions, FrontStart, ::testing::Values(kThistle, kEmberfolk),
                          [](const auto& info) { return std::string(info.param.program); });
 
-/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (SDL's
-/// software renderer, whose pictures are the same).
+/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (the
+/// same GL passes, so the same pictures).
 class FrontSession : public ::testing::TestWithParam<std::tuple<Edition, bool>> {};
 
 TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
@@ -167,7 +167,7 @@ TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
         xvfb.emplace();
         if (!xvfb->ok()) GTEST_SKIP() << "no virtual display: " << xvfb->error();
         display.emplace("DISPLAY", xvfb->display().c_str());
-        args = {"--software-renderer"};
+        args = {};
     }
     TempDir root;
     TestPki pki(root / "pki");

@@ -48,8 +48,9 @@ TEST(LframeCli, StartsWithoutTheLibrariesLoadedOnFirstUse) {
     const lframe::test::ScopedEnv trace("LD_TRACE_LOADED_OBJECTS", "1");
     const Result r = run({"md5"});
     ASSERT_NE(r.output.find("libc.so"), std::string::npos) << r.output;
-    for (const char* library : {"libcurl", "libavformat", "libavcodec", "libswscale", "libavutil",
-                                "libsndfile", "libfreetype", "libharfbuzz"})
+    for (const char* library :
+         {"libcurl", "libavformat", "libavcodec", "libswscale", "libavutil", "libsndfile",
+          "libfreetype", "libharfbuzz", "libEGL", "libGL", "libOpenGL", "libLLVM"})
         EXPECT_EQ(r.output.find(library), std::string::npos) << library << " in\n" << r.output;
 }
 

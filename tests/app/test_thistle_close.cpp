@@ -62,11 +62,10 @@ TEST_P(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
     lframe::test::TempDir root;
     // Real time with no frame limit: only the close ends the run (ctest's time-out, if it never
     // comes).
-    lframe::test::ChildProcess host(
-        lframe::test::buildProgram("app/" + program),
-        {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c", "--width", "320",
-         "--height", "180", "--software-renderer"},
-        true);
+    lframe::test::ChildProcess host(lframe::test::buildProgram("app/" + program),
+                                    {"--persistent-dir", root.str() + "/p", "--cache-dir",
+                                     root.str() + "/c", "--width", "320", "--height", "180"},
+                                    true);
     std::string text = host.readUntil(program + ": window");
     ASSERT_NE(text.find(program + ": window"), std::string::npos) << text;
 

@@ -163,6 +163,18 @@ int VideoPlayer::height() const {
     return isPrepared() ? info_.height : clip ? clip->height() : 0;
 }
 
+bool VideoPlayer::decodeFrameNow() {
+    if (!isPrepared() || !decoder_) return false;
+    VideoFrame picture;
+    std::string error;
+    if (!decoder_->decode(frame(), picture, error) || picture.empty()) {
+        Log::error("VideoPlayer: cannot decode a frame: {0}", error);
+        return false;
+    }
+    texture_ = std::make_shared<const VideoFrame>(std::move(picture));
+    return true;
+}
+
 std::shared_ptr<VideoFrameRequest> VideoPlayer::requestFrame() {
     auto request = std::make_shared<VideoFrameRequest>();
     if (!isPrepared() || !decoder_) {

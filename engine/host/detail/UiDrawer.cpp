@@ -1,19 +1,21 @@
-#include "engine/host/detail/UiPainter.h"
+#include "engine/host/detail/UiDrawer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
-#include "engine/host/detail/Painter.h"
+#include "engine/host/detail/Batcher.h"
+#include "engine/host/detail/GpuDevice.h"
 #include "engine/host/detail/ScreenMapping.h"
-#include "engine/host/detail/TextureCache.h"
 #include "engine/host/detail/VideoFeed.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Material.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -59,136 +61,170 @@ bool sameSettings(const TextSettings& a, const TextSettings& b) noexcept {
            a.height == b.height;
 }
 
-bool isQuadAt(const std::vector<std::uint32_t>& idx, std::size_t i) noexcept {
-    if (i + 6 > idx.size()) return false;
-    const std::uint32_t f = idx[i];
-    return idx[i + 1] == f + 1 && idx[i + 2] == f + 2 && idx[i + 3] == f + 2 &&
-           idx[i + 4] == f + 3 && idx[i + 5] == f;
-}
-
 Color32 mix(Color32 a, Color32 b, float t) noexcept {
     return Color32::lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }
 
+constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+constexpr const char* kAlphaClip = "ALPHA_CLIP";
+
+/// What a pass does to the stencil buffer. Colour tests the graphic's depth (nothing under no
+/// sprite mask); MaskIn raises the mask's shape from its depth to the next, MaskOut lowers it
+/// back, both with colour writes off.
+StencilState stencilFor(UiDrawer::Pass pass, std::uint8_t depth) {
+    StencilState s;
+    if (pass == UiDrawer::Pass::Color && depth == 0) return s;
+    s.enabled = true;
+    s.compare = StencilCompare::Equal;
+    s.reference = pass == UiDrawer::Pass::MaskOut ? static_cast<std::uint8_t>(depth + 1) : depth;
+    switch (pass) {
+        case UiDrawer::Pass::Color: s.writeMask = 0; break;
+        case UiDrawer::Pass::MaskIn: s.pass = StencilOp::Increment; break;
+        case UiDrawer::Pass::MaskOut: s.pass = StencilOp::Decrement; break;
+    }
+    s.writeColor = pass == UiDrawer::Pass::Color;
+    return s;
+}
+
 }  // namespace
 
-void UiPainter::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
-    ClipScope scope;
-    scope.hasBase = painter_.clip(scope.base);
-    scope.canvasToWorld = canvas.rootCanvas().transform().localToWorldMatrix();
-    visit(canvas.sceneObject(), &canvas, canvas, mapping, scope);
-    if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
+UiDrawer::UiDrawer(GpuDevice& device, Batcher& batcher, GlyphAtlas& atlas, VideoFeed& videos)
+    : device_(device),
+      batcher_(batcher),
+      atlas_(atlas),
+      videos_(videos),
+      defaultMaterial_(std::make_shared<Material>(Shader::find("UI/Default"))),
+      // The engine's own stages with their alpha test: only what has alpha reaches the stencil.
+      shapeShader_(std::make_shared<Shader>(
+          Shader::Description{.name = "UI/Mask shape", .keywords = {std::string(kAlphaClip)}})) {}
+
+UiDrawer::~UiDrawer() = default;
+
+void UiDrawer::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
+    const glm::mat4 toWorld = canvas.transform().localToWorldMatrix();
+    worldToCanvas_ = glm::inverse(toWorld);
+    Canvas& root = canvas.rootCanvas();
+    drawnIsRoot_ = &root == &canvas;
+    rootToCanvas_ =
+        drawnIsRoot_ ? glm::mat4(1.0f) : worldToCanvas_ * root.transform().localToWorldMatrix();
+    batcher_.setModel(toWorld);
+    visit(canvas.sceneObject(), &canvas, canvas, mapping);
 }
 
-void UiPainter::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
-                      const ScreenMapping& mapping, ClipScope& scope) {
-    if (!object.activeInHierarchy()) return;
-    if (Canvas* c = enabledCanvasOn(object); c != nullptr && c != owner) {
-        if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
-        owner = c;
-    }
-    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
-        const MaskClip& clip = g->maskClip();
-        // There is no stencil here: a sprite mask's children are cut to its rect only, and a
-        // hidden mask graphic is simply not drawn.
-        if (clip.culled || !applyClip(clip, mapping, scope))
-            ++culled_;
-        else if (!clip.isMask || clip.showsGraphic)
-            drawGraphic(*g, mapping);
-    }
-    for (const Transform* child : object.transform().children())
-        visit(child->sceneObject(), owner, batch, mapping, scope);
-}
-
-bool UiPainter::applyClip(const MaskClip& clip, const ScreenMapping& mapping, ClipScope& scope) {
-    if (!clip.clipped) {
-        if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
-        scope.limited = false;
-        return true;
-    }
+GraphicClip UiDrawer::clipOf(const MaskClip& clip) const {
+    GraphicClip out;
+    out.stencilDepth = clip.stencilDepth;
+    if (!clip.clipped) return out;
     const Rect& r = clip.rect;
+    if (drawnIsRoot_) {
+        out.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+        return out;
+    }
+    // A nested canvas that sorts on its own is drawn in its own space: the clip's bounds there.
     const std::array<glm::vec2, 4> corners{r.min(), glm::vec2(r.x, r.y + r.height), r.max(),
                                            glm::vec2(r.x + r.width, r.y)};
     glm::vec2 low(0.0f);
     glm::vec2 high(0.0f);
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        glm::vec2 pixel;
-        const glm::vec3 world(scope.canvasToWorld * glm::vec4(corners[i], 0.0f, 1.0f));
-        if (!mapping.toPixel(world, pixel)) return false;
-        low = i == 0 ? pixel : glm::min(low, pixel);
-        high = i == 0 ? pixel : glm::max(high, pixel);
+        const glm::vec2 p(rootToCanvas_ * glm::vec4(corners[i], 0.0f, 1.0f));
+        low = i == 0 ? p : glm::min(low, p);
+        high = i == 0 ? p : glm::max(high, p);
     }
-    // Edges rounded as rectangles' are, so a child flush with its mask loses no pixel row.
-    SDL_Rect limit{roundPixel(low.x), roundPixel(low.y), 0, 0};
-    limit.w = roundPixel(high.x) - limit.x;
-    limit.h = roundPixel(high.y) - limit.y;
-    if (scope.hasBase && SDL_IntersectRect(&limit, &scope.base, &limit) != SDL_TRUE) return false;
-    if (limit.w <= 0 || limit.h <= 0) return false;
-    if (!scope.limited || !SDL_RectEquals(&limit, &scope.current)) {
-        painter_.setClip(&limit);
-        scope.current = limit;
-        scope.limited = true;
-    }
-    return true;
+    out.rect = {low.x, low.y, high.x, high.y};
+    return out;
 }
 
-void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {
-    const UIMesh& mesh = graphic.mesh();
-    if (mesh.empty()) return;
-    const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
-    if (shade.alpha <= 0.0f) return;
-    const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
-    ++graphics_;
-    if (auto* label = dynamic_cast<Text*>(&graphic)) {
-        drawText(*label, toWorld, shade, mapping);
-        return;
+void UiDrawer::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
+                     const ScreenMapping& mapping) {
+    if (!object.activeInHierarchy()) return;
+    if (Canvas* c = enabledCanvasOn(object); c != nullptr && c != owner) {
+        if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
+        owner = c;
     }
-    SDL_Texture* texture = nullptr;
+    // A sprite mask's graphic whose shape went into the stencil, to take out after the subtree.
+    Graphic* raised = nullptr;
+    GraphicClip raisedClip;
+    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
+        const MaskClip& clip = g->maskClip();
+        if (clip.culled) {
+            ++culled_;
+        } else {
+            const GraphicClip gpu = clipOf(clip);
+            if (!clip.isMask || clip.showsGraphic) drawGraphic(*g, gpu, Pass::Color, mapping);
+            // The last level is shared by what lies deeper (MaskClip.h): it is not raised.
+            if (clip.isMask && clip.stencilDepth < 255 &&
+                drawGraphic(*g, gpu, Pass::MaskIn, mapping)) {
+                raised = g;
+                raisedClip = gpu;
+            }
+        }
+    }
+    for (const Transform* child : object.transform().children())
+        visit(child->sceneObject(), owner, batch, mapping);
+    // The stencil goes back where the mask raised it, so what follows draws as before the mask.
+    if (raised != nullptr) drawGraphic(*raised, raisedClip, Pass::MaskOut, mapping);
+}
+
+DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture, Pass pass,
+                             std::uint8_t depth) {
+    const Material* material =
+        graphic.material() ? graphic.material().get() : defaultMaterial_.get();
+    DrawState state;
+    state.material = material;
+    state.texture = texture;
+    state.stencil = stencilFor(pass, depth);
+    if (pass != Pass::Color) {
+        // The shape is the graphic's alpha as the engine's stages see it (the material's
+        // "_Color" and "_MainTex_ST" included), whatever the material's shader does with it.
+        static const std::vector<std::string> keywords{kAlphaClip};
+        state.program = device_.programs().program(shapeShader_, keywords);
+        return state;
+    }
+    // A material without a shader draws nothing (Material.h).
+    if (material->shader())
+        state.program = device_.programs().program(material->shader(), material->shaderKeywords());
+    state.blend = material->shader() ? material->shader()->blend() : BlendMode::Alpha;
+    return state;
+}
+
+bool UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip, Pass pass,
+                           const ScreenMapping& mapping) {
+    const UIMesh& mesh = graphic.mesh();
+    if (mesh.empty()) return false;
+    const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
+    if (shade.alpha <= 0.0f) return false;
+    const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
+    const glm::mat4 toCanvas = worldToCanvas_ * toWorld;
+    if (pass == Pass::Color) ++graphics_;
+    if (auto* label = dynamic_cast<Text*>(&graphic))
+        return drawText(*label, toCanvas, toWorld, shade,
+                        stateFor(graphic, 0, pass, clip.stencilDepth), pass, clip, mapping);
+    unsigned texture = 0;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
         if (const Sprite* sprite = image->activeSprite())
-            if (const Texture* t = sprite->texture().get()) texture = textures_.texture(*t);
+            if (const Texture* t = sprite->texture().get())
+                texture = device_.textures().texture(*t);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         if (VideoPlayer* player = raw->videoPlayer().get()) {
             videos_.shown(*player);
-            texture = textures_.video(*player);
+            texture = device_.textures().video(*player);
         } else if (const Texture* t = raw->texture().get()) {
-            texture = textures_.texture(*t);
+            texture = device_.textures().texture(*t);
         }
     }
-    std::vector<PaintVertex> vertices;
-    vertices.reserve(mesh.vertices.size());
-    for (const UIVertex& v : mesh.vertices) {
-        PaintVertex p;
-        // A graphic reaching behind the camera is left out whole: there is no clipping.
-        if (!mapping.toPixel(glm::vec3(toWorld * glm::vec4(v.position, 1.0f)), p.pixel)) return;
-        p.color = faded(v.color, shade);
-        p.uv = {v.uv0.x, 1.0f - v.uv0.y};  // texture rows run down, v runs up
-        vertices.push_back(p);
-    }
-    // Quads as rectangles where they are, the rest as triangles, in the mesh's order.
-    std::vector<std::uint32_t> loose;
-    const auto flush = [&] {
-        painter_.triangles(vertices, loose, texture);
-        loose.clear();
-    };
-    const std::vector<std::uint32_t>& idx = mesh.indices;
-    for (std::size_t i = 0; i + 3 <= idx.size();) {
-        if (isQuadAt(idx, i) && idx[i] + 3 < vertices.size()) {
-            if (!loose.empty()) flush();
-            const std::uint32_t f = idx[i];
-            painter_.quad({vertices[f], vertices[f + 1], vertices[f + 2], vertices[f + 3]},
-                          texture);
-            i += 6;
-        } else {
-            loose.insert(loose.end(), idx.begin() + static_cast<std::ptrdiff_t>(i),
-                         idx.begin() + static_cast<std::ptrdiff_t>(i + 3));
-            i += 3;
-        }
-    }
-    if (!loose.empty()) flush();
+    const DrawState state = stateFor(graphic, texture, pass, clip.stencilDepth);
+    if (state.program == nullptr) return false;
+    scratch_.clear();
+    scratch_.reserve(mesh.vertices.size());
+    const float textured = texture != 0 ? 1.0f : 0.0f;
+    for (const UIVertex& v : mesh.vertices)
+        scratch_.push_back({glm::vec3(toCanvas * glm::vec4(v.position, 1.0f)),
+                            faded(v.color, shade), v.uv0, clip.rect, textured});
+    batcher_.add(state, scratch_, mesh.indices);
+    return true;
 }
 
-const UiPainter::LabelLayout& UiPainter::layoutOf(Text& label) {
+const UiDrawer::LabelLayout& UiDrawer::layoutOf(Text& label) {
     const Rect r = label.rectTransform().rect();
     const TextSettings settings = label.settingsFor(r.width, r.height);
     const bool truncate = label.verticalOverflow() == VerticalWrapMode::Truncate;
@@ -213,11 +249,13 @@ const UiPainter::LabelLayout& UiPainter::layoutOf(Text& label) {
     return entry;
 }
 
-void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& shade,
-                         const ScreenMapping& mapping) {
+bool UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4& toWorld,
+                        const Shade& shade, DrawState state, Pass pass, const GraphicClip& clip,
+                        const ScreenMapping& mapping) {
     const UIMesh& mesh = label.mesh();
     const LabelLayout& entry = layoutOf(label);
-    if (entry.kept.empty() || mesh.vertices.size() % 4 != 0) return;
+    if (state.program == nullptr || entry.kept.empty() || mesh.vertices.size() % 4 != 0)
+        return false;
     const Rect r = label.rectTransform().rect();
     const float top = r.y + r.height;
     // Glyphs are rasterised at the size they cover on the target, so they stay sharp when the
@@ -226,7 +264,7 @@ void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& sha
 
     struct Ink {
         const AtlasGlyph* glyph;
-        std::array<PaintVertex, 4> corners;
+        std::array<Vertex2D, 4> corners;
     };
     std::vector<Ink> inks;
     const std::size_t quads = mesh.vertices.size() / 4;
@@ -259,33 +297,37 @@ void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& sha
         const glm::vec3 ey = cellHeight > 1e-4f ? (v[1].position - v[0].position) / cellHeight
                                                 : glm::vec3(0.0f, 1.0f, 0.0f);
         Ink ink{&a, {}};
-        // Lower left, upper left, upper right, lower right of the ink.
         const std::array<glm::vec2, 4> local{glm::vec2{inkLeft, inkTop - inkHeight},
                                              glm::vec2{inkLeft, inkTop},
                                              glm::vec2{inkLeft + inkWidth, inkTop},
                                              glm::vec2{inkLeft + inkWidth, inkTop - inkHeight}};
-        bool visible = true;
         for (std::size_t c = 0; c < 4; ++c) {
             const float dx = local[c].x - cellLeft;
             const float dy = local[c].y - cellLower;
             const glm::vec3 at = origin + ex * dx + ey * dy;
-            visible = visible && mapping.toPixel(glm::vec3(toWorld * glm::vec4(at, 1.0f)),
-                                                 ink.corners[c].pixel);
+            Vertex2D& out = ink.corners[c];
+            out.position = glm::vec3(toCanvas * glm::vec4(at, 1.0f));
             const float fx = cellWidth > 1e-4f ? dx / cellWidth : 0.0f;
             const float fy = cellHeight > 1e-4f ? dy / cellHeight : 0.0f;
-            ink.corners[c].color = faded(
+            out.color = faded(
                 mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), shade);
+            out.clip = clip.rect;
         }
-        if (!visible) continue;
         inks.push_back(ink);
     }
-    // Every glyph is in the atlas now: upload the pages once, then draw.
-    textures_.syncGlyphPages(atlas_);
+    // Every glyph is in the atlas now: upload the pages once (after sending what was batched
+    // with them as they were), then draw.
+    if (!device_.textures().glyphPagesCurrent(atlas_)) {
+        batcher_.flush();
+        device_.textures().syncGlyphPages(atlas_);
+    }
+    bool drawn = false;
     for (Ink& ink : inks) {
         const AtlasGlyph& a = *ink.glyph;
-        SDL_Texture* page = textures_.glyphPage(a.page);
-        if (page == nullptr) continue;
+        state.texture = device_.textures().glyphPage(a.page);
+        if (state.texture == 0) continue;
         const AtlasPage& p = atlas_.pages()[static_cast<std::size_t>(a.page)];
+        // Pages are stored as the atlas holds them, rows down: v is the atlas row.
         const float u0 = static_cast<float>(a.rect.x) / static_cast<float>(p.width);
         const float u1 = static_cast<float>(a.rect.x + a.rect.width) / static_cast<float>(p.width);
         const float v0 = static_cast<float>(a.rect.y) / static_cast<float>(p.height);
@@ -295,12 +337,14 @@ void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& sha
         ink.corners[1].uv = {u0, v0};
         ink.corners[2].uv = {u1, v0};
         ink.corners[3].uv = {u1, v1};
-        painter_.quad(ink.corners, page);
-        ++glyphs_;
+        batcher_.add(state, ink.corners, kQuad);
+        if (pass == Pass::Color) ++glyphs_;
+        drawn = true;
     }
+    return drawn;
 }
 
-void UiPainter::endFrame() {
+void UiDrawer::endFrame() {
     std::erase_if(labels_, [](const auto& item) { return !item.second.label; });
 }
 
