@@ -71,12 +71,6 @@ public:
         rendering_ = std::make_unique<engine::RenderSystem>(*engine_, *surface);
         lframe::registerStartupHooks(*engine_);
         engine_->addStartupHook(&front::DemoAssets::install);
-        front::DemoScene::keepRegistered();
-        front::T_20190523::keepRegistered();
-        front::TLoading::keepRegistered();
-        front::UIFade::keepRegistered();
-        front::EditionSwitch::keepRegistered();
-        front::VideoPoster::keepRegistered();
         engine_->start();
         for (int i = 0; i < 600 && !playing(); ++i) frame();
         if (!playing()) throw std::runtime_error("the intro did not start playing");

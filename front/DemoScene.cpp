@@ -8,7 +8,10 @@
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "front/DemoForm.h"
+#include "media/LAudio.h"
 #include "media/LAudioPlayer.h"
+#include "scenes/LScenes.h"
+#include "ui/LForm.h"
 
 namespace front {
 
@@ -42,8 +45,6 @@ std::string DemoScene::audioPath(int id) {
         default: return {};
     }
 }
-
-void DemoScene::keepRegistered() {}
 
 void DemoScene::setLaunchTarget(int id) noexcept {
     gLaunchTarget = id;

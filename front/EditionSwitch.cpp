@@ -11,8 +11,6 @@ ENGINE_COMPONENT(EditionSwitch) {
     type.field("thistle", &EditionSwitch::thistle).field("emberfolk", &EditionSwitch::emberfolk);
 }
 
-void EditionSwitch::keepRegistered() {}
-
 void EditionSwitch::onCreated() {
     const bool thistles = Util::Instance().IsThistlesPackage;
     lframe::LFrameExtension::DoSetActive(thistle, thistles);

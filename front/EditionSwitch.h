@@ -20,10 +20,6 @@ namespace front {
 /// \endcode
 class EditionSwitch : public engine::Behaviour {
 public:
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
     engine::Ref<engine::SceneObject> thistle;
     engine::Ref<engine::SceneObject> emberfolk;
 

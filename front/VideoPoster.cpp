@@ -14,8 +14,6 @@ ENGINE_COMPONENT(VideoPoster) {
         .field("fadeSeconds", &VideoPoster::fadeSeconds);
 }
 
-void VideoPoster::keepRegistered() {}
-
 bool VideoPoster::videoUnderWay() const {
     const engine::VideoPlayer* player = videoPlayer.get();
     return player != nullptr && player->isPrepared() && player->texture() != nullptr &&

@@ -26,10 +26,6 @@ namespace front {
 /// \endcode
 class VideoPoster : public engine::Behaviour {
 public:
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
     engine::Ref<engine::VideoPlayer> videoPlayer;
     float holdSeconds = 0.0f;
     float fadeSeconds = 0.0f;

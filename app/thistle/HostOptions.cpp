@@ -177,12 +177,12 @@ bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
     auto password = engine::readSecret(env("MAIL_PASSWORD").c_str(), files.mailPassword);
     auto key = engine::readSecret(env("ANALYTICS_DEV_KEY").c_str(), files.analyticsDeveloperKey);
     for (const auto* secret : {&password, &key})
-        if (!secret->error.empty()) {
-            std::fprintf(stderr, "%s: %s\n", programName().c_str(), secret->error.c_str());
+        if (!secret->ok()) {
+            std::fprintf(stderr, "%s: %s\n", programName().c_str(), secret->error().c_str());
             return false;
         }
-    front.mail.password = std::move(password.value);
-    front.analyticsDeveloperKey = std::move(key.value);
+    front.mail.password = std::move(*password);
+    front.analyticsDeveloperKey = std::move(*key);
     return true;
 }
 

@@ -89,16 +89,6 @@ void registerStartupHooks(engine::Engine& engine) {
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The scenes name their logic, the front's screens and the demo's forms their classes, only
-    // in data.
-    front::DemoScene::keepRegistered();
-    front::DemoForm::keepRegistered();
-    front::DemoModel::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
-    front::EditionSwitch::keepRegistered();
-    front::VideoPoster::keepRegistered();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::test::ChildProcess;
@@ -451,3 +452,4 @@ TEST(ThistleHost, OpensAWindowOnADisplayAndScreenshotsWhatItShows) {
 }
 
 }  // namespace
+}  // namespace lframe::test
