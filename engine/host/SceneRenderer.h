@@ -18,9 +18,16 @@ struct RenderStats {
     std::int64_t glyphs = 0;     ///< glyphs with ink drawn
     std::int64_t sprites = 0;    ///< sprite renderers drawn
     std::int64_t particles = 0;  ///< particles drawn
+    std::int64_t meshes = 0;     ///< submeshes of mesh and skinned mesh renderers drawn
+    std::int64_t shadowCasters = 0;  ///< submeshes drawn into shadow maps
     std::int64_t drawCalls = 0;  ///< GL draw calls (batches)
     std::int64_t triangles = 0;  ///< triangles sent
     std::int64_t programs = 0;   ///< shader variants built so far (failures and fallback too)
+    /// CPU time of the frame's steps: gathering renderers and culling them, sorting what each
+    /// camera draws, and submitting it (shadow maps included), in seconds.
+    double cullSeconds = 0.0;
+    double sortSeconds = 0.0;
+    double submitSeconds = 0.0;
 };
 
 /// Draws the running engine's scene on a RenderSurface: the frame's picture, after the canvas
