@@ -1,0 +1,384 @@
+// The GL pipeline's 3D drawing on an off-screen picture: lit meshes, shadows, keyword variants,
+// transparency, property blocks, skinning, near-plane clipping, particles behind meshes, queues,
+// culling, cameras and a game's own shaders.
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/host/PngFile.h"
+#include "engine/media/particles/ParticleSystem.h"
+#include "engine/object/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rgba8;
+using lframe::test::near;
+
+constexpr Rgba8 kBlack{0, 0, 0, 255};
+constexpr Rgba8 kRed{255, 0, 0, 255};
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+int brightness(Rgba8 c) {
+    return c.r + c.g + c.b;
+}
+
+class Drawing3DTest : public lframe::test::RenderFixture {
+protected:
+    Drawing3DTest() { engine_->sceneManager().activeScene().ambientLight = Color::black; }
+
+    /// A perspective camera at `at` looking along +z (60° high over the 100-pixel picture).
+    engine::Camera& camera(glm::vec3 at = {0, 0, -5}, glm::vec3 euler = {0, 0, 0}) {
+        auto object = engine::SceneObject::create("Camera");
+        object->transform().setPosition(at);
+        object->transform().setEulerAngles(euler);
+        auto& c = *object->addComponent<engine::Camera>();
+        c.clearFlags = engine::CameraClearFlags::SolidColor;
+        c.backgroundColor = Color::black;
+        return c;
+    }
+    static std::shared_ptr<engine::Material> material(const char* shader, Color color) {
+        auto m = std::make_shared<engine::Material>(engine::Shader::find(shader));
+        m->setColor(color);
+        return m;
+    }
+    engine::MeshRenderer& mesh(std::shared_ptr<engine::Mesh> shape,
+                               std::shared_ptr<engine::Material> mat, glm::vec3 at,
+                               glm::vec3 scale = {1, 1, 1}, const char* name = "Mesh") {
+        auto object = engine::SceneObject::create(name);
+        object->transform().setPosition(at);
+        object->transform().setLocalScale(scale);
+        object->addComponent<engine::MeshFilter>()->mesh = std::move(shape);
+        auto& r = *object->addComponent<engine::MeshRenderer>();
+        r.setSharedMaterial(std::move(mat));
+        return r;
+    }
+    engine::Light& light(engine::LightType type, glm::vec3 euler, glm::vec3 at = {0, 0, 0}) {
+        auto object = engine::SceneObject::create("Light");
+        object->transform().setPosition(at);
+        object->transform().setEulerAngles(euler);
+        auto& l = *object->addComponent<engine::Light>();
+        l.setType(type);
+        return l;
+    }
+    /// Saves the last picture for a look (LFRAME_TEST_PICTURES=folder).
+    void keep(const char* name) const {
+        if (const char* dir = std::getenv("LFRAME_TEST_PICTURES")) {
+            std::string error;
+            static_cast<void>(engine::writePng(rendering_->lastCapture(),
+                                               std::string(dir) + "/" + name + ".png", error));
+        }
+    }
+    /// An orthographic camera `size` units high (half the picture) at `at`.
+    engine::Camera& flatCamera(float size, glm::vec3 at = {0, 0, -10},
+                               glm::vec3 euler = {0, 0, 0}) {
+        auto& c = camera(at, euler);
+        c.orthographic = true;
+        c.orthographicSize = size;
+        return c;
+    }
+    [[nodiscard]] const engine::RenderStats& stats() const {
+        return rendering_->renderer().stats();
+    }
+};
+
+TEST_F(Drawing3DTest, ALitSphereIsBrighterOnTheSideOfTheLight) {
+    camera();
+    mesh(engine::MeshShapes::makeSphere(32, 24), material("Standard", Color::white), {0, 0, 0},
+         {3, 3, 3});
+    // Shining towards +x: the sphere's left side faces the light.
+    light(engine::LightType::Directional, {0, 90, 0});
+    engine_->sceneManager().activeScene().ambientLight = {0.1f, 0.1f, 0.1f, 1};
+    frame();
+    keep("lit_sphere");
+    const Rgba8 left = at(80, 50);
+    const Rgba8 right = at(120, 50);
+    EXPECT_GT(brightness(left), 400) << "lit: white × the light";
+    EXPECT_LT(brightness(right), 100) << "the far side has the ambient light only";
+    EXPECT_GT(brightness(right), 30) << "ambient light is not black";
+    EXPECT_TRUE(near(at(5, 50), kBlack)) << "the background";
+    EXPECT_EQ(stats().meshes, 1);
+}
+
+TEST_F(Drawing3DTest, AShadowDarkensTheReceiverAndGoesWithCastShadowsOff) {
+    // Straight down on the ground: 12.5 pixels a unit, +z up the picture.
+    flatCamera(4, {0, 10, 0}, {90, 0, 0});
+    auto& ground =
+        mesh(engine::MeshShapes::makePlane(), material("Standard", Color::white), {0, 0, 0},
+             {16, 1, 8}, "Ground");
+    auto& box = mesh(engine::MeshShapes::makeBox(), material("Standard", Color::red), {0, 1, 0},
+                     {1, 1, 1}, "Box");
+    // Down and towards +z: the box's shadow falls on z from 0.5 to about 2.
+    light(engine::LightType::Directional, {45, 0, 0}).setShadows(engine::LightShadows::Hard);
+    frame();
+    keep("shadow");
+    const Rgba8 shadowed = at(100, 65);  // z = 1.2
+    const Rgba8 lit = at(100, 25);       // z = -2
+    EXPECT_GT(brightness(lit), 400);
+    EXPECT_LT(brightness(shadowed), 30) << "no ambient light: a shadow is black";
+    EXPECT_GT(stats().shadowCasters, 0);
+
+    struct Case {
+        const char* what;
+        engine::ShadowCastingMode cast;
+        bool receive;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"castShadows off", engine::ShadowCastingMode::Off, true, false},
+        {"the ground receives none", engine::ShadowCastingMode::On, false, false},
+        {"shadows only: the box is gone, its shadow stays", engine::ShadowCastingMode::ShadowsOnly,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        box.shadowCastingMode = c.cast;
+        ground.receiveShadows = c.receive;
+        frame();
+        EXPECT_EQ(brightness(at(100, 65)) < 30, c.shadow) << c.what;
+        EXPECT_GT(brightness(at(100, 25)), 400) << c.what;
+    }
+    keep("shadow_only");
+    EXPECT_GT(brightness(at(100, 46)), 400) << "where the box was, the lit ground shows";
+}
+
+TEST_F(Drawing3DTest, KeywordsSwitchTheVariantAndUnknownOnesAreIgnored) {
+    flatCamera(5);
+    auto plain = material("Standard", Color::red);
+    auto glowing = material("Standard", Color::red);
+    glowing->enableKeyword("_EMISSION");
+    glowing->setColor("_EmissionColor", Color::green);
+    auto stray = material("Standard", Color::red);
+    stray->enableKeyword("NOT_A_KEYWORD_OF_IT");
+    mesh(engine::MeshShapes::makeBox(), plain, {-6, 0, 0}, {2, 2, 2});
+    mesh(engine::MeshShapes::makeBox(), glowing, {0, 0, 0}, {2, 2, 2});
+    mesh(engine::MeshShapes::makeBox(), stray, {6, 0, 0}, {2, 2, 2});
+    frame();
+    const auto programs = stats().programs;
+    EXPECT_TRUE(near(at(40, 50), kBlack)) << "no light, no ambient: red is unlit";
+    EXPECT_TRUE(near(at(100, 50), {0, 255, 0, 255})) << "emission adds its colour";
+    EXPECT_TRUE(near(at(160, 50), kBlack)) << "the stray keyword changes nothing";
+    glowing->disableKeyword("_EMISSION");
+    frame();
+    EXPECT_TRUE(near(at(100, 50), kBlack)) << "back to the plain variant";
+    EXPECT_EQ(stats().programs, programs) << "both variants were built already";
+}
+
+TEST_F(Drawing3DTest, ATransparentObjectBlendsOverAnOpaqueOneAndHidesBehindIt) {
+    flatCamera(5);
+    auto glass = material("Unlit/Transparent", {0, 0, 1, 0.5f});
+    // Made first, drawn last: the queue decides. One in front of the box, one behind it.
+    mesh(engine::MeshShapes::makeBox(), glass, {-2, 0, -2}, {4, 2, 0.1f}, "Front");
+    mesh(engine::MeshShapes::makeBox(), glass, {2, 0, 2}, {4, 2, 0.1f}, "Back");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {0, 0, 0}, {4, 4, 1},
+         "Box");
+    frame();
+    keep("transparent");
+    EXPECT_TRUE(near(at(85, 50), {128, 0, 127, 255})) << "half blue in front of red";
+    EXPECT_TRUE(near(at(115, 50), kRed)) << "the pane behind the box is hidden by it";
+    EXPECT_TRUE(near(at(125, 50), {0, 0, 128, 255})) << "beside the box, over the black";
+    EXPECT_TRUE(near(at(100, 65), kRed)) << "above the panes";
+}
+
+TEST_F(Drawing3DTest, APropertyBlockTintsOneOfTwoRenderersSharingAMaterial) {
+    flatCamera(5);
+    auto shared = material("Unlit/Color", Color::white);
+    mesh(engine::MeshShapes::makeBox(), shared, {-3, 0, 0}, {2, 2, 2});
+    auto& tinted = mesh(engine::MeshShapes::makeBox(), shared, {3, 0, 0}, {2, 2, 2});
+    engine::MaterialPropertyBlock block;
+    tinted.getPropertyBlock(block);
+    block.setColor("_Color", Color::red);
+    tinted.setPropertyBlock(block);
+    frame();
+    EXPECT_TRUE(near(at(70, 50), kWhite));
+    EXPECT_TRUE(near(at(130, 50), kRed));
+    EXPECT_EQ(shared->color(), Color::white) << "the material itself is untouched";
+}
+
+TEST_F(Drawing3DTest, ASkinnedMeshFollowsItsRotatedBone) {
+    flatCamera(2.5f, {0, 0, -5});  // 20 pixels a unit
+    // A strip two units high, its lower half on the root bone, its top row on the upper bone.
+    auto strip = std::make_shared<engine::Mesh>();
+    strip->vertices = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {-0.5f, 1, 0},
+                       {0.5f, 1, 0},  {-0.5f, 2, 0}, {0.5f, 2, 0}};
+    strip->triangles = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
+    strip->boneWeights = {{{0, 0, 0, 0}, {1, 0, 0, 0}}, {{0, 0, 0, 0}, {1, 0, 0, 0}},
+                          {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}, {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}},
+                          {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    glm::mat4 upperBind(1.0f);
+    upperBind[3] = {0, -1, 0, 1};
+    strip->bindposes = {glm::mat4(1.0f), upperBind};
+
+    auto body = engine::SceneObject::create("Body");
+    body->transform().setPosition({0, -1, 0});
+    auto root = engine::SceneObject::create("Root", body.get());
+    auto upper = engine::SceneObject::create("Upper", root.get());
+    upper->transform().setLocalPosition({0, 1, 0});
+    auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
+    skin.sharedMesh = strip;
+    skin.bones = {root, upper};
+    skin.rootBone = root;
+    skin.setSharedMaterial(material("Unlit/Color", Color::white));
+    frame();
+    EXPECT_TRUE(near(at(100, 66), kWhite)) << "the top at rest: world (0, 0.8)";
+    EXPECT_TRUE(near(at(116, 50), kBlack));
+
+    upper->transform().setLocalEulerAngles({0, 0, -90});  // the top turns to the right
+    frame();
+    keep("skinned");
+    EXPECT_TRUE(near(at(100, 66), kBlack)) << "nothing is left where the top was";
+    EXPECT_TRUE(near(at(116, 50), kWhite)) << "the top now lies at world (0.8, 0)";
+    EXPECT_TRUE(near(at(100, 35), kWhite)) << "the root's half stays";
+}
+
+TEST_F(Drawing3DTest, ATriangleCrossingTheNearPlaneIsDrawnInPart) {
+    camera({0, 0, 0});
+    // A floor triangle below the eye, two of its corners behind the camera.
+    auto floor = std::make_shared<engine::Mesh>();
+    floor->vertices = {{-2, -1, -3}, {0, -1, 8}, {2, -1, -3}};
+    floor->triangles = {0, 1, 2};
+    mesh(floor, material("Unlit/Color", Color::white), {0, 0, 0});
+    frame();
+    keep("near_plane");
+    EXPECT_TRUE(near(at(100, 2), kWhite)) << "the floor just in front of the camera";
+    EXPECT_TRUE(near(at(100, 36), kWhite)) << "towards the far corner (39 pixels up)";
+    EXPECT_TRUE(near(at(100, 42), kBlack)) << "past it";
+    EXPECT_TRUE(near(at(100, 80), kBlack)) << "above the horizon";
+    EXPECT_TRUE(near(at(2, 2), kBlack)) << "beside the triangle";
+}
+
+TEST_F(Drawing3DTest, ParticlesBehindAMeshAreHiddenAndBesideItShow) {
+    flatCamera(5);  // 10 pixels a unit
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {0, 0, 0}, {2, 2, 2});
+    auto sparks = engine::SceneObject::create("Sparks");
+    sparks->transform().setPosition({0, 0, 5});  // behind the box
+    auto& system = *sparks->addComponent<engine::ParticleSystem>();
+    system.main.startSpeed = {0.0f, 0.0f};
+    system.main.startSize = {10.0f, 10.0f};
+    system.main.startColor = Color::yellow;
+    system.main.startLifetime = {10.0f, 10.0f};
+    system.shape.radius = 0.0f;
+    system.emission.rateOverTime = 0;
+    system.emit(1);
+    sparks->addComponent<engine::ParticleRenderer>()->maxParticleSize = 1.0f;
+    frame();
+    keep("particles_behind");
+    EXPECT_TRUE(near(at(100, 50), kRed)) << "the box hides the spot's middle";
+    EXPECT_TRUE(near(at(80, 50), {255, 255, 0, 255})) << "the spot beside the box";
+}
+
+TEST_F(Drawing3DTest, OpaqueMeshesDrawNearestFirstAndDepthDecidesWhatShows) {
+    flatCamera(5);
+    // The far one made first: without a depth buffer it would be drawn over.
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::green), {1, 0, 2},
+         {4, 4, 1}, "Far");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {-1, 0, 0},
+         {4, 4, 1}, "Near");
+    frame();
+    EXPECT_TRUE(near(at(100, 50), kRed)) << "the overlap shows the nearer box";
+    EXPECT_TRUE(near(at(125, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(75, 50), kRed));
+}
+
+TEST_F(Drawing3DTest, CamerasCullByBoundsAndMaskAndClearDepthByTheirFlags) {
+    auto& first = flatCamera(5);
+    first.cullingMask = 1 << 0;
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {0, 0, 0}, {12, 4, 1});
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {40, 0, 0},
+         {1, 1, 1}, "Outside");
+    // The second camera draws a farther green box over the right half of the picture.
+    auto& second = flatCamera(5);
+    second.depth = 1;
+    second.cullingMask = 1 << 3;
+    second.viewport = {0.5f, 0, 0.5f, 1};
+    auto& far = mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::green),
+                     {0, 0, 5}, {4, 4, 1}, "Far");
+    far.sceneObject().setLayer(3);
+    struct Case {
+        engine::CameraClearFlags flags;
+        Rgba8 middle;
+        const char* what;
+    };
+    const Case cases[] = {
+        {engine::CameraClearFlags::Depth, {0, 255, 0, 255}, "depth cleared: the far box shows"},
+        {engine::CameraClearFlags::Nothing, kRed, "depth kept: the first camera's box is nearer"},
+    };
+    for (const Case& c : cases) {
+        second.clearFlags = c.flags;
+        frame();
+        // The second camera's viewport is 100 pixels wide, 5 units each side of its middle.
+        EXPECT_TRUE(near(at(145, 50), c.middle)) << c.what;
+        EXPECT_TRUE(near(at(90, 50), kRed)) << "the left half is the first camera's";
+        EXPECT_EQ(stats().meshes, 2) << "the box outside the view is culled";
+    }
+}
+
+TEST_F(Drawing3DTest, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
+    flatCamera(4, {0, 10, 0}, {90, 0, 0});  // 12.5 pixels a unit, +x right, +z up
+    mesh(engine::MeshShapes::makePlane(8), material("Standard", Color::white), {0, 0, 0},
+         {16, 1, 8});
+    auto& point = light(engine::LightType::Point, {0, 0, 0}, {-4, 1, 0});
+    point.setRange(2.5f);
+    auto& spot = light(engine::LightType::Spot, {90, 0, 0}, {4, 2, 0});  // pointing down
+    spot.setSpotAngle(40);  // a circle about 0.7 units across on the ground
+    spot.setRange(10);
+    frame();
+    keep("point_spot");
+    struct Case {
+        float x, z;
+        bool lit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {-4, 0, true, "under the point light"},
+        {-4, 2.2f, false, "past the point light's range"},
+        {4, 0, true, "in the spot's cone"},
+        {4, 1.2f, false, "outside the cone, within its range"},
+        {0, 0, false, "between the two"},
+    };
+    for (const Case& c : cases) {
+        const Rgba8 p = at(static_cast<int>(100 + 12.5f * c.x), static_cast<int>(50 + 12.5f * c.z));
+        EXPECT_EQ(brightness(p) > 60, c.lit) << c.what << ": " << brightness(p);
+    }
+}
+
+TEST_F(Drawing3DTest, AGamesOwnLitShaderDrawsAndABrokenOneIsMagentaOnce) {
+    flatCamera(5);
+    engine::Shader::add({.name = "Test/Banded",
+                         .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}},
+                         .lit = true,
+                         .fragmentSource = R"(
+        void main() {
+            vec3 lit = lighting(vec3(1.0), surfaceNormal(), vec3(0.0), 1.0);
+            fragColor = vec4(baseColor().rgb * step(0.5, lit.r), 1.0);
+        })"});
+    engine::Shader::add({.name = "Test/BrokenMesh", .fragmentSource = "void main() { oops; }"});
+    mesh(engine::MeshShapes::makeBox(), material("Test/Banded", Color::green), {-3, 0, 0},
+         {2, 2, 2});
+    mesh(engine::MeshShapes::makeBox(), material("Test/BrokenMesh", Color::green), {3, 0, 0},
+         {2, 2, 2});
+    light(engine::LightType::Directional, {0, 0, 0}).setIntensity(0.8f);  // facing the boxes
+    frame();
+    frame();
+    EXPECT_TRUE(near(at(70, 50), {0, 255, 0, 255})) << "lit above the band's step";
+    EXPECT_TRUE(near(at(130, 50), {255, 0, 255, 255}));
+    int reports = 0;
+    for (const auto& m : log_.messages())
+        if (m.type == engine::LogType::Error &&
+            m.text.starts_with("SceneRenderer: the shader Test/BrokenMesh (mesh) does not build"))
+            ++reports;
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
