@@ -19,7 +19,7 @@ struct RenderStats {
     std::int64_t sprites = 0;    ///< sprite renderers drawn
     std::int64_t particles = 0;  ///< particles drawn
     std::int64_t meshes = 0;     ///< submeshes of mesh and skinned mesh renderers drawn
-    std::int64_t shadowCasters = 0;  ///< submeshes drawn into shadow maps
+    std::int64_t shadowCasters = 0;  ///< submeshes drawn into shadow maps (0: the map was kept)
     std::int64_t drawCalls = 0;  ///< GL draw calls (batches)
     std::int64_t triangles = 0;  ///< triangles sent
     std::int64_t programs = 0;   ///< shader variants built so far (failures and fallback too)
@@ -116,7 +116,10 @@ struct RenderStats {
 /// the map) in queues up to 2500; receivers are renderers with receiveShadows, lit by that
 /// light. Look-ups compare depth with linear filtering between the four nearest texels (Hard),
 /// or four such look-ups a texel apart (Soft); a slope-scaled depth offset and a normal offset
-/// of 1.5 texels keep surfaces from shadowing themselves. Point and spot lights cast none.
+/// of 1.5 texels keep surfaces from shadowing themselves. A map that would come out as the one
+/// drawn last (the same fitted view, the same casters with the same placement, bones and
+/// alpha cut-out) is kept instead of drawn again, so a still scene draws its shadows once.
+/// Point and spot lights cast none.
 ///
 /// Pixel rules:
 /// - coordinates: screen points (engine::Screen pixels, origin at the lower-left corner, y up)

@@ -41,6 +41,23 @@ CullFaces cullOf(const Material& material) {
     return c == 0 ? CullFaces::None : (c == 1 ? CullFaces::Front : CullFaces::Back);
 }
 
+/// FNV-1a over what decides a shadow map's texels.
+class MapKey {
+public:
+    template <class T>
+    void add(const T& value) noexcept {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(std::span<const glm::mat4> matrices) noexcept {
+        for (const glm::mat4& m : matrices) add(m);
+    }
+    [[nodiscard]] std::uint64_t value() const noexcept { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 bool drawable(const Renderer& r) {
     return r.isAlive() && r.isActiveAndEnabled() && !r.sceneObject().isTemplate();
 }
@@ -168,7 +185,11 @@ void MeshDrawer::prepareCamera(const Camera& camera,
         if (any && anyCaster && shadowMap_.ensure() &&
             fitShadowView(shadowLight_->transform().rotation(), receivers, casters, corners,
                           view)) {
-            drawShadows(view);
+            // A map that would come out the same is kept: still scenes draw it once.
+            const std::uint64_t key = shadowKey(view);
+            if (!mapKept_ || key != mapKey_) drawShadows(view);
+            mapKey_ = key;
+            mapKept_ = true;
             frame.shadowTexture = shadowMap_.texture();
             frame.shadowMatrix = view.shadowMatrix;
             frame.shadowNormalOffset = view.texelWorld * 1.5f;
@@ -179,6 +200,44 @@ void MeshDrawer::prepareCamera(const Camera& camera,
     device_.setMeshFrame(frame);
 }
 
+bool MeshDrawer::castsInto(const MeshInstance& m, const Frustum& frustum, std::size_t submesh,
+                           const Material*& material) {
+    material = materialOf(m, submesh);
+    // Only what writes depth in the picture casts: blended surfaces are see-through.
+    return material != nullptr && material->renderQueue() <= kLastOpaqueQueue &&
+           frustum.intersects(m.world);
+}
+
+std::uint64_t MeshDrawer::shadowKey(const ShadowView& view) const {
+    MapKey key;
+    key.add(view.viewProjection);
+    const Frustum frustum(view.viewProjection);
+    for (const MeshInstance& m : instances_) {
+        if (!m.casts) continue;
+        for (std::size_t s = 0; s < m.mesh->submeshes.size(); ++s) {
+            const Material* material = nullptr;
+            if (!castsInto(m, frustum, s, material)) continue;
+            key.add(m.mesh);
+            key.add(m.mesh->vertexData);
+            key.add(m.mesh->vertexCount);
+            key.add(s);
+            key.add(m.model);
+            key.add(m.twoSidedShadows);
+            key.add(cullOf(*material));
+            key.add(material->shader().get());
+            const bool cutout = material->isKeywordEnabled("_ALPHATEST_ON");
+            key.add(cutout);
+            if (cutout) {
+                key.add(material->getFloat("_Cutoff"));
+                key.add(material->mainTexture().get());
+                key.add(material->color());
+            }
+            if (m.skinned) key.add(m.joints);
+        }
+    }
+    return key.value();
+}
+
 void MeshDrawer::drawShadows(const ShadowView& view) {
     device_.beginTarget(shadowMap_.framebuffer(), kShadowMapSize, kShadowMapSize, true);
     device_.clear(false, {}, true);
@@ -187,12 +246,10 @@ void MeshDrawer::drawShadows(const ShadowView& view) {
     // Casters may lie before the map's near side: nothing clips them there, they only need
     // their depth, which is clamped.
     for (const MeshInstance& m : instances_) {
-        if (!m.casts || !frustum.intersects(m.world)) continue;
+        if (!m.casts) continue;
         for (std::size_t s = 0; s < m.mesh->submeshes.size(); ++s) {
-            const Material* material = materialOf(m, s);
-            if (material == nullptr) continue;
-            // Only what writes depth in the picture casts: blended surfaces are see-through.
-            if (material->renderQueue() > kLastOpaqueQueue) continue;
+            const Material* material = nullptr;
+            if (!castsInto(m, frustum, s, material)) continue;
             DrawState state = stateFor(
                 m, *material, m.skinned ? ProgramStage::SkinnedShadowCaster : ProgramStage::ShadowCaster);
             state.blend = BlendMode::Opaque;

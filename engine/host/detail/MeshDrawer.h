@@ -83,6 +83,10 @@ public:
 
 private:
     void drawShadows(const ShadowView& view);
+    /// What the map drawn with `view` would depend on.
+    [[nodiscard]] std::uint64_t shadowKey(const ShadowView& view) const;
+    [[nodiscard]] static bool castsInto(const MeshInstance& m, const Frustum& frustum,
+                                        std::size_t submesh, const Material*& material);
     [[nodiscard]] DrawState stateFor(const MeshInstance& instance, const Material& material,
                                      ProgramStage stage);
 
@@ -92,6 +96,8 @@ private:
     const Light* shadowLight_ = nullptr;
     std::vector<MeshInstance> instances_;
     std::int64_t casters_ = 0;
+    std::uint64_t mapKey_ = 0;
+    bool mapKept_ = false;
 };
 
 }  // namespace engine::detail
