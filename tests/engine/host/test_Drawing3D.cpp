@@ -151,6 +151,17 @@ TEST_F(Drawing3DTest, AShadowDarkensTheReceiverAndGoesWithCastShadowsOff) {
     }
     keep("shadow_only");
     EXPECT_GT(brightness(at(100, 46)), 400) << "where the box was, the lit ground shows";
+
+    // A still scene keeps its map; a moved caster has its shadow drawn where it went.
+    box.shadowCastingMode = engine::ShadowCastingMode::On;
+    frame();
+    frame();
+    EXPECT_EQ(stats().shadowCasters, 0) << "nothing changed: the map was kept";
+    box.transform().setPosition({3, 1, 0});
+    frame();
+    EXPECT_GT(stats().shadowCasters, 0);
+    EXPECT_GT(brightness(at(100, 65)), 400) << "the old shadow is gone";
+    EXPECT_LT(brightness(at(137, 65)), 30) << "the new one";
 }
 
 TEST_F(Drawing3DTest, KeywordsSwitchTheVariantAndUnknownOnesAreIgnored) {
