@@ -19,8 +19,10 @@
 #include "Command.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
+#include "front/DemoClickable.h"
 #include "front/DemoForm.h"
 #include "front/DemoScene.h"
+#include "front/DemoShape.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
@@ -111,6 +113,8 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
     // scenes are checked in full.
     front::DemoForm::keepRegistered();
     front::DemoScene::keepRegistered();
+    front::DemoShape::keepRegistered();
+    front::DemoClickable::keepRegistered();
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
     front::UIFade::keepRegistered();

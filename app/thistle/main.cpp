@@ -25,8 +25,10 @@
 #include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
+#include "front/DemoClickable.h"
 #include "front/DemoForm.h"
 #include "front/DemoScene.h"
+#include "front/DemoShape.h"
 #include "front/DemoUpdate.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
@@ -86,6 +88,8 @@ void registerStartupHooks(engine::Engine& engine) {
     // The scenes name their logic, the front's screens and the demo's forms their classes, only
     // in data.
     front::DemoScene::keepRegistered();
+    front::DemoShape::keepRegistered();
+    front::DemoClickable::keepRegistered();
     front::DemoForm::keepRegistered();
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
