@@ -13,6 +13,9 @@ find_package(CLI11 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # stb_image decodes PNG and JPEG sprites; Debian ships it compiled, as libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF models: tinygltf's one header, compiled into a single source of ours (Debian also
+# ships it as a shared library, which we do not link).
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 # Audio files (WAV, OGG, FLAC, MP3) and the mix written to WAV.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Video probing and decoding.

@@ -3,7 +3,9 @@
 # include/lframe_front/front/...) and the LFrame package, so that a game's project says
 #   find_package(LFrame CONFIG REQUIRED)
 #   target_link_libraries(game PRIVATE LFrame::framework)
-# Each target brings the libraries it depends on.
+# Each target brings the libraries it depends on. With the programs built, it also installs
+# `lframe` (so that the installed package builds and publishes bundles) and the two hosts in bin/,
+# and the data the hosts run on in share/lframe/data, where an installed host looks for it.
 include(CMakePackageConfigHelpers)
 
 set(LFRAME_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/LFrame")
@@ -18,6 +20,11 @@ install(DIRECTORY framework/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe
   FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY front/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe_front/front
   FILES_MATCHING PATTERN "*.h")
+
+if(LFRAME_BUILD_APPS)
+  install(TARGETS lframe_cli thistle emberfolk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lframe/data)
+endif()
 
 install(EXPORT LFrameTargets NAMESPACE LFrame:: DESTINATION ${LFRAME_CMAKE_DIR})
 configure_package_config_file(cmake/LFrameConfig.cmake.in

@@ -23,7 +23,8 @@ struct HostOptions {
     double frameRate = 60.0;             ///< frames per second of the manual clock
     /// the engine's random seed; simulated runs take 1 without it
     std::optional<std::uint32_t> seed;
-    bool quiet = false;
+    bool quiet = false;                             ///< only warnings and errors on the console
+    bool verbose = false;                           ///< stack traces on the console too
     std::optional<std::filesystem::path> audioOut;  ///< write the mix to this WAV file
     /// replay this input script (engine/input/InputScript.h) from the first frame on
     std::optional<std::filesystem::path> inputScript;
@@ -43,10 +44,16 @@ struct HostOptions {
     std::string nextScene = "Intro";
 };
 
+/// The program's name, which is its edition's: "thistle" or "emberfolk". Every message of the
+/// host starts with it.
+[[nodiscard]] const std::string& programName();
+/// The prefix of the host's environment variables: "THISTLE_" or "EMBERFOLK_".
+[[nodiscard]] const std::string& environmentPrefix();
+
 /// Parses the command line, the config file and the environment (command line first, then the
 /// config file, then the environment), and reads the secrets. Returns nullopt with `exitCode`
-/// set when the process should end (--help, a bad option or an unreadable secret, which is
-/// reported on stderr).
+/// set when the process should end: 0 after --help or --version, 2 (a usage error) after a bad
+/// option, a bad config file or an unreadable secret, reported in one line on stderr.
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode);
 
 }  // namespace thistle

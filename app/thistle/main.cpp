@@ -1,5 +1,6 @@
-// thistle: the app host. It stands in for the phone: makes the engine, registers the start-up
-// hooks, runs frames until the app quits, and shuts down so every destroyed callback runs.
+// The app host, one program per edition (thistle, emberfolk). It stands in for the phone: makes
+// the engine, registers the start-up hooks, runs frames until the app quits, and shuts down so
+// every destroyed callback runs.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "Display.h"
 #include "HostOptions.h"
+#include "common/ExitCodes.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
 #include "engine/Engine.h"
@@ -27,6 +29,7 @@
 #include "front/DemoAssets.h"
 #include "front/DemoClickable.h"
 #include "front/DemoForm.h"
+#include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/DemoShape.h"
 #include "front/DemoUpdate.h"
@@ -58,12 +61,13 @@ bool loadScene(const std::filesystem::path& path, engine::Engine& engine) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in) {
-        std::fprintf(stderr, "thistle: cannot read the scene %s\n", path.string().c_str());
+        std::fprintf(stderr, "%s: cannot read the scene %s\n", thistle::programName().c_str(),
+                     path.string().c_str());
         return false;
     }
     if (!engine::readScene(text.str(), engine.activeScene(), {.fileName = path.string()})) {
-        std::fprintf(stderr, "thistle: the scene %s does not load (see the log)\n",
-                     path.string().c_str());
+        std::fprintf(stderr, "%s: the scene %s does not load (see the log)\n",
+                     thistle::programName().c_str(), path.string().c_str());
         return false;
     }
     return true;
@@ -91,6 +95,7 @@ void registerStartupHooks(engine::Engine& engine) {
     front::DemoShape::keepRegistered();
     front::DemoClickable::keepRegistered();
     front::DemoForm::keepRegistered();
+    front::DemoModel::keepRegistered();
     front::T_20190523::keepRegistered();
     front::TLoading::keepRegistered();
     front::UIFade::keepRegistered();
@@ -99,10 +104,20 @@ void registerStartupHooks(engine::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int exitCode = 0;
+    const std::string& program = thistle::programName();
+    int exitCode = app::kExitSuccess;
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    // Traces are for faults and the GameLog files: a missing setting is one line at a terminal.
+    engine::Log::setConsoleStackTraces(options->verbose);
+    std::error_code missing;
+    if (!std::filesystem::is_directory(options->app.packagedDataPath, missing)) {
+        std::fprintf(stderr, "%s: no data folder at %s (give --packaged-dir or %sPACKAGED_DIR)\n",
+                     program.c_str(), options->app.packagedDataPath.string().c_str(),
+                     thistle::environmentPrefix().c_str());
+        return app::kExitFailure;
+    }
     front::FrontSettings::configure(std::move(options->front));
     engine::Analytics::configure(std::move(options->analytics));
     gAssetServer = options->assetServer;
@@ -123,8 +138,8 @@ int main(int argc, char** argv) {
         try {
             inputScript.emplace(engine::InputScript::load(*options->inputScript));
         } catch (const engine::InputScriptError& e) {
-            std::fprintf(stderr, "thistle: %s\n", e.what());
-            return 2;
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+            return app::kExitUsage;
         }
     }
 
@@ -142,9 +157,9 @@ int main(int argc, char** argv) {
     if (options->seed || manual) engine::Random::seed(options->seed.value_or(1));
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
-        std::fprintf(stderr, "thistle: cannot write the audio to %s\n",
+        std::fprintf(stderr, "%s: cannot write the audio to %s\n", program.c_str(),
                      options->audioOut->string().c_str());
-        return 1;
+        return app::kExitFailure;
     }
     if (inputScript) engine.input().addFeed(*inputScript);
     installSignalHandlers();
@@ -158,8 +173,8 @@ int main(int argc, char** argv) {
     if (!display->screenshotsOk()) return 1;
     registerStartupHooks(engine);
     engine.start();
-    if (options->scene && !loadScene(*options->scene, engine)) return 2;
-    engine::Log::info("thistle: running on {0} (persistent data in {1})",
+    if (options->scene && !loadScene(*options->scene, engine)) return app::kExitUsage;
+    engine::Log::info("{0}: running on {1} (persistent data in {2})", program,
                       engine::Application::platformName(),
                       engine::Application::persistentDataPath().string());
 
@@ -185,10 +200,10 @@ int main(int argc, char** argv) {
         }
     }
     if (inputScript) engine.input().removeFeed(*inputScript);
-    engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
+    engine::Log::info("{0}: ending after {1} frames", program, engine.time().frameCount);
     const bool screenshotsOk = display->screenshotsOk();
     display.reset();
     engine.shutdown();
     audio.stopRecording();
-    return screenshotsOk ? 0 : 1;
+    return screenshotsOk ? app::kExitSuccess : app::kExitFailure;
 }

@@ -106,8 +106,16 @@ Object* AssetFolder::State::load(std::string_view name,
                    root.generic_string(), name);
         return nullptr;
     }
-    const std::filesystem::path file = find(name, extensions);
-    if (file.empty()) return nullptr;
+    std::filesystem::path file = find(name, extensions);
+    std::string_view part;
+    if (file.empty()) {
+        const AssetPartName split = splitAssetPart(name);
+        if (split.part.empty()) return nullptr;
+        file = find(split.asset, extensions);
+        if (file.empty()) return nullptr;
+        name = split.asset;
+        part = split.part;
+    }
     const std::string key = file.lexically_relative(root).generic_string();
     auto it = loaded.find(key);
     if (it == loaded.end()) {
@@ -118,6 +126,20 @@ Object* AssetFolder::State::load(std::string_view name,
             return nullptr;
         }
         const AssetTypeInfo& type = assetTypeForFile(key);
+        // Files the asset names lie beside it, below its own folder.
+        const std::filesystem::path folder = file.parent_path();
+        auto readRelated = [&folder](std::string_view path, std::string& out,
+                                     std::string& problem) {
+            if (!detail::isSafeRelativeName(path)) {
+                problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
+                return false;
+            }
+            if (!readFile(folder / std::filesystem::path(std::string(path)), out)) {
+                problem = "there is no file " + std::string(path) + " beside it";
+                return false;
+            }
+            return true;
+        };
         // An image's sprite sheet lies beside it.
         std::string sheet;
         if (type.name == "sprite") {
@@ -132,8 +154,8 @@ Object* AssetFolder::State::load(std::string_view name,
         LoadedAsset asset;
         std::string error;
         loading[key] = true;
-        const bool ok =
-            loadAssetBytes({name, type.name, bytes, key, resolver, sheet}, asset, error);
+        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet},
+                                       asset, error);
         loading.erase(key);
         if (!ok) {
             Log::error("{0} cannot be loaded: {1}", key, error);
@@ -141,6 +163,7 @@ Object* AssetFolder::State::load(std::string_view name,
         }
         it = loaded.emplace(key, std::move(asset)).first;
     }
+    if (!part.empty()) return pickPart(it->second, name, part, query.accepts);
     return query.accepts != nullptr ? pickObject(it->second, query.accepts) : it->second.main();
 }
 

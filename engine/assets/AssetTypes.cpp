@@ -15,6 +15,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
 #include "engine/media/detail/MediaAssetLoaders.h"
+#include "engine/model/detail/ModelAssetLoader.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -102,9 +103,17 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
     static const bool withMedia = [] {
         for (auto& [type, loader] : detail::mediaAssetLoaders())
             table.emplace(std::string(type), std::move(loader));
+        table.emplace("model", detail::modelAssetLoader());
         return true;
     }();
     static_cast<void>(withMedia);
+    return table;
+}
+
+std::unordered_map<std::string, AssetFileCheck>& fileChecks() {
+    static std::unordered_map<std::string, AssetFileCheck> table = {
+        {"model", detail::modelFileCheck()},
+    };
     return table;
 }
 
@@ -124,6 +133,8 @@ const std::vector<AssetTypeInfo>& assetTypes() {
         {"videoclip", {".mp4", ".webm", ".ogv", ".mov"}, false, true},
         {"font", {".ttf", ".otf"}, false, false},
         {"material", {".mat"}, true, false},
+        // Stored, with the files they name: a model loads at the speed its bytes are read.
+        {"model", {".gltf", ".glb"}, false, true},
     };
     return types;
 }
@@ -163,6 +174,39 @@ Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&)) {
     if (Object* r = asset.root.get(); r != nullptr && accepts(*r)) return r;
     for (const auto& object : asset.objects)
         if (object->isAlive() && accepts(*object)) return object.get();
+    return nullptr;
+}
+
+void registerAssetFileCheck(std::string_view type, AssetFileCheck check) {
+    fileChecks()[std::string(type)] = std::move(check);
+}
+
+bool checkAssetFile(const AssetSource& source, AssetFileInfo& info, std::string& error) {
+    info = {};
+    auto it = fileChecks().find(std::string(source.type));
+    if (it == fileChecks().end() || !it->second) return true;
+    info.checked = true;
+    return it->second(source, info, error);
+}
+
+AssetPartName splitAssetPart(std::string_view name) noexcept {
+    const std::size_t hash = name.rfind('#');
+    if (hash == std::string_view::npos) return {name, {}};
+    return {name.substr(0, hash), name.substr(hash + 1)};
+}
+
+Object* pickPart(const LoadedAsset& asset, std::string_view assetName, std::string_view part,
+                 bool (*accepts)(const Object&)) {
+    const std::string full = std::string(assetName) + "#" + std::string(part);
+    for (const auto& object : asset.objects)
+        if (object->isAlive() && object->assetName() == full &&
+            (accepts == nullptr || accepts(*object)))
+            return object.get();
+    if (SceneObject* root = asset.root.get(); root != nullptr && !part.empty())
+        if (Transform* node = root->transform().find(part)) {
+            SceneObject& found = node->sceneObject();
+            if (accepts == nullptr || accepts(found)) return &found;
+        }
     return nullptr;
 }
 

@@ -21,7 +21,7 @@ class SceneObject;
 struct AssetTypeInfo {
     /// Stored in bundle indexes: "template", "scene", "sprite", "text", "manifest",
     /// "audioclip", "animationclip", "animatorcontroller", "overridecontroller", "videoclip",
-    /// "font", "material".
+    /// "font", "material", "model".
     std::string_view name;
     /// Lower case, with the dot; matched without regard to letter case. The order is the
     /// loaders' preference: of two files of one asset name, the kind listed first, and within a
@@ -29,7 +29,8 @@ struct AssetTypeInfo {
     std::vector<std::string_view> extensions;
     /// The file is a JSON document whose {"asset": name} members are references to other assets.
     bool referencesByJson = false;
-    /// Already compressed (images, sound, video): stored in bundles as it is.
+    /// Stored in bundles as it is: already compressed (images, sound, video), or read faster
+    /// stored (models, whose buffers are copied straight into meshes).
     bool compressed = false;
 };
 
@@ -62,6 +63,12 @@ struct AssetSource {
     std::string_view origin;
     /// Where the asset's own references to other assets are looked up.
     std::shared_ptr<AssetResolver> references;
+    /// Reads a file that the asset names by a path relative to its own file ("Door.bin",
+    /// "textures/Wood.png": what a glTF model's buffers and images are), from the bundle's
+    /// archive or the asset folder; false with `error` set when there is no such file or the
+    /// path climbs out of the asset's folder. Empty for bytes that come from nowhere else.
+    std::function<bool(std::string_view path, std::string& bytes, std::string& error)> readRelated =
+        {};
     /// An image's sprite sheet (engine/assets/SpriteSheet.h), empty without one.
     std::string_view sheet = {};
 };
@@ -87,7 +94,41 @@ void registerAssetLoader(std::string_view type, AssetLoader loader);
 /// Runs the kind's loader; false with `error` set when there is none or it fails.
 bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error);
 
+/// What the bundle builder learns of a file of a kind that needs more than its bytes checked as
+/// JSON (a model): the files it names beside it (paths relative to it, read through
+/// `source.readRelated`), which are packed with it, and the names of its parts, which references
+/// ("models/Door#Wood") must name.
+struct AssetFileInfo {
+    std::vector<std::string> files;
+    std::vector<std::string> parts;
+    /// Whether the kind has a check at all (and so whether `parts` is the whole list).
+    bool checked = false;
+};
+/// Whether the file loads (without making engine objects), and what it names; false with
+/// `error` set when it does not load.
+using AssetFileCheck =
+    std::function<bool(const AssetSource& source, AssetFileInfo& info, std::string& error)>;
+/// Registers (or replaces) the check of a kind; the model facility registers "model"'s.
+void registerAssetFileCheck(std::string_view type, AssetFileCheck check);
+/// Runs the kind's check: true with an unchecked, empty `info` for a kind without one.
+bool checkAssetFile(const AssetSource& source, AssetFileInfo& info, std::string& error);
+
 /// The first object of `asset` that `accepts` takes, main object first.
 [[nodiscard]] Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&));
+
+/// A reference to a part of an asset: "models/Door#Wood" names the part "Wood" of the asset
+/// "models/Door" (a model's mesh, material, texture or clip by its name, or a node of its object
+/// template by its path below the root: "models/Door#Panel/Knocker"). A name without '#' is the
+/// whole asset (empty part); the last '#' separates, so a part holds none.
+struct AssetPartName {
+    std::string_view asset;
+    std::string_view part;
+};
+[[nodiscard]] AssetPartName splitAssetPart(std::string_view name) noexcept;
+/// The part `part` of `asset` (loaded as `assetName`) that `accepts` takes (any, when null): an
+/// object whose asset name is "<assetName>#<part>", else the node at the path `part` below the
+/// template's root. nullptr when there is none.
+[[nodiscard]] Object* pickPart(const LoadedAsset& asset, std::string_view assetName,
+                               std::string_view part, bool (*accepts)(const Object&));
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/BundleIndex.h"
 #include "engine/assets/detail/ObjectFileCheck.h"
+#include "engine/assets/detail/SafeName.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -122,7 +123,11 @@ struct Source {
     std::string bundle;
     std::string bytes;
     std::vector<std::string> references;  // other bundles' assets
-    fs::path sheetFile;                   // an image's sprite sheet, or empty
+    /// Files the asset names beside it (a model's buffers and images): the path below the asset
+    /// folder, and the bytes.
+    std::vector<std::pair<std::string, std::string>> companions;
+    AssetFileInfo info;
+    fs::path sheetFile;  // an image's sprite sheet, or empty
     std::string sheetBytes;
 };
 
@@ -255,6 +260,47 @@ bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::
     return attachSheets(options, sheets, sources, error);
 }
 
+/// Checks the kinds that need it (models) and packs the files they name with them: those files
+/// are the asset's, not assets of their own.
+bool claimNamedFiles(std::vector<Source>& sources, std::string& error) {
+    std::set<std::string> claimed;
+    for (Source& s : sources) {
+        if (!readFile(s.file, s.bytes)) {
+            error = s.file.generic_string() + " cannot be read";
+            return false;
+        }
+        const fs::path folder = s.file.parent_path();
+        auto readRelated = [&folder](std::string_view path, std::string& out,
+                                     std::string& problem) {
+            if (!detail::isSafeRelativeName(path)) {
+                problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
+                return false;
+            }
+            if (!readFile(folder / fs::path(std::string(path)), out)) {
+                problem = "there is no such file";
+                return false;
+            }
+            return true;
+        };
+        std::string problem;
+        if (!checkAssetFile({s.name, s.type->name, s.bytes, s.relative, nullptr, readRelated},
+                            s.info, problem)) {
+            error = s.relative + ": " + problem;
+            return false;
+        }
+        const fs::path base = fs::path(s.relative).parent_path();
+        for (const std::string& file : s.info.files) {
+            std::string bytes;
+            readRelated(file, bytes, problem);
+            const std::string relative = (base / file).lexically_normal().generic_string();
+            s.companions.emplace_back(relative, std::move(bytes));
+            claimed.insert(relative);
+        }
+    }
+    std::erase_if(sources, [&](const Source& s) { return claimed.contains(s.relative); });
+    return true;
+}
+
 bool checkNames(const std::vector<Source>& sources, std::string& error) {
     std::map<std::string, const Source*> names;
     std::map<std::string, const Source*> scenes;
@@ -298,10 +344,7 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
     std::map<std::string, const Source*> byName;
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
-        if (!readFile(s.file, s.bytes)) {
-            error = s.file.generic_string() + " cannot be read";
-            return false;
-        }
+        // The bytes were read when the named files were claimed.
         if (!readSheet(s, error)) return false;
         if (!s.type->referencesByJson) continue;
         OrderedJson json;
@@ -323,12 +366,24 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
         std::set<std::string> others;
         for (const auto& [name, path] : found) {
             auto target = byName.find(name);
+            const AssetPartName split = splitAssetPart(name);
+            if (target == byName.end() && !split.part.empty()) {
+                // A part of an asset: the asset must have it, where its kind says what it has.
+                target = byName.find(std::string(split.asset));
+                if (target != byName.end() && target->second->info.checked &&
+                    std::find(target->second->info.parts.begin(), target->second->info.parts.end(),
+                              split.part) == target->second->info.parts.end()) {
+                    error = s.relative + ": " + path + ": refers to " + std::string(split.part) +
+                            " of " + std::string(split.asset) + ", which has no such part";
+                    return false;
+                }
+            }
             if (target == byName.end()) {
                 error = s.relative + ": " + path + ": refers to the asset " + name +
                         ", which does not exist";
                 return false;
             }
-            if (target->second->bundle != s.bundle) others.insert(name);
+            if (target->second->bundle != s.bundle) others.insert(target->second->name);
         }
         s.references.assign(others.begin(), others.end());
     }
@@ -459,8 +514,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     BundleBuildReport report;
     removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
-    if (!scan(options, sources, report.error) || !checkNames(sources, report.error) ||
-        !readAndLink(sources, report))
+    if (!scan(options, sources, report.error) || !claimNamedFiles(sources, report.error) ||
+        !checkNames(sources, report.error) || !readAndLink(sources, report))
         return report;
 
     std::map<std::string, std::vector<const Source*>> bundles;
@@ -495,6 +550,13 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
             const std::string entry = std::string(detail::kAssetEntryFolder) + s->relative;
             index.assets.push_back({s->name, std::string(s->type->name), entry, s->references});
             entries.push_back({entry, {s->bytes, !s->type->compressed}});
+            for (const auto& [relative, bytes] : s->companions) {
+                const std::string name = std::string(detail::kAssetEntryFolder) + relative;
+                const bool known = std::any_of(entries.begin(), entries.end(),
+                                               [&](const auto& e) { return e.first == name; });
+                // Stored like the asset itself: its buffers are read straight into its meshes.
+                if (!known) entries.push_back({name, {bytes, !s->type->compressed}});
+            }
             if (!s->sheetFile.empty())
                 entries.push_back(
                     {fs::path(entry).replace_extension(SpriteSheet::kExtension).generic_string(),

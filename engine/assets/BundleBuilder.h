@@ -69,8 +69,15 @@ struct BundleBuildReport {
 /// the program does not register (its code is not linked in) is a warning, and its fields and
 /// the calls bound to it go unchecked: build with a program that links the game's components.
 ///
-/// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images
-/// and sound stored, everything else deflated. On failure nothing is written.
+/// Models (AssetTypes.h's kind "model") are checked by loading them, without engine objects: a
+/// model that does not load, or names a file that is missing, fails the build; the files a
+/// model names (its buffers and images) are packed beside it and are not assets of their own. A
+/// reference to a part of an asset ("models/Door#Wood") needs the asset, and for a model, the
+/// part.
+///
+/// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images,
+/// sound, video and models (with their files) stored, everything else deflated. On failure
+/// nothing is written.
 ///
 /// \code
 ///   auto report = engine::buildBundles({.assetDir = "Assets/BundleData", .outDir = "Build"});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,8 +62,10 @@ public:
     void addDirectory(std::string_view name, std::time_t modified);
 
     /// Compresses every entry and writes the archive (a valid empty archive when nothing was
-    /// added). Throws ZipError; the writer is closed either way.
-    void close();
+    /// added). Throws ZipError; the writer is closed either way. `progress`, when given, is
+    /// called on this thread as the archive is written, with the part done from 0 to 1 (each
+    /// entry weighs the same; a large one moves the value as its bytes go).
+    void close(const std::function<void(double)>& progress = {});
 
 private:
     void setEntryOptions(std::int64_t index, std::time_t modified, int level);

@@ -184,6 +184,7 @@ void SceneRenderer::Impl::render() {
     gpu->world.endFrame();
     stats.shadowCasters = gpu->meshes.shadowCastersDrawn();
     stats.graphics = gpu->ui.graphicsDrawn();
+    stats.culled = gpu->ui.graphicsCulled();
     stats.glyphs = gpu->ui.glyphsDrawn();
     stats.drawCalls = device.drawCalls();
     stats.triangles = device.triangles();

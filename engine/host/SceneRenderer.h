@@ -15,6 +15,7 @@ struct RenderStats {
     int cameras = 0;             ///< cameras drawn
     int canvases = 0;            ///< canvases drawn (each sorting canvas counts once per camera)
     std::int64_t graphics = 0;   ///< UI graphics drawn
+    std::int64_t culled = 0;     ///< UI graphics left out: their masks hide all of them
     std::int64_t glyphs = 0;     ///< glyphs with ink drawn
     std::int64_t sprites = 0;    ///< sprite renderers drawn
     std::int64_t particles = 0;  ///< particles drawn
@@ -78,9 +79,10 @@ struct RenderStats {
 /// What is drawn:
 /// - graphics: each graphic's mesh as its canvas update left it (VertexHelper: sliced, tiled,
 ///   filled and radial images are the shapes their meshes have, and mesh effects show), every
-///   vertex's alpha multiplied by the canvas groups' alpha. An Image shows its sprite's
-///   texture, a RawImage its texture or its video player's latest picture (on the manual clock
-///   the picture of the current time, decoded before the frame is drawn), a Text its glyphs
+///   vertex's colour multiplied by the graphic's tint (Graphic::tintColor()) and its alpha by
+///   the canvas groups' alpha. An Image shows its drawn sprite's texture (the override sprite
+///   while one is set), a RawImage its texture or its video player's latest picture (on the manual
+///   clock the picture of the current time, decoded before the frame is drawn), a Text its glyphs
 ///   from the default font set (Latin and CJK), rasterised at the size they cover on the
 ///   picture, each glyph's ink placed where the label's mesh put its quad and coloured by that
 ///   quad's vertices;
@@ -121,6 +123,16 @@ struct RenderStats {
 /// alpha cut-out) is kept instead of drawn again, so a still scene draws its shadows once.
 /// Point and spot lights cast none.
 ///
+/// Masks (MaskClip.h): each graphic is drawn inside the clip rectangle of its MaskClip
+/// (Graphic::maskClip()), tested per fragment in the drawn canvas's plane, so clipped graphics
+/// still share draw calls; graphics the masks hide entirely are left out (RenderStats::culled).
+/// A sprite mask (Mask) draws its graphic (unless showMaskGraphic is off), then raises the
+/// stencil where that graphic's alpha is above 0 (by the default UI stages, colour writes off);
+/// its children draw where the stencil holds their level, so nested sprite masks show the
+/// overlap of their shapes; after the last child the same shape lowers the stencil back. Each
+/// sprite mask costs two draw calls of its own (the stencil up and down), and its children
+/// batch apart from what is around them.
+///
 /// Pixel rules:
 /// - coordinates: screen points (engine::Screen pixels, origin at the lower-left corner, y up)
 ///   map to the picture's pixels scaled by picture size / screen size; an overlay canvas's
@@ -136,12 +148,8 @@ struct RenderStats {
 ///   blend mode; "source over" with straight alpha is out = src × a + dst × (1 − a) in 8 bits
 ///   per channel (within 2 of the exact value); the picture stays opaque.
 ///
-/// The UI batcher takes a clip rect (in the canvas's space, tested in the fragment stage so
-/// that clipped graphics still share draw calls) and a stencil state per graphic, which rect
-/// masks and sprite masks set.
-///
-/// Not drawn yet: UI masks, particle render modes other than Billboard (all are drawn facing
-/// the camera), shadows of point and spot lights, skyboxes.
+/// Not drawn yet: particle render modes other than Billboard (all are drawn facing the
+/// camera), shadows of point and spot lights, skyboxes.
 ///
 /// Failure: a surface without a GL context draws nothing; a texture without pixels logs a
 /// warning and draws as white; a shader that does not build logs an error once and draws

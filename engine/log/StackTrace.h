@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,10 @@ public:
     [[nodiscard]] std::string toString() const { return format(frames()); }
     [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames,
                                             std::size_t from = 0);
+    /// `text` without the frame lines format() writes ("  at ...") and without the blank lines
+    /// left at its end: a message quoting a failure's full description ("type: message" and its
+    /// trace) reads as its first lines alone.
+    [[nodiscard]] static std::string withoutFrames(std::string_view text);
 
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }

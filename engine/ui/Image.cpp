@@ -16,8 +16,19 @@ void Image::setSprite(Ref<Sprite> sprite) {
     setAllDirty();
 }
 
+void Image::setOverrideSprite(Ref<Sprite> sprite) {
+    if (override_.get() == sprite.get()) return;
+    override_ = std::move(sprite);
+    setAllDirty();
+}
+
+Sprite* Image::activeSprite() const noexcept {
+    if (Sprite* s = override_.get()) return s;
+    return sprite_.get();
+}
+
 void Image::setNativeSize() {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     if (s == nullptr) return;
     RectTransform& rect = rectTransform();
     rect.setAnchorMax(rect.anchorMin());
@@ -26,12 +37,12 @@ void Image::setNativeSize() {
 }
 
 float Image::preferredWidth() const {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     return s != nullptr ? s->rect().width / pixelsPerUnit() : 0.0f;
 }
 
 float Image::preferredHeight() const {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     return s != nullptr ? s->rect().height / pixelsPerUnit() : 0.0f;
 }
 
@@ -79,7 +90,7 @@ void Image::setPreserveAspect(bool preserve) {
 }
 
 float Image::pixelsPerUnit() const {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     const Canvas* c = canvas();
     const float reference = c != nullptr ? c->referencePixelsPerUnit : 100.0f;
     const float ppu = s != nullptr ? s->pixelsPerUnit() : 100.0f;
@@ -116,7 +127,7 @@ void Image::onPopulateMesh(VertexHelper& vh) {
     detail::ImageMeshInput in;
     in.rect = rectTransform().rect();
     in.color = Color32::fromColor(color());
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     const glm::vec2 texture = s != nullptr ? s->textureSize() : glm::vec2(0.0f);
     const bool textured = texture.x > 0.0f && texture.y > 0.0f;
     if (textured) {

@@ -47,7 +47,10 @@ enum class FillMethod : int {
 ///   as for Simple.
 /// Other types draw the whole rect whatever the fill amount.
 ///
-/// Layout: the preferred size is the sprite's size in canvas units; 0 without a sprite.
+/// The drawn sprite is activeSprite(): the override sprite while one is set, else the sprite.
+/// Everything above (mesh, borders, aspect, sizes) follows the drawn sprite.
+///
+/// Layout: the preferred size is the drawn sprite's size in canvas units; 0 without a sprite.
 ///
 /// \code
 ///   auto& bar = *loading->addComponent<engine::Image>();
@@ -69,6 +72,12 @@ public:
     [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
     /// Redraws, and marks the layout that reads the image's size.
     void setSprite(Ref<Sprite> sprite);
+    /// Shown in place of sprite() while set (a control's sprite swap sets it); not saved with
+    /// the image.
+    [[nodiscard]] const Ref<Sprite>& overrideSprite() const noexcept { return override_; }
+    void setOverrideSprite(Ref<Sprite> sprite);
+    /// The sprite drawn: overrideSprite() when set and live, else sprite().
+    [[nodiscard]] Sprite* activeSprite() const noexcept;
     [[nodiscard]] ImageType type() const noexcept { return type_; }
     void setType(ImageType type);
     [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
@@ -85,16 +94,16 @@ public:
     void setFillCenter(bool fill);
     [[nodiscard]] bool preserveAspect() const noexcept { return preserveAspect_; }
     void setPreserveAspect(bool preserve);
-    /// Texels of the sprite per canvas unit: its pixelsPerUnit over its canvas's
+    /// Texels of the drawn sprite per canvas unit: its pixelsPerUnit over its canvas's
     /// referencePixelsPerUnit (1 without a sprite or canvas at the usual 100).
     [[nodiscard]] float pixelsPerUnit() const;
 
     /// The point's hit on the image's mesh (see Types), after what Graphic::raycast() checks.
     [[nodiscard]] bool raycast(glm::vec2 screenPoint, const Camera* eventCamera) const override;
 
-    /// Sizes the rect to the sprite's size in canvas units (its texels / pixelsPerUnit()): the
-    /// anchors come together at anchorMin, and the size delta becomes the sprite's size, the pivot
-    /// and the anchored position staying. Does nothing without a sprite. Data binds it as
+    /// Sizes the rect to the drawn sprite's size in canvas units (its texels / pixelsPerUnit()):
+    /// the anchors come together at anchorMin, and the size delta becomes the sprite's size, the
+    /// pivot and the anchored position staying. Does nothing without a sprite. Data binds it as
     /// "SetNativeSize".
     void setNativeSize();
 
@@ -110,6 +119,7 @@ protected:
 
 private:
     Ref<Sprite> sprite_;
+    Ref<Sprite> override_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;

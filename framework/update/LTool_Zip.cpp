@@ -44,7 +44,8 @@ std::string LTool_Zip::EntryName(const std::string& fileName, const std::string&
     return file.lexically_relative(root).generic_string();
 }
 
-void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile) {
+void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile,
+                         const FrameAction<float>& onProgress) {
     std::vector<std::string> files;
     LTool_File::GetAllFilesExcept(sourceDirPath, files, {".meta"});
     LTool_File::CreateFilePath(targetFile);
@@ -55,7 +56,13 @@ void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& ta
     std::string root = fs::absolute(sourceDirPath, ec).generic_string();
     if (ec || root.empty()) root = sourceDirPath;
     for (const std::string& file : files) CompressFile(file, output, root);
-    output.close();
+    if (!onProgress) {
+        output.close();
+        return;
+    }
+    output.close([&onProgress](double done) {
+        LFrameExtension::DoFrameAction(onProgress, static_cast<float>(done));
+    });
 }
 
 void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output,

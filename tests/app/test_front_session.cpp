@@ -101,7 +101,10 @@ TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
     writeText(root / "bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
     ::chmod((root / "bin/xdg-open").c_str(), 0755);
     ScopedEnv path("PATH", (root.str() + "/bin:" + std::getenv("PATH")).c_str());
-    ScopedEnv password("THISTLE_MAIL_PASSWORD", "abcdefghijklmnop");
+    // Each edition reads its own variables.
+    ScopedEnv password(std::string(edition.program) == "thistle" ? "THISTLE_MAIL_PASSWORD"
+                                                                 : "EMBERFOLK_MAIL_PASSWORD",
+                       "abcdefghijklmnop");
     writeText(root / "session.txt", kSession);
 
     args.insert(args.end(), {"--frames",

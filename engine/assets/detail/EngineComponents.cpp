@@ -8,6 +8,7 @@
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -154,12 +155,17 @@ ENGINE_COMPONENT(ParticleSystem) {
 }
 
 // The renderers: the base's fields (UiComponents.cpp) and their own.
+ENGINE_COMPONENT(MeshFilter) {
+    type.field("mesh", &MeshFilter::mesh);
+}
+
 ENGINE_COMPONENT(MeshRenderer) {
     type.base<Renderer>();
 }
 
 ENGINE_COMPONENT(SkinnedMeshRenderer) {
     type.base<Renderer>()
+        .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
         .field("rootBone", &SkinnedMeshRenderer::rootBone)
         .field("bones", &SkinnedMeshRenderer::bones)
         .field("quality", &SkinnedMeshRenderer::quality)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/assets/Sprite.h"
@@ -18,10 +19,18 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MaskClip.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 namespace engine::detail {
+
+/// What one graphic's vertex colours are multiplied by: its tint, and the groups' alpha.
+struct Shade {
+    Color tint = Color::white;
+    float alpha = 1.0f;
+};
+
 namespace {
 
 Canvas* enabledCanvasOn(const SceneObject& object) {
@@ -29,8 +38,19 @@ Canvas* enabledCanvasOn(const SceneObject& object) {
     return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-Color32 faded(Color32 c, float alpha) noexcept {
-    if (alpha < 1.0f) c.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(c.a) * alpha));
+std::uint8_t times(std::uint8_t channel, float k) noexcept {
+    return static_cast<std::uint8_t>(
+        std::lround(std::clamp(static_cast<float>(channel) * k, 0.0f, 255.0f)));
+}
+
+Color32 faded(Color32 c, const Shade& shade) noexcept {
+    if (shade.tint != Color::white) {
+        c.r = times(c.r, shade.tint.r);
+        c.g = times(c.g, shade.tint.g);
+        c.b = times(c.b, shade.tint.b);
+        c.a = times(c.a, shade.tint.a);
+    }
+    if (shade.alpha < 1.0f) c.a = times(c.a, shade.alpha);
     return c;
 }
 
@@ -46,6 +66,25 @@ Color32 mix(Color32 a, Color32 b, float t) noexcept {
 }
 
 constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+constexpr const char* kAlphaClip = "ALPHA_CLIP";
+
+/// What a pass does to the stencil buffer. Colour tests the graphic's depth (nothing under no
+/// sprite mask); MaskIn raises the mask's shape from its depth to the next, MaskOut lowers it
+/// back, both with colour writes off.
+StencilState stencilFor(UiDrawer::Pass pass, std::uint8_t depth) {
+    StencilState s;
+    if (pass == UiDrawer::Pass::Color && depth == 0) return s;
+    s.enabled = true;
+    s.compare = StencilCompare::Equal;
+    s.reference = pass == UiDrawer::Pass::MaskOut ? static_cast<std::uint8_t>(depth + 1) : depth;
+    switch (pass) {
+        case UiDrawer::Pass::Color: s.writeMask = 0; break;
+        case UiDrawer::Pass::MaskIn: s.pass = StencilOp::Increment; break;
+        case UiDrawer::Pass::MaskOut: s.pass = StencilOp::Decrement; break;
+    }
+    s.writeColor = pass == UiDrawer::Pass::Color;
+    return s;
+}
 
 }  // namespace
 
@@ -54,42 +93,93 @@ UiDrawer::UiDrawer(GpuDevice& device, Batcher& batcher, GlyphAtlas& atlas, Video
       batcher_(batcher),
       atlas_(atlas),
       videos_(videos),
-      defaultMaterial_(std::make_shared<Material>(Shader::find("UI/Default"))) {}
+      defaultMaterial_(std::make_shared<Material>(Shader::find("UI/Default"))),
+      // The engine's own stages with their alpha test: only what has alpha reaches the stencil.
+      shapeShader_(std::make_shared<Shader>(
+          Shader::Description{.name = "UI/Mask shape", .keywords = {std::string(kAlphaClip)}})) {}
 
 UiDrawer::~UiDrawer() = default;
 
 void UiDrawer::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
     const glm::mat4 toWorld = canvas.transform().localToWorldMatrix();
     worldToCanvas_ = glm::inverse(toWorld);
+    Canvas& root = canvas.rootCanvas();
+    drawnIsRoot_ = &root == &canvas;
+    rootToCanvas_ =
+        drawnIsRoot_ ? glm::mat4(1.0f) : worldToCanvas_ * root.transform().localToWorldMatrix();
     batcher_.setModel(toWorld);
-    visit(canvas.sceneObject(), &canvas, canvas, GraphicClip{}, mapping);
+    visit(canvas.sceneObject(), &canvas, canvas, mapping);
 }
 
-GraphicClip UiDrawer::clipBelow(const SceneObject& object, const GraphicClip& parent) const {
-    static_cast<void>(object);
-    return parent;
+GraphicClip UiDrawer::clipOf(const MaskClip& clip) const {
+    GraphicClip out;
+    out.stencilDepth = clip.stencilDepth;
+    if (!clip.clipped) return out;
+    const Rect& r = clip.rect;
+    if (drawnIsRoot_) {
+        out.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+        return out;
+    }
+    // A nested canvas that sorts on its own is drawn in its own space: the clip's bounds there.
+    const std::array<glm::vec2, 4> corners{r.min(), glm::vec2(r.x, r.y + r.height), r.max(),
+                                           glm::vec2(r.x + r.width, r.y)};
+    glm::vec2 low(0.0f);
+    glm::vec2 high(0.0f);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec2 p(rootToCanvas_ * glm::vec4(corners[i], 0.0f, 1.0f));
+        low = i == 0 ? p : glm::min(low, p);
+        high = i == 0 ? p : glm::max(high, p);
+    }
+    out.rect = {low.x, low.y, high.x, high.y};
+    return out;
 }
 
 void UiDrawer::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
-                     const GraphicClip& parentClip, const ScreenMapping& mapping) {
+                     const ScreenMapping& mapping) {
     if (!object.activeInHierarchy()) return;
     if (Canvas* c = enabledCanvasOn(object); c != nullptr && c != owner) {
         if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
         owner = c;
     }
-    const GraphicClip clip = clipBelow(object, parentClip);
-    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled())
-        drawGraphic(*g, clip, mapping);
+    // A sprite mask's graphic whose shape went into the stencil, to take out after the subtree.
+    Graphic* raised = nullptr;
+    GraphicClip raisedClip;
+    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
+        const MaskClip& clip = g->maskClip();
+        if (clip.culled) {
+            ++culled_;
+        } else {
+            const GraphicClip gpu = clipOf(clip);
+            if (!clip.isMask || clip.showsGraphic) drawGraphic(*g, gpu, Pass::Color, mapping);
+            // The last level is shared by what lies deeper (MaskClip.h): it is not raised.
+            if (clip.isMask && clip.stencilDepth < 255 &&
+                drawGraphic(*g, gpu, Pass::MaskIn, mapping)) {
+                raised = g;
+                raisedClip = gpu;
+            }
+        }
+    }
     for (const Transform* child : object.transform().children())
-        visit(child->sceneObject(), owner, batch, clip, mapping);
+        visit(child->sceneObject(), owner, batch, mapping);
+    // The stencil goes back where the mask raised it, so what follows draws as before the mask.
+    if (raised != nullptr) drawGraphic(*raised, raisedClip, Pass::MaskOut, mapping);
 }
 
-DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
+DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture, Pass pass,
+                             std::uint8_t depth) {
     const Material* material =
         graphic.material() ? graphic.material().get() : defaultMaterial_.get();
     DrawState state;
     state.material = material;
     state.texture = texture;
+    state.stencil = stencilFor(pass, depth);
+    if (pass != Pass::Color) {
+        // The shape is the graphic's alpha as the engine's stages see it (the material's
+        // "_Color" and "_MainTex_ST" included), whatever the material's shader does with it.
+        static const std::vector<std::string> keywords{kAlphaClip};
+        state.program = device_.programs().program(shapeShader_, keywords);
+        return state;
+    }
     // A material without a shader draws nothing (Material.h).
     if (material->shader())
         state.program = device_.programs().program(material->shader(), material->shaderKeywords());
@@ -97,22 +187,21 @@ DrawState UiDrawer::stateFor(const Graphic& graphic, unsigned texture) {
     return state;
 }
 
-void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
+bool UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip, Pass pass,
                            const ScreenMapping& mapping) {
     const UIMesh& mesh = graphic.mesh();
-    if (mesh.empty()) return;
-    const float alpha = graphic.inheritedAlpha();
-    if (alpha <= 0.0f) return;
+    if (mesh.empty()) return false;
+    const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
+    if (shade.alpha <= 0.0f) return false;
     const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
     const glm::mat4 toCanvas = worldToCanvas_ * toWorld;
-    ++graphics_;
-    if (auto* label = dynamic_cast<Text*>(&graphic)) {
-        drawText(*label, toCanvas, toWorld, alpha, stateFor(graphic, 0), clip, mapping);
-        return;
-    }
+    if (pass == Pass::Color) ++graphics_;
+    if (auto* label = dynamic_cast<Text*>(&graphic))
+        return drawText(*label, toCanvas, toWorld, shade,
+                        stateFor(graphic, 0, pass, clip.stencilDepth), pass, clip, mapping);
     unsigned texture = 0;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
-        if (const Sprite* sprite = image->sprite().get())
+        if (const Sprite* sprite = image->activeSprite())
             if (const Texture* t = sprite->texture().get())
                 texture = device_.textures().texture(*t);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
@@ -123,15 +212,16 @@ void UiDrawer::drawGraphic(Graphic& graphic, const GraphicClip& clip,
             texture = device_.textures().texture(*t);
         }
     }
-    DrawState state = stateFor(graphic, texture);
-    state.stencil = clip.stencil;
+    const DrawState state = stateFor(graphic, texture, pass, clip.stencilDepth);
+    if (state.program == nullptr) return false;
     scratch_.clear();
     scratch_.reserve(mesh.vertices.size());
     const float textured = texture != 0 ? 1.0f : 0.0f;
     for (const UIVertex& v : mesh.vertices)
         scratch_.push_back({glm::vec3(toCanvas * glm::vec4(v.position, 1.0f)),
-                            faded(v.color, alpha), v.uv0, clip.rect, textured});
+                            faded(v.color, shade), v.uv0, clip.rect, textured});
     batcher_.add(state, scratch_, mesh.indices);
+    return true;
 }
 
 const UiDrawer::LabelLayout& UiDrawer::layoutOf(Text& label) {
@@ -159,12 +249,13 @@ const UiDrawer::LabelLayout& UiDrawer::layoutOf(Text& label) {
     return entry;
 }
 
-void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4& toWorld,
-                        float alpha, DrawState state, const GraphicClip& clip,
+bool UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4& toWorld,
+                        const Shade& shade, DrawState state, Pass pass, const GraphicClip& clip,
                         const ScreenMapping& mapping) {
     const UIMesh& mesh = label.mesh();
     const LabelLayout& entry = layoutOf(label);
-    if (entry.kept.empty() || mesh.vertices.size() % 4 != 0) return;
+    if (state.program == nullptr || entry.kept.empty() || mesh.vertices.size() % 4 != 0)
+        return false;
     const Rect r = label.rectTransform().rect();
     const float top = r.y + r.height;
     // Glyphs are rasterised at the size they cover on the target, so they stay sharp when the
@@ -219,7 +310,7 @@ void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4&
             const float fx = cellWidth > 1e-4f ? dx / cellWidth : 0.0f;
             const float fy = cellHeight > 1e-4f ? dy / cellHeight : 0.0f;
             out.color = faded(
-                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), alpha);
+                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), shade);
             out.clip = clip.rect;
         }
         inks.push_back(ink);
@@ -230,7 +321,7 @@ void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4&
         batcher_.flush();
         device_.textures().syncGlyphPages(atlas_);
     }
-    state.stencil = clip.stencil;
+    bool drawn = false;
     for (Ink& ink : inks) {
         const AtlasGlyph& a = *ink.glyph;
         state.texture = device_.textures().glyphPage(a.page);
@@ -247,8 +338,10 @@ void UiDrawer::drawText(Text& label, const glm::mat4& toCanvas, const glm::mat4&
         ink.corners[2].uv = {u1, v0};
         ink.corners[3].uv = {u1, v1};
         batcher_.add(state, ink.corners, kQuad);
-        ++glyphs_;
+        if (pass == Pass::Color) ++glyphs_;
+        drawn = true;
     }
+    return drawn;
 }
 
 void UiDrawer::endFrame() {

@@ -27,13 +27,12 @@ namespace {
 
 using engine::Color;
 using engine::Rgba8;
+using lframe::test::kBlack;
+using lframe::test::kBlue;
+using lframe::test::kGreen;
+using lframe::test::kRed;
+using lframe::test::kWhite;
 using lframe::test::near;
-
-constexpr Rgba8 kBlack{0, 0, 0, 255};
-constexpr Rgba8 kRed{255, 0, 0, 255};
-constexpr Rgba8 kGreen{0, 255, 0, 255};
-constexpr Rgba8 kBlue{0, 0, 255, 255};
-constexpr Rgba8 kWhite{255, 255, 255, 255};
 
 Rgba8 opaque(Color c) {
     const engine::Color32 c32 = engine::Color32::fromColor(c);
@@ -62,12 +61,7 @@ TEST_F(SceneRendererTest, ImagesCoverTheirPixelsWithColourAlphaFillAndGroupAlpha
     image(group.sceneObject(), 160, 40, 20, 10, Color::white);
     frame();
 
-    struct Case {
-        int x, y;
-        Rgba8 expected;
-        const char* what;
-    };
-    const Case cases[] = {
+    expectPixels({
         {10, 10, kRed, "lower-left pixel of the red image"},
         {29, 39, kRed, "upper edge, left of the blue one"},
         {9, 10, kBlack, "left of the red image"},
@@ -80,8 +74,7 @@ TEST_F(SceneRendererTest, ImagesCoverTheirPixelsWithColourAlphaFillAndGroupAlpha
         {119, 25, kBlack, "the empty half of a fill from the right"},
         {120, 25, kWhite, "the filled half of a fill from the right"},
         {170, 45, {128, 128, 128, 255}, "group alpha"},
-    };
-    for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+    });
 }
 
 TEST_F(SceneRendererTest, ASpriteFromAPngFileShowsItsTexelsTheRightWayUp) {
