@@ -88,8 +88,9 @@ enum class BlendMode : std::uint8_t {
 ///     vec3 surfaceNormal();        // normalize(v_normal), turned towards the viewer on the
 ///                                  // back of a face drawn from both sides
 ///     vec3 lighting(vec3 albedo, vec3 normal, vec3 specular, float shininess);
-///                                  // ambient × albedo + every light of the object (diffuse
-///                                  // albedo, Blinn-Phong specular), in shadow where it is
+///                                  // ambient × (albedo + specular) + every light of the
+///                                  // object (diffuse albedo, Blinn-Phong specular), in
+///                                  // shadow where it is
 ///
 /// A game's own mesh vertex stage reads a_position (location 0), a_normal (1), a_tangent (2),
 /// a_uv (3) and, skinned, a_bones (4, uvec4) and a_weights (5), with u_model, u_viewProjection

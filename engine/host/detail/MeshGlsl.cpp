@@ -101,7 +101,9 @@ float shadowAt(vec3 normal) {
 
 vec3 lighting(vec3 albedo, vec3 normal, vec3 specular, float shininess) {
     vec3 toViewer = normalize(u_cameraPosition - v_worldPosition);
-    vec3 sum = u_ambient * albedo;
+    // The ambient light reaches the diffuse colour and, as a rough stand-in for reflections of
+    // the surroundings, the specular one: a metal is not black away from its highlights.
+    vec3 sum = u_ambient * (albedo + specular);
     // Normalised Blinn-Phong: a sharper highlight is a brighter one.
     float scale = (shininess + 8.0) / 8.0;
     for (int i = 0; i < u_lightCount; ++i) {
