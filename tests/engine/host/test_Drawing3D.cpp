@@ -253,6 +253,63 @@ TEST_F(Drawing3DTest, ASkinnedMeshFollowsItsRotatedBone) {
     EXPECT_TRUE(near(at(100, 35), kWhite)) << "the root's half stays";
 }
 
+TEST_F(Drawing3DTest, SkinningOnTheGpuDrawsWhatSkinningOnTheCpuComputes) {
+    flatCamera(2.5f, {0, 0, -5});
+    // A ribbon of 8 rows on a chain of 4 bones, each row shared between two bones (and the top
+    // row naming a bone past the palette, whose share is left out on both paths).
+    auto ribbon = std::make_shared<engine::Mesh>();
+    for (int row = 0; row <= 8; ++row) {
+        const float y = -2.0f + 0.5f * static_cast<float>(row);
+        const auto bone = static_cast<std::uint16_t>(std::min(row / 2, 3));
+        const auto next = static_cast<std::uint16_t>(row == 8 ? 9 : std::min(bone + 1, 3));
+        for (float x : {-0.4f, 0.4f}) {
+            ribbon->vertices.emplace_back(x, y, 0.0f);
+            ribbon->boneWeights.push_back({{bone, next, 0, 0}, {0.6f, 0.3f, 0, 0}});
+        }
+    }
+    for (std::uint32_t r = 0; r < 8; ++r)
+        ribbon->triangles.insert(ribbon->triangles.end(),
+                                 {2 * r, 2 * r + 2, 2 * r + 3, 2 * r, 2 * r + 3, 2 * r + 1});
+    auto body = engine::SceneObject::create("Body");
+    std::vector<engine::Ref<engine::SceneObject>> chain;
+    engine::SceneObject* parent = body.get();
+    for (int b = 0; b < 4; ++b) {
+        glm::mat4 bind(1.0f);
+        bind[3] = {0, 2.0f - static_cast<float>(b), 0, 1};
+        ribbon->bindposes.push_back(bind);
+        auto bone = engine::SceneObject::create("Bone", parent);
+        bone->transform().setLocalPosition({0, b == 0 ? -2.0f : 1.0f, 0});
+        bone->transform().setLocalEulerAngles({0, 0, 20.0f + 5.0f * static_cast<float>(b)});
+        chain.push_back(bone);
+        parent = bone.get();
+    }
+    auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
+    skin.sharedMesh = ribbon;
+    skin.bones = chain;
+    skin.setSharedMaterial(material("Unlit/Color", Color::white));
+    frame();
+    keep("skinned_gpu");
+    const engine::RgbaImage gpu = rendering_->lastCapture();
+
+    // The same vertices skinned on the CPU, drawn as a plain mesh in the renderer's place.
+    auto posed = std::make_shared<engine::Mesh>();
+    engine::skinMesh(*ribbon, skin.jointMatrices(), posed->vertices);
+    posed->triangles = ribbon->triangles;
+    skin.setEnabled(false);
+    mesh(posed, material("Unlit/Color", Color::white), {0, 0, 0});
+    frame();
+    const engine::RgbaImage cpu = rendering_->lastCapture();
+    int covered = 0;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            covered += gpu.pixel(x, y).r > 128 ? 1 : 0;
+            differing += (gpu.pixel(x, y).r > 128) != (cpu.pixel(x, y).r > 128) ? 1 : 0;
+        }
+    EXPECT_GT(covered, 500) << "the ribbon is drawn";
+    EXPECT_LE(differing, 4) << "at most a pixel on an edge apart";
+}
+
 TEST_F(Drawing3DTest, ATriangleCrossingTheNearPlaneIsDrawnInPart) {
     camera({0, 0, 0});
     // A floor triangle below the eye, two of its corners behind the camera.
