@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,8 +72,8 @@ void addSun() {
     light.setShadows(engine::LightShadows::Soft);
 }
 
-void reportCpu(benchmark::State& state, const engine::RenderStats& s, double frames,
-               double cull, double sort, double submit) {
+void reportCpu(benchmark::State& state, const engine::RenderStats& s, double frames, double cull,
+               double sort, double submit) {
     state.counters["cull_ms"] = cull / frames * 1e3;
     state.counters["sort_ms"] = sort / frames * 1e3;
     state.counters["submit_ms"] = submit / frames * 1e3;
@@ -231,9 +231,9 @@ void BM_PlainGlSameGeometry(benchmark::State& state) {
     const glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
     glUniform3fv(glGetUniformLocation(program, "u_toLight"), 1, glm::value_ptr(toLight));
     // Any fixed projections do: the work is the same triangles and pixels.
-    const glm::mat4 camera = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f) *
-                             glm::lookAt(glm::vec3(0, 12, -14), glm::vec3(0, 0, 10),
-                                         glm::vec3(0, 1, 0));
+    const glm::mat4 camera =
+        glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f) *
+        glm::lookAt(glm::vec3(0, 12, -14), glm::vec3(0, 0, 10), glm::vec3(0, 1, 0));
     const glm::mat4 light = glm::ortho(-32.0f, 32.0f, -32.0f, 32.0f, -60.0f, 60.0f) *
                             glm::lookAt(glm::vec3(0), -toLight, glm::vec3(0, 1, 0));
     glUniformMatrix4fv(glGetUniformLocation(program, "u_shadow"), 1, GL_FALSE,
@@ -304,8 +304,9 @@ std::shared_ptr<engine::Mesh> makeTube() {
             const auto at = [](int ring, int side) {
                 return static_cast<std::uint32_t>(ring * kSides + side % kSides);
             };
-            mesh->triangles.insert(mesh->triangles.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1),
-                                                           at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+            mesh->triangles.insert(mesh->triangles.end(),
+                                   {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s),
+                                    at(r + 1, s + 1), at(r, s + 1)});
         }
     for (int b = 0; b < kRings; ++b) {
         glm::mat4 bind(1.0f);
@@ -330,8 +331,8 @@ void BM_SkinnedModels100x30Bones(benchmark::State& state) {
     std::vector<engine::Ref<engine::SceneObject>> bones;
     for (int i = 0; i < 100; ++i) {
         auto model = engine::SceneObject::create("Model");
-        model->transform().setPosition({static_cast<float>(i % 10) * 1.6f - 7.2f, 0,
-                                        static_cast<float>(i / 10) * 1.6f});
+        model->transform().setPosition(
+            {static_cast<float>(i % 10) * 1.6f - 7.2f, 0, static_cast<float>(i / 10) * 1.6f});
         std::vector<engine::Ref<engine::SceneObject>> chain;
         engine::SceneObject* parent = model.get();
         for (int b = 0; b < 30; ++b) {

@@ -16,8 +16,10 @@ void DemoClickable::keepRegistered() {}
 
 void DemoClickable::onPointerClick(engine::PointerEventData&) {
     ++clicks_;
-    lframe::LRenderer& renderers = lframe::LRenderer::Get(engine::Ref<engine::SceneObject>(&sceneObject()));
-    const std::size_t index = colors.empty() ? 0 : static_cast<std::size_t>(clicks_) % colors.size();
+    lframe::LRenderer& renderers =
+        lframe::LRenderer::Get(engine::Ref<engine::SceneObject>(&sceneObject()));
+    const std::size_t index =
+        colors.empty() ? 0 : static_cast<std::size_t>(clicks_) % colors.size();
     if (!colors.empty())
         for (const auto& r : renderers.mRenders)
             lframe::LFrameExtension::DoSetRenderColor(r, colors[index]);

@@ -23,8 +23,8 @@ namespace front {
 /// \endcode
 class DemoClickable : public engine::Behaviour, public engine::PointerClickHandler {
 public:
-    std::vector<engine::Color> colors = {engine::Color::white, {1.0f, 0.45f, 0.2f, 1.0f},
-                                         {0.3f, 0.6f, 1.0f, 1.0f}};
+    std::vector<engine::Color> colors = {
+        engine::Color::white, {1.0f, 0.45f, 0.2f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};
 
     [[nodiscard]] int clicks() const noexcept { return clicks_; }
     [[nodiscard]] bool castsShadow() const noexcept { return casting_; }

@@ -93,7 +93,10 @@ namespace detail {
 /// The GL objects of one context.
 struct SceneGpu {
     SceneGpu(GlyphAtlas& atlas, VideoFeed& videos)
-        : batcher(device), ui(device, batcher, atlas, videos), world(device, batcher), meshes(device) {}
+        : batcher(device),
+          ui(device, batcher, atlas, videos),
+          world(device, batcher),
+          meshes(device) {}
     GpuDevice device;
     Batcher batcher;
     UiDrawer ui;

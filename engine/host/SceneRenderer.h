@@ -21,9 +21,9 @@ struct RenderStats {
     std::int64_t particles = 0;  ///< particles drawn
     std::int64_t meshes = 0;     ///< submeshes of mesh and skinned mesh renderers drawn
     std::int64_t shadowCasters = 0;  ///< submeshes drawn into shadow maps (0: the map was kept)
-    std::int64_t drawCalls = 0;  ///< GL draw calls (batches)
-    std::int64_t triangles = 0;  ///< triangles sent
-    std::int64_t programs = 0;   ///< shader variants built so far (failures and fallback too)
+    std::int64_t drawCalls = 0;      ///< GL draw calls (batches)
+    std::int64_t triangles = 0;      ///< triangles sent
+    std::int64_t programs = 0;       ///< shader variants built so far (failures and fallback too)
     /// CPU time of the frame's steps: gathering renderers and culling them, sorting what each
     /// camera draws, and submitting it (shadow maps included), in seconds.
     double cullSeconds = 0.0;

@@ -14,8 +14,7 @@ void addQuad(Mesh& m, glm::vec3 centre, glm::vec3 n, glm::vec3 u, glm::vec3 v, g
              glm::vec2 uvHigh) {
     const auto first = static_cast<std::uint32_t>(m.vertices.size());
     const glm::vec3 corners[4] = {centre - u - v, centre - u + v, centre + u + v, centre + u - v};
-    const glm::vec2 uvs[4] = {
-        uvLow, {uvLow.x, uvHigh.y}, uvHigh, {uvHigh.x, uvLow.y}};
+    const glm::vec2 uvs[4] = {uvLow, {uvLow.x, uvHigh.y}, uvHigh, {uvHigh.x, uvLow.y}};
     const glm::vec3 unitU = glm::normalize(u);
     for (int i = 0; i < 4; ++i) {
         m.vertices.push_back(corners[i]);
@@ -35,9 +34,9 @@ std::shared_ptr<Mesh> MeshShapes::makeBox() {
     struct Face {
         glm::vec3 n, v;
     };
-    const Face faces[6] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
-                           {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, -1}},
-                           {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}};
+    const Face faces[6] = {{{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
+                           {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}},
+                           {{0, 0, 1}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}}};
     for (const Face& f : faces)
         addQuad(*m, f.n * 0.5f, f.n, glm::cross(f.n, f.v) * 0.5f, f.v * 0.5f, {0, 0}, {1, 1});
     return m;
@@ -48,15 +47,15 @@ std::shared_ptr<Mesh> MeshShapes::makeSphere(int segments, int rings) {
     rings = std::max(rings, 2);
     auto m = std::make_shared<Mesh>();
     m->name = "Sphere";
-    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float kPi = std::numbers::pi_v<float>;
     // Ring r runs from the bottom pole (r = 0) to the top one; the seam repeats its column so
     // the texture wraps once.
     for (int r = 0; r <= rings; ++r) {
-        const float theta = pi * static_cast<float>(r) / static_cast<float>(rings);
+        const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
         const float y = -std::cos(theta);
         const float radius = std::sin(theta);
         for (int s = 0; s <= segments; ++s) {
-            const float phi = 2.0f * pi * static_cast<float>(s) / static_cast<float>(segments);
+            const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             // Seen from outside, growing phi runs to the right: u = n × v.
             const glm::vec3 n{radius * std::cos(phi), y, radius * std::sin(phi)};
             m->vertices.push_back(n * 0.5f);
@@ -72,8 +71,10 @@ std::shared_ptr<Mesh> MeshShapes::makeSphere(int segments, int rings) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             // Up, right, down: clockwise from outside. The poles' squares are triangles.
-            if (r != rings - 1) m->triangles.insert(m->triangles.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1)});
-            if (r != 0) m->triangles.insert(m->triangles.end(), {at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+            if (r != rings - 1)
+                m->triangles.insert(m->triangles.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1)});
+            if (r != 0)
+                m->triangles.insert(m->triangles.end(), {at(r, s), at(r + 1, s + 1), at(r, s + 1)});
         }
     return m;
 }

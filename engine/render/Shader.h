@@ -119,9 +119,8 @@ enum class BlendMode : std::uint8_t {
 ///   if (auto shader = engine::Shader::find("UI/Grey")) material.setShader(shader);
 ///
 ///   engine::Shader::add({.name = "Game/Toon",
-///                        .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}},
-///                        .lit = true,
-///                        .fragmentSource = R"(
+///                        .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1,
+///                        1}}}, .lit = true, .fragmentSource = R"(
 ///       void main() {
 ///           vec3 lit = lighting(vec3(1.0), surfaceNormal(), vec3(0.0), 1.0);
 ///           float band = floor(dot(lit, vec3(0.333)) * 3.0 + 0.5) / 3.0;

@@ -361,9 +361,10 @@ void GpuDevice::bindMeshUniforms(const GpuProgram& p, const MeshDraw& draw) {
         if (n > 0) {
             glBindBuffer(GL_UNIFORM_BUFFER, joints_);
             // A fresh store each time: the draw before may still be reading the last one.
-            glBufferData(GL_UNIFORM_BUFFER,
-                         static_cast<GLsizeiptr>(SkinnedMeshRenderer::kMaxBones * sizeof(glm::mat4)),
-                         nullptr, GL_STREAM_DRAW);
+            glBufferData(
+                GL_UNIFORM_BUFFER,
+                static_cast<GLsizeiptr>(SkinnedMeshRenderer::kMaxBones * sizeof(glm::mat4)),
+                nullptr, GL_STREAM_DRAW);
             glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)),
                             draw.joints.data());
         }
@@ -385,9 +386,9 @@ void GpuDevice::drawMesh(const DrawState& state, const MeshDraw& draw) {
     bindUniforms(state, *state.program);
     bindMeshUniforms(*state.program, draw);
     const auto count = static_cast<GLsizei>(draw.range.indexCount - draw.range.indexCount % 3);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::size_t{draw.range.indexStart} *
-                                                 sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(std::size_t{draw.range.indexStart} * sizeof(std::uint32_t)));
     ++drawCalls_;
     triangles_ += count / 3;
 }

@@ -141,8 +141,8 @@ const char* stageName(ProgramStage stage) noexcept {
 std::string stageDefines(ProgramStage stage) {
     if (!meshStage(stage)) return {};
     std::string d = "#define ENGINE_MAX_LIGHTS " + std::to_string(kMaxLightsPerObject) + "\n" +
-                    "#define ENGINE_MAX_JOINTS " +
-                    std::to_string(SkinnedMeshRenderer::kMaxBones) + "\n";
+                    "#define ENGINE_MAX_JOINTS " + std::to_string(SkinnedMeshRenderer::kMaxBones) +
+                    "\n";
     if (skinnedStage(stage)) d += "#define ENGINE_SKINNED 1\n";
     return d;
 }
@@ -295,7 +295,7 @@ const GpuProgram* GpuPrograms::program(const std::shared_ptr<Shader>& shader,
                               stageName(stage);
     const bool ownVertex = shader && !shader->vertexSource().empty() && !casterStage(stage);
     const bool ownFragment = shader && !shader->fragmentSource().empty() && !casterStage(stage);
-    const char* vertex = ownVertex           ? shader->vertexSource().c_str()
+    const char* vertex = ownVertex          ? shader->vertexSource().c_str()
                          : meshStage(stage) ? BuiltinGlsl::kVertexMesh
                                             : BuiltinGlsl::kVertex2D;
     const char* fragment = BuiltinGlsl::kDefaultFragment;

@@ -34,7 +34,8 @@ float falloff(float d2, float range) {
 const Light* LightSelection::shadowCaster() {
     const Light* best = nullptr;
     for (const Light* l : Light::allLights()) {
-        if (!shines(*l) || l->type() != LightType::Directional || l->shadows() == LightShadows::None)
+        if (!shines(*l) || l->type() != LightType::Directional ||
+            l->shadows() == LightShadows::None)
             continue;
         const auto strength = [](const Light& x) {
             return x.intensity() * std::max({x.color().r, x.color().g, x.color().b});
@@ -98,8 +99,8 @@ void LightSelection::select(const Mesh::Bounds& bounds, int layer, ObjectLights&
         out.color[k] = glm::vec4(s.color, 1.0f);
         out.spot[k] = glm::vec4(s.forward, s.cosOuter);
         const float inverseRange2 = directional ? 0.0f : 1.0f / (s.range * s.range);
-        out.falloff[k] = glm::vec4(inverseRange2, s.cosInner, s.light == shadowLight_ ? 1.0f : 0.0f,
-                                   0.0f);
+        out.falloff[k] =
+            glm::vec4(inverseRange2, s.cosInner, s.light == shadowLight_ ? 1.0f : 0.0f, 0.0f);
     }
 }
 

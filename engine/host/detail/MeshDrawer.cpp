@@ -92,7 +92,8 @@ void MeshDrawer::beginFrame() {
         if (skin != nullptr) {
             mesh = skin->sharedMesh;
         } else if (dynamic_cast<const MeshRenderer*>(r) != nullptr) {
-            if (const auto* filter = r->sceneObject().getComponent<MeshFilter>()) mesh = filter->mesh;
+            if (const auto* filter = r->sceneObject().getComponent<MeshFilter>())
+                mesh = filter->mesh;
         } else {
             continue;
         }
@@ -141,7 +142,8 @@ DrawState MeshDrawer::stateFor(const MeshInstance& instance, const Material& mat
     state.block =
         instance.renderer->hasPropertyBlock() ? &instance.renderer->propertyBlock() : nullptr;
     state.program = device_.programs().program(material.shader(), material.shaderKeywords(), stage);
-    if (const Texture* t = material.mainTexture().get()) state.texture = device_.textures().texture(*t);
+    if (const Texture* t = material.mainTexture().get())
+        state.texture = device_.textures().texture(*t);
     state.blend = material.shader()->blend(material.shaderKeywords());
     state.depthTest = true;
     // Opaque and alpha-tested queues write depth; what blends over them does not.
@@ -151,8 +153,7 @@ DrawState MeshDrawer::stateFor(const MeshInstance& instance, const Material& mat
     return state;
 }
 
-void MeshDrawer::prepareCamera(const Camera& camera,
-                               std::span<const MeshInstance* const> visible) {
+void MeshDrawer::prepareCamera(const Camera& camera, std::span<const MeshInstance* const> visible) {
     MeshFrame frame;
     frame.cameraPosition = camera.transform().position();
     if (Engine* engine = Engine::current()) {
@@ -251,14 +252,16 @@ void MeshDrawer::drawShadows(const ShadowView& view) {
             const Material* material = nullptr;
             if (!castsInto(m, frustum, s, material)) continue;
             DrawState state = stateFor(
-                m, *material, m.skinned ? ProgramStage::SkinnedShadowCaster : ProgramStage::ShadowCaster);
+                m, *material,
+                m.skinned ? ProgramStage::SkinnedShadowCaster : ProgramStage::ShadowCaster);
             state.blend = BlendMode::Opaque;
             state.depthWrite = true;
             if (m.twoSidedShadows) state.cull = CullFaces::None;
-            device_.drawMesh(state, {.mesh = m.mesh,
-                                     .range = m.mesh->submeshes[s],
-                                     .model = m.model,
-                                     .joints = m.skinned ? m.joints : std::span<const glm::mat4>{}});
+            device_.drawMesh(state,
+                             {.mesh = m.mesh,
+                              .range = m.mesh->submeshes[s],
+                              .model = m.model,
+                              .joints = m.skinned ? m.joints : std::span<const glm::mat4>{}});
             ++casters_;
         }
     }
@@ -272,15 +275,15 @@ void MeshDrawer::draw(const MeshInstance& instance, std::size_t submesh) {
         lights_.select(instance.world, instance.layer, instance.lights);
         instance.lit = true;
     }
-    const DrawState state = stateFor(instance, *material,
-                                     instance.skinned ? ProgramStage::SkinnedMesh : ProgramStage::Mesh);
-    device_.drawMesh(state, {.mesh = instance.mesh,
-                             .range = instance.mesh->submeshes[submesh],
-                             .model = instance.model,
-                             .lights = &instance.lights,
-                             .receiveShadows = instance.receives,
-                             .joints = instance.skinned ? instance.joints
-                                                        : std::span<const glm::mat4>{}});
+    const DrawState state = stateFor(
+        instance, *material, instance.skinned ? ProgramStage::SkinnedMesh : ProgramStage::Mesh);
+    device_.drawMesh(state,
+                     {.mesh = instance.mesh,
+                      .range = instance.mesh->submeshes[submesh],
+                      .model = instance.model,
+                      .lights = &instance.lights,
+                      .receiveShadows = instance.receives,
+                      .joints = instance.skinned ? instance.joints : std::span<const glm::mat4>{}});
 }
 
 }  // namespace engine::detail

@@ -64,9 +64,7 @@ public:
 
     /// Gathers the frame's mesh renderers and lights.
     void beginFrame();
-    [[nodiscard]] const std::vector<MeshInstance>& instances() const noexcept {
-        return instances_;
-    }
+    [[nodiscard]] const std::vector<MeshInstance>& instances() const noexcept { return instances_; }
     /// The material of a submesh, or null when it is not drawn.
     [[nodiscard]] static const Material* materialOf(const MeshInstance& instance,
                                                     std::size_t submesh);

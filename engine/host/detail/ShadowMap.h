@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include <glm/mat4x4.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Mesh.h"

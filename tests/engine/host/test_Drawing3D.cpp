@@ -115,9 +115,8 @@ TEST_F(Drawing3DTest, ALitSphereIsBrighterOnTheSideOfTheLight) {
 TEST_F(Drawing3DTest, AShadowDarkensTheReceiverAndGoesWithCastShadowsOff) {
     // Straight down on the ground: 12.5 pixels a unit, +z up the picture.
     flatCamera(4, {0, 10, 0}, {90, 0, 0});
-    auto& ground =
-        mesh(engine::MeshShapes::makePlane(), material("Standard", Color::white), {0, 0, 0},
-             {16, 1, 8}, "Ground");
+    auto& ground = mesh(engine::MeshShapes::makePlane(), material("Standard", Color::white),
+                        {0, 0, 0}, {16, 1, 8}, "Ground");
     auto& box = mesh(engine::MeshShapes::makeBox(), material("Standard", Color::red), {0, 1, 0},
                      {1, 1, 1}, "Box");
     // Down and towards +z: the box's shadow falls on z from 0.5 to about 2.
@@ -221,12 +220,12 @@ TEST_F(Drawing3DTest, ASkinnedMeshFollowsItsRotatedBone) {
     flatCamera(2.5f, {0, 0, -5});  // 20 pixels a unit
     // A strip two units high, its lower half on the root bone, its top row on the upper bone.
     auto strip = std::make_shared<engine::Mesh>();
-    strip->vertices = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {-0.5f, 1, 0},
+    strip->vertices = {{-0.5f, 0, 0}, {0.5f, 0, 0},  {-0.5f, 1, 0},
                        {0.5f, 1, 0},  {-0.5f, 2, 0}, {0.5f, 2, 0}};
     strip->triangles = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
-    strip->boneWeights = {{{0, 0, 0, 0}, {1, 0, 0, 0}}, {{0, 0, 0, 0}, {1, 0, 0, 0}},
+    strip->boneWeights = {{{0, 0, 0, 0}, {1, 0, 0, 0}},       {{0, 0, 0, 0}, {1, 0, 0, 0}},
                           {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}, {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}},
-                          {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+                          {{1, 0, 0, 0}, {1, 0, 0, 0}},       {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     glm::mat4 upperBind(1.0f);
     upperBind[3] = {0, -1, 0, 1};
     strip->bindposes = {glm::mat4(1.0f), upperBind};
@@ -349,10 +348,10 @@ TEST_F(Drawing3DTest, ParticlesBehindAMeshAreHiddenAndBesideItShow) {
 TEST_F(Drawing3DTest, OpaqueMeshesDrawNearestFirstAndDepthDecidesWhatShows) {
     flatCamera(5);
     // The far one made first: without a depth buffer it would be drawn over.
-    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::green), {1, 0, 2},
-         {4, 4, 1}, "Far");
-    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {-1, 0, 0},
-         {4, 4, 1}, "Near");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::green), {1, 0, 2}, {4, 4, 1},
+         "Far");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {-1, 0, 0}, {4, 4, 1},
+         "Near");
     frame();
     EXPECT_TRUE(near(at(100, 50), kRed)) << "the overlap shows the nearer box";
     EXPECT_TRUE(near(at(125, 50), {0, 255, 0, 255}));
@@ -363,8 +362,8 @@ TEST_F(Drawing3DTest, CamerasCullByBoundsAndMaskAndClearDepthByTheirFlags) {
     auto& first = flatCamera(5);
     first.cullingMask = 1 << 0;
     mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {0, 0, 0}, {12, 4, 1});
-    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {40, 0, 0},
-         {1, 1, 1}, "Outside");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Color", Color::red), {40, 0, 0}, {1, 1, 1},
+         "Outside");
     // The second camera draws a farther green box over the right half of the picture.
     auto& second = flatCamera(5);
     second.depth = 1;
@@ -423,10 +422,11 @@ TEST_F(Drawing3DTest, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
 
 TEST_F(Drawing3DTest, AGamesOwnLitShaderDrawsAndABrokenOneIsMagentaOnce) {
     flatCamera(5);
-    engine::Shader::add({.name = "Test/Banded",
-                         .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}},
-                         .lit = true,
-                         .fragmentSource = R"(
+    engine::Shader::add(
+        {.name = "Test/Banded",
+         .properties = {{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}},
+         .lit = true,
+         .fragmentSource = R"(
         void main() {
             vec3 lit = lighting(vec3(1.0), surfaceNormal(), vec3(0.0), 1.0);
             fragColor = vec4(baseColor().rgb * step(0.5, lit.r), 1.0);

@@ -130,8 +130,8 @@ TEST_F(RenderersDrawnTest, TheParticleToolsCopyIsDrawnWithTheReferencesMaterials
     // The reference stands out of view; the tool copies its settings, the mesh among them.
     auto reference = SceneObject::create("ModelInGame");
     reference->transform().setPosition({100, 0, 0});
-    auto& look = *SceneObject::create("Body", reference.get())
-                      ->addComponent<engine::SkinnedMeshRenderer>();
+    auto& look =
+        *SceneObject::create("Body", reference.get())->addComponent<engine::SkinnedMeshRenderer>();
     look.sharedMesh = original.sharedMesh;
     auto blue = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Color"));
     blue->setColor(Color::blue);
