@@ -309,6 +309,32 @@ TEST_F(Drawing3DTest, SkinningOnTheGpuDrawsWhatSkinningOnTheCpuComputes) {
     EXPECT_LE(differing, 4) << "at most a pixel on an edge apart";
 }
 
+TEST_F(Drawing3DTest, MeshesMadeInCodeDrawWhatIsSoundInThem) {
+    flatCamera(5);  // 10 pixels a unit
+    // Two quads side by side, a submesh each, and a third triangle naming a vertex that is not
+    // there; the second submesh's range runs past the triangles. No normals: the lit shader
+    // takes them from the faces.
+    auto quads = std::make_shared<engine::Mesh>();
+    quads->vertices = {{-4, -1, 0}, {-4, 1, 0}, {-2, 1, 0}, {-2, -1, 0},
+                       {2, -1, 0},  {2, 1, 0},  {4, 1, 0},  {4, -1, 0}};
+    quads->triangles = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0, 1, 99};
+    quads->submeshes = {{0, 6}, {6, 30}};
+    auto& r = mesh(quads, material("Standard", Color::white), {0, 0, 0});
+    r.setSharedMaterials(
+        {material("Standard", Color::white), material("Unlit/Color", Color::green)});
+    light(engine::LightType::Directional, {0, 0, 0});  // straight at the quads' fronts
+    frame();
+    EXPECT_GT(brightness(at(70, 50)), 700) << "lit head-on with normals made from the face";
+    EXPECT_TRUE(near(at(130, 50), {0, 255, 0, 255})) << "the second submesh, its own material";
+    EXPECT_TRUE(near(at(100, 50), kBlack)) << "between them";
+    EXPECT_EQ(stats().meshes, 2);
+    EXPECT_EQ(stats().triangles, 4) << "the broken triangle is left out";
+
+    r.setSharedMaterials({material("Standard", Color::white)});
+    frame();
+    EXPECT_TRUE(near(at(130, 50), kBlack)) << "a submesh without a material is not drawn";
+}
+
 TEST_F(Drawing3DTest, ATriangleCrossingTheNearPlaneIsDrawnInPart) {
     camera({0, 0, 0});
     // A floor triangle below the eye, two of its corners behind the camera.
@@ -417,6 +443,26 @@ TEST_F(Drawing3DTest, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
     for (const Case& c : cases) {
         const Rgba8 p = at(static_cast<int>(100 + 12.5f * c.x), static_cast<int>(50 + 12.5f * c.z));
         EXPECT_EQ(brightness(p) > 60, c.lit) << c.what << ": " << brightness(p);
+    }
+}
+
+TEST_F(Drawing3DTest, AnObjectTakesItsEightMostImportantLights) {
+    flatCamera(4, {0, 10, 0}, {90, 0, 0});  // 12.5 pixels a unit, +x right, +z up
+    mesh(engine::MeshShapes::makePlane(8), material("Standard", Color::white), {0, 0, 0},
+         {16, 1, 8});
+    // Nine small point lights in a row over the one ground; the dimmest is the ninth.
+    for (int i = 0; i < 9; ++i) {
+        auto& l = light(engine::LightType::Point, {0, 0, 0},
+                        {-6.0f + 1.5f * static_cast<float>(i), 0.5f, 0});
+        l.setRange(0.9f);
+        l.setIntensity(i == 4 ? 0.6f : 1.0f);
+    }
+    frame();
+    keep("nine_lights");
+    for (int i = 0; i < 9; ++i) {
+        const Rgba8 p =
+            at(static_cast<int>(100 + 12.5f * (-6.0f + 1.5f * static_cast<float>(i))), 50);
+        EXPECT_EQ(brightness(p) > 60, i != 4) << "light " << i << ": " << brightness(p);
     }
 }
 
