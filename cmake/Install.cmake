@@ -34,4 +34,5 @@ configure_package_config_file(cmake/LFrameConfig.cmake.in
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/LFrameConfig.cmake" "${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
+  cmake/LFrameGameData.cmake
   DESTINATION ${LFRAME_CMAKE_DIR})

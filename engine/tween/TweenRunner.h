@@ -26,6 +26,7 @@ public:
 
     /// Starts tracking `state` from the current frame's times.
     void add(const std::shared_ptr<detail::TweenState>& state);
+    /// Tweens being tracked: started and not yet found ended.
     [[nodiscard]] std::size_t runningCount() const noexcept;
 
     /// Advances one tween to the given times; exceptions from its callbacks reach the caller.

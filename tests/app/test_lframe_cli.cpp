@@ -137,13 +137,13 @@ TEST(LframeCli, AnUnknownCommandIsAnErrorWhateverFollowsIt) {
         Result r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << r.output;
         EXPECT_NE(r.output.find("unknown command \"nosuch\""), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("md5, publish, scramble"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("md5, new, publish, scramble"), std::string::npos) << r.output;
     }
 }
 
 TEST(LframeCli, EveryCommandHasHelp) {
     for (const char* command :
-         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish"}) {
+         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish", "new"}) {
         Result r = run({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << command;
