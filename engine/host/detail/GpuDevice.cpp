@@ -100,6 +100,12 @@ GpuDevice::GpuDevice() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
 
+    glGenSamplers(1, &repeatSampler_);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
     glGenBuffers(1, &joints_);
     glBindBuffer(GL_UNIFORM_BUFFER, joints_);
     glBufferData(GL_UNIFORM_BUFFER,
@@ -109,6 +115,7 @@ GpuDevice::GpuDevice() {
 }
 
 GpuDevice::~GpuDevice() {
+    glDeleteSamplers(1, &repeatSampler_);
     glDeleteBuffers(1, &joints_);
     glDeleteTextures(1, &flatNormal_);
     glDeleteTextures(1, &noShadow_);
@@ -143,6 +150,8 @@ void GpuDevice::beginFrame(unsigned framebuffer, int width, int height) {
     program_ = nullptr;
     blend_ = -1;
     stencil_ = {};
+    for (int unit = 0; unit < kShadowMapUnit; ++unit) glBindSampler(unit, 0);
+    repeating_.fill(false);
     setViewport({0, 0, width, height});
 }
 
@@ -263,21 +272,32 @@ void GpuDevice::applyStencil(const StencilState& s) {
     glColorMask(c, c, c, c);
 }
 
-void GpuDevice::bindUniforms(const DrawState& state, const GpuProgram& p) {
+void GpuDevice::bindSampler(int unit, bool repeat) {
+    auto& bound = repeating_[static_cast<std::size_t>(unit)];
+    if (bound == repeat) return;
+    glBindSampler(static_cast<GLuint>(unit), repeat ? repeatSampler_ : 0);
+    bound = repeat;
+}
+
+void GpuDevice::bindUniforms(const DrawState& state, const GpuProgram& p, bool repeat) {
     if (p.viewProjection >= 0)
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state.texture != 0 ? state.texture : white_);
+    bindSampler(0, repeat);
     if (p.mainTexture >= 0) glUniform1i(p.mainTexture, 0);
     GLint unit = 1;
     for (const GpuProgram::Uniform& u : p.uniforms) {
         if (u.sampler) {
+            if (unit >= kShadowMapUnit) continue;  // more textures than units: left white
+            bindSampler(unit, repeat);
+            // The unit first: a texture's first use uploads it, binding it to the active unit.
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             unsigned id = 0;
             if (state.material != nullptr)
                 if (const Texture* t = state.material->getTexture(u.name).get())
                     id = textures_.texture(*t);
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, id != 0 ? id : (u.normalMap ? flatNormal_ : white_));
             glUniform1i(u.location, unit++);
             continue;
@@ -306,7 +326,7 @@ void GpuDevice::draw(const DrawState& state, std::span<const Vertex2D> vertices,
     applyStencil(state.stencil);
     applyDepth(worldPass_, false);
     applyCull(CullFaces::None, false);
-    bindUniforms(state, *state.program);
+    bindUniforms(state, *state.program, false);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()),
@@ -383,7 +403,7 @@ void GpuDevice::drawMesh(const DrawState& state, const MeshDraw& draw) {
     applyDepth(state.depthTest, state.depthWrite);
     applyCull(state.cull, state.mirrored);
     model_ = draw.model;
-    bindUniforms(state, *state.program);
+    bindUniforms(state, *state.program, true);
     bindMeshUniforms(*state.program, draw);
     const auto count = static_cast<GLsizei>(draw.range.indexCount - draw.range.indexCount % 3);
     glDrawElements(

@@ -2,6 +2,7 @@
 // every draw call. The only place besides the contexts, programs and textures that calls GL.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -97,7 +98,10 @@ private:
     void applyDepth(bool test, bool write);
     void applyCull(CullFaces cull, bool mirrored);
     void useProgram(const GpuProgram& program);
-    void bindUniforms(const DrawState& state, const GpuProgram& program);
+    /// `repeat`: textures repeat past their edges (meshes, whose texture coordinates may run
+    /// past 0 and 1 to tile them); else they clamp (UI and sprites, which sample inside rects).
+    void bindUniforms(const DrawState& state, const GpuProgram& program, bool repeat);
+    void bindSampler(int unit, bool repeat);
     void bindMeshUniforms(const GpuProgram& program, const MeshDraw& draw);
 
     GpuPrograms programs_;
@@ -110,6 +114,7 @@ private:
     unsigned flatNormal_ = 0;
     unsigned noShadow_ = 0;  // a depth texture for passes without a shadow map
     unsigned joints_ = 0;
+    unsigned repeatSampler_ = 0;  // bound over a texture's own clamping on a mesh's units
     unsigned framebuffer_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -126,6 +131,7 @@ private:
     int depth_ = -1;  // test | write << 1
     int cull_ = -1;   // cull | mirrored << 2
     unsigned vaoBound_ = 0;
+    std::array<bool, kShadowMapUnit> repeating_{};  // the units the repeating sampler is on
 };
 
 }  // namespace engine::detail

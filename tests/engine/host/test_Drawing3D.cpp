@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/assets/Texture.h"
 #include "engine/host/PngFile.h"
+#include "engine/media/animation/AnimationClip.h"
+#include "engine/media/animation/Animator.h"
+#include "engine/media/animation/AnimatorController.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/object/Scene.h"
 #include "engine/render/Camera.h"
@@ -27,9 +31,10 @@ using engine::Color;
 using engine::Rgba8;
 using lframe::test::near;
 
-constexpr Rgba8 kBlack{0, 0, 0, 255};
-constexpr Rgba8 kRed{255, 0, 0, 255};
-constexpr Rgba8 kWhite{255, 255, 255, 255};
+using lframe::test::kBlack;
+using lframe::test::kGreen;
+using lframe::test::kRed;
+using lframe::test::kWhite;
 
 int brightness(Rgba8 c) {
     return c.r + c.g + c.b;
@@ -72,6 +77,36 @@ protected:
         auto& l = *object->addComponent<engine::Light>();
         l.setType(type);
         return l;
+    }
+    /// A strip two units high on a body at (0, -1): its lower half on the root bone, its top
+    /// row on the upper bone a unit above it, white and unlit.
+    struct Strip {
+        engine::Ref<engine::SceneObject> body, upper;
+    };
+    Strip strip() {
+        auto shape = std::make_shared<engine::Mesh>();
+        shape->vertices = {{-0.5f, 0, 0}, {0.5f, 0, 0},  {-0.5f, 1, 0},
+                           {0.5f, 1, 0},  {-0.5f, 2, 0}, {0.5f, 2, 0}};
+        shape->triangles = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
+        shape->boneWeights = {
+            {{0, 0, 0, 0}, {1, 0, 0, 0}},       {{0, 0, 0, 0}, {1, 0, 0, 0}},
+            {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}, {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}},
+            {{1, 0, 0, 0}, {1, 0, 0, 0}},       {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+        glm::mat4 upperBind(1.0f);
+        upperBind[3] = {0, -1, 0, 1};
+        shape->bindposes = {glm::mat4(1.0f), upperBind};
+
+        auto body = engine::SceneObject::create("Body");
+        body->transform().setPosition({0, -1, 0});
+        auto root = engine::SceneObject::create("Root", body.get());
+        auto upper = engine::SceneObject::create("Upper", root.get());
+        upper->transform().setLocalPosition({0, 1, 0});
+        auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
+        skin.sharedMesh = shape;
+        skin.bones = {root, upper};
+        skin.rootBone = root;
+        skin.setSharedMaterial(material("Unlit/Color", Color::white));
+        return {body, upper};
     }
     /// Saves the last picture for a look (LFRAME_TEST_PICTURES=folder).
     void keep(const char* name) const {
@@ -199,6 +234,112 @@ TEST_F(Drawing3DTest, ATransparentObjectBlendsOverAnOpaqueOneAndHidesBehindIt) {
     EXPECT_TRUE(near(at(115, 50), kRed)) << "the pane behind the box is hidden by it";
     EXPECT_TRUE(near(at(125, 50), {0, 0, 128, 255})) << "beside the box, over the black";
     EXPECT_TRUE(near(at(100, 65), kRed)) << "above the panes";
+
+    // Two panes over each other beside the box, the nearer made first: the farther is drawn
+    // first, so the nearer one's colour is on top.
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Transparent", {1, 0, 0, 0.5f}), {-7, 0, -1},
+         {3, 2, 0.1f}, "Near pane");
+    mesh(engine::MeshShapes::makeBox(), material("Unlit/Transparent", {0, 1, 0, 0.5f}), {-7, 0, 1},
+         {3, 2, 0.1f}, "Far pane");
+    frame();
+    EXPECT_TRUE(near(at(30, 50), {128, 64, 0, 255})) << "red over green over black";
+}
+
+TEST_F(Drawing3DTest, TexturesShowThroughTheUnlitAndLitShadersAndTheirVariants) {
+    flatCamera(5);  // 10 pixels a unit, x from -10 to 10
+    // Facing the camera, the texture once across: u from 0 on the left to 1 on the right.
+    auto quad = std::make_shared<engine::Mesh>();
+    quad->vertices = {{-1.5f, -1.5f, 0}, {-1.5f, 1.5f, 0}, {1.5f, 1.5f, 0}, {1.5f, -1.5f, 0}};
+    quad->normals.assign(4, {0, 0, -1});
+    quad->tangents.assign(4, {1, 0, 0, 1});
+    quad->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    // Left texel opaque red, right one blue at a quarter alpha.
+    engine::Texture art("Art", 2, 1, {255, 0, 0, 255, 0, 0, 255, 64});
+    // A normal tilted along the tangent (-x) towards the light below: (-0.87, 0, 0.5).
+    engine::Texture bump("Bump", 1, 1, {17, 128, 191, 255});
+    // From the right at 60 degrees to the quads' normal: a plain surface takes half the light,
+    // and the highlight is far off.
+    light(engine::LightType::Directional, {0, 60, 0});
+
+    auto textured = [&](const char* shader, const char* keyword = nullptr) {
+        auto m = material(shader, Color::white);
+        m->setMainTexture(art);
+        m->setTexture("_BumpMap", bump);  // read only by the normal-map variant
+        if (keyword != nullptr) m->enableKeyword(keyword);
+        return m;
+    };
+    auto tiled = textured("Unlit/Texture");
+    tiled->setMainTextureScale({2, 1});
+    auto bumpy = material("Standard", Color::white);
+    bumpy->setTexture("_BumpMap", bump);
+    bumpy->enableKeyword("_NORMALMAP");
+    const std::shared_ptr<engine::Material> materials[] = {textured("Unlit/Texture"),
+                                                           tiled,
+                                                           textured("Unlit/Transparent"),
+                                                           textured("Standard"),
+                                                           textured("Standard", "_ALPHATEST_ON"),
+                                                           bumpy};
+    for (int i = 0; i < 6; ++i)
+        mesh(quad, materials[i], {-8.5f + 3.4f * static_cast<float>(i), 0, 0});
+    frame();
+    keep("textures");
+    // Pixel column of a point `fraction` of the way across quad i.
+    const auto column = [](int i, float fraction) {
+        return static_cast<int>(100.0f +
+                                10.0f * (-10.0f + 3.4f * static_cast<float>(i) + 3.0f * fraction));
+    };
+    constexpr Rgba8 kBlue{0, 0, 255, 255};
+    constexpr Rgba8 kHalfRed{128, 0, 0, 255};
+    constexpr Rgba8 kHalfBlue{0, 0, 128, 255};
+    struct Case {
+        int quad;
+        float fraction;
+        Rgba8 expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 0.25f, kRed, "unlit texture: its left texel"},
+        {0, 0.75f, kBlue, "unlit texture: the opaque shader shows the clear texel whole"},
+        {1, 0.375f, kBlue, "twice across: the right texel in the first half"},
+        {1, 0.625f, kRed, "twice across: the texture repeats in the second half"},
+        {2, 0.25f, kRed, "transparent: the opaque texel"},
+        {2, 0.75f, {0, 0, 64, 255}, "transparent: the clear texel a quarter over black"},
+        {3, 0.25f, kHalfRed, "lit: texel × half the light"},
+        {3, 0.75f, kHalfBlue, "lit: the bump map does nothing without its keyword"},
+        {4, 0.25f, kHalfRed, "alpha test: the opaque texel stays"},
+        {4, 0.75f, kBlack, "alpha test: the clear texel is cut out"},
+        {5, 0.5f, {250, 250, 250, 255}, "normal map: the bent normal faces the light"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(at(column(c.quad, c.fraction), 50), c.expected, 6)) << c.what;
+}
+
+TEST_F(Drawing3DTest, LightsReachTheLayersOfTheirMaskAndBakedOnesLightNothing) {
+    flatCamera(5);
+    auto white = material("Standard", Color::white);
+    mesh(engine::MeshShapes::makeBox(), white, {-3, 0, 0}, {2, 2, 2});
+    mesh(engine::MeshShapes::makeBox(), white, {3, 0, 0}, {2, 2, 2}).sceneObject().setLayer(5);
+    auto& head = light(engine::LightType::Directional, {0, 0, 0});  // facing the boxes
+    struct Case {
+        int mask;
+        engine::LightBakeMode mode;
+        bool leftLit, rightLit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {-1, engine::LightBakeMode::Realtime, true, true, "every layer"},
+        {1 << 0, engine::LightBakeMode::Realtime, true, false, "layer 0 only"},
+        {1 << 5, engine::LightBakeMode::Mixed, false, true, "layer 5 only, mixed"},
+        {-1, engine::LightBakeMode::Baked, false, false, "baked: in light maps only"},
+    };
+    for (const Case& c : cases) {
+        head.setCullingMask(c.mask);
+        head.setBakeMode(c.mode);
+        frame();
+        EXPECT_EQ(brightness(at(70, 50)) > 400, c.leftLit) << c.what;
+        EXPECT_EQ(brightness(at(130, 50)) > 400, c.rightLit) << c.what;
+    }
 }
 
 TEST_F(Drawing3DTest, APropertyBlockTintsOneOfTwoRenderersSharingAMaterial) {
@@ -218,38 +359,37 @@ TEST_F(Drawing3DTest, APropertyBlockTintsOneOfTwoRenderersSharingAMaterial) {
 
 TEST_F(Drawing3DTest, ASkinnedMeshFollowsItsRotatedBone) {
     flatCamera(2.5f, {0, 0, -5});  // 20 pixels a unit
-    // A strip two units high, its lower half on the root bone, its top row on the upper bone.
-    auto strip = std::make_shared<engine::Mesh>();
-    strip->vertices = {{-0.5f, 0, 0}, {0.5f, 0, 0},  {-0.5f, 1, 0},
-                       {0.5f, 1, 0},  {-0.5f, 2, 0}, {0.5f, 2, 0}};
-    strip->triangles = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
-    strip->boneWeights = {{{0, 0, 0, 0}, {1, 0, 0, 0}},       {{0, 0, 0, 0}, {1, 0, 0, 0}},
-                          {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}, {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}},
-                          {{1, 0, 0, 0}, {1, 0, 0, 0}},       {{1, 0, 0, 0}, {1, 0, 0, 0}}};
-    glm::mat4 upperBind(1.0f);
-    upperBind[3] = {0, -1, 0, 1};
-    strip->bindposes = {glm::mat4(1.0f), upperBind};
-
-    auto body = engine::SceneObject::create("Body");
-    body->transform().setPosition({0, -1, 0});
-    auto root = engine::SceneObject::create("Root", body.get());
-    auto upper = engine::SceneObject::create("Upper", root.get());
-    upper->transform().setLocalPosition({0, 1, 0});
-    auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
-    skin.sharedMesh = strip;
-    skin.bones = {root, upper};
-    skin.rootBone = root;
-    skin.setSharedMaterial(material("Unlit/Color", Color::white));
+    const Strip rig = strip();
     frame();
     EXPECT_TRUE(near(at(100, 66), kWhite)) << "the top at rest: world (0, 0.8)";
     EXPECT_TRUE(near(at(116, 50), kBlack));
 
-    upper->transform().setLocalEulerAngles({0, 0, -90});  // the top turns to the right
+    rig.upper->transform().setLocalEulerAngles({0, 0, -90});  // the top turns to the right
     frame();
     keep("skinned");
     EXPECT_TRUE(near(at(100, 66), kBlack)) << "nothing is left where the top was";
     EXPECT_TRUE(near(at(116, 50), kWhite)) << "the top now lies at world (0.8, 0)";
     EXPECT_TRUE(near(at(100, 35), kWhite)) << "the root's half stays";
+}
+
+TEST_F(Drawing3DTest, AnAnimatorsPoseIsDrawnInTheFrameItIsComputed) {
+    flatCamera(2.5f, {0, 0, -5});
+    const Strip rig = strip();
+    // A clip on the body turning the upper bone, as a model's clips drive its nodes.
+    auto turn = std::make_shared<engine::AnimationClip>("Turn");
+    turn->addCurve("Root/Upper", engine::AnimatedProperty::RotationZ,
+                   engine::AnimationCurve::linear(0.0f, 0.0f, 1.0f, -180.0f));
+    turn->setLength(1.0f);
+    auto controller = std::make_shared<engine::AnimatorController>("Turner");
+    controller->addClip(turn);
+    controller->layers.push_back(
+        {.name = "Base Layer", .states = {{.name = "Turn", .motion = "Turn"}}});
+    rig.body->addComponent<engine::Animator>()->setRuntimeAnimatorController(controller);
+    frame();
+    EXPECT_TRUE(near(at(100, 66), kWhite)) << "the clip has only begun";
+    step(0.5);  // about halfway: the upper bone turned by some 90 degrees
+    EXPECT_TRUE(near(at(116, 50), kWhite)) << "the frame that posed the bone shows it";
+    EXPECT_TRUE(near(at(100, 66), kBlack));
 }
 
 TEST_F(Drawing3DTest, SkinningOnTheGpuDrawsWhatSkinningOnTheCpuComputes) {
