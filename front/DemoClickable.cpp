@@ -12,8 +12,6 @@ ENGINE_COMPONENT(DemoClickable) {
     type.field("colors", &DemoClickable::colors);
 }
 
-void DemoClickable::keepRegistered() {}
-
 void DemoClickable::onPointerClick(engine::PointerEventData&) {
     ++clicks_;
     lframe::LRenderer& renderers =

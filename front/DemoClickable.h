@@ -31,10 +31,6 @@ public:
 
     void onPointerClick(engine::PointerEventData& data) override;
 
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
 private:
     int clicks_ = 0;
     bool casting_ = true;

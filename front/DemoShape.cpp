@@ -17,8 +17,6 @@ ENGINE_COMPONENT(DemoShape) {
     type.field("shape", &DemoShape::shape).field("color", &DemoShape::color);
 }
 
-void DemoShape::keepRegistered() {}
-
 void DemoShape::onCreated() {
     std::shared_ptr<engine::Mesh> mesh;
     if (shape == "box") {

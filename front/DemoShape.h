@@ -23,10 +23,6 @@ public:
     std::string shape = "box";
     engine::Color color = engine::Color::white;
 
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
 protected:
     void onCreated() override;
 };

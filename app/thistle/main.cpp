@@ -27,18 +27,18 @@
 #include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
-#include "front/DemoClickable.h"
 #include "front/DemoForm.h"
 #include "front/DemoModel.h"
 #include "front/DemoScene.h"
-#include "front/DemoShape.h"
 #include "front/DemoUpdate.h"
+#include "front/EditionSwitch.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
 #include "front/UiShaders.h"
+#include "front/VideoPoster.h"
 #include "settings/LSetting.h"
 
 namespace {
@@ -89,16 +89,6 @@ void registerStartupHooks(engine::Engine& engine) {
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The scenes name their logic, the front's screens and the demo's forms their classes, only
-    // in data.
-    front::DemoScene::keepRegistered();
-    front::DemoShape::keepRegistered();
-    front::DemoClickable::keepRegistered();
-    front::DemoForm::keepRegistered();
-    front::DemoModel::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ public:
 private:
     friend class SceneObject;
     friend class Lifecycle;
-    friend class Engine;
+    friend class ObjectRuntime;
     friend class SceneManager;
 
     void adopt(std::unique_ptr<SceneObject> object);

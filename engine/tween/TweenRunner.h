@@ -18,6 +18,12 @@ namespace engine {
 /// \endcode
 class TweenRunner final : public EngineSystem {
 public:
+    /// Made by the engine; it is the running engine's until it goes.
+    TweenRunner();
+    ~TweenRunner() override;
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
     /// The running engine's, or nullptr when no engine exists.
     [[nodiscard]] static TweenRunner* current() noexcept;
 

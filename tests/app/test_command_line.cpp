@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -408,3 +409,4 @@ TEST(CommandLine, FetchFromARootEndingInASlashBuildsNoDoubleSlash) {
 }
 
 }  // namespace
+}  // namespace lframe::test

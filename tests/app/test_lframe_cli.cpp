@@ -14,6 +14,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -216,7 +217,7 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
         EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                                nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
             << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 18u);
+    EXPECT_EQ(map["mMaps"].size(), 17u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
@@ -362,3 +363,4 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
 }
 
 }  // namespace
+}  // namespace lframe::test

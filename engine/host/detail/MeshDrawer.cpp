@@ -6,7 +6,6 @@
 
 #include <glm/matrix.hpp>
 
-#include "engine/Engine.h"
 #include "engine/assets/Texture.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -156,8 +155,8 @@ DrawState MeshDrawer::stateFor(const MeshInstance& instance, const Material& mat
 void MeshDrawer::prepareCamera(const Camera& camera, std::span<const MeshInstance* const> visible) {
     MeshFrame frame;
     frame.cameraPosition = camera.transform().position();
-    if (Engine* engine = Engine::current()) {
-        const Color a = engine->sceneManager().activeScene().ambientLight;
+    if (SceneManager* scenes = SceneManager::current()) {
+        const Color a = scenes->activeScene().ambientLight;
         frame.ambient = {a.r, a.g, a.b};
     }
     if (shadowLight_ != nullptr) {

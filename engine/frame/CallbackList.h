@@ -1,4 +1,4 @@
-// A list of callbacks that a media component raises (prepare completed, end reached...).
+// A list of callbacks that an engine object raises (a video prepared, a scene loaded...).
 #pragma once
 
 #include <cstdint>
@@ -20,22 +20,28 @@ namespace engine {
 ///   player.prepareCompleted.remove(id);
 /// \endcode
 template <class... Args>
-class MediaEvent {
+class CallbackList {
 public:
+    /// What the list calls, with the event's arguments.
     using Callback = std::function<void(Args...)>;
+    /// Names an added callback for remove(); never reused within one list.
     using Id = std::uint64_t;
 
+    /// Adds `callback` after the others; it is called from the next time the event runs on.
     Id add(Callback callback) {
         entries_.push_back({nextId_, std::move(callback)});
         return nextId_++;
     }
+    /// The callback is no longer called, also in the middle of a run; an unknown id does nothing.
     void remove(Id id) {
         for (auto& entry : entries_)
             if (entry.id == id) entry.callback = nullptr;
     }
+    /// Removes every callback, as remove() does.
     void clear() {
         for (auto& entry : entries_) entry.callback = nullptr;
     }
+    /// True when no callback would be called.
     [[nodiscard]] bool empty() const noexcept {
         for (const auto& entry : entries_)
             if (entry.callback) return false;
@@ -63,7 +69,7 @@ private:
     void run(Call&& call) {
         ++depth_;
         struct Done {
-            MediaEvent& event;
+            CallbackList& event;
             ~Done() {
                 // Entries are compacted only by the outermost call, so nested ones keep indices.
                 if (--event.depth_ == 0)

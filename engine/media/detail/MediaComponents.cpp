@@ -1,41 +1,13 @@
-// The engine's own component types, registered here so that the registry always has them: a
-// registration in a type's own file would be dropped by the linker when a program never names
-// the type in code.
+// The media's component types (sound, video, animators, particle systems), as data names them.
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/media/animation/Animator.h"
+#include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
-
-ENGINE_COMPONENT(Light) {
-    type.property("type", &Light::type, &Light::setType)
-        .property("bakeMode", &Light::bakeMode, &Light::setBakeMode)
-        .property("color", &Light::color, &Light::setColor)
-        .property("intensity", &Light::intensity, &Light::setIntensity)
-        .property("range", &Light::range, &Light::setRange)
-        .property("spotAngle", &Light::spotAngle, &Light::setSpotAngle)
-        .property("shadows", &Light::shadows, &Light::setShadows)
-        .property("cullingMask", &Light::cullingMask, &Light::setCullingMask);
-}
-
-ENGINE_COMPONENT(VideoPlayer) {
-    type.field("url", &VideoPlayer::url)
-        .field("isLooping", &VideoPlayer::isLooping)
-        .field("playOnAwake", &VideoPlayer::playOnAwake)
-        .field("playbackSpeed", &VideoPlayer::playbackSpeed)
-        .field("renderMode", &VideoPlayer::renderMode)
-        .field("targetCamera", &VideoPlayer::targetCamera)
-        .field("targetCameraAlpha", &VideoPlayer::targetCameraAlpha);
-}
 
 ENGINE_COMPONENT(AudioSource) {
     type.field("volume", &AudioSource::volume)
@@ -47,6 +19,18 @@ ENGINE_COMPONENT(AudioSource) {
         .field("maxDistance", &AudioSource::maxDistance)
         .operation("Play", &AudioSource::play)
         .operation("Stop", &AudioSource::stop);
+}
+
+ENGINE_COMPONENT(AudioListener) {}
+
+ENGINE_COMPONENT(VideoPlayer) {
+    type.field("url", &VideoPlayer::url)
+        .field("isLooping", &VideoPlayer::isLooping)
+        .field("playOnAwake", &VideoPlayer::playOnAwake)
+        .field("playbackSpeed", &VideoPlayer::playbackSpeed)
+        .field("renderMode", &VideoPlayer::renderMode)
+        .field("targetCamera", &VideoPlayer::targetCamera)
+        .field("targetCameraAlpha", &VideoPlayer::targetCameraAlpha);
 }
 
 ENGINE_COMPONENT(Animator) {
@@ -153,51 +137,5 @@ ENGINE_COMPONENT(ParticleSystem) {
             s.shape.boxSize[2] = size.z;
         });
 }
-
-// The renderers: the base's fields (UiComponents.cpp) and their own.
-ENGINE_COMPONENT(MeshFilter) {
-    type.field("mesh", &MeshFilter::mesh);
-}
-
-ENGINE_COMPONENT(MeshRenderer) {
-    type.base<Renderer>();
-}
-
-ENGINE_COMPONENT(SkinnedMeshRenderer) {
-    type.base<Renderer>()
-        .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
-        .field("rootBone", &SkinnedMeshRenderer::rootBone)
-        .field("bones", &SkinnedMeshRenderer::bones)
-        .field("quality", &SkinnedMeshRenderer::quality)
-        .field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen)
-        .field("skinnedMotionVectors", &SkinnedMeshRenderer::skinnedMotionVectors);
-}
-
-ENGINE_COMPONENT(ParticleRenderer) {
-    type.base<Renderer>()
-        .field("renderMode", &ParticleRenderer::renderMode)
-        .field("minParticleSize", &ParticleRenderer::minParticleSize)
-        .field("maxParticleSize", &ParticleRenderer::maxParticleSize);
-}
-
-ENGINE_COMPONENT(SpriteRenderer) {
-    type.base<Renderer>()
-        .field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flipX", &SpriteRenderer::flipX)
-        .field("flipY", &SpriteRenderer::flipY);
-}
-
-namespace detail {
-void linkUiComponents();
-void linkInputComponents();
-
-// Called by the registry on first use; its only task is to keep this file (and the UI's
-// registrations) linked.
-void linkEngineComponents() {
-    linkUiComponents();
-    linkInputComponents();
-}
-}  // namespace detail
 
 }  // namespace engine
