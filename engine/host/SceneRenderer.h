@@ -24,11 +24,14 @@ struct RenderStats {
     std::int64_t drawCalls = 0;      ///< GL draw calls (batches)
     std::int64_t triangles = 0;      ///< triangles sent
     std::int64_t programs = 0;       ///< shader variants built so far (failures and fallback too)
-    /// CPU time of the frame's steps: gathering renderers and culling them, sorting what each
-    /// camera draws, and submitting it (shadow maps included), in seconds.
+    /// CPU time of the frame's steps, in seconds (wall clock on the calling thread, so a busy
+    /// machine's waits count): gathering renderers and culling them, sorting what each camera
+    /// draws, and submitting it (shadow maps included).
+    /// @{
     double cullSeconds = 0.0;
     double sortSeconds = 0.0;
     double submitSeconds = 0.0;
+    /// @}
 };
 
 /// Draws the running engine's scene on a RenderSurface: the frame's picture, after the canvas
@@ -143,7 +146,9 @@ struct RenderStats {
 ///   through a pixel centre counts for the triangle on its right or below it), so a rectangle
 ///   with whole-pixel edges covers exactly its pixels;
 /// - textures are sampled at the nearest texel (no filtering), a picture drawn at its own size
-///   maps one texel to one pixel;
+///   maps one texel to one pixel; on meshes they repeat past their edges (a "_MainTex_ST"
+///   scale of 2 shows the texture twice across, as model files' texture coordinates expect),
+///   on graphics, sprites and particles they stop at their edge texels;
 /// - colour: texel × vertex colour × "_Color" (lit: × the light), blended by the shader's
 ///   blend mode; "source over" with straight alpha is out = src × a + dst × (1 − a) in 8 bits
 ///   per channel (within 2 of the exact value); the picture stays opaque.
@@ -168,6 +173,7 @@ struct RenderStats {
 /// \endcode
 class SceneRenderer {
 public:
+    /// Draws on `surface`, which must outlive the renderer.
     explicit SceneRenderer(RenderSurface& surface);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -176,9 +182,11 @@ public:
     /// Draws the current engine's scene (see the class documentation); without an engine, only
     /// the black clear.
     void render();
+    /// What the last render() drew.
     [[nodiscard]] const RenderStats& stats() const noexcept;
     /// The renderer's own glyph cache.
     [[nodiscard]] GlyphAtlas& glyphAtlas() noexcept;
+    /// The surface drawn on.
     [[nodiscard]] RenderSurface& surface() noexcept;
 
 private:

@@ -40,6 +40,11 @@ enum class LightShadows : int {
 ///
 /// getLights() looks lights up by their own object's layer (SceneObject::layer()).
 ///
+/// Failure: none. Values out of range are kept within it (see each setter); a light that
+/// cannot reach anything (intensity or range 0, a mask without the object's layer) is left out
+/// of the lights an object takes, and an object lit by more lights than the renderer takes
+/// (8, SceneRenderer.h) keeps the most important ones.
+///
 /// Every light registers itself when it is created (at once on an active object, else on the
 /// object's first activation) and leaves the registry when destroyed, so the live lights can be
 /// enumerated without walking the scenes.
@@ -62,33 +67,54 @@ public:
     Light() = default;
     ~Light() override;
 
+    /// The light's shape (Point for a new light).
+    /// @{
     [[nodiscard]] LightType type() const noexcept { return type_; }
     void setType(LightType type) noexcept { type_ = type; }
+    /// @}
+    /// Whether it lights at run time (Realtime for a new light).
+    /// @{
     [[nodiscard]] LightBakeMode bakeMode() const noexcept { return bakeMode_; }
     void setBakeMode(LightBakeMode mode) noexcept { bakeMode_ = mode; }
+    /// @}
     /// Computed at run time, at least for moving objects: Realtime or Mixed.
     [[nodiscard]] bool isRealtime() const noexcept { return bakeMode_ != LightBakeMode::Baked; }
 
+    /// The light's colour (white for a new light); its alpha plays no part.
+    /// @{
     [[nodiscard]] Color color() const noexcept { return color_; }
     void setColor(Color color) noexcept { color_ = color; }
+    /// @}
+    /// What the colour is multiplied by (1 for a new light); negative values are stored as 0.
+    /// @{
     [[nodiscard]] float intensity() const noexcept { return intensity_; }
-    /// Negative values are stored as 0.
     void setIntensity(float intensity) noexcept {
         intensity_ = intensity < 0.0f ? 0.0f : intensity;
     }
-    /// World units a Point or Spot light reaches. Negative values are stored as 0.
+    /// @}
+    /// World units a Point or Spot light reaches (10 for a new light); negative values are
+    /// stored as 0.
+    /// @{
     [[nodiscard]] float range() const noexcept { return range_; }
     void setRange(float range) noexcept { range_ = range < 0.0f ? 0.0f : range; }
-    /// The spot cone's full angle in degrees, kept within 1 to 179.
+    /// @}
+    /// The spot cone's full angle in degrees (30 for a new light), kept within 1 to 179.
+    /// @{
     [[nodiscard]] float spotAngle() const noexcept { return spotAngle_; }
     void setSpotAngle(float degrees) noexcept {
         spotAngle_ = degrees < 1.0f ? 1.0f : (degrees > 179.0f ? 179.0f : degrees);
     }
+    /// @}
+    /// Whether a directional light casts shadows, and their edges (None for a new light).
+    /// @{
     [[nodiscard]] LightShadows shadows() const noexcept { return shadows_; }
     void setShadows(LightShadows shadows) noexcept { shadows_ = shadows; }
-    /// Bit n set: objects on layer n are lit. -1 lights every layer.
+    /// @}
+    /// Bit n set: objects on layer n are lit. -1 (the default) lights every layer.
+    /// @{
     [[nodiscard]] int cullingMask() const noexcept { return cullingMask_; }
     void setCullingMask(int mask) noexcept { cullingMask_ = mask; }
+    /// @}
 
     /// Every registered light, in the order they were created, whatever their object's state.
     [[nodiscard]] static const std::vector<Light*>& allLights() noexcept;
@@ -97,7 +123,9 @@ public:
     [[nodiscard]] static std::vector<Light*> getLights(LightType type, int layer);
 
 protected:
+    /// Enters the registry.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
 
 private:

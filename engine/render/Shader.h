@@ -14,22 +14,24 @@
 
 namespace engine {
 
+/// The kind of value a shader property holds: a colour and a vector are vec4 uniforms, a float a
+/// float.
 enum class ShaderPropertyType : int { Color = 0, Vector = 1, Float = 2 };
 
 /// A property a shader declares, with the value a new material starts with.
 struct ShaderProperty {
-    std::string name;
-    ShaderPropertyType type = ShaderPropertyType::Float;
-    glm::vec4 defaultValue{0.0f};  ///< a colour as r, g, b, a; a float in x
+    std::string name;  ///< the uniform's name in the GLSL ("_Color")
+    ShaderPropertyType type = ShaderPropertyType::Float;  ///< its kind
+    glm::vec4 defaultValue{0.0f};                         ///< a colour as r, g, b, a; a float in x
 };
 
 /// Render queues: lower draws first.
 struct RenderQueue {
-    static constexpr int kBackground = 1000;
-    static constexpr int kGeometry = 2000;
-    static constexpr int kAlphaTest = 2450;
-    static constexpr int kTransparent = 3000;
-    static constexpr int kOverlay = 4000;
+    static constexpr int kBackground = 1000;   ///< before everything else
+    static constexpr int kGeometry = 2000;     ///< opaque meshes: nearer first, writing depth
+    static constexpr int kAlphaTest = 2450;    ///< cut-out meshes, after the opaque ones
+    static constexpr int kTransparent = 3000;  ///< blended, farther first, depth not written
+    static constexpr int kOverlay = 4000;      ///< after everything else
 };
 
 /// How what a shader draws mixes with what is already in the picture.
@@ -129,20 +131,22 @@ enum class BlendMode : std::uint8_t {
 /// \endcode
 class Shader {
 public:
+    /// Everything a shader is, as add() takes it.
     struct Description {
-        std::string name;
-        int renderQueue = RenderQueue::kGeometry;
-        std::vector<ShaderProperty> properties;
-        std::vector<std::string> keywords;  ///< keywords the shader has variants for
-        BlendMode blend = BlendMode::Alpha;
+        std::string name;  ///< what materials and find() name it by ("Game/Toon")
+        int renderQueue = RenderQueue::kGeometry;  ///< materials' queue unless they set their own
+        std::vector<ShaderProperty> properties;    ///< the uniforms materials set, with defaults
+        std::vector<std::string> keywords;         ///< keywords the shader has variants for
+        BlendMode blend = BlendMode::Alpha;        ///< how it mixes with the picture
         /// Keywords that, enabled, blend another way ("_ALPHABLEND_ON" on the lit shader).
         std::vector<std::pair<std::string, BlendMode>> keywordBlends;
         /// On meshes, the engine's lit fragment stage (without a source of its own).
         bool lit = false;
-        std::string vertexSource;    ///< GLSL 3.30 without #version; empty: the engine's
-        std::string fragmentSource;  ///< GLSL 3.30 without #version; empty: the engine's
+        std::string vertexSource;    ///< GLSL 3.30 without the version line; empty: the engine's
+        std::string fragmentSource;  ///< GLSL 3.30 without the version line; empty: the engine's
     };
 
+    /// A shader that is not registered: add() is what makes one findable by name.
     explicit Shader(Description description) : d_(std::move(description)) {}
 
     /// Main thread. nullptr when no shader of that name exists.
@@ -150,20 +154,24 @@ public:
     /// Registers (or replaces) a shader under its name and returns it. Main thread.
     static std::shared_ptr<Shader> add(Description description);
 
+    /// The Description's fields, as given.
+    /// @{
     [[nodiscard]] const std::string& name() const noexcept { return d_.name; }
     [[nodiscard]] int renderQueue() const noexcept { return d_.renderQueue; }
     [[nodiscard]] const std::vector<ShaderProperty>& properties() const noexcept {
         return d_.properties;
     }
-    [[nodiscard]] const ShaderProperty* property(std::string_view name) const noexcept;
     [[nodiscard]] const std::vector<std::string>& keywords() const noexcept { return d_.keywords; }
     [[nodiscard]] BlendMode blend() const noexcept { return d_.blend; }
-    /// The blend mode with these keywords enabled: the first of keywordBlends that is, else
-    /// blend().
-    [[nodiscard]] BlendMode blend(const std::vector<std::string>& enabledKeywords) const;
     [[nodiscard]] bool lit() const noexcept { return d_.lit; }
     [[nodiscard]] const std::string& vertexSource() const noexcept { return d_.vertexSource; }
     [[nodiscard]] const std::string& fragmentSource() const noexcept { return d_.fragmentSource; }
+    /// @}
+    /// The property of that name, or nullptr when the shader declares none.
+    [[nodiscard]] const ShaderProperty* property(std::string_view name) const noexcept;
+    /// The blend mode with these keywords enabled: the first of keywordBlends that is, else
+    /// blend().
+    [[nodiscard]] BlendMode blend(const std::vector<std::string>& enabledKeywords) const;
 
 private:
     Description d_;
