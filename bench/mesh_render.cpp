@@ -3,7 +3,8 @@
 // - 1,000 mesh renderers, about 200,000 triangles in all (spheres of 192 triangles under eight
 //   shared lit materials, and a ground), one directional light with soft shadows, seen by a
 //   perspective camera; beside the frames per second, the CPU time per frame of gathering and
-//   culling, sorting, and submitting (the shadow pass included);
+//   culling, sorting, and submitting (the shadow pass included); still (the shadow map is
+//   kept) and with one ball moving (the map is drawn every frame);
 // - the same geometry drawn by a plain GL loop that does only what any renderer must (one
 //   program, a depth pass into a 2048 shadow map, a lit pass with one shadow look-up per pixel):
 //   the floor this pipeline's overhead is measured against;
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,7 @@
 #include "engine/host/detail/GlContext.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -96,9 +99,14 @@ void BM_MeshRenderers1000Shadowed(benchmark::State& state) {
         mat->setColor({0.4f + 0.075f * m, 0.9f - 0.1f * m, 0.5f, 1});
         materials.push_back(mat);
     }
+    // With the argument 1, one ball bobs every frame: the shadow map is drawn again each frame
+    // (a still scene keeps it), as in a scene where something moves.
+    const bool moving = state.range(0) != 0;
+    engine::Transform* bobbing = nullptr;
     for (int i = 0; i < kObjects; ++i) {
         auto object = engine::SceneObject::create("Ball");
         object->transform().setPosition(placeOf(i));
+        if (i == kObjects / 2) bobbing = &object->transform();
         object->addComponent<engine::MeshFilter>()->mesh = sphere;
         object->addComponent<engine::MeshRenderer>()->setSharedMaterial(
             materials[static_cast<std::size_t>(i % 8)]);
@@ -113,9 +121,15 @@ void BM_MeshRenderers1000Shadowed(benchmark::State& state) {
     double cull = 0;
     double sort = 0;
     double submit = 0;
+    std::int64_t casters = 0;
+    int frame = 0;
     for (auto _ : state) {
+        if (moving)
+            bobbing->setPosition(placeOf(kObjects / 2) +
+                                 glm::vec3(0, 0.3f * static_cast<float>(++frame % 2), 0));
         engine.step(1.0 / 60);
         const auto& s = rendering.renderer().stats();
+        casters += s.shadowCasters;
         cull += s.cullSeconds;
         sort += s.sortSeconds;
         submit += s.submitSeconds;
@@ -124,9 +138,15 @@ void BM_MeshRenderers1000Shadowed(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     reportCpu(state, rendering.renderer().stats(), frames, cull, sort, submit);
     state.counters["meshes"] = static_cast<double>(rendering.renderer().stats().meshes);
+    state.counters["shadow_casters"] = static_cast<double>(casters) / frames;
     engine.shutdown();
 }
-BENCHMARK(BM_MeshRenderers1000Shadowed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeshRenderers1000Shadowed)
+    ->ArgName("moving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The plain GL loop: what the same picture costs without a renderer around it.
 const char* const kPlainVertex = R"(#version 330 core

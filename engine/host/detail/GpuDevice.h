@@ -124,6 +124,8 @@ private:
     glm::mat4 model_{1.0f};
     std::int64_t drawCalls_ = 0;
     std::int64_t triangles_ = 0;
+    static constexpr int kMeshesPerFlush = 128;
+    int meshesSinceFlush_ = 0;
     // What GL has now, to skip repeating it.
     const GpuProgram* program_ = nullptr;
     int blend_ = -1;
