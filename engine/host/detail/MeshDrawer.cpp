@@ -208,33 +208,39 @@ bool MeshDrawer::castsInto(const MeshInstance& m, const Frustum& frustum, std::s
            frustum.intersects(m.world);
 }
 
-std::uint64_t MeshDrawer::shadowKey(const ShadowView& view) const {
-    MapKey key;
-    key.add(view.viewProjection);
+template <class Visit>
+void MeshDrawer::forEachCaster(const ShadowView& view, Visit&& visit) const {
     const Frustum frustum(view.viewProjection);
     for (const MeshInstance& m : instances_) {
         if (!m.casts) continue;
         for (std::size_t s = 0; s < m.mesh->submeshes.size(); ++s) {
             const Material* material = nullptr;
-            if (!castsInto(m, frustum, s, material)) continue;
-            key.add(m.mesh);
-            key.add(m.mesh->vertexData);
-            key.add(m.mesh->vertexCount);
-            key.add(s);
-            key.add(m.model);
-            key.add(m.twoSidedShadows);
-            key.add(cullOf(*material));
-            key.add(material->shader().get());
-            const bool cutout = material->isKeywordEnabled("_ALPHATEST_ON");
-            key.add(cutout);
-            if (cutout) {
-                key.add(material->getFloat("_Cutoff"));
-                key.add(material->mainTexture().get());
-                key.add(material->color());
-            }
-            if (m.skinned) key.add(m.joints);
+            if (castsInto(m, frustum, s, material)) visit(m, s, material);
         }
     }
+}
+
+std::uint64_t MeshDrawer::shadowKey(const ShadowView& view) const {
+    MapKey key;
+    key.add(view.viewProjection);
+    forEachCaster(view, [&](const MeshInstance& m, std::size_t s, const Material* material) {
+        key.add(m.mesh);
+        key.add(m.mesh->vertexData);
+        key.add(m.mesh->vertexCount);
+        key.add(s);
+        key.add(m.model);
+        key.add(m.twoSidedShadows);
+        key.add(cullOf(*material));
+        key.add(material->shader().get());
+        const bool cutout = material->isKeywordEnabled("_ALPHATEST_ON");
+        key.add(cutout);
+        if (cutout) {
+            key.add(material->getFloat("_Cutoff"));
+            key.add(material->mainTexture().get());
+            key.add(material->color());
+        }
+        if (m.skinned) key.add(m.joints);
+    });
     return key.value();
 }
 
@@ -242,28 +248,21 @@ void MeshDrawer::drawShadows(const ShadowView& view) {
     device_.beginTarget(shadowMap_.framebuffer(), kShadowMapSize, kShadowMapSize, true);
     device_.clear(false, {}, true);
     device_.setViewProjection(view.viewProjection);
-    const Frustum frustum(view.viewProjection);
     // Casters may lie before the map's near side: nothing clips them there, they only need
     // their depth, which is clamped.
-    for (const MeshInstance& m : instances_) {
-        if (!m.casts) continue;
-        for (std::size_t s = 0; s < m.mesh->submeshes.size(); ++s) {
-            const Material* material = nullptr;
-            if (!castsInto(m, frustum, s, material)) continue;
-            DrawState state = stateFor(
-                m, *material,
-                m.skinned ? ProgramStage::SkinnedShadowCaster : ProgramStage::ShadowCaster);
-            state.blend = BlendMode::Opaque;
-            state.depthWrite = true;
-            if (m.twoSidedShadows) state.cull = CullFaces::None;
-            device_.drawMesh(state,
-                             {.mesh = m.mesh,
-                              .range = m.mesh->submeshes[s],
-                              .model = m.model,
-                              .joints = m.skinned ? m.joints : std::span<const glm::mat4>{}});
-            ++casters_;
-        }
-    }
+    forEachCaster(view, [&](const MeshInstance& m, std::size_t s, const Material* material) {
+        DrawState state =
+            stateFor(m, *material,
+                     m.skinned ? ProgramStage::SkinnedShadowCaster : ProgramStage::ShadowCaster);
+        state.blend = BlendMode::Opaque;
+        state.depthWrite = true;
+        if (m.twoSidedShadows) state.cull = CullFaces::None;
+        device_.drawMesh(state, {.mesh = m.mesh,
+                                 .range = m.mesh->submeshes[s],
+                                 .model = m.model,
+                                 .joints = m.skinned ? m.joints : std::span<const glm::mat4>{}});
+        ++casters_;
+    });
     device_.endTarget();
 }
 

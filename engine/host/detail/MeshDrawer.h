@@ -81,6 +81,9 @@ public:
 
 private:
     void drawShadows(const ShadowView& view);
+    /// Calls visit(instance, submesh, material) for each submesh drawn into the map of `view`.
+    template <class Visit>
+    void forEachCaster(const ShadowView& view, Visit&& visit) const;
     /// What the map drawn with `view` would depend on.
     [[nodiscard]] std::uint64_t shadowKey(const ShadowView& view) const;
     [[nodiscard]] static bool castsInto(const MeshInstance& m, const Frustum& frustum,
