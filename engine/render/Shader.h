@@ -63,8 +63,8 @@ enum class BlendMode : std::uint8_t {
 /// without the `#version` line. An empty `vertexSource` takes the engine's vertex stage of the
 /// kind drawn, an empty `fragmentSource` the engine's default (for a `lit` shader on a mesh the
 /// lit stage, else baseColor() below; a shader that is a name and properties only draws as the
-/// built-in ones do). A fragment stage after the engine's 2D vertex stage (UI, sprites,
-/// particles) starts with this prelude, which it must not declare again:
+/// built-in ones do). Every fragment stage of 2D drawing (UI, sprites, particles) starts with
+/// this prelude, which it must not declare again:
 ///
 ///     in vec4 v_color;             // vertex colour (tint × the canvas groups' alpha)
 ///     in vec2 v_uv;                // main texture coordinate, _MainTex_ST applied
@@ -77,7 +77,7 @@ enum class BlendMode : std::uint8_t {
 ///     vec4 baseColor();            // discards what is clipped away, else the texel (white
 ///                                  // without a texture) × v_color × _Color
 ///
-/// After the engine's mesh vertex stage the prelude is:
+/// On meshes the prelude is:
 ///
 ///     in vec3 v_worldPosition;     // the fragment's point in the world
 ///     in vec3 v_normal;            // world space, not normalised
@@ -96,7 +96,11 @@ enum class BlendMode : std::uint8_t {
 ///
 /// A game's own mesh vertex stage reads a_position (location 0), a_normal (1), a_tangent (2),
 /// a_uv (3) and, skinned, a_bones (4, uvec4) and a_weights (5), with u_model, u_viewProjection
-/// and u_normalMatrix (mat3); shadow casting always uses the engine's stage.
+/// and u_normalMatrix (mat3), and writes the prelude's inputs as `out`s of the same names (all
+/// of them for the engine's fragment stages; at least those its own fragment stage reads).
+/// Shadow casting always uses the engine's stage, so casters' shadows stay where the engine
+/// puts the mesh. Culling uses the mesh's bounds: a stage that moves vertices far from them may
+/// see them left out.
 ///
 /// Every other property a shader declares is a uniform of its name (colours and vectors vec4,
 /// floats float), set from the material and the renderer's property block; a sampler2D uniform

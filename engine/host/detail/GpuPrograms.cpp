@@ -184,10 +184,11 @@ std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, Program
     const std::string all = stageDefines(stage) + defines;
     const GLuint vs = compile(GL_VERTEX_SHADER, all, "", vertex, error);
     if (vs == 0) return nullptr;
-    // The engine's stages come with their fragment preludes.
-    const char* prelude = vertex == BuiltinGlsl::kVertex2D     ? BuiltinGlsl::kFragmentPrelude
-                          : vertex == BuiltinGlsl::kVertexMesh ? BuiltinGlsl::kFragmentPreludeMesh
-                                                               : "";
+    // Every fragment stage starts with the prelude of its kind of drawing, after the engine's
+    // vertex stage or a game's own (which writes the prelude's inputs), so that the engine's
+    // fragment stages and baseColor() work after either.
+    const char* prelude =
+        meshStage(stage) ? BuiltinGlsl::kFragmentPreludeMesh : BuiltinGlsl::kFragmentPrelude;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, all, prelude, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);

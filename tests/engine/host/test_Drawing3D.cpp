@@ -606,6 +606,45 @@ TEST_F(Drawing3DTest, AnObjectTakesItsEightMostImportantLights) {
     }
 }
 
+TEST_F(Drawing3DTest, AGamesOwnVertexStageMovesTheMeshUnderTheEnginesFragmentStages) {
+    flatCamera(5);  // 10 pixels a unit
+    // Lifts every vertex 2.5 units; the fragment stages are the engine's (lit and unlit).
+    const char* lift = R"(
+        layout(location = 0) in vec3 a_position;
+        layout(location = 1) in vec3 a_normal;
+        layout(location = 3) in vec2 a_uv;
+        uniform mat4 u_model;
+        uniform mat4 u_viewProjection;
+        uniform mat3 u_normalMatrix;
+        out vec3 v_worldPosition;
+        out vec3 v_normal;
+        out vec4 v_tangent;
+        out vec2 v_uv;
+        void main() {
+            vec4 world = u_model * vec4(a_position, 1.0) + vec4(0.0, 2.5, 0.0, 0.0);
+            v_worldPosition = world.xyz;
+            v_normal = u_normalMatrix * a_normal;
+            v_tangent = vec4(1.0, 0.0, 0.0, 1.0);
+            v_uv = a_uv;
+            gl_Position = u_viewProjection * world;
+        })";
+    const engine::ShaderProperty color{"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}};
+    engine::Shader::add({.name = "Test/Lifted", .properties = {color}, .vertexSource = lift});
+    engine::Shader::add(
+        {.name = "Test/LiftedLit", .properties = {color}, .lit = true, .vertexSource = lift});
+    mesh(engine::MeshShapes::makeBox(), material("Test/Lifted", Color::red), {-3, 0, 0}, {2, 2, 2});
+    mesh(engine::MeshShapes::makeBox(), material("Test/LiftedLit", Color::white), {3, 0, 0},
+         {2, 2, 2});
+    light(engine::LightType::Directional, {0, 0, 0});  // facing the boxes
+    frame();
+    keep("own_vertex");
+    expectPixels({{70, 75, kRed, "the unlit box, lifted"},
+                  {70, 45, kBlack, "nothing where it stood"},
+                  {130, 45, kBlack, "nothing where the lit one stood"}});
+    EXPECT_GT(brightness(at(130, 75)), 700) << "the lit box, lifted and lit head-on";
+    for (const auto& m : log_.messages()) EXPECT_NE(m.type, engine::LogType::Error) << m.text;
+}
+
 TEST_F(Drawing3DTest, AGamesOwnLitShaderDrawsAndABrokenOneIsMagentaOnce) {
     flatCamera(5);
     engine::Shader::add(
