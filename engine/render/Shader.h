@@ -104,7 +104,9 @@ enum class BlendMode : std::uint8_t {
 ///
 /// Every other property a shader declares is a uniform of its name (colours and vectors vec4,
 /// floats float), set from the material and the renderer's property block; a sampler2D uniform
-/// takes the material's texture of its name (white without one).
+/// takes the material's texture of its name (white without one; a normal map's "..BumpMap" or
+/// "..NormalMap", flat). A program takes 14 such textures beside the main one: samplers past
+/// them are left unbound and read the main texture.
 ///
 /// Failure: find() gives nullptr for a name nobody registered; nothing is logged (the caller
 /// knows what the missing shader means). A source that does not compile or link is the
