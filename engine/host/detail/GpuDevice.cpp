@@ -162,6 +162,7 @@ void GpuDevice::endFrame() {
 }
 
 void GpuDevice::beginTarget(unsigned framebuffer, int width, int height, bool depthBias) {
+    inTarget_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glScissor(0, 0, width, height);
@@ -172,6 +173,7 @@ void GpuDevice::beginTarget(unsigned framebuffer, int width, int height, bool de
 }
 
 void GpuDevice::endTarget() {
+    inTarget_ = false;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     setViewport({0, 0, width_, height_});
@@ -415,7 +417,7 @@ void GpuDevice::drawMesh(const DrawState& state, const MeshDraw& draw) {
     // Handing the driver what is queued every so many submeshes lets a software rasteriser
     // (llvmpipe) draw those while the rest are still being sent, instead of all after the last;
     // on 1,000 lit meshes that is a fifth more frames. A GPU driver takes it as a cheap hint.
-    if (++meshesSinceFlush_ >= kMeshesPerFlush) {
+    if (!inTarget_ && ++meshesSinceFlush_ >= kMeshesPerFlush) {
         glFlush();
         meshesSinceFlush_ = 0;
     }

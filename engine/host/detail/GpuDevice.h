@@ -126,6 +126,7 @@ private:
     std::int64_t triangles_ = 0;
     static constexpr int kMeshesPerFlush = 128;
     int meshesSinceFlush_ = 0;
+    bool inTarget_ = false;
     // What GL has now, to skip repeating it.
     const GpuProgram* program_ = nullptr;
     int blend_ = -1;
