@@ -198,6 +198,47 @@ TEST_F(Drawing3DTest, AShadowDarkensTheReceiverAndGoesWithCastShadowsOff) {
     EXPECT_LT(brightness(at(137, 65)), 30) << "the new one";
 }
 
+TEST_F(Drawing3DTest, CastersThrowTheFacesAndTexelsTheyDraw) {
+    flatCamera(4, {0, 10, 0}, {90, 0, 0});  // 12.5 pixels a unit, +x right, +z up
+    mesh(engine::MeshShapes::makePlane(8), material("Standard", Color::white), {0, 0, 0},
+         {16, 1, 8}, "Ground");
+    // Down and towards +z: a caster a unit above the ground throws its shadow a unit up the
+    // picture, from z 0.5 to 1.5.
+    light(engine::LightType::Directional, {45, 0, 0}).setShadows(engine::LightShadows::Hard);
+    // Two squares facing down, away from the light: one side only draws nothing into the map.
+    auto under = [&](float x, engine::ShadowCastingMode mode) {
+        auto& r = mesh(engine::MeshShapes::makePlane(), material("Standard", Color::white),
+                       {x, 1, 0}, {1, 1, 1}, "Under");
+        r.transform().setEulerAngles({180, 0, 0});
+        r.shadowCastingMode = mode;
+    };
+    under(-5, engine::ShadowCastingMode::On);
+    under(-2, engine::ShadowCastingMode::TwoSided);
+    // A square facing up whose right half is cut out: only its left half throws a shadow.
+    engine::Texture half("Half", 2, 1, {255, 255, 255, 255, 255, 255, 255, 0});
+    auto cutout = material("Standard", Color::white);
+    cutout->setMainTexture(half);
+    cutout->enableKeyword("_ALPHATEST_ON");
+    mesh(engine::MeshShapes::makePlane(), cutout, {3, 1, 0}, {2, 1, 1}, "Cut out");
+    frame();
+    keep("casters");
+    struct Case {
+        float x;
+        bool shadow;
+        const char* what;
+    };
+    const Case cases[] = {
+        {-5, false, "one-sided, facing away from the light"},
+        {-2, true, "two-sided"},
+        {2.5f, true, "the opaque half"},
+        {3.5f, false, "the cut-out half"},
+        {0, false, "nothing above"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(brightness(at(static_cast<int>(100 + 12.5f * c.x), 62)) < 100, c.shadow)
+            << c.what << ": " << brightness(at(static_cast<int>(100 + 12.5f * c.x), 62));
+}
+
 TEST_F(Drawing3DTest, KeywordsSwitchTheVariantAndUnknownOnesAreIgnored) {
     flatCamera(5);
     auto plain = material("Standard", Color::red);
