@@ -136,13 +136,16 @@ Data& data() {
     return d;
 }
 
-/// Ours: the bundle opened, the model loaded (parts and template), the bundle unloaded.
+/// Ours: the bundle opened, the model loaded (parts and template), the bundle unloaded and a
+/// frame run, at whose end the template's destroyed objects (and so the mesh) are freed, as in
+/// a game: without it every load would find fresh memory, and pay the system for each page.
 bool loadOurs(const Data& d) {
     auto bundle = engine::AssetBundle::open(d.bundle);
     auto model = bundle->loadAsset<engine::Model>("models/Grid");
     const bool ok = model && model->meshes().size() == 1 &&
                     model->meshes()[0]->triangles.size() == std::size_t{kQuads} * kQuads * 6;
     bundle->unload(true);
+    d.engine->runFrame();
     return ok;
 }
 
