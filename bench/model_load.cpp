@@ -120,7 +120,7 @@ struct Data {
         root = pattern;
         writeGrid(root / "assets" / "models", gltf, bin);
         auto report = engine::buildBundles({root / "assets", root / "out", {}});
-        if (!report.ok) throw std::runtime_error(report.error);
+        if (!report.ok()) throw std::runtime_error(report.error());
         bundle = root / "out" / "Bundle" / "models.b";
         engine = std::make_unique<engine::Engine>();
     }

@@ -128,7 +128,7 @@ std::filesystem::path buildSpriteBundle() {
                sheet);
     std::fclose(sheet);
     const auto report = engine::buildBundles({root / "assets", root / "out", {}});
-    if (!report.ok) throw std::runtime_error(report.error);
+    if (!report.ok()) throw std::runtime_error(report.error());
     return root;
 }
 

@@ -10,7 +10,11 @@ include(CMakePackageConfigHelpers)
 
 set(LFRAME_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/LFrame")
 
-install(TARGETS lframe_engine lframe lframe_front lframe_edition_thistle lframe_edition_emberfolk
+lframe_layer_targets(engine_targets lframe_engine)
+lframe_layer_targets(framework_targets lframe)
+lframe_layer_targets(front_targets lframe_front)
+install(TARGETS ${engine_targets} ${framework_targets} ${front_targets}
+  lframe_edition_thistle lframe_edition_emberfolk
   EXPORT LFrameTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/lframe_editions)
@@ -34,4 +38,5 @@ configure_package_config_file(cmake/LFrameConfig.cmake.in
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/LFrameConfig.cmake" "${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
+  cmake/LFrameGameData.cmake
   DESTINATION ${LFRAME_CMAKE_DIR})

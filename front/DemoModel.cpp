@@ -19,8 +19,6 @@ ENGINE_COMPONENT(DemoModel) {
         .field("state", &DemoModel::state);
 }
 
-void DemoModel::keepRegistered() {}
-
 void DemoModel::onStart() {
     if (!model || placed_) return;
     placed_ = engine::instantiate(*model, &sceneObject());

@@ -34,10 +34,6 @@ public:
         return placed_;
     }
 
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
 protected:
     void onStart() override;
 

@@ -18,12 +18,6 @@
 #include "Progress.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
-#include "front/DemoForm.h"
-#include "front/DemoModel.h"
-#include "front/DemoScene.h"
-#include "front/TLoading.h"
-#include "front/T_20190523.h"
-#include "front/UIFade.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
 
@@ -87,19 +81,12 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
             progress.step("bundle " + bundle + " (" + std::to_string(done) + "/" +
                           std::to_string(total) + ")");
         }};
-    // The project's own component types, named only in its data, so that its templates and
-    // scenes are checked in full.
-    front::DemoForm::keepRegistered();
-    front::DemoModel::keepRegistered();
-    front::DemoScene::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
-    const engine::BundleBuildReport report = engine::buildBundles(options);
-    if (!report.ok) {
-        failBuild(report.error);
+    const engine::Result<engine::BundleBuildReport> built = engine::buildBundles(options);
+    if (!built) {
+        failBuild(built.error());
         return;
     }
+    const engine::BundleBuildReport& report = *built;
     for (const std::string& warning : report.warnings)
         std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
@@ -113,9 +100,9 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         failBuild(e.what());
         return;
     }
-    std::string error;
-    if (!engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip", error)) {
-        failBuild(error);
+    if (auto packed = engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip");
+        !packed) {
+        failBuild(packed.error());
         return;
     }
     progress.clear();

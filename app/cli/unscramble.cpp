@@ -43,9 +43,8 @@ bool runFile(const UnscrambleOptions& options) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return true;
     }
-    std::string error;
-    if (!engine::writeFileAtomically(options.output, text, &error))
-        throw lframe::LIOException(error, options.output);
+    if (auto written = engine::writeFileAtomically(options.output, text); !written)
+        throw lframe::LIOException(written.error(), options.output);
     cli::status(options.output);
     return true;
 }

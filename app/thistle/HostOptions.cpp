@@ -143,8 +143,9 @@ void addUpdateOptions(CLI::App& cli, HostOptions& options) {
         ->check(CLI::IsMember({"confirm", "cancel"}))
         ->capture_default_str();
     cli.add_option("--next-scene", options.nextScene,
-                   "The scene the first scene switches to: Intro (the front's screens) or Lobby "
-                   "(the framework demo's scene, which opens a demo form)")
+                   "Intro: the app stays on the front's screens, its first scene; Lobby: the "
+                   "front's scene switches to the framework demo's scene, which opens a demo "
+                   "form")
         ->envname(env("NEXT_SCENE"))
         ->check(CLI::IsMember({"Intro", "Lobby"}))
         ->capture_default_str();
@@ -176,12 +177,12 @@ bool readSecrets(const SecretFiles& files, front::FrontSettings& front) {
     auto password = engine::readSecret(env("MAIL_PASSWORD").c_str(), files.mailPassword);
     auto key = engine::readSecret(env("ANALYTICS_DEV_KEY").c_str(), files.analyticsDeveloperKey);
     for (const auto* secret : {&password, &key})
-        if (!secret->error.empty()) {
-            std::fprintf(stderr, "%s: %s\n", programName().c_str(), secret->error.c_str());
+        if (!secret->ok()) {
+            std::fprintf(stderr, "%s: %s\n", programName().c_str(), secret->error().c_str());
             return false;
         }
-    front.mail.password = std::move(password.value);
-    front.analyticsDeveloperKey = std::move(key.value);
+    front.mail.password = std::move(*password);
+    front.analyticsDeveloperKey = std::move(*key);
     return true;
 }
 

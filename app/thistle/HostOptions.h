@@ -40,7 +40,8 @@ struct HostOptions {
     std::string assetServer;
     /// The demo's answer when an update asks for consent: "confirm" or "cancel".
     std::string updateAnswer = "confirm";
-    /// The scene the first scene switches to: "Intro" or "Lobby".
+    /// "Intro": the app stays on the front, its first scene; "Lobby": the front switches to the
+    /// framework demo.
     std::string nextScene = "Intro";
 };
 

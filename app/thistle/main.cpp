@@ -31,12 +31,14 @@
 #include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/DemoUpdate.h"
+#include "front/EditionSwitch.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
 #include "front/UiShaders.h"
+#include "front/VideoPoster.h"
 #include "settings/LSetting.h"
 
 namespace {
@@ -87,14 +89,6 @@ void registerStartupHooks(engine::Engine& engine) {
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
     engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The scenes name their logic, the front's screens and the demo's forms their classes, only
-    // in data.
-    front::DemoScene::keepRegistered();
-    front::DemoForm::keepRegistered();
-    front::DemoModel::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <unordered_set>
 
-#include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/SpriteSheet.h"
@@ -13,6 +12,7 @@
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/SafeName.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 
@@ -134,7 +134,7 @@ Ref<AssetBundle> AssetBundle::open(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<BundleOpenOperation> openBundleAsync(std::filesystem::path path) {
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     detail::AssetRegistry::get();
     auto operation = std::make_shared<BundleOpenOperation>(path);
     auto opening = std::make_shared<BundleOpening>();
@@ -250,11 +250,11 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
     }
     LoadedAsset loaded;
     slot.loading = true;
-    const bool ok = loadAssetBytes(
-        {entry.name, entry.type, bytes, origin, resolver_, readRelated, sheet}, loaded, error);
+    const Result<void> done = loadAssetBytes(
+        {entry.name, entry.type, bytes, origin, resolver_, readRelated, sheet}, loaded);
     slot.loading = false;
-    if (!ok) {
-        Log::error("{0} cannot be loaded: {1}", origin, error);
+    if (!done) {
+        Log::error("{0} cannot be loaded: {1}", origin, done.error());
         return nullptr;
     }
     slot.loaded = std::move(loaded);

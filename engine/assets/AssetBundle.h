@@ -85,7 +85,9 @@ public:
     [[nodiscard]] std::vector<std::string> references(std::string_view assetName) const;
 
     /// The asset's main object, whatever its type (an image's Texture, a template's root). A
-    /// part of an asset ("models/Door#Wood", AssetTypes.h) is that part.
+    /// part of an asset ("models/Door#Wood", AssetTypes.h) is that part. Absent when the bundle
+    /// is unloaded or has no such asset or part, and when the asset cannot be read or loaded
+    /// (logged as an error naming the bundle and the asset).
     Ref<Object> loadAsset(std::string_view assetName);
     /// The asset's first object that is a T: loadAsset<Sprite>("ui/Icon") is the image's sprite,
     /// loadAsset<SceneObject>("ui/Login") the template's root. Absent when it has none.
@@ -95,6 +97,8 @@ public:
             assetName,
             AssetQuery{"", [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }}));
     }
+    /// The asset's first object that `query` accepts; absent as loadAsset(name) is, and when no
+    /// object is accepted.
     Ref<Object> loadAsset(std::string_view assetName, const AssetQuery& query);
     /// Every object of the asset, main object first (an image's Texture, then its Sprites);
     /// empty when the bundle has no such asset or it does not load.

@@ -152,13 +152,12 @@ Object* AssetFolder::State::load(std::string_view name,
             }
         }
         LoadedAsset asset;
-        std::string error;
         loading[key] = true;
-        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet},
-                                       asset, error);
+        const Result<void> done =
+            loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet}, asset);
         loading.erase(key);
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", key, error);
+        if (!done) {
+            Log::error("{0} cannot be loaded: {1}", key, done.error());
             return nullptr;
         }
         it = loaded.emplace(key, std::move(asset)).first;

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "engine/Engine.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
@@ -14,8 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
-#include "engine/media/detail/MediaAssetLoaders.h"
-#include "engine/model/detail/ModelAssetLoader.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -28,71 +26,70 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool loadTemplate(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadTemplate(const AssetSource& source, LoadedAsset& out) {
     ObjectFileOptions options{std::string(source.origin), source.references.get(), false};
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
+    std::string error;
     out.root = detail::readTemplateJson(json, options, &error);
     if (!out.root) {
         // The caller names the asset already.
         const std::string prefix = options.fileName + ": ";
         if (error.starts_with(prefix)) error.erase(0, prefix.size());
-        return false;
+        return Failure{std::move(error)};
     }
     detail::setTemplateAssetName(*out.root, std::string(source.name));
-    return true;
+    return {};
 }
 
-bool loadScene(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadScene(const AssetSource& source, LoadedAsset& out) {
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
-    if (!json.is_object() || !json.contains("objects")) {
-        error = "a scene file is an object with objects";
-        return false;
-    }
+    if (!json.is_object() || !json.contains("objects"))
+        return Failure{"a scene file is an object with objects"};
     out.objects.push_back(std::make_unique<SceneAsset>(
         std::string(source.name), std::move(json), std::string(source.origin), source.references));
-    return true;
+    return {};
 }
 
-bool loadSprite(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    auto texture = Texture::decode(std::string(source.name), source.bytes, error);
-    if (!texture) return false;
+Result<void> loadSprite(const AssetSource& source, LoadedAsset& out) {
+    Result<std::unique_ptr<Texture>> decoded =
+        Texture::decode(std::string(source.name), source.bytes);
+    if (!decoded) return Failure{decoded.error()};
+    std::unique_ptr<Texture> texture = std::move(*decoded);
     std::vector<std::unique_ptr<Sprite>> sprites;
+    std::string error;
     if (!makeSprites(source.name, Ref<Texture>(*texture), source.sheet, sprites, error))
-        return false;
+        return Failure{std::move(error)};
     out.objects.push_back(std::move(texture));
     for (auto& sprite : sprites) out.objects.push_back(std::move(sprite));
-    return true;
+    return {};
 }
 
-bool loadText(const AssetSource& source, LoadedAsset& out, std::string&) {
+Result<void> loadText(const AssetSource& source, LoadedAsset& out) {
     out.objects.push_back(
         std::make_unique<TextAsset>(std::string(source.name), std::string(source.bytes)));
-    return true;
+    return {};
 }
 
-bool loadManifest(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadManifest(const AssetSource& source, LoadedAsset& out) {
     BundleManifest::Document document;
     try {
         readJsonText(source.bytes, document);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
     out.objects.push_back(
         std::make_unique<BundleManifest>(std::string(source.name), std::move(document)));
-    return true;
+    return {};
 }
 
 std::unordered_map<std::string, AssetLoader>& loaders() {
@@ -100,20 +97,11 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
         {"template", loadTemplate}, {"scene", loadScene},       {"sprite", loadSprite},
         {"text", loadText},         {"manifest", loadManifest},
     };
-    static const bool withMedia = [] {
-        for (auto& [type, loader] : detail::mediaAssetLoaders())
-            table.emplace(std::string(type), std::move(loader));
-        table.emplace("model", detail::modelAssetLoader());
-        return true;
-    }();
-    static_cast<void>(withMedia);
     return table;
 }
 
 std::unordered_map<std::string, AssetFileCheck>& fileChecks() {
-    static std::unordered_map<std::string, AssetFileCheck> table = {
-        {"model", detail::modelFileCheck()},
-    };
+    static std::unordered_map<std::string, AssetFileCheck> table;
     return table;
 }
 
@@ -165,7 +153,7 @@ Object* LoadedAsset::main() const {
 void LoadedAsset::unload() {
     for (auto& object : objects) object->markUnloaded();
     objects.clear();
-    if (SceneObject* r = root.get(); r != nullptr && Engine::current() != nullptr)
+    if (SceneObject* r = root.get(); r != nullptr && FrameLoop::current() != nullptr)
         destroyImmediate(*r);
     root.reset();
 }
@@ -181,12 +169,12 @@ void registerAssetFileCheck(std::string_view type, AssetFileCheck check) {
     fileChecks()[std::string(type)] = std::move(check);
 }
 
-bool checkAssetFile(const AssetSource& source, AssetFileInfo& info, std::string& error) {
+Result<void> checkAssetFile(const AssetSource& source, AssetFileInfo& info) {
     info = {};
     auto it = fileChecks().find(std::string(source.type));
-    if (it == fileChecks().end() || !it->second) return true;
+    if (it == fileChecks().end() || !it->second) return {};
     info.checked = true;
-    return it->second(source, info, error);
+    return it->second(source, info);
 }
 
 AssetPartName splitAssetPart(std::string_view name) noexcept {
@@ -214,17 +202,14 @@ void registerAssetLoader(std::string_view type, AssetLoader loader) {
     loaders()[std::string(type)] = std::move(loader);
 }
 
-bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadAssetBytes(const AssetSource& source, LoadedAsset& out) {
     auto it = loaders().find(std::string(source.type));
-    if (it == loaders().end() || !it->second) {
-        error = "no loader is registered for assets of the kind " + std::string(source.type);
-        return false;
-    }
-    if (!it->second(source, out, error)) {
-        out.unload();
-        return false;
-    }
-    return true;
+    if (it == loaders().end() || !it->second)
+        return Failure{"no loader is registered for assets of the kind " +
+                       std::string(source.type)};
+    Result<void> loaded = it->second(source, out);
+    if (!loaded) out.unload();
+    return loaded;
 }
 
 }  // namespace engine

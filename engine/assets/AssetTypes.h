@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/log/Result.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -75,26 +76,27 @@ struct AssetSource {
     std::string_view sheet = {};
 };
 
-/// Turns an asset's bytes into `out`; false with `error` set when they do not make an asset
+/// Turns an asset's bytes into `out`, or fails with the reason when they do not make an asset
 /// (nothing of it may be left behind then).
-using AssetLoader =
-    std::function<bool(const AssetSource& source, LoadedAsset& out, std::string& error)>;
+using AssetLoader = std::function<Result<void>(const AssetSource& source, LoadedAsset& out)>;
 
 /// Registers (or replaces) the loader of a kind of the table. The engine registers template,
-/// scene, sprite, text and manifest; the media facilities register theirs.
+/// scene, sprite, text and manifest; the facilities that own the other kinds register theirs with
+/// ENGINE_ASSET_KIND (below).
 ///
 /// \code
-///   engine::registerAssetLoader("audioclip", [](const engine::AssetSource& s,
-///                                               engine::LoadedAsset& out, std::string& error) {
-///       auto clip = AudioClip::decode(std::string(s.name), s.bytes, error);
-///       if (!clip) return false;
-///       out.objects.push_back(std::move(clip));
-///       return true;
-///   });
+///   engine::registerAssetLoader(
+///       "level", [](const engine::AssetSource& s, engine::LoadedAsset& out) -> engine::Result<> {
+///           auto level = Level::parse(std::string(s.name), s.bytes);
+///           if (!level) return engine::Failure{"not a level"};
+///           out.objects.push_back(std::move(level));
+///           return {};
+///       });
 /// \endcode
 void registerAssetLoader(std::string_view type, AssetLoader loader);
-/// Runs the kind's loader; false with `error` set when there is none or it fails.
-bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error);
+/// Runs the kind's loader. Fails when no loader is registered for the kind, or with the loader's
+/// reason; `out` then holds nothing.
+[[nodiscard]] Result<void> loadAssetBytes(const AssetSource& source, LoadedAsset& out);
 
 /// What the bundle builder learns of a file of a kind that needs more than its bytes checked as
 /// JSON (a model): the files it names beside it (paths relative to it, read through
@@ -106,14 +108,38 @@ struct AssetFileInfo {
     /// Whether the kind has a check at all (and so whether `parts` is the whole list).
     bool checked = false;
 };
-/// Whether the file loads (without making engine objects), and what it names; false with
-/// `error` set when it does not load.
-using AssetFileCheck =
-    std::function<bool(const AssetSource& source, AssetFileInfo& info, std::string& error)>;
+/// Whether the file loads (without making engine objects), and what it names; fails with the
+/// reason when it does not load.
+using AssetFileCheck = std::function<Result<void>(const AssetSource& source, AssetFileInfo& info)>;
 /// Registers (or replaces) the check of a kind; the model facility registers "model"'s.
 void registerAssetFileCheck(std::string_view type, AssetFileCheck check);
-/// Runs the kind's check: true with an unchecked, empty `info` for a kind without one.
-bool checkAssetFile(const AssetSource& source, AssetFileInfo& info, std::string& error);
+/// Runs the kind's check: done with an unchecked, empty `info` for a kind without one; the
+/// check's failure otherwise.
+[[nodiscard]] Result<void> checkAssetFile(const AssetSource& source, AssetFileInfo& info);
+
+namespace detail {
+/// Made at namespace scope by ENGINE_ASSET_KIND: registers the kind's loader and check.
+struct AssetKindRegistrar {
+    AssetKindRegistrar(std::string_view type, AssetLoader loader, AssetFileCheck check = {}) {
+        registerAssetLoader(type, std::move(loader));
+        if (check) registerAssetFileCheck(type, std::move(check));
+    }
+};
+}  // namespace detail
+
+/// Registers the loader of the kind `Kind` (a name of the table, written as it is: audioclip)
+/// when the program starts, and optionally its bundle-build check. Put it in a .cpp file of the
+/// facility that owns the kind: the build links every file that registers a kind or a component
+/// type into each program whole (cmake/LFrameTargets.cmake), so a kind is never missing.
+///
+/// \code
+///   ENGINE_ASSET_KIND(audioclip, loadAudioClip);
+///   ENGINE_ASSET_KIND(model, loadModel, checkModel);
+/// \endcode
+#define ENGINE_ASSET_KIND(Kind, ...)                                                           \
+    [[maybe_unused]] static const ::engine::detail::AssetKindRegistrar engineAssetKind##Kind { \
+#Kind, __VA_ARGS__                                                                     \
+    }
 
 /// The first object of `asset` that `accepts` takes, main object first.
 [[nodiscard]] Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&));

@@ -93,9 +93,9 @@ public:
             zip_discard(archive_);
             archive_ = nullptr;
             static constexpr char kEmpty[22] = {'P', 'K', '\x05', '\x06'};
-            if (!writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty), &error))
-                return false;
-            return true;
+            auto written = writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty));
+            if (!written) error = written.error();
+            return written.ok();
         }
         if (zip_close(archive_) != 0) {
             fail("cannot write " + path_.generic_string(), error);
@@ -189,13 +189,13 @@ bool readSheet(Source& s, std::string& error) {
         error = s.sheetFile.generic_string() + " cannot be read";
         return false;
     }
-    auto texture = Texture::decode(s.name, s.bytes, error);
+    auto texture = Texture::decode(s.name, s.bytes);
     if (!texture) {
-        error = s.relative + ": " + error;
+        error = s.relative + ": " + texture.error();
         return false;
     }
     std::vector<std::unique_ptr<Sprite>> sprites;
-    if (!makeSprites(s.name, Ref<Texture>(*texture), s.sheetBytes, sprites, error)) {
+    if (!makeSprites(s.name, Ref<Texture>(**texture), s.sheetBytes, sprites, error)) {
         error = relative + ": " + error;
         return false;
     }
@@ -282,12 +282,13 @@ bool claimNamedFiles(std::vector<Source>& sources, std::string& error) {
             }
             return true;
         };
-        std::string problem;
-        if (!checkAssetFile({s.name, s.type->name, s.bytes, s.relative, nullptr, readRelated},
-                            s.info, problem)) {
-            error = s.relative + ": " + problem;
+        const Result<void> checked = checkAssetFile(
+            {s.name, s.type->name, s.bytes, s.relative, nullptr, readRelated}, s.info);
+        if (!checked) {
+            error = s.relative + ": " + checked.error();
             return false;
         }
+        std::string problem;
         const fs::path base = fs::path(s.relative).parent_path();
         for (const std::string& file : s.info.files) {
             std::vector<unsigned char> bytes;
@@ -323,12 +324,13 @@ bool checkNames(const std::vector<Source>& sources, std::string& error) {
 }
 
 /// The builder's check of a template or scene against the component registry.
-bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report) {
+bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report,
+                     std::string& error) {
     std::vector<detail::UnknownComponentType> unknown;
     try {
         detail::checkObjectFile(json, s.type->name == "scene", unknown);
     } catch (const JsonError& e) {
-        report.error = s.relative + ": " + e.what();
+        error = s.relative + ": " + e.what();
         return false;
     }
     for (const auto& type : unknown)
@@ -339,8 +341,7 @@ bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport
     return true;
 }
 
-bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
-    std::string& error = report.error;
+bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report, std::string& error) {
     std::map<std::string, const Source*> byName;
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
@@ -359,7 +360,7 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
             continue;
         }
         if ((s.type->name == "template" || s.type->name == "scene") &&
-            !checkComponents(s, json, report))
+            !checkComponents(s, json, report, error))
             return false;
         std::vector<std::pair<std::string, std::string>> found;
         collectReferences(json, "", found);
@@ -508,15 +509,13 @@ void removeStaleBundles(const fs::path& dir, const std::set<std::string>& keep) 
     }
 }
 
-}  // namespace
-
-BundleBuildReport buildBundles(const BundleBuildOptions& options) {
-    BundleBuildReport report;
+// The build, filling `report`; false with `error` set when it fails.
+bool build(const BundleBuildOptions& options, BundleBuildReport& report, std::string& error) {
     removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
-    if (!scan(options, sources, report.error) || !claimNamedFiles(sources, report.error) ||
-        !checkNames(sources, report.error) || !readAndLink(sources, report))
-        return report;
+    if (!scan(options, sources, error) || !claimNamedFiles(sources, error) ||
+        !checkNames(sources, error) || !readAndLink(sources, report, error))
+        return false;
 
     std::map<std::string, std::vector<const Source*>> bundles;
     std::map<std::string, std::string> bundleOf;
@@ -536,8 +535,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     const fs::path dir = options.outDir / "Bundle";
     fs::create_directories(dir, ec);
     if (ec) {
-        report.error = "cannot make " + dir.generic_string() + ": " + ec.message();
-        return report;
+        error = "cannot make " + dir.generic_string() + ": " + ec.message();
+        return false;
     }
     BundleManifest::Document manifest;
     std::size_t done = 0;
@@ -567,7 +566,7 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
         std::sort(entries.begin(), entries.end());
         std::sort(built.assets.begin(), built.assets.end());
         built.dependencies.assign(graph[bundle].begin(), graph[bundle].end());
-        if (!writeBundle(built.file, index, entries, report.error)) return report;
+        if (!writeBundle(built.file, index, entries, error)) return false;
         manifest.bundles.push_back({bundle, built.dependencies});
         report.bundles.push_back(std::move(built));
         if (options.progress) options.progress(++done, bundles.size() + 1, bundle);
@@ -580,8 +579,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     index.assets.push_back({std::string(BundleManifest::kAssetName), "manifest", entry, {}});
     const std::string manifestText = toJsonText(manifest, true);
     report.manifestFile = dir / std::string(kManifestBundle);
-    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, report.error))
-        return report;
+    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, error))
+        return false;
     if (options.progress)
         options.progress(++done, bundles.size() + 1, std::string(kManifestBundle));
 
@@ -589,11 +588,11 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     for (const auto& [bundle, members] : bundles) keep.insert(bundle);
     removeStaleBundles(dir, keep);
     std::sort(report.assetMap.begin(), report.assetMap.end());
-    report.ok = true;
-    return report;
+    return true;
 }
 
-bool packFolder(const fs::path& folder, const fs::path& archive, std::string& error) {
+// The pack; false with `error` set when it fails.
+bool pack(const fs::path& folder, const fs::path& archive, std::string& error) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
@@ -626,6 +625,21 @@ bool packFolder(const fs::path& folder, const fs::path& archive, std::string& er
         if (!zip.add(name, bytes, true, error)) return false;
     }
     return zip.close(error);
+}
+
+}  // namespace
+
+Result<BundleBuildReport> buildBundles(const BundleBuildOptions& options) {
+    BundleBuildReport report;
+    std::string error;
+    if (!build(options, report, error)) return Failure{std::move(error)};
+    return report;
+}
+
+Result<void> packFolder(const fs::path& folder, const fs::path& archive) {
+    std::string error;
+    if (!pack(folder, archive, error)) return Failure{std::move(error)};
+    return {};
 }
 
 }  // namespace engine

@@ -10,9 +10,6 @@
 #include "engine/object/Component.h"
 
 namespace engine {
-namespace detail {
-void linkEngineComponents();
-}
 namespace {
 
 struct Tables {
@@ -92,8 +89,6 @@ void resolve(detail::ComponentTypeData& data, int depth) {
 }
 
 const Tables& ready() {
-    static const bool linked = (detail::linkEngineComponents(), true);
-    (void)linked;
     takePending();
     for (const auto& type : tables().types) resolve(ComponentTypeAccess::data(*type));
     return tables();

@@ -295,10 +295,10 @@ void ZipWriter::close(const std::function<void(double)>& progress) {
         // libzip writes nothing for an archive without entries (and removes the file it was
         // opened on); an empty tree still packs to a valid, empty archive.
         archive_.reset();
-        std::string error;
-        if (!writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive),
-                                 &error))
-            throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
+        if (auto written =
+                writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+            !written)
+            throw ZipError("Cannot write " + path_.generic_string() + ": " + written.error());
         return;
     }
     deflate_->start();

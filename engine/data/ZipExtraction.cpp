@@ -29,13 +29,32 @@ struct ZipExtraction::State {
     std::atomic<bool> planned{false};
 
     std::atomic<std::size_t> nextFile{0};
-    mutable std::mutex errorMutex;
-    std::exception_ptr error;
+    mutable std::mutex failureMutex;
+    std::string failure;  // the first failure's reason; empty while there is none
+    std::filesystem::path failedFile;
 
-    void fail(std::exception_ptr e) {
+    // Called from the catch block of a job: the failure in flight becomes the unpack's, when it
+    // is the first.
+    void failWithCurrent() {
+        std::string reason;
+        std::filesystem::path file;
+        try {
+            throw;
+        } catch (const ZipWriteError& e) {
+            reason = e.what();
+            file = e.path();
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+            reason = "Decompress of " + archive.generic_string() + " failed";
+        }
+        if (reason.empty()) reason = "Decompress of " + archive.generic_string() + " failed";
         {
-            std::lock_guard lock(errorMutex);
-            if (!error) error = std::move(e);
+            std::lock_guard lock(failureMutex);
+            if (failure.empty()) {
+                failure = std::move(reason);
+                failedFile = std::move(file);
+            }
         }
         cancelled = true;
     }
@@ -126,7 +145,7 @@ void runJob(State& s, Work&& work) {
     try {
         work();
     } catch (...) {
-        s.fail(std::current_exception());
+        s.failWithCurrent();
     }
     s.running.fetch_sub(1, std::memory_order_acq_rel);
 }
@@ -191,9 +210,15 @@ bool ZipExtraction::isFinished() const noexcept {
     return state_->started.load() && state_->running.load(std::memory_order_acquire) == 0;
 }
 
-std::exception_ptr ZipExtraction::error() const {
-    std::lock_guard lock(state_->errorMutex);
-    return state_->error;
+Result<void> ZipExtraction::result() const {
+    std::lock_guard lock(state_->failureMutex);
+    if (state_->failure.empty()) return {};
+    return Failure{state_->failure};
+}
+
+std::filesystem::path ZipExtraction::failedFile() const {
+    std::lock_guard lock(state_->failureMutex);
+    return state_->failedFile;
 }
 
 }  // namespace engine

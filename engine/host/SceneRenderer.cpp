@@ -7,8 +7,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
 #include "engine/frame/Clock.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/host/RenderSurface.h"
 #include "engine/host/detail/Batcher.h"
 #include "engine/host/detail/GlContext.h"
@@ -157,7 +157,7 @@ void SceneRenderer::Impl::render() {
     device.beginFrame(target.framebuffer.id(), target.width(), target.height());
     device.clear(true, {0, 0, 0, 255}, true);
     gpu->ui.resetCounts();
-    if (Engine* engine = Engine::current()) {
+    if (FrameLoop* engine = FrameLoop::current()) {
         videos.synchronous = dynamic_cast<ManualClock*>(&engine->clock()) != nullptr;
         drawScene();
     }

@@ -1,6 +1,6 @@
 #include "engine/input/InputScriptPlayer.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -12,7 +12,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 
 bool isDue(const InputScriptStep& step) {
-    const FrameTime& now = Engine::instance().time();
+    const FrameTime& now = FrameLoop::instance().time();
     if (step.when == InputScriptStep::When::Frame) return step.frame <= now.frameCount;
     return now.realtimeSinceStartup + kTimeTolerance >= step.time;
 }

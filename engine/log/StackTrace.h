@@ -17,7 +17,9 @@ struct StackFrame {
 
 /// The raw return addresses of a call stack, captured cheaply and symbolized on demand: function
 /// names, source files and lines from the program's debug information where it has them (GCC's
-/// libbacktrace), otherwise names from the dynamic symbol table.
+/// libbacktrace), otherwise names from the dynamic symbol table, which holds a program's own
+/// functions only when it is linked with its symbols exported: `set_target_properties(game
+/// PROPERTIES ENABLE_EXPORTS ON)` (-rdynamic), as LFrame's own programs are.
 ///
 /// \code
 ///   engine::StackTrace trace = engine::StackTrace::capture();   // cheap: addresses only

@@ -1,7 +1,6 @@
 // Making a model asset's engine objects (parts and object template) from an imported glTF.
 #include "engine/model/ModelAsset.h"
 
-#include "engine/Engine.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Texture.h"
 #include "engine/log/Log.h"
@@ -9,8 +8,8 @@
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/model/detail/GltfImport.h"
-#include "engine/model/detail/ModelAssetLoader.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ObjectRuntime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,8 +75,8 @@ public:
         : data_(data), materials_(materials), assetName_(assetName), objects_(data.nodes.size()) {}
 
     Ref<SceneObject> build(std::string rootName) {
-        Ref<SceneObject> root =
-            SceneObject::create(std::move(rootName), Engine::instance().templateScene());
+        Ref<SceneObject> root = SceneObject::create(
+            std::move(rootName), ObjectRuntime::instance().scenes().templateScene());
         for (int r : data_.roots) makeNode(r, *root, "");
         for (int r : data_.roots) addRenderers(r);
         if (!data_.clips.empty()) root->addComponent<Animator>();
@@ -134,10 +133,11 @@ std::string lastPiece(std::string_view name) {
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-bool loadModel(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadModel(const AssetSource& source, LoadedAsset& out) {
+    std::string error;
     std::unique_ptr<ModelData> data =
         detail::importGltf(source.name, source.bytes, source.readRelated, error);
-    if (!data) return false;
+    if (!data) return Failure{std::move(error)};
     for (const std::string& warning : data->warnings)
         Log::warning("{0}: {1}", source.origin, warning);
     const std::string prefix = std::string(source.name) + "#";
@@ -166,34 +166,29 @@ bool loadModel(const AssetSource& source, LoadedAsset& out, std::string& error) 
     out.objects.push_back(
         std::make_unique<Model>(std::string(source.name), out.root, std::move(parts)));
     for (auto& object : objects) out.objects.push_back(std::move(object));
-    return true;
+    return {};
+}
+
+// What the bundle builder packs beside a model, and the parts references may name.
+Result<void> checkModel(const AssetSource& source, AssetFileInfo& info) {
+    std::string error;
+    std::unique_ptr<ModelData> data =
+        detail::importGltf(source.name, source.bytes, source.readRelated, error);
+    if (!data) return Failure{std::move(error)};
+    info.files = data->files;
+    for (const auto& mesh : data->meshes) info.parts.push_back(mesh->name);
+    for (const auto& material : data->materials) info.parts.push_back(material.name);
+    const std::size_t prefix = source.name.size() + 1;
+    for (const auto& texture : data->textures)
+        info.parts.push_back(texture->assetName().substr(prefix));
+    for (const auto& clip : data->clips) info.parts.push_back(clip->name());
+    for (const auto& path : data->paths)
+        if (!path.empty()) info.parts.push_back(path);
+    return {};
 }
 
 }  // namespace
 
-namespace detail {
+ENGINE_ASSET_KIND(model, loadModel, checkModel);
 
-AssetLoader modelAssetLoader() {
-    return loadModel;
-}
-
-AssetFileCheck modelFileCheck() {
-    return [](const AssetSource& source, AssetFileInfo& info, std::string& error) {
-        std::unique_ptr<ModelData> data =
-            importGltf(source.name, source.bytes, source.readRelated, error);
-        if (!data) return false;
-        info.files = data->files;
-        for (const auto& mesh : data->meshes) info.parts.push_back(mesh->name);
-        for (const auto& material : data->materials) info.parts.push_back(material.name);
-        const std::size_t prefix = source.name.size() + 1;
-        for (const auto& texture : data->textures)
-            info.parts.push_back(texture->assetName().substr(prefix));
-        for (const auto& clip : data->clips) info.parts.push_back(clip->name());
-        for (const auto& path : data->paths)
-            if (!path.empty()) info.parts.push_back(path);
-        return true;
-    };
-}
-
-}  // namespace detail
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/Engine.h"
 #include "engine/frame/EngineSystem.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ class SkinningSystem final : public EngineSystem {
 public:
     static void attach() {
         static auto* system = new SkinningSystem;
-        Engine* engine = Engine::current();
+        FrameLoop* engine = FrameLoop::current();
         if (engine == nullptr || system->engine_ == engine) return;
         system->engine_ = engine;
         engine->addSystem(*system, {FramePhase::LateUpdate});
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    Engine* engine_ = nullptr;
+    FrameLoop* engine_ = nullptr;
 };
 
 Mesh::Bounds empty() {

@@ -111,12 +111,10 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
         }
         if (finished) break;
     }
-    if (auto error = unpack.error()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const engine::ZipWriteError& e) {
-            throw LIOException(e.what(), e.path().generic_string());
-        }
+    if (const engine::Result<void> done = unpack.result(); !done) {
+        if (const auto file = unpack.failedFile(); !file.empty())
+            throw LIOException(done.error(), file.generic_string());
+        throw engine::ZipError(done.error());
     }
     co_await engine::NextFrame{};
 }

@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,8 +81,8 @@ TEST(CommandLine, EveryFailureIsOneLineOnStderrWithTheConventionalExitCode) {
         {"lframe",
          {},
          2,
-         "lframe: a command is needed: bundle, fetch, ftp, md5, publish, scramble, unscramble, "
-         "unzip, zip (see lframe --help)"},
+         "lframe: a command is needed: bundle, fetch, ftp, md5, new, publish, scramble, "
+         "unscramble, unzip, zip (see lframe --help)"},
         {"lframe", {"--bogus"}, 2, "lframe: unknown option --bogus (see lframe --help)"},
         {"lframe", {"nosuch"}, 2, "lframe: unknown command \"nosuch\"; the commands are: bundle,"},
         {"lframe", {"md5"}, 2, "lframe md5: files is required (see lframe md5 --help)"},
@@ -154,6 +155,9 @@ TEST(CommandLine, EveryFailureIsOneLineOnStderrWithTheConventionalExitCode) {
          {"publish", d + "/tree", d + "/server", "--version", "1.0.0.1"},
          1,
          "lframe publish: no resource list at " + d + "/tree/File/VersionResList.json"},
+        {"lframe", {"new"}, 2, "lframe new: DIR is required"},
+        {"lframe", {"new", d + "/project"}, 1, "/project is not empty; give a new or empty folder"},
+        {"lframe", {"new", d + "/fresh", "--name", "9lives"}, 2, "\"9lives\" is no project name"},
         {"lframe", {"ftp"}, 2, "lframe ftp: a command is needed: put, ls"},
         {"lframe", {"ftp", "put"}, 2, "lframe ftp put: local_path is required"},
         {"lframe",
@@ -405,3 +409,4 @@ TEST(CommandLine, FetchFromARootEndingInASlashBuildsNoDoubleSlash) {
 }
 
 }  // namespace
+}  // namespace lframe::test

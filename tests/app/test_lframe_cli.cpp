@@ -14,6 +14,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,13 +138,13 @@ TEST(LframeCli, AnUnknownCommandIsAnErrorWhateverFollowsIt) {
         Result r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << r.output;
         EXPECT_NE(r.output.find("unknown command \"nosuch\""), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("md5, publish, scramble"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("md5, new, publish, scramble"), std::string::npos) << r.output;
     }
 }
 
 TEST(LframeCli, EveryCommandHasHelp) {
     for (const char* command :
-         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish"}) {
+         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish", "new"}) {
         Result r = run({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << command;
@@ -216,7 +217,7 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
         EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                                nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
             << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 18u);
+    EXPECT_EQ(map["mMaps"].size(), 17u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
@@ -362,3 +363,4 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
 }
 
 }  // namespace
+}  // namespace lframe::test

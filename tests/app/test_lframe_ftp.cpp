@@ -13,6 +13,7 @@
 #include "support/PyFtpServer.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,3 +191,4 @@ TEST_F(LframeFtp, SaysWhichFileItLookedForAndWhichValuesAreDefaults) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace lframe::test {
 namespace {
 
 // The top-level window named `name`, or 0 when there is none yet.
@@ -97,3 +98,4 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ThistleWindow,
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+}  // namespace lframe::test

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/detail/MediaTime.h"
@@ -47,7 +47,7 @@ void VideoPlayer::prepare() {
         return;
     }
     state_ = State::Preparing;
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     MainThreadQueue* queue = &engine.mainThreadQueue();
     // The handle and the generation are read on the main thread only, when the result arrives.
     engine.workers().run([queue, path, self = Ref<VideoPlayer>(this), generation = generation_] {
@@ -181,7 +181,7 @@ std::shared_ptr<VideoFrameRequest> VideoPlayer::requestFrame() {
         request->finish({});
         return request;
     }
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     MainThreadQueue* queue = &engine.mainThreadQueue();
     engine.workers().run(
         [queue, request, decoder = decoder_, index = frame(), self = Ref<VideoPlayer>(this)] {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/MediaEvent.h"
+#include "engine/frame/CallbackList.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"
 #include "engine/media/video/VideoRenderMode.h"
@@ -78,10 +78,13 @@ public:
     /// Opacity of the picture on the camera, 0..1.
     float targetCameraAlpha = 1.0f;
 
-    MediaEvent<VideoPlayer&> prepareCompleted;
-    MediaEvent<VideoPlayer&> loopPointReached;
-    MediaEvent<VideoPlayer&, const std::string&> errorReceived;
+    CallbackList<VideoPlayer&> prepareCompleted;
+    CallbackList<VideoPlayer&> loopPointReached;
+    CallbackList<VideoPlayer&, const std::string&> errorReceived;
 
+    /// Opens and probes the clip or url on a worker. A file that cannot be opened (or neither a
+    /// clip nor a url) is logged as an error and raises errorReceived with the reason, on the main
+    /// thread; the player stays idle.
     void prepare();
     void play();
     void pause();

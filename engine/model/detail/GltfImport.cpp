@@ -1044,14 +1044,12 @@ private:
             stem = stem.substr(0, stem.rfind('.'));
         }
         const std::string name = textureNames_.take(stem, "Texture", i);
-        std::string problem;
-        auto decoded =
-            Texture::decode(std::string(assetName_) + "#" + name, imageBytes_[i], problem);
+        auto decoded = Texture::decode(std::string(assetName_) + "#" + name, imageBytes_[i]);
         if (!decoded)
             fail("the image " + (stem.empty() ? std::to_string(source) : stem) +
-                 " does not decode: " + problem);
+                 " does not decode: " + decoded.error());
         const int made = static_cast<int>(out_->textures.size());
-        out_->textures.push_back(std::move(decoded));
+        out_->textures.push_back(std::move(*decoded));
         textureOfImage_.emplace(source, made);
         return made;
     }

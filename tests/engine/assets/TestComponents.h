@@ -17,7 +17,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 
-namespace assets_test {
+namespace lframe::test {
 
 enum class Mood : int { Calm = 0, Angry = 2 };
 
@@ -98,4 +98,4 @@ public:
     int scale = 10;
 };
 
-}  // namespace assets_test
+}  // namespace lframe::test

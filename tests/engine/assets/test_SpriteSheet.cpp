@@ -38,7 +38,7 @@ protected:
             engine::writePng(engine::RgbaImage(width, height, engine::Color::white), file, error))
             << error;
     }
-    engine::BundleBuildReport build(const fs::path& out) {
+    engine::Result<engine::BundleBuildReport> build(const fs::path& out) {
         return engine::buildBundles({assets_, out, {}});
     }
 
@@ -50,9 +50,9 @@ TEST_F(SpriteSheetTest, ABundleCutsTheImageIntoTheSheetsSpritesAndFindsThemByNam
     writeText(assets_ / "art" / "Coins.sprite", kCoins);
     image(assets_ / "art" / "Plain.png", 8, 4);
     const auto report = build(root_.path() / "out");
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok()) << report.error();
     // The sheet travels with its image; it is no asset of its own.
-    EXPECT_EQ(report.bundles.at(0).assets, (std::vector<std::string>{"art/Coins", "art/Plain"}));
+    EXPECT_EQ(report->bundles.at(0).assets, (std::vector<std::string>{"art/Coins", "art/Plain"}));
     auto bundle = engine::AssetBundle::open(root_.path() / "out" / "Bundle" / "art.b");
     ASSERT_TRUE(bundle);
 
@@ -85,7 +85,7 @@ TEST_F(SpriteSheetTest, ABundleCutsTheImageIntoTheSheetsSpritesAndFindsThemByNam
     EXPECT_FALSE(second);
 
     // The same folder builds to the same bytes.
-    ASSERT_TRUE(build(root_.path() / "again").ok);
+    ASSERT_TRUE(build(root_.path() / "again").ok());
     EXPECT_EQ(readText(root_.path() / "out" / "Bundle" / "art.b"),
               readText(root_.path() / "again" / "Bundle" / "art.b"));
 }
@@ -123,15 +123,15 @@ TEST_F(SpriteSheetTest, ABadSheetStopsTheBuildNamingIt) {
     for (const Case& c : cases) {
         writeText(assets_ / "art" / "Coins.sprite", c.sheet);
         const auto report = build(root_.path() / "out");
-        EXPECT_FALSE(report.ok) << c.sheet;
-        EXPECT_NE(report.error.find("art/Coins.sprite"), std::string::npos) << report.error;
-        EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+        EXPECT_FALSE(report.ok()) << c.sheet;
+        EXPECT_NE(report.error().find("art/Coins.sprite"), std::string::npos) << report.error();
+        EXPECT_NE(report.error().find(c.reason), std::string::npos) << report.error();
     }
     fs::remove(assets_ / "art" / "Coins.png");
     writeText(assets_ / "art" / "Coins.sprite", kCoins);
     const auto lonely = build(root_.path() / "out");
-    EXPECT_FALSE(lonely.ok);
-    EXPECT_NE(lonely.error.find("needs an image"), std::string::npos) << lonely.error;
+    EXPECT_FALSE(lonely.ok());
+    EXPECT_NE(lonely.error().find("needs an image"), std::string::npos) << lonely.error();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -99,3 +100,4 @@ TEST_F(ControlDrawingTest, AShadowDrawsUnderItsGraphicAndATextsShadowFollowsItsG
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -75,7 +75,7 @@ protected:
         lframe::test::writeText(assets / "art" / "Frame.sprite", kFrame);
         lframe::test::writeText(assets / "art" / "Halves.sprite", kHalves);
         const auto report = engine::buildBundles({assets, root_.path() / "out", {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         bundle_ = engine::AssetBundle::open(root_.path() / "out" / "Bundle" / "art.b");
         EXPECT_TRUE(bundle_);
     }

@@ -20,6 +20,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -188,3 +189,4 @@ TEST_F(MaskDrawingTest, NestedSpriteMasksShowTheOverlapOfTheirShapes) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -23,6 +23,7 @@
 #include "engine/ui/VertexHelper.h"
 #include "support/ChildProcess.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -316,3 +317,4 @@ TEST_F(SceneRendererTest, VideoPicturesShowOnARawImageAndOnTheirCamera) {
 }
 
 }  // namespace
+}  // namespace lframe::test

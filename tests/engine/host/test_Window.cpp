@@ -25,6 +25,7 @@
 #include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
+namespace lframe::test {
 namespace {
 
 class WindowTest : public lframe::test::RenderFixture {
@@ -177,3 +178,4 @@ TEST_F(WindowTest, AQuitEventAsksTheAppToQuit) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -16,6 +16,7 @@
 #include "engine/platform/Screen.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::InputEvent;
@@ -219,3 +220,4 @@ TEST_F(InputScriptReplayTest, StepsAlreadyPastRunAtOnceAndFilesAreRead) {
 }
 
 }  // namespace
+}  // namespace lframe::test

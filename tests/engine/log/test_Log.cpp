@@ -10,6 +10,7 @@
 #include "engine/log/StackTrace.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class LogTest : public lframe::test::EngineFixture {};
@@ -140,3 +141,4 @@ TEST(StackTraceTest, FramesCarryFunctionFileAndLineFromTheDebugInformation) {
 }
 
 }  // namespace
+}  // namespace lframe::test

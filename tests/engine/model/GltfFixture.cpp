@@ -5,7 +5,7 @@
 
 #include "support/TempDir.h"
 
-namespace model_test {
+namespace lframe::test {
 namespace {
 
 using nlohmann::json;
@@ -185,4 +185,4 @@ Gltf rigModel(const std::string& image) {
     return g;
 }
 
-}  // namespace model_test
+}  // namespace lframe::test

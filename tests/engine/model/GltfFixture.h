@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace model_test {
+namespace lframe::test {
 
 /// A glTF document under construction: the JSON and the bytes of its one buffer.
 struct Gltf {
@@ -49,4 +49,4 @@ Gltf rigModel(const std::string& image);
 /// The PNG every test model uses (the demo's logo).
 std::string logoPng();
 
-}  // namespace model_test
+}  // namespace lframe::test

@@ -31,6 +31,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +39,6 @@ using engine::LogType;
 using engine::Ref;
 using engine::SceneObject;
 using lframe::test::writeText;
-using model_test::Gltf;
 using ::testing::Not;
 
 MATCHER_P(Near, expected, "") {
@@ -75,12 +75,12 @@ protected:
         external.json["images"][0] = {{"name", "Grain"}, {"uri", "textures/Grain.png"}};
         writeText(assets_ / "models" / "Rig.gltf", external.text("Rig.bin"));
         writeText(assets_ / "models" / "Rig.bin", external.bin);
-        writeText(assets_ / "models" / "textures" / "Grain.png", model_test::logoPng());
+        writeText(assets_ / "models" / "textures" / "Grain.png", logoPng());
     }
 
     Ref<engine::AssetBundle> buildAndOpen(const std::string& bundle) {
         auto report = engine::buildBundles({assets_, out_, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(out_ / "Bundle" / bundle);
     }
 
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(ModelTest, AModelLoadsItsPartsInTheEngineSpace) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
     ASSERT_TRUE(bundle);
     // The files the model names are packed with it, not assets of their own.
@@ -172,7 +172,7 @@ TEST_F(ModelTest, UnloadingTheBundleFreesTheModelsMeshesAndMaterialsByTheFramesE
 }
 
 TEST_F(ModelTest, InstantiateMakesTheNodesWithRenderersBoundToTheCopies) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
     ASSERT_TRUE(bundle);
     auto model = bundle->loadAsset<SceneObject>("models/Rig");
@@ -233,7 +233,7 @@ std::shared_ptr<engine::AnimatorController> playing(
 }
 
 TEST_F(ModelTest, TheModelsClipMovesItsNodesOnAnAnimator) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
     ASSERT_TRUE(bundle);
     auto wave = bundle->loadAsset<engine::AnimationClipAsset>("models/Rig#Wave");
@@ -297,7 +297,7 @@ TEST_F(ModelTest, RotationsBlendTheShortWayWhateverTheSignOfTheirQuaternions) {
 }
 
 TEST_F(ModelTest, ASkinnedMeshFollowsARotatedBone) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
     ASSERT_TRUE(bundle);
     Ref<SceneObject> rig = engine::instantiate(*bundle->loadAsset<SceneObject>("models/Rig"));
@@ -332,16 +332,16 @@ TEST_F(ModelTest, ASkinnedMeshFollowsARotatedBone) {
 }
 
 TEST_F(ModelTest, ABundleBuildPacksModelsAndChecksReferencesToTheirParts) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     writeText(
         assets_ / "props" / "Lamp.template",
         R"({"root": {"components": [{"type": "MeshFilter", "fields": {"mesh": {"asset": "models/Rig#Box"}}},
                  {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "models/Rig#Wood"}]}}]}})");
     auto report = engine::buildBundles({assets_, out_, {}});
-    ASSERT_TRUE(report.ok) << report.error;
-    auto props = std::find_if(report.bundles.begin(), report.bundles.end(),
+    ASSERT_TRUE(report.ok()) << report.error();
+    auto props = std::find_if(report->bundles.begin(), report->bundles.end(),
                               [](const auto& b) { return b.name == "props.b"; });
-    ASSERT_NE(props, report.bundles.end());
+    ASSERT_NE(props, report->bundles.end());
     EXPECT_EQ(props->dependencies, std::vector<std::string>{"models.b"});
 
     // The template loads with the model's parts once both bundles are open.
@@ -355,7 +355,7 @@ TEST_F(ModelTest, ABundleBuildPacksModelsAndChecksReferencesToTheirParts) {
 
     // The same folder builds to the same bytes.
     const fs::path again = root_.path() / "again";
-    ASSERT_TRUE(engine::buildBundles({assets_, again, {}}).ok);
+    ASSERT_TRUE(engine::buildBundles({assets_, again, {}}).ok());
     EXPECT_EQ(lframe::test::readText(again / "Bundle" / "models.b"),
               lframe::test::readText(out_ / "Bundle" / "models.b"));
 }
@@ -374,7 +374,7 @@ TEST_F(ModelTest, ABundleBuildStopsAtAModelThatDoesNotLoadOrAPartItLacks) {
          "models/Rig.gltf: not a valid glTF"},
         {"file outside",
          [](const fs::path& dir) {
-             auto g = model_test::rigModel("");
+             auto g = rigModel("");
              writeText(dir / "models" / "Rig.gltf", g.text("../Rig.bin"));
          },
          "the path \"../Rig.bin\" leaves the asset's folder"},
@@ -390,19 +390,19 @@ TEST_F(ModelTest, ABundleBuildStopsAtAModelThatDoesNotLoadOrAPartItLacks) {
     for (const Case& c : cases) {
         lframe::test::TempDir dir;
         assets_ = dir.path() / "assets";
-        writeRig(model_test::rigModel(model_test::logoPng()));
+        writeRig(rigModel(logoPng()));
         c.write(assets_);
         auto report = engine::buildBundles({assets_, dir.path() / "out", {}});
-        EXPECT_FALSE(report.ok) << c.name;
-        EXPECT_NE(report.error.find(c.message), std::string::npos)
-            << c.name << ": " << report.error;
+        EXPECT_FALSE(report.ok()) << c.name;
+        EXPECT_NE(report.error().find(c.message), std::string::npos)
+            << c.name << ": " << report.error();
         EXPECT_FALSE(fs::exists(dir.path() / "out" / "Bundle" / "models.b")) << c.name;
     }
 }
 
 TEST_F(ModelTest, BadModelsLoadAsErrorsNamingTheAssetAndNothingElseStops) {
     using nlohmann::json;
-    const Gltf good = model_test::rigModel(model_test::logoPng());
+    const Gltf good = rigModel(logoPng());
     struct Case {
         const char* name;
         std::function<std::string()> glb;
@@ -485,7 +485,7 @@ TEST_F(ModelTest, MutatedModelsLoadWholeOrNotAtAll) {
     // A small fuzz run: bytes of a good model changed at random, in its JSON and its binary
     // chunk. Each either fails with a reason or loads into meshes whose every index holds (the
     // sanitizer build watches the reads on the way).
-    const std::string good = model_test::rigModel(model_test::logoPng()).glb();
+    const std::string good = rigModel(logoPng()).glb();
     std::mt19937 random(31);
     int loaded = 0;
     for (int run = 0; run < 400; ++run) {
@@ -523,8 +523,8 @@ TEST_F(ModelTest, MutatedModelsLoadWholeOrNotAtAll) {
 }
 
 TEST_F(ModelTest, AnAsynchronousOpenCountsTheBytesOfTheFile) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
-    ASSERT_TRUE(engine::buildBundles({assets_, out_, {}}).ok);
+    writeRig(rigModel(logoPng()));
+    ASSERT_TRUE(engine::buildBundles({assets_, out_, {}}).ok());
     const fs::path file = out_ / "Bundle" / "models.b";
     auto open = engine::openBundleAsync(file);
     engine_->workers().waitIdle();
@@ -541,3 +541,4 @@ TEST_F(ModelTest, AnAsynchronousOpenCountsTheBytesOfTheFile) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -9,13 +9,14 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/scenes/SceneManager.h"
 #include "support/EngineFixture.h"
 
-namespace scenes_test {
+namespace lframe::test {
 
 namespace fs = std::filesystem;
 using lframe::test::writeText;
@@ -28,6 +29,7 @@ class Witness : public engine::Behaviour {
 public:
     std::string label;
     bool spawn = false;
+    engine::Ref<engine::TextAsset> note;
 
 protected:
     void onCreated() override {
@@ -38,7 +40,9 @@ protected:
 };
 
 ENGINE_COMPONENT(Witness) {
-    type.field("label", &Witness::label).field("spawn", &Witness::spawn);
+    type.field("label", &Witness::label)
+        .field("spawn", &Witness::spawn)
+        .field("note", &Witness::note);
 }
 
 std::string sceneText(const std::string& label, bool spawn = false) {
@@ -66,7 +70,7 @@ protected:
     /// Builds the folder `assets` into bundles and opens the one named `bundle`.
     engine::Ref<engine::AssetBundle> openBundle(const std::string& bundle) {
         auto report = engine::buildBundles({root_.path() / "assets", root_.path() / "out", {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(root_.path() / "out" / "Bundle" / bundle);
     }
     void writeAsset(const std::string& name, const std::string& text) {
@@ -179,6 +183,55 @@ TEST_F(SceneManagerTest, TheFirstListedSceneIsOpenedAfterTheStartUpHooksBeforeTh
     EXPECT_TRUE(op->succeeded());
 }
 
+TEST_F(SceneManagerTest, ListedScenesFindTheirAssetsInOpenBundlesThenInThePackagedData) {
+    const auto noteScene = [](const std::string& label, const std::string& asset) {
+        return R"({"objects": [{"name": ")" + label +
+               R"(", "components": [{"type": "Witness", "fields": {"label": ")" + label +
+               R"(", "note": {"asset": ")" + asset + R"("}}}]}]})";
+    };
+    writeText(packaged() / "SceneList.json",
+              R"({"scenes": ["Scenes/Boot.scene", "Scenes/Later.scene", "Scenes/Lost.scene"]})");
+    writeText(packaged() / "Scenes" / "Boot.scene", noteScene("boot", "Notes/Hello"));
+    writeText(packaged() / "Scenes" / "Lost.scene", noteScene("lost", "Notes/Nowhere"));
+    writeText(packaged() / "Scenes" / "Later.scene", noteScene("later", "Notes/Hello"));
+    writeText(packaged() / "Notes" / "Hello.txt", "packaged");
+    writeAsset("Notes/Hello.txt", "bundled");
+
+    // The first scene is built before any bundle is open: the packaged file answers.
+    engine_->start();
+    auto findWitness = [this](const std::string& scene) -> Witness* {
+        engine::Scene* s = scenes().findScene(scene);
+        return s == nullptr || s->rootObjects().empty()
+                   ? nullptr
+                   : s->rootObjects().front()->getComponent<Witness>();
+    };
+    Witness* boot = findWitness("Boot");
+    ASSERT_NE(boot, nullptr);
+    ASSERT_TRUE(boot->note);
+    EXPECT_EQ(boot->note->text(), "packaged");
+
+    // Once a bundle holding the name is open, it comes first.
+    ASSERT_TRUE(openBundle("Notes.b"));
+    auto later = load("Later");
+    frame();
+    ASSERT_TRUE(later->succeeded());
+    Witness* second = findWitness("Later");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->note);
+    EXPECT_EQ(second->note->text(), "bundled");
+
+    // A name neither has reads as absent, with a warning that says where it was looked for.
+    auto lost = load("Lost");
+    frame();
+    ASSERT_TRUE(lost->succeeded());
+    Witness* none = findWitness("Lost");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->note);
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning,
+                                      "no open bundle holds it, and the packaged data has no "
+                                      "such file"));
+}
+
 TEST_F(SceneManagerTest, SourcesAreAskedInOrderAndLoadsEndInTheOrderAsked) {
     // The same name in a bundle and in the list: the bundle's. The asset folder only counts in
     // development mode.
@@ -277,4 +330,4 @@ TEST_F(SceneManagerTest, RefusalsLeaveTheScenesAsTheyAre) {
     EXPECT_TRUE(gJournal == (std::vector<std::string>{"active Main(gone) -> Other"}));
 }
 
-}  // namespace scenes_test
+}  // namespace lframe::test
