@@ -153,7 +153,7 @@ TEST_F(ModelTest, AModelLoadsItsPartsInTheEngineSpace) {
 }
 
 TEST_F(ModelTest, UnloadingTheBundleFreesTheModelsMeshesAndMaterialsByTheFramesEnd) {
-    writeRig(model_test::rigModel(model_test::logoPng()));
+    writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
     ASSERT_TRUE(bundle);
     std::weak_ptr<engine::Mesh> mesh;
@@ -166,7 +166,7 @@ TEST_F(ModelTest, UnloadingTheBundleFreesTheModelsMeshesAndMaterialsByTheFramesE
     }
     bundle->unload(true);
     // The template's objects are destroyed at once and freed when the frame ends.
-    engine::Engine::instance().step(0.0);
+    step();
     EXPECT_TRUE(mesh.expired());
     EXPECT_TRUE(material.expired());
 }
