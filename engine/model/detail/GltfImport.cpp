@@ -146,39 +146,44 @@ std::uint32_t componentAsUint(const unsigned char* p, int type) {
 }
 
 // The loops below run over every vertex of a model (megabytes for a large one). They are written
-// without early exits, in blocks of a fixed length, so that the compiler turns each block into a
-// few vector instructions at the optimisation level release builds use; a failure is found once
-// the pass is done.
+// without early exits, in blocks of a fixed length whose results are kept lane by lane until the
+// end, so that the compiler turns each block into a few vector instructions at the optimisation
+// level release builds use; a failure is found once the pass is done.
 constexpr std::size_t kBlock = 16;
+
+/// 1 for an infinite or NaN float's bits, else 0.
+constexpr std::uint32_t nonFinite(std::uint32_t bits) {
+    return static_cast<std::uint32_t>((bits & 0x7F800000U) == 0x7F800000U);
+}
 
 /// True when none of the `count` floats is infinite or NaN.
 bool allFinite(const float* values, std::size_t count) {
-    auto bad = [](const float* p, std::size_t n) {
-        std::uint32_t any = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            std::uint32_t bits;
-            std::memcpy(&bits, p + k, sizeof bits);
-            any |= static_cast<std::uint32_t>((bits & 0x7F800000U) == 0x7F800000U);
-        }
-        return any;
-    };
-    std::uint32_t any = 0;
+    std::array<std::uint32_t, kBlock> bad{};
     std::size_t i = 0;
-    for (; i + kBlock <= count; i += kBlock) any |= bad(values + i, kBlock);
-    return (any | bad(values + i, count - i)) == 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(values[i + k]));
+    for (std::size_t k = 0; i + k < count; ++k)
+        bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(values[i + k]));
+    std::uint32_t any = 0;
+    for (std::uint32_t b : bad) any |= b;
+    return any == 0;
 }
 
-/// The largest of `count` indices (0 for none).
-std::uint32_t largest(const std::uint32_t* values, std::size_t count) {
-    auto top = [](const std::uint32_t* p, std::size_t n) {
-        std::uint32_t m = 0;
-        for (std::size_t k = 0; k < n; ++k) m = std::max(m, p[k]);
-        return m;
-    };
-    std::uint32_t m = 0;
+/// True when one of the `count` indices is `limit` or more.
+bool anyAtLeast(const std::uint32_t* values, std::size_t count, std::uint32_t limit) {
+    // Compared, not reduced to a maximum: the unsigned maximum has no vector form on x86-64's
+    // baseline.
+    std::array<std::uint32_t, kBlock> past{};
     std::size_t i = 0;
-    for (; i + kBlock <= count; i += kBlock) m = std::max(m, top(values + i, kBlock));
-    return std::max(m, top(values + i, count - i));
+    for (; i + kBlock <= count; i += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            past[k] |= static_cast<std::uint32_t>(values[i + k] >= limit);
+    for (std::size_t k = 0; i + k < count; ++k)
+        past[k] |= static_cast<std::uint32_t>(values[i + k] >= limit);
+    std::uint32_t any = 0;
+    for (std::uint32_t p : past) any |= p;
+    return any != 0;
 }
 
 // The rules of eachComponent, without branches (which would keep a block from vectorizing).
@@ -218,20 +223,20 @@ bool eachComponent(float* values, std::size_t count, const Rule& rule) {
             place[k] = static_cast<std::uint32_t>(k % Stride);
         return place;
     }();
+    std::array<std::uint32_t, kPlace.size()> bad{};
     auto apply = [&](float* p, std::size_t n) {
-        std::uint32_t bad = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            const auto bits = std::bit_cast<std::uint32_t>(p[k]);
-            bad |= static_cast<std::uint32_t>((bits & 0x7F800000U) == 0x7F800000U);
+            bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(p[k]));
             p[k] = rule(p[k], kPlace[k]);
         }
-        return bad;
     };
     const std::size_t floats = count * Stride;
-    std::uint32_t bad = 0;
     std::size_t i = 0;
-    for (; i + kPlace.size() <= floats; i += kPlace.size()) bad |= apply(values + i, kPlace.size());
-    return (bad | apply(values + i, floats - i)) == 0;
+    for (; i + kPlace.size() <= floats; i += kPlace.size()) apply(values + i, kPlace.size());
+    apply(values + i, floats - i);
+    std::uint32_t any = 0;
+    for (std::uint32_t b : bad) any |= b;
+    return any == 0;
 }
 
 // An accessor of a zero-filled or sparse kind carries no bytes to bound its count.
@@ -849,7 +854,8 @@ private:
         std::vector<std::uint32_t> indices;
         if (primitive.indices >= 0) {
             indices = uints(primitive.indices, 1, what + "'s indices");
-            if (!indices.empty() && largest(indices.data(), indices.size()) >= count) {
+            if (count <= std::numeric_limits<std::uint32_t>::max() &&
+                anyAtLeast(indices.data(), indices.size(), static_cast<std::uint32_t>(count))) {
                 // Named by the first that is.
                 const auto past = *std::find_if(indices.begin(), indices.end(),
                                                 [&](std::uint32_t i) { return i >= count; });
@@ -897,18 +903,18 @@ private:
     /// Normals of other lengths made unit (glTF asks for unit normals; not every exporter
     /// writes them). A pass that finds them all unit already writes nothing.
     static void normalize(std::vector<glm::vec3>& normals) {
-        std::uint32_t off = 0;
-        auto check = [](const glm::vec3* p, std::size_t n) {
-            std::uint32_t any = 0;
+        std::array<std::uint32_t, kBlock> lanes{};
+        auto check = [&](const glm::vec3* p, std::size_t n) {
             for (std::size_t k = 0; k < n; ++k) {
                 const float squared = p[k].x * p[k].x + p[k].y * p[k].y + p[k].z * p[k].z;
-                any |= static_cast<std::uint32_t>(std::abs(squared - 1.0f) > 1e-5f);
+                lanes[k] |= static_cast<std::uint32_t>(std::abs(squared - 1.0f) > 1e-5f);
             }
-            return any;
         };
         std::size_t i = 0;
-        for (; i + kBlock <= normals.size(); i += kBlock) off |= check(&normals[i], kBlock);
-        off |= check(normals.data() + i, normals.size() - i);
+        for (; i + kBlock <= normals.size(); i += kBlock) check(&normals[i], kBlock);
+        check(normals.data() + i, normals.size() - i);
+        std::uint32_t off = 0;
+        for (std::uint32_t lane : lanes) off |= lane;
         if (off == 0) return;
         for (auto& n : normals) {
             const float squared = glm::dot(n, n);
