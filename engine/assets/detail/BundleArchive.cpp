@@ -104,18 +104,21 @@ std::vector<std::uint64_t> localHeaders(int fd, std::uint64_t fileSize, zip_uint
 
 std::unique_ptr<BundleArchive> BundleArchive::open(const std::filesystem::path& path,
                                                    std::string& error) {
-    // Our own descriptor first: should the file be replaced meanwhile, the entries' headers
-    // (checked on every read) tell, and libzip reads them instead.
+    // One open of the file, for libzip and for the reads past it (a duplicate of the same open
+    // file), so that both see the same file whatever happens to the path meanwhile.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0) ::close(fd);
         error = std::string("cannot open the file: ") + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    const int forLibzip = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    int code = ZIP_ER_OPEN;
+    // libzip keeps a duplicate of its own and closes the one it is given, once it opened.
+    zip_t* archive = forLibzip < 0 ? nullptr : zip_fdopen(forLibzip, ZIP_CHECKCONS, &code);
     if (archive == nullptr) {
+        if (forLibzip >= 0) ::close(forLibzip);
         ::close(fd);
         zip_error_t e;
         zip_error_init_with_code(&e, code);
