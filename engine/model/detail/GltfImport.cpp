@@ -424,7 +424,7 @@ private:
                 reinterpret_cast<std::uintptr_t>(run.data) % alignof(Vec) == 0) {
                 const auto* first = reinterpret_cast<const Vec*>(run.data);
                 std::vector<Vec> out(first, first + a.count);
-                if (!eachComponent<N>(&out.data()->x, out.size(), rule))
+                if (!eachComponent<N>(reinterpret_cast<float*>(out.data()), out.size(), rule))
                     fail(what + " holds a value that is not a finite number");
                 return out;
             }
@@ -432,9 +432,9 @@ private:
         std::vector<Vec> out;
         readFloats(index, N, what, [&](std::size_t n) {
             out.resize(n / N);
-            return &out.data()->x;
+            return reinterpret_cast<float*>(out.data());
         });
-        eachComponent<N>(&out.data()->x, out.size(), rule);
+        eachComponent<N>(reinterpret_cast<float*>(out.data()), out.size(), rule);
         return out;
     }
 
