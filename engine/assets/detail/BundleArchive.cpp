@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -10,27 +11,14 @@
 #include <cstring>
 
 #include "engine/data/Crc32.h"
+#include "engine/data/ZipArchive.h"
+#include "engine/data/detail/ZipLayout.h"
 
 namespace engine::detail {
 namespace {
 
-std::uint32_t le16(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
-}
-std::uint32_t le32(const unsigned char* p) {
-    return le16(p) | le16(p + 2) << 16;
-}
-
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kDirectorySignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kDirectorySize = 46;
-constexpr std::size_t kLocalSize = 30;
 // Deflate makes at most about 1032 bytes of each byte it reads; a larger claim is damage.
 constexpr std::uint64_t kMaxInflation = 1032;
-// A local header offset that only the zip64 extra field holds.
-constexpr std::uint64_t kZip64 = ~std::uint64_t{0};
 
 /// An entry opened with libzip, closed whatever happens.
 struct OpenEntry {
@@ -65,39 +53,21 @@ bool preadAll(int fd, std::uint64_t offset, void* to, std::size_t size) {
     return true;
 }
 
-/// The local header offset of every entry, in the central directory's order (libzip's indices);
-/// empty when the directory is not the plain kind (zip64, or not what libzip counted), so that
-/// every read goes through libzip.
-std::vector<std::uint64_t> localHeaders(int fd, std::uint64_t fileSize, zip_uint64_t entries) {
-    const std::size_t tail =
-        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + 0xFFFF));
-    std::vector<unsigned char> end(tail);
-    if (tail < kEndSize || !preadAll(fd, fileSize - tail, end.data(), tail)) return {};
-    std::size_t at = tail - kEndSize + 1;
-    do {
-        --at;
-    } while (at > 0 && le32(&end[at]) != kEndSignature);
-    if (le32(&end[at]) != kEndSignature) return {};
-    const std::uint32_t count = le16(&end[at + 10]);
-    const std::uint32_t size = le32(&end[at + 12]);
-    const std::uint32_t offset = le32(&end[at + 16]);
-    if (count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF || count != entries ||
-        std::uint64_t{offset} + size > fileSize)
-        return {};
-    std::vector<unsigned char> directory(size);
-    if (!preadAll(fd, offset, directory.data(), size)) return {};
-    std::vector<std::uint64_t> headers;
-    headers.reserve(count);
-    std::size_t p = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (size - p < kDirectorySize || le32(&directory[p]) != kDirectorySignature) return {};
-        const unsigned char* d = &directory[p];
-        const std::uint32_t local = le32(d + 42);
-        headers.push_back(local == 0xFFFFFFFF ? kZip64 : local);
-        p += kDirectorySize + le16(d + 28) + le16(d + 30) + le16(d + 32);
-        if (p > size) return {};
+/// Where every entry lies in the file, in the central directory's order (libzip's indices);
+/// empty when the layout cannot be read or is refused (entries sharing bytes), so that every read
+/// goes through libzip.
+std::vector<ZipExtent> entryExtents(int fd, std::uint64_t size, const std::filesystem::path& path) {
+    if (size == 0) return {};
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data == MAP_FAILED) return {};
+    std::vector<ZipExtent> extents;
+    try {
+        extents = checkZipLayout(static_cast<const std::uint8_t*>(data), size, path);
+    } catch (const ZipError&) {
+        extents.clear();
     }
-    return headers;
+    ::munmap(data, static_cast<std::size_t>(size));
+    return extents;
 }
 
 }  // namespace
@@ -127,10 +97,10 @@ std::unique_ptr<BundleArchive> BundleArchive::open(const std::filesystem::path& 
         return nullptr;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    const auto entries =
-        static_cast<zip_uint64_t>(std::max<zip_int64_t>(zip_get_num_entries(archive, 0), 0));
-    return std::unique_ptr<BundleArchive>(
-        new BundleArchive(archive, fd, size, localHeaders(fd, size, entries)));
+    std::vector<ZipExtent> extents = entryExtents(fd, size, path);
+    if (static_cast<zip_int64_t>(extents.size()) != zip_get_num_entries(archive, 0))
+        extents.clear();
+    return std::unique_ptr<BundleArchive>(new BundleArchive(archive, fd, std::move(extents)));
 }
 
 BundleArchive::~BundleArchive() {
@@ -153,21 +123,12 @@ bool BundleArchive::read(std::string_view entry, std::vector<unsigned char>& out
 }
 
 std::uint64_t BundleArchive::dataOffset(std::uint64_t index, std::string_view name,
-                                        std::uint64_t size) {
-    static_assert(kUnknown == kZip64);
-    if (index >= headers_.size() || headers_[index] == kUnknown) return kUnknown;
-    const std::uint64_t header = headers_[index];
-    unsigned char local[kLocalSize];
-    if (header > fileSize_ || fileSize_ - header < kLocalSize ||
-        !preadAll(file_, header, local, kLocalSize) || le32(local) != kLocalSignature)
-        return kUnknown;
-    const std::uint32_t nameLength = le16(local + 26);
-    const std::uint64_t data = header + kLocalSize + nameLength + le16(local + 28);
-    if (nameLength != name.size() || data > fileSize_ || fileSize_ - data < size) return kUnknown;
-    std::string named(nameLength, '\0');
-    if (!preadAll(file_, header + kLocalSize, named.data(), nameLength) || named != name)
-        return kUnknown;
-    return data;
+                                        std::uint64_t size) const {
+    if (index >= extents_.size()) return kUnknown;
+    const ZipExtent& extent = extents_[index];
+    // The extent ends with the entry's bytes, after its local header (30 bytes and more).
+    if (extent.name != name || extent.end - extent.begin < size + 30) return kUnknown;
+    return extent.end - size;
 }
 
 template <class Buffer>

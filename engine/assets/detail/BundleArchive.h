@@ -2,10 +2,12 @@
 // disk never changes what the bundle reads.
 //
 // libzip opens the archive, checks its directory against the entries' own headers, and names the
-// entries. Stored and deflated entries (all a bundle build writes) are then read past it: their
-// bytes straight from the file into the caller's buffer, inflated by libdeflate in one call, and
-// checked against the CRC-32 the directory records. Anything else a zip may hold (zip64 offsets,
-// other methods) is read through libzip, which checks it itself.
+// entries; the zip reader's layout check (engine/data/detail/ZipLayout) places each entry's bytes
+// in the file and refuses entries that share bytes. Stored and deflated entries (all a bundle build
+// writes) are then read past it: their bytes straight from the file into the caller's buffer,
+// inflated by libdeflate in one call, and checked against the CRC-32 the directory records.
+// Anything else (other methods, an archive whose layout is refused) is read through libzip, which
+// checks it itself.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/data/detail/ZipLayout.h"
 
 struct zip;
 struct libdeflate_decompressor;
@@ -36,23 +40,20 @@ public:
     bool read(std::string_view entry, std::vector<unsigned char>& out, std::string& error);
 
 private:
-    /// Where an entry's local header lies, from the central directory; kUnknown where only
-    /// libzip can tell (zip64).
     static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 
-    BundleArchive(zip* archive, int file, std::uint64_t fileSize,
-                  std::vector<std::uint64_t> headers)
-        : archive_(archive), file_(file), fileSize_(fileSize), headers_(std::move(headers)) {}
+    BundleArchive(zip* archive, int file, std::vector<ZipExtent> extents)
+        : archive_(archive), file_(file), extents_(std::move(extents)) {}
     template <class Buffer>
     bool readInto(std::string_view entry, Buffer& out, std::string& error);
-    /// The file offset of the entry's bytes, checked against its local header; kUnknown when
-    /// the header does not agree.
-    std::uint64_t dataOffset(std::uint64_t index, std::string_view name, std::uint64_t size);
+    /// The file offset of the entry's `size` bytes; kUnknown when the layout read at the open
+    /// does not place them (then libzip reads the entry).
+    [[nodiscard]] std::uint64_t dataOffset(std::uint64_t index, std::string_view name,
+                                           std::uint64_t size) const;
 
     zip* archive_;
-    int file_;  // the same file, for reads at an offset
-    std::uint64_t fileSize_;
-    std::vector<std::uint64_t> headers_;           // by entry index
+    int file_;                                     // the same file, for reads at an offset
+    std::vector<ZipExtent> extents_;               // by entry index, checked at the open
     libdeflate_decompressor* inflater_ = nullptr;  // made on the first deflated entry
 };
 
