@@ -204,11 +204,19 @@ double seconds(bool (*run)(const Data&), const Data& d) {
 void printPairedRatios(int pairs) {
     const Data& d = data();
     std::vector<double> ratios;
+    std::vector<double> oursT;  // microseconds
+    std::vector<double> peerT;
     for (int i = 0; i < pairs; ++i) {
         const double ours = seconds(loadOurs, d);
         const double peer = seconds(parsePeer, d);
         ratios.push_back(ours / peer);
+        oursT.push_back(ours * 1e6);
+        peerT.push_back(peer * 1e6);
     }
+    std::sort(oursT.begin(), oursT.end());
+    std::sort(peerT.begin(), peerT.end());
+    std::printf("paired medians: ours %.0f us, tinygltf %.0f us\n", oursT[oursT.size() / 2],
+                peerT[peerT.size() / 2]);
     std::sort(ratios.begin(), ratios.end());
     std::printf(
         "50k-triangle model from its bundle vs tinygltf alone on the same bytes (%d pairs): "
