@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "engine/data/ZipArchive.h"
 #include "support/TempDir.h"
@@ -102,6 +103,43 @@ TEST(BundleArchive, AnEntryWhoseBytesTheFileLacksFailsItsRead) {
     std::filesystem::resize_file(path, 30000);
     std::string out;
     EXPECT_FALSE(archive->read("b.bin", out, error));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(BundleArchive, OtherMethodsAreReadAndCheckedByLibzip) {
+    if (zip_compression_method_supported(ZIP_CM_BZIP2, 1) == 0)
+        GTEST_SKIP() << "this libzip has no bzip2";
+    TempDir dir;
+    const auto path = dir / "other.b";
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "row " + std::to_string(i) + "\n";
+    {
+        int code = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        zip_source_t* source = zip_source_buffer(z, text.data(), text.size(), 0);
+        const zip_int64_t index = zip_file_add(z, "packed.txt", source, 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_BZIP2, 9),
+                  0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    std::string error;
+    {
+        auto archive = engine::detail::BundleArchive::open(path, error);
+        ASSERT_TRUE(archive) << error;
+        std::vector<unsigned char> out;
+        ASSERT_TRUE(archive->read("packed.txt", out, error)) << error;
+        EXPECT_EQ(std::string(out.begin(), out.end()), text);
+    }
+    // Damage inside the bzip2 stream fails the read, by libzip's own check.
+    std::string bytes = readText(path);
+    bytes[bytes.find("packed.txt") + 10 + 200] ^= 0x10;
+    writeText(path, bytes);
+    auto archive = engine::detail::BundleArchive::open(path, error);
+    ASSERT_TRUE(archive) << error;
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(archive->read("packed.txt", out, error));
     EXPECT_TRUE(out.empty());
 }
 
