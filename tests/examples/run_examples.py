@@ -2,7 +2,7 @@
 """Builds LFrame's examples, or a project that `lframe new` writes, against an install of the
 build in a temporary prefix, runs each program headless and checks its output: every line of
 expected/<program>.txt must appear in it, in that order, and its screenshot is taken (the
-hello-window picture's pixels checked). Run by ctest:
+hello-window and lit-model pictures' pixels checked). Run by ctest:
 
   run_examples.py examples  --build-dir B --source-dir S --generator G --compiler C --build-type T
   run_examples.py new-project --build-dir B ...
@@ -110,6 +110,30 @@ def check_hello_picture(path):
     print(f"hello-window: the picture shows the background, the sprite and the label")
 
 
+def check_lit_model_picture(path):
+    """The lit-model picture: the camera's background, the lit ground, the door's wood in the
+    middle of the screen and its shadow on the ground to its right (ground-coloured pixels far
+    darker than the lit ground, which a scene without shadows has none of)."""
+    width, height, rows = read_png(path)
+
+    def pixel(x, y):
+        return tuple(rows[y][x * 4:x * 4 + 3])
+
+    if any(abs(g - w) > 3 for g, w in zip(pixel(20, 20), (0x1B, 0x25, 0x33))):
+        sys.exit(f"{path}: the corner (20, 20) is {pixel(20, 20)}, not the background")
+    ground = pixel(100, 650)
+    if not (ground[1] > ground[0] and ground[1] > ground[2] + 20 and ground[1] > 80):
+        sys.exit(f"{path}: the ground at (100, 650) is {ground}, not a lit green")
+    wood = sum(1 for y in range(110, 500) for x in range(520, 760)
+               if (lambda p: p[0] > p[1] + 40 and p[0] > p[2] + 60)(pixel(x, y)))
+    shadow = sum(1 for y in range(360, 520) for x in range(700, 950)
+                 if (lambda p: p[1] >= p[0] and p[1] > p[2] and max(p) < max(ground) * 0.6)(
+                     pixel(x, y)))
+    if wood < 20000 or shadow < 1000:
+        sys.exit(f"{path}: {wood} pixels of the door's wood and {shadow} of its shadow, too few")
+    print(f"lit-model: the picture shows the background, the lit ground, the door and its shadow")
+
+
 def configure_and_build(args, source, build, prefix, lframe):
     command = ["cmake", "-S", source, "-B", build, "-G", args.generator,
                f"-DCMAKE_CXX_COMPILER={args.compiler}", f"-DCMAKE_BUILD_TYPE={args.build_type}",
@@ -160,7 +184,7 @@ def run_examples(args, work, prefix, pictures=None):
     taken: into `work`, or as `pictures`/<name>/screenshot.png (scripts/example-screenshots)."""
     build = os.path.join(work, "build")
     configure_and_build(args, args.source_dir, build, prefix, args.lframe)
-    for name in ("hello-window", "bundles", "forms", "audio", "input", "update"):
+    for name in ("hello-window", "lit-model", "bundles", "forms", "audio", "input", "update"):
         program = os.path.join(build, name, name)
         device = os.path.join(work, "device-" + name)
         picture = (os.path.join(pictures, name, "screenshot.png") if pictures
@@ -184,6 +208,8 @@ def run_examples(args, work, prefix, pictures=None):
             sys.exit(f"{name}: the screenshot is {width}x{height}, not 1280x720")
         if name == "hello-window":
             check_hello_picture(picture)
+        elif name == "lit-model":
+            check_lit_model_picture(picture)
 
 
 def run_new_project(args, work, prefix):
