@@ -1,5 +1,5 @@
 // A version update of 500 files of 64 KiB from Python's http.server on loopback (the asset
-// server of the README): the whole flow of LVersionUpdate (version files, list, staged
+// server of docs/updates.md): the whole flow of LVersionUpdate (version files, list, staged
 // download, MD5 checks, moves, the record and the reload), its frames run back to back and paced
 // at 60 frames a second, side by side with a loop running `curl` once per file over the same
 // URLs, and with one `curl --parallel` process fetching them all.
