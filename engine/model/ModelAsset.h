@@ -109,7 +109,7 @@ public:
         std::vector<std::shared_ptr<Mesh>> meshes;
         /// Materials in the file's order, the "Default" one last when a primitive has none.
         std::vector<std::shared_ptr<Material>> materials;
-        std::vector<Ref<Texture>> textures;  ///< the images the materials use
+        std::vector<Ref<Texture>> textures;                 ///< the images the materials use
         std::vector<std::shared_ptr<AnimationClip>> clips;  ///< one per glTF animation, in order
     };
 

@@ -13,7 +13,7 @@ namespace engine {
 /// with fewer uses weight 0 for the rest). Indices count into the skinned renderer's bones (and
 /// the mesh's bind poses).
 struct BoneWeight {
-    glm::u16vec4 bones{0};     ///< the four joints' indices
+    glm::u16vec4 bones{0};    ///< the four joints' indices
     glm::vec4 weights{0.0f};  ///< each joint's share, in the same order
 
     /// Same joints with the same weights.
