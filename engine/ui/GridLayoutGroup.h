@@ -27,7 +27,8 @@ enum class GridConstraint : int {
 ///   FixedRowCount k: columns = ⌈n/k⌉, min = preferred from those columns; Flexible: min from
 ///   one column, preferred from ⌈√n⌉ columns;
 /// - height: rows = FixedRowCount k: k; FixedColumnCount k: ⌈n/k⌉; Flexible: ⌈n/columns⌉ with
-///   as many columns as fit the current width (at least 1); min = preferred =
+///   as many columns as fit the current width (at least 1; every child in one row when a cell
+///   and its spacing take no room, c.x + s.x ≤ 0, as the placement does); min = preferred =
 ///   p.vertical + rows·c.y + (rows−1)·s.y.
 /// Flexible sizes are 0. No children give the padding alone, except where the count is fixed
 /// by the constraint rather than by the children: the width of FixedColumnCount k (k columns),
