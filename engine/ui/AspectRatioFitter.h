@@ -42,18 +42,32 @@ class AspectRatioFitter final : public Behaviour,
                                 public ILayoutController,
                                 public RectChangeListener {
 public:
+    /// Adding a fitter adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
+    /// How the ratio is kept (None for a new fitter).
+    /// @{
     [[nodiscard]] AspectMode aspectMode() const noexcept { return mode_; }
     void setAspectMode(AspectMode mode);
+    /// @}
+    /// Width / height (1 for a new fitter); kept within 0.001..1000, NaN counts as 1.
+    /// @{
     [[nodiscard]] float aspectRatio() const noexcept { return ratio_; }
     void setAspectRatio(float ratio);
+    /// @}
 
+    /// The layout passes: each sets the axis of the rect that the mode controls (the Fit and
+    /// Envelope modes set both in the horizontal pass).
+    /// @{
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+    /// @}
 
 protected:
+    /// Marks the layout for rebuilding. Disabling the fitter marks nothing: the rect keeps the
+    /// size it was given.
     void onEnabled() override;
+    /// Marks the layout for rebuilding.
     void onRectTransformDimensionsChange() override;
 
 private:

@@ -21,8 +21,10 @@ namespace engine {
 /// \endcode
 class Button final : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
+    /// Invoked by press(): the stored calls first, then the run-time listeners.
     Event<> onClick;
 
+    /// Invokes onClick when the button is interactable; does nothing otherwise.
     void press();
 
     void onPointerClick(PointerEventData& data) override;

@@ -51,13 +51,19 @@ enum class RenderMode : int {
 /// \endcode
 class Canvas final : public Behaviour {
 public:
+    /// Adding a canvas adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
     Canvas();
     ~Canvas() override;
 
+    /// Where the canvas is drawn; only a root canvas's mode takes effect (see
+    /// effectiveRenderMode()).
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// The camera of a ScreenSpaceCamera canvas, and the camera a WorldSpace canvas reads
+    /// pointer positions with; empty is allowed (see RenderMode).
     Ref<Camera> worldCamera;
+    /// World units in front of worldCamera that a ScreenSpaceCamera canvas is placed at.
     float planeDistance = 100.0f;
     /// A nested canvas sorts by its own sortingOrder when on.
     bool overrideSorting = false;
@@ -67,17 +73,25 @@ public:
     /// UI units per world unit that sprites are made for (canvas scalers set it).
     float referencePixelsPerUnit = 100.0f;
 
+    /// The canvas's own sorting order (0 for a new canvas), taken when it is a root canvas or
+    /// overrides sorting. Any value is allowed.
+    /// @{
     [[nodiscard]] int sortingOrder() const noexcept { return sortingOrder_; }
     void setSortingOrder(int order) noexcept { sortingOrder_ = order; }
+    /// @}
     /// The order this canvas's graphics sort by: its own for a root canvas or with
     /// overrideSorting, its parent canvas's otherwise.
     [[nodiscard]] int effectiveSortingOrder() const;
 
     /// Screen pixels per canvas unit of a screen-space root canvas (canvas scalers set it).
-    /// Values at or below 0 are refused and the factor stays.
+    /// 1 for a new canvas. Values at or below 0, and infinities and NaN, are refused and the
+    /// factor stays.
+    /// @{
     [[nodiscard]] float scaleFactor() const noexcept { return scaleFactor_; }
     void setScaleFactor(float factor) noexcept;
+    /// @}
 
+    /// Whether no enabled canvas, active in its hierarchy, is on a parent object or above.
     [[nodiscard]] bool isRootCanvas() const;
     /// The top-most canvas of this canvas's hierarchy (itself for a root canvas).
     [[nodiscard]] Canvas& rootCanvas();
@@ -87,6 +101,7 @@ public:
     /// The camera pointer positions are read with: none for an overlay, the world camera for a
     /// camera canvas, the world camera or else the main camera for a world canvas.
     [[nodiscard]] Camera* eventCamera();
+    /// The RectTransform on the canvas's object (RequiredComponents keeps one there).
     [[nodiscard]] RectTransform& rectTransform() const;
 
     /// Places and sizes a screen-space root canvas as the class documentation says (the canvas

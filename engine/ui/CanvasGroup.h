@@ -24,13 +24,19 @@ class SceneObject;
 /// \endcode
 class CanvasGroup final : public Component {
 public:
+    /// The settings the class documentation lists (a new group: interactable, blocking
+    /// raycasts, combined with the groups above).
+    /// @{
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    /// @}
 
+    /// The group's own alpha (1 for a new group); kept within 0..1, NaN counts as 0.
+    /// @{
     [[nodiscard]] float alpha() const noexcept { return alpha_; }
-    /// Clamped to 0..1 (NaN counts as 0).
     void setAlpha(float alpha) noexcept;
+    /// @}
 
     /// The product of the alphas of the groups that apply to `object`.
     [[nodiscard]] static float effectiveAlpha(const SceneObject& object);

@@ -42,22 +42,30 @@ enum class ScreenMatchMode : int {
 /// \endcode
 class CanvasScaler final : public Component {
 public:
+    /// Adding a scaler adds a Canvas to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<Canvas>;
 
+    /// How the factor is picked (ConstantPixelSize for a new scaler).
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    /// ConstantPixelSize's factor.
+    /// ConstantPixelSize's factor. A value at or below 0 is refused by the canvas, which keeps
+    /// its factor.
     float scaleFactor = 1.0f;
+    /// ScaleWithScreenSize: the screen size in pixels the UI is designed for.
     glm::vec2 referenceResolution{800.0f, 600.0f};
+    /// ScaleWithScreenSize: how width and height are weighed.
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     /// 0 matches the width, 1 the height (clamped to 0..1 when used).
     float matchWidthOrHeight = 0.0f;
+    /// Written into the canvas's Canvas::referencePixelsPerUnit, which sprites are sized by.
     float referencePixelsPerUnit = 100.0f;
+    /// A world-space canvas's scale factor.
     float dynamicPixelsPerUnit = 1.0f;
 
     /// The factor this scaler gives a screen-space canvas on a screen of `screenSize` pixels.
     /// A reference or screen size at or below 0 on an axis counts as a ratio of 1 there.
     [[nodiscard]] float scaleFactorFor(glm::vec2 screenSize) const noexcept;
-    /// Sets the canvas's factor now, as the canvas update does.
+    /// Sets the canvas's factor (and referencePixelsPerUnit) now, as the canvas update does;
+    /// nothing when the canvas on the object is not a root canvas.
     void apply();
 };
 

@@ -17,16 +17,21 @@ namespace engine {
 ///   button.setColors(colors);
 /// \endcode
 struct ColorBlock {
+    /// The tint of each state (SelectionState), alpha included.
+    /// @{
     Color normalColor = Color::white;
     Color highlightedColor{245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f};
     Color pressedColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
     Color selectedColor{245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f};
     Color disabledColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 128.0f / 255.0f};
-    /// Multiplies the state's colour, 1..5.
+    /// @}
+    /// Multiplies the state's colour, alpha included; meant to be 1..5 (above 1 brightens a
+    /// tint past its colour) but not clamped: any value is used as it is.
     float colorMultiplier = 1.0f;
     /// Seconds of unscaled time a change of state fades over; 0 changes at once.
     float fadeDuration = 0.1f;
 
+    /// Member-wise.
     friend bool operator==(const ColorBlock&, const ColorBlock&) = default;
 };
 

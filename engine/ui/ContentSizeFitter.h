@@ -39,19 +39,30 @@ class ContentSizeFitter final : public Behaviour,
                                 public ILayoutController,
                                 public RectChangeListener {
 public:
+    /// Adding a fitter adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
+    /// What the fitter does along that axis (Unconstrained for a new fitter).
+    /// @{
     [[nodiscard]] FitMode horizontalFit() const noexcept { return fit_[0]; }
     void setHorizontalFit(FitMode mode);
     [[nodiscard]] FitMode verticalFit() const noexcept { return fit_[1]; }
     void setVerticalFit(FitMode mode);
+    /// @}
 
+    /// The layout passes: each sizes that axis of the rect by its fit mode.
+    /// @{
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+    /// @}
 
 protected:
+    /// Marks the layout for rebuilding.
     void onEnabled() override;
+    /// Marks the layout for rebuilding without the fitter; the rect keeps the size it was
+    /// given.
     void onDisabled() override;
+    /// Marks the layout for rebuilding.
     void onRectTransformDimensionsChange() override;
 
 private:

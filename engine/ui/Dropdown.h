@@ -60,20 +60,31 @@ public:
     /// The sorting order of the open list's canvas; the blocker's is one less.
     static constexpr int kListSortingOrder = 30000;
 
+    /// The label that shows the chosen option (empty text without options); may be empty.
     Ref<Text> captionText;
+    /// The list the drop-down clones when it opens (see the class documentation).
     Ref<RectTransform> listTemplate;
+    /// The template item's label, which each clone writes its option into.
     Ref<Text> itemText;
+    /// Fired with the new index after each change that is not silent.
     Event<int> onValueChanged;
 
+    /// The option texts, in list order (none for a new drop-down).
     [[nodiscard]] const std::vector<std::string>& options() const noexcept { return options_; }
     /// Replaces the options; the value is clamped to them without notifying.
     void setOptions(std::vector<std::string> options);
+    /// Appends options after the present ones; the value stays.
     void addOptions(const std::vector<std::string>& options);
+    /// Removes every option; the value becomes 0 without notifying and the caption empties.
     void clearOptions();
 
+    /// The chosen index (0 for a new drop-down), kept within the options (0 when there are
+    /// none). Setting it updates the caption; setValueWithoutNotify() fires nothing.
+    /// @{
     [[nodiscard]] int value() const noexcept { return value_; }
     void setValue(int value);
     void setValueWithoutNotify(int value);
+    /// @}
     /// Shows the chosen option in the caption.
     void refreshShownValue();
 
@@ -82,16 +93,22 @@ public:
     void show();
     /// Closes the list without a choice.
     void hide();
+    /// Whether the list is open.
     [[nodiscard]] bool isExpanded() const noexcept { return static_cast<bool>(list_); }
     /// The open list's items, in option order (empty when closed).
     [[nodiscard]] std::vector<Toggle*> items() const;
 
+    /// A left click or a submit opens the list (show()); a cancel closes it (hide()).
+    /// @{
     void onPointerClick(PointerEventData& data) override;
     void onSubmit(BaseEventData& data) override;
     void onCancel(BaseEventData& data) override;
+    /// @}
 
 protected:
+    /// Shows the chosen option in the caption.
     void onEnabled() override;
+    /// Closes the list.
     void onDisabled() override;
 
 private:

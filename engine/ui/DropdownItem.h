@@ -17,6 +17,7 @@ class Dropdown;
 /// \endcode
 class DropdownItem final : public Behaviour, public PointerEnterHandler, public CancelHandler {
 public:
+    /// The drop-down whose list the item is in; empty, a cancel closes nothing.
     Ref<Dropdown> dropdown;
 
     void onPointerEnter(PointerEventData& data) override;

@@ -52,12 +52,18 @@ class VertexHelper;
 /// \endcode
 class Graphic : public Behaviour, public RectChangeListener {
 public:
+    /// Adding a graphic adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
+    /// Whether pointers can hit the graphic (on for a new graphic; see Raycasts above).
     bool raycastTarget = true;
 
+    /// The colour the mesh's vertices are made with (white for a new graphic); a change marks
+    /// the mesh dirty.
+    /// @{
     [[nodiscard]] Color color() const noexcept { return color_; }
     void setColor(const Color& color);
+    /// @}
     /// The tint a renderer multiplies the graphic's vertex colours by, channel by channel (alpha
     /// included), on top of color(): opaque white unless a fade set it. Controls show their
     /// state with it (Selectable's colour tint); changing it rebuilds no mesh.
@@ -65,9 +71,14 @@ public:
     /// Fades the tint from what it is now to `target` over `duration` seconds of unscaled time
     /// (0 or less: at once); with `useAlpha` false the tint's alpha stays as it is.
     void crossFadeColor(const Color& target, float duration, bool useAlpha = true);
+    /// The material the graphic is drawn with (null for a new graphic: "UI/Default"); a change
+    /// takes effect at the next draw and rebuilds no mesh.
+    /// @{
     [[nodiscard]] const std::shared_ptr<Material>& material() const noexcept { return material_; }
     void setMaterial(std::shared_ptr<Material> material);
+    /// @}
 
+    /// The RectTransform on the graphic's object (RequiredComponents keeps one there).
     [[nodiscard]] RectTransform& rectTransform() const;
     /// The canvas this graphic belongs to, or nullptr.
     [[nodiscard]] Canvas* canvas() const;
@@ -78,7 +89,9 @@ public:
     void setVerticesDirty();
     /// Marks the layout that this graphic's preferred size feeds for rebuilding.
     void setLayoutDirty();
+    /// Both: marks the layout and the mesh.
     void setAllDirty();
+    /// Whether the mesh waits for a rebuild.
     [[nodiscard]] bool isVerticesDirty() const noexcept { return verticesDirty_; }
 
     /// Rebuilds the mesh now (the canvas update calls it for dirty graphics).
@@ -109,9 +122,13 @@ protected:
     /// Fills `vh` with this graphic's vertices; the base fills the rect with one quad in the
     /// graphic's colour.
     virtual void onPopulateMesh(VertexHelper& vh);
+    /// Joins the graphics that are drawn and hit; marks the mesh and the layout.
     void onEnabled() override;
+    /// Leaves them; marks the layout that counted the graphic's size.
     void onDisabled() override;
+    /// Marks the mesh and the layouts of the old and new place.
     void onTransformParentChanged() override;
+    /// Marks the mesh: it fills the rect.
     void onRectTransformDimensionsChange() override;
 
 private:

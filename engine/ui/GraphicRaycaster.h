@@ -27,13 +27,22 @@ class Graphic;
 /// \endcode
 class GraphicRaycaster final : public Raycaster {
 public:
+    /// Adding a raycaster adds a Canvas to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<Canvas>;
 
+    /// Whether graphics turned away from the camera are passed over (on by default).
     bool ignoreReversedGraphics = true;
 
+    /// Appends the canvas's graphics hit at the point, as the class documentation says;
+    /// nothing without an enabled canvas on the object.
     void raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results) override;
+    /// The canvas's event camera (Canvas::eventCamera()); nullptr for an overlay or without a
+    /// canvas.
     [[nodiscard]] Camera* eventCamera() override;
+    /// Always UI.
     [[nodiscard]] RaycasterKind kind() const override { return RaycasterKind::UI; }
+    /// The canvas the hits' depths count over: the nearest one at or above this canvas that
+    /// sorts on its own; nullptr without a canvas.
     [[nodiscard]] const Object* depthScope() override;
 
     /// The canvas hit-tested, or nullptr.

@@ -2,14 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
 namespace {
 
+// Written so that a divisor as large as an int can hold does not overflow.
 int ceilDiv(int a, int b) {
-    return b <= 0 ? 0 : (a + b - 1) / b;
+    return b <= 0 || a <= 0 ? 0 : 1 + (a - 1) / b;
+}
+
+// How many cells of `cell` plus `space` fit into `size` less `padding`: at least one, and as many
+// as an int holds when a cell takes no room (a step at or below 0, or an enormous rect).
+int cellsThatFit(float size, float padding, float cell, float space) {
+    const float step = cell + space;
+    if (!(step > 0.0f)) return std::numeric_limits<int>::max();
+    const double fit = std::floor((size - padding + space + 0.001) / step);
+    if (!(fit < static_cast<double>(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return std::max(1, static_cast<int>(std::max(fit, 0.0)));
 }
 
 }  // namespace
@@ -45,11 +58,10 @@ void GridLayoutGroup::calculateLayoutInputVertical() {
         case GridConstraint::FixedColumnCount: rows = ceilDiv(n, constraintCount_); break;
         case GridConstraint::FixedRowCount: rows = constraintCount_; break;
         case GridConstraint::Flexible: {
-            const float width = rectTransform().rect().width;
-            const int fit = static_cast<int>(std::floor(
-                (width - static_cast<float>(padding().horizontal()) + spacing_.x + 0.001f) /
-                (cellSize_.x + spacing_.x)));
-            rows = ceilDiv(n, std::max(1, fit));
+            const int fit =
+                cellsThatFit(rectTransform().rect().width,
+                             static_cast<float>(padding().horizontal()), cellSize_.x, spacing_.x);
+            rows = ceilDiv(n, fit);
             break;
         }
     }
@@ -61,13 +73,10 @@ void GridLayoutGroup::calculateLayoutInputVertical() {
 glm::ivec2 GridLayoutGroup::cellCounts() const {
     const Rect r = rectTransform().rect();
     const int n = static_cast<int>(rectChildren().size());
-    auto fit = [](float size, float padding, float cell, float space) {
-        const float step = cell + space;
-        if (step <= 0.0f) return std::numeric_limits<int>::max();
-        return std::max(1, static_cast<int>(std::floor((size - padding + space + 0.001f) / step)));
-    };
-    int x = fit(r.width, static_cast<float>(padding().horizontal()), cellSize_.x, spacing_.x);
-    int y = fit(r.height, static_cast<float>(padding().vertical()), cellSize_.y, spacing_.y);
+    int x =
+        cellsThatFit(r.width, static_cast<float>(padding().horizontal()), cellSize_.x, spacing_.x);
+    int y =
+        cellsThatFit(r.height, static_cast<float>(padding().vertical()), cellSize_.y, spacing_.y);
     if (constraint_ == GridConstraint::FixedColumnCount) {
         x = constraintCount_;
         y = std::max(1, ceilDiv(n, x));

@@ -27,9 +27,12 @@ enum class GridConstraint : int {
 ///   FixedRowCount k: columns = ⌈n/k⌉, min = preferred from those columns; Flexible: min from
 ///   one column, preferred from ⌈√n⌉ columns;
 /// - height: rows = FixedRowCount k: k; FixedColumnCount k: ⌈n/k⌉; Flexible: ⌈n/columns⌉ with
-///   as many columns as fit the current width (at least 1); min = preferred =
+///   as many columns as fit the current width (at least 1; every child in one row when a cell
+///   and its spacing take no room, c.x + s.x ≤ 0, as the placement does); min = preferred =
 ///   p.vertical + rows·c.y + (rows−1)·s.y.
-/// Flexible sizes are 0. No children give the padding alone.
+/// Flexible sizes are 0. No children give the padding alone, except where the count is fixed
+/// by the constraint rather than by the children: the width of FixedColumnCount k (k columns),
+/// the height of FixedRowCount k (k rows) and the Flexible min width (one column).
 ///
 /// \code
 ///   auto& grid = *content->addComponent<engine::GridLayoutGroup>();
@@ -41,24 +44,46 @@ enum class GridConstraint : int {
 /// \endcode
 class GridLayoutGroup final : public LayoutGroup {
 public:
+    /// The corner the first child's cell sits in (UpperLeft for a new grid).
+    /// @{
     [[nodiscard]] GridCorner startCorner() const noexcept { return startCorner_; }
     void setStartCorner(GridCorner corner) { setProperty(startCorner_, corner); }
+    /// @}
+    /// Whether the cells fill rows or columns first (Horizontal, rows, for a new grid).
+    /// @{
     [[nodiscard]] GridAxis startAxis() const noexcept { return startAxis_; }
     void setStartAxis(GridAxis axis) { setProperty(startAxis_, axis); }
+    /// @}
+    /// The size every child is given, in canvas units ((100, 100) for a new grid); stored as
+    /// given.
+    /// @{
     [[nodiscard]] glm::vec2 cellSize() const noexcept { return cellSize_; }
     void setCellSize(glm::vec2 size) { setProperty(cellSize_, size); }
+    /// @}
+    /// The gap between neighbouring cells per axis ((0, 0) for a new grid).
+    /// @{
     [[nodiscard]] glm::vec2 spacing() const noexcept { return spacing_; }
     void setSpacing(glm::vec2 spacing) { setProperty(spacing_, spacing); }
+    /// @}
+    /// What fixes the number of columns or rows (Flexible for a new grid).
+    /// @{
     [[nodiscard]] GridConstraint constraint() const noexcept { return constraint_; }
     void setConstraint(GridConstraint constraint) { setProperty(constraint_, constraint); }
+    /// @}
+    /// The column or row count of a fixed constraint (2 for a new grid); values below 1 are
+    /// stored as 1.
+    /// @{
     [[nodiscard]] int constraintCount() const noexcept { return constraintCount_; }
-    /// At least 1.
     void setConstraintCount(int count) { setProperty(constraintCount_, count < 1 ? 1 : count); }
+    /// @}
 
+    /// The layout passes: the grid's sizes as listed above, then the cells' places, per axis.
+    /// @{
     void calculateLayoutInputHorizontal() override;
     void calculateLayoutInputVertical() override;
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+    /// @}
 
 private:
     /// Cells per row and per column as placed in the current rect.

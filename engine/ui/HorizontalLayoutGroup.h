@@ -18,10 +18,14 @@ class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
 public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 
+    /// The layout passes: the group's sizes, then its children's places, per axis (see
+    /// HorizontalOrVerticalLayoutGroup).
+    /// @{
     void calculateLayoutInputHorizontal() override;
     void calculateLayoutInputVertical() override;
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+    /// @}
 };
 
 }  // namespace engine

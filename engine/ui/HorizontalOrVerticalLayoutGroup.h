@@ -28,20 +28,35 @@ namespace engine {
 /// children and the padding), across it the largest child's values plus the padding.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    /// Canvas units between neighbouring children (0 for a new group); a negative value makes
+    /// them overlap.
+    /// @{
     [[nodiscard]] float spacing() const noexcept { return spacing_; }
     void setSpacing(float spacing) { setProperty(spacing_, spacing); }
+    /// @}
+    /// Whether the group sizes its children along that axis from their layout sizes (both on
+    /// for a new group); off, they keep their own size.
+    /// @{
     [[nodiscard]] bool childControlWidth() const noexcept { return control_[0]; }
     void setChildControlWidth(bool on) { setProperty(control_[0], on); }
     [[nodiscard]] bool childControlHeight() const noexcept { return control_[1]; }
     void setChildControlHeight(bool on) { setProperty(control_[1], on); }
+    /// @}
+    /// Whether every child counts as flexible along that axis (both on for a new group).
+    /// @{
     [[nodiscard]] bool childForceExpandWidth() const noexcept { return expand_[0]; }
     void setChildForceExpandWidth(bool on) { setProperty(expand_[0], on); }
     [[nodiscard]] bool childForceExpandHeight() const noexcept { return expand_[1]; }
     void setChildForceExpandHeight(bool on) { setProperty(expand_[1], on); }
+    /// @}
+    /// Whether the last child comes first (off for a new group).
+    /// @{
     [[nodiscard]] bool reverseArrangement() const noexcept { return reverse_; }
     void setReverseArrangement(bool on) { setProperty(reverse_, on); }
+    /// @}
 
 protected:
+    /// `vertical`: a column; otherwise a row.
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     /// Sums the children's sizes along `axis` into the group's layout input.
     void calculateAlongAxis(RectAxis axis);

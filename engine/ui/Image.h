@@ -69,31 +69,58 @@ class Image : public Graphic, public ILayoutElement {
 public:
     Image() = default;
 
+    /// The sprite shown (none for a new image: the colour alone). Setting it redraws, and
+    /// marks the layout that reads the image's size.
+    /// @{
     [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
-    /// Redraws, and marks the layout that reads the image's size.
     void setSprite(Ref<Sprite> sprite);
+    /// @}
     /// Shown in place of sprite() while set (a control's sprite swap sets it); not saved with
-    /// the image.
+    /// the image. Setting it redraws as setSprite() does.
+    /// @{
     [[nodiscard]] const Ref<Sprite>& overrideSprite() const noexcept { return override_; }
     void setOverrideSprite(Ref<Sprite> sprite);
+    /// @}
     /// The sprite drawn: overrideSprite() when set and live, else sprite().
     [[nodiscard]] Sprite* activeSprite() const noexcept;
+    /// How the image covers its rect (Simple for a new image; see Types above).
+    /// @{
     [[nodiscard]] ImageType type() const noexcept { return type_; }
     void setType(ImageType type);
+    /// @}
+    /// Which way a Filled image fills (Horizontal for a new image).
+    /// @{
     [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
     void setFillMethod(FillMethod method);
-    /// 0: from the left or bottom; 1: from the right or top.
+    /// @}
+    /// Where a Filled image's fill starts (0 for a new image), as Types above lists per fill
+    /// method. Any value is stored: Horizontal and Vertical take 1 as the right or top and every
+    /// other value as the left or bottom; the radial methods take it modulo 4.
+    /// @{
     [[nodiscard]] int fillOrigin() const noexcept { return fillOrigin_; }
     void setFillOrigin(int origin);
+    /// @}
+    /// The part of a Filled image shown (1 for a new image); kept within 0..1, NaN counts
+    /// as 0.
+    /// @{
     [[nodiscard]] float fillAmount() const noexcept { return fillAmount_; }
-    /// Clamped to 0..1 (NaN counts as 0).
     void setFillAmount(float amount);
+    /// @}
+    /// Whether a radial fill turns clockwise (on for a new image).
+    /// @{
     [[nodiscard]] bool fillClockwise() const noexcept { return fillClockwise_; }
     void setFillClockwise(bool clockwise);
+    /// @}
+    /// Whether a Sliced image draws its centre (on for a new image).
+    /// @{
     [[nodiscard]] bool fillCenter() const noexcept { return fillCenter_; }
     void setFillCenter(bool fill);
+    /// @}
+    /// Whether a Simple or Filled image keeps the sprite's aspect (off for a new image).
+    /// @{
     [[nodiscard]] bool preserveAspect() const noexcept { return preserveAspect_; }
     void setPreserveAspect(bool preserve);
+    /// @}
     /// Texels of the drawn sprite per canvas unit: its pixelsPerUnit over its canvas's
     /// referencePixelsPerUnit (1 without a sprite or canvas at the usual 100).
     [[nodiscard]] float pixelsPerUnit() const;
@@ -107,12 +134,16 @@ public:
     /// "SetNativeSize".
     void setNativeSize();
 
+    /// Layout input: nothing to calculate beforehand; a minimum size of 0 and the drawn
+    /// sprite's size in canvas units as the preferred size (0 without a sprite).
+    /// @{
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}
     [[nodiscard]] float minWidth() const override { return 0.0f; }
     [[nodiscard]] float preferredWidth() const override;
     [[nodiscard]] float minHeight() const override { return 0.0f; }
     [[nodiscard]] float preferredHeight() const override;
+    /// @}
 
 protected:
     void onPopulateMesh(VertexHelper& vh) override;

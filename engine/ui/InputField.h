@@ -45,40 +45,69 @@ class InputField final : public Selectable,
                          public UpdateSelectedHandler,
                          public SubmitHandler {
 public:
+    /// The label that shows the text; may be empty (the text is kept all the same).
     Ref<Text> textComponent;
+    /// The graphic shown while the text is empty; may be empty.
     Ref<Graphic> placeholder;
+    /// Fired with the new text after each change that is not silent (typing included).
     Event<std::string> onValueChanged;
+    /// Fired with the text when an edit ends: deactivate(), Return, cancel(), deselecting,
+    /// disabling.
     Event<std::string> onEndEdit;
+    /// Whether typing and backspace are refused (off for a new field); setText() still works.
     bool readOnly = false;
+    /// Whether the label shows one asterisk per character (off for a new field). A plain field:
+    /// a change shows from the next change of the text, or the next enable.
     bool password = false;
 
+    /// The text, UTF-8 (empty for a new field); a text over the character limit is cut to it.
+    /// Setting the text it has does nothing.
+    /// @{
     [[nodiscard]] const std::string& text() const noexcept { return text_; }
     void setText(std::string text);
     void setTextWithoutNotify(std::string text);
+    /// @}
+    /// The most characters the text holds (0 for a new field: no limit). Negative values are
+    /// stored as 0. Setting it cuts the current text at once, with onValueChanged when that
+    /// changes it.
+    /// @{
     [[nodiscard]] int characterLimit() const noexcept { return characterLimit_; }
-    /// 0: no limit. Applies to the current text at once.
     void setCharacterLimit(int limit);
+    /// @}
 
+    /// Whether an edit is under way.
     [[nodiscard]] bool isFocused() const noexcept { return focused_; }
+    /// Starts an edit, remembering the text for cancel(); nothing when already focused or not
+    /// interactable.
     void activate();
+    /// Ends the edit and fires onEndEdit; nothing when not focused.
     void deactivate();
     /// Restores the text of when the field was focused and ends the edit.
     void cancel();
-    /// Appends `typed` (UTF-8) at the end, up to the character limit.
+    /// Appends `typed` (UTF-8) at the end, up to the character limit; nothing when not focused
+    /// or read-only.
     void appendText(std::string_view typed);
-    /// Removes the last character.
+    /// Removes the last character (one code point: a combining mark goes on its own); nothing
+    /// when not focused, read-only or empty.
     void backspace();
 
     /// Interactable: a press focuses a field whatever its navigation mode.
     [[nodiscard]] bool canBeSelected() const override { return isInteractable(); }
+    /// The event system's part, as the class documentation says: select, a left click and
+    /// submit focus the field, deselect ends the edit, and the per-frame update of the
+    /// selected field types, deletes, ends or cancels.
+    /// @{
     void onSelect(BaseEventData& data) override;
     void onDeselect(BaseEventData& data) override;
     void onPointerClick(PointerEventData& data) override;
     void onUpdateSelected(BaseEventData& data) override;
     void onSubmit(BaseEventData& data) override;
+    /// @}
 
 protected:
+    /// Shows the text (or the placeholder).
     void onEnabled() override;
+    /// Ends an edit under way.
     void onDisabled() override;
 
 private:

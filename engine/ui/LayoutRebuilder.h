@@ -23,6 +23,8 @@ namespace engine {
 /// \endcode
 class LayoutRebuilder {
 public:
+    /// Queues the layout root of `rect` as Marking above says; nothing when no engine exists,
+    /// the rect's object is inactive or the root has no layout controller.
     static void markLayoutForRebuild(RectTransform& rect);
     /// Rebuilds `root`'s subtree now, whatever is marked.
     static void forceRebuildLayoutImmediate(RectTransform& root);

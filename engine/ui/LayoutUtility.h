@@ -18,9 +18,13 @@ namespace engine {
 /// \endcode
 class LayoutUtility {
 public:
+    /// The rect's min, preferred and flexible size along `axis`, as the class documentation
+    /// says.
+    /// @{
     [[nodiscard]] static float minSize(const RectTransform& rect, RectAxis axis);
     [[nodiscard]] static float preferredSize(const RectTransform& rect, RectAxis axis);
     [[nodiscard]] static float flexibleSize(const RectTransform& rect, RectAxis axis);
+    /// @}
     /// Runs calculateLayoutInputHorizontal and then calculateLayoutInputVertical of the
     /// elements on `rect`'s object.
     static void calculateLayoutInput(RectTransform& rect);

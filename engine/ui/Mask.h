@@ -34,6 +34,7 @@ class Graphic;
 /// \endcode
 class Mask final : public Behaviour, public RaycastFilter {
 public:
+    /// Adding a mask adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
     Mask();
@@ -41,6 +42,7 @@ public:
     Mask(const Mask&) = delete;
     Mask& operator=(const Mask&) = delete;
 
+    /// Whether the mask graphic's own colours show (on for a new mask); off, it still cuts.
     bool showMaskGraphic = true;
 
     /// The enabled graphic on this object that gives the shape, or nullptr.
@@ -48,6 +50,8 @@ public:
     /// Whether the mask cuts anything: enabled on an active object, with a graphic.
     [[nodiscard]] bool masks() const;
 
+    /// Whether the point lies inside the mask's rect; true for every point while the mask
+    /// cuts nothing (masks() false).
     [[nodiscard]] bool isRaycastLocationValid(glm::vec2 screenPoint,
                                               const Camera* eventCamera) const override;
 };

@@ -50,14 +50,18 @@ struct MaskClip {
     /// The intersection of the mask rectangles above the graphic, root canvas space; only
     /// meaningful with `clipped`.
     Rect rect;
+    /// Whether a rect mask, or a sprite mask's rect, is above the graphic.
     bool clipped = false;
+    /// Whether nothing of the graphic lies inside `rect` (see the drawing rules).
     bool culled = false;
     /// The sprite masks above the graphic (not counting its own, when it is one), at most 255.
     std::uint8_t stencilDepth = 0;
+    /// Whether the graphic is a sprite mask's own graphic, which raises the stencil.
     bool isMask = false;
     /// With `isMask`: whether the mask graphic's own colours show (Mask::showMaskGraphic).
     bool showsGraphic = true;
 
+    /// Member-wise: a renderer can tell whether a graphic's clip changed since the last frame.
     friend bool operator==(const MaskClip&, const MaskClip&) = default;
 };
 

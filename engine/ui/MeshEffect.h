@@ -28,14 +28,19 @@ class VertexHelper;
 /// \endcode
 class MeshEffect : public Behaviour {
 public:
+    /// Rewrites the graphic's vertices and triangles in `vh`, as onPopulateMesh() and the
+    /// effects before this one left them.
     virtual void modifyMesh(VertexHelper& vh) = 0;
     /// The graphic on this effect's object, or nullptr.
     [[nodiscard]] Graphic* graphic() const;
 
 protected:
+    /// Each marks the graphic's mesh for rebuilding.
+    /// @{
     void onEnabled() override;
     void onDisabled() override;
     void onDestroyed() override;
+    /// @}
 
 private:
     void rebuildGraphic() const;

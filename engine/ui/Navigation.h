@@ -32,12 +32,18 @@ enum class NavigationMode : int {
 ///   play.setNavigation(nav);
 /// \endcode
 struct Navigation {
+    /// Which moves leave the control (Automatic by default).
     NavigationMode mode = NavigationMode::Automatic;
+    /// Explicit's target for each arrow key; empty: that move goes nowhere. Other modes do not
+    /// read them.
+    /// @{
     Ref<Selectable> selectOnUp;
     Ref<Selectable> selectOnDown;
     Ref<Selectable> selectOnLeft;
     Ref<Selectable> selectOnRight;
+    /// @}
 
+    /// Member-wise: the same mode and the same target objects.
     friend bool operator==(const Navigation&, const Navigation&) = default;
 };
 

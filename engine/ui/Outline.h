@@ -14,6 +14,7 @@ namespace engine {
 /// \endcode
 class Outline final : public Shadow {
 public:
+    /// Puts the four copies before the graphic's vertices; nothing while the effect is off.
     void modifyMesh(VertexHelper& vh) override;
 };
 

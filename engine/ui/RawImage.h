@@ -27,12 +27,23 @@ class RawImage : public Graphic {
 public:
     RawImage() = default;
 
+    /// The texture shown when no video player is set (none for a new image).
+    /// @{
     [[nodiscard]] const Ref<Texture>& texture() const noexcept { return texture_; }
     void setTexture(Ref<Texture> texture);
+    /// @}
+    /// The player whose picture is shown in place of the texture (none for a new image).
+    /// @{
     [[nodiscard]] const Ref<VideoPlayer>& videoPlayer() const noexcept { return videoPlayer_; }
     void setVideoPlayer(Ref<VideoPlayer> player);
+    /// @}
+    /// The part of the picture shown ((0, 0, 1, 1) for a new image), stored as given: a
+    /// negative width or height mirrors the picture, and what lies beyond 0..1 is what the
+    /// drawer samples there (the host's renderer stretches the edge texels).
+    /// @{
     [[nodiscard]] const Rect& uvRect() const noexcept { return uvRect_; }
     void setUVRect(const Rect& rect);
+    /// @}
 
 protected:
     void onPopulateMesh(VertexHelper& vh) override;

@@ -29,8 +29,11 @@ public:
 
 protected:
     RaycastFilter() = default;
+    /// Filters copy with their component.
+    /// @{
     RaycastFilter(const RaycastFilter&) = default;
     RaycastFilter& operator=(const RaycastFilter&) = default;
+    /// @}
 };
 
 }  // namespace engine

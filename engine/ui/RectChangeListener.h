@@ -15,12 +15,17 @@ namespace engine {
 class RectChangeListener {
 public:
     virtual ~RectChangeListener() = default;
+    /// Called right after the change (on a disabled component too), before the child rects hear
+    /// of theirs; rect() gives the new rect.
     virtual void onRectTransformDimensionsChange() = 0;
 
 protected:
     RectChangeListener() = default;
+    /// Listeners copy with their component.
+    /// @{
     RectChangeListener(const RectChangeListener&) = default;
     RectChangeListener& operator=(const RectChangeListener&) = default;
+    /// @}
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ namespace engine {
 /// \endcode
 class RectMask final : public Behaviour, public RaycastFilter {
 public:
+    /// Adding a rect mask adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
     RectMask();
@@ -35,6 +36,8 @@ public:
     RectMask(const RectMask&) = delete;
     RectMask& operator=(const RectMask&) = delete;
 
+    /// Whether the point lies inside the mask's rect; true for every point while the mask is
+    /// disabled or its object inactive.
     [[nodiscard]] bool isRaycastLocationValid(glm::vec2 screenPoint,
                                               const Camera* eventCamera) const override;
 };

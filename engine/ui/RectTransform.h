@@ -55,26 +55,41 @@ class RectTransform final : public Behaviour {
 public:
     RectTransform() = default;
 
+    /// The placement values the class documentation describes; a new rect has anchors and
+    /// pivot at (0.5, 0.5), a size delta of (100, 100) and an anchored position of (0, 0).
+    /// Values are stored as given, not clamped: anchors or a pivot outside 0..1 place the rect
+    /// outside its parent's, and a negative size gives a rect with a negative width or height.
+    /// Setting anchors, pivot or size delta keeps the anchored position and moves the object's
+    /// local position to match.
+    /// @{
     [[nodiscard]] glm::vec2 anchorMin() const noexcept { return anchorMin_; }
     [[nodiscard]] glm::vec2 anchorMax() const noexcept { return anchorMax_; }
     [[nodiscard]] glm::vec2 pivot() const noexcept { return pivot_; }
     [[nodiscard]] glm::vec2 sizeDelta() const noexcept { return sizeDelta_; }
     [[nodiscard]] glm::vec2 anchoredPosition() const;
+    /// @}
     /// The anchored position with the local position's z.
     [[nodiscard]] glm::vec3 anchoredPosition3D() const;
+    /// @copydoc anchorMin()
+    /// @{
     void setAnchorMin(glm::vec2 value);
     void setAnchorMax(glm::vec2 value);
     void setPivot(glm::vec2 value);
     void setSizeDelta(glm::vec2 value);
     void setAnchoredPosition(glm::vec2 value);
+    /// @}
+    /// Sets the anchored position and the local position's z.
     void setAnchoredPosition3D(const glm::vec3& value);
 
     /// The lower-left corner relative to the lower-left anchor, and the upper-right corner
-    /// relative to the upper-right anchor.
+    /// relative to the upper-right anchor. Setting one corner moves that corner only: size
+    /// delta and anchored position change so that the opposite corner stays where it is.
+    /// @{
     [[nodiscard]] glm::vec2 offsetMin() const;
     [[nodiscard]] glm::vec2 offsetMax() const;
     void setOffsetMin(glm::vec2 value);
     void setOffsetMax(glm::vec2 value);
+    /// @}
 
     /// The element's rectangle in its local space (see the class documentation).
     [[nodiscard]] Rect rect() const;
@@ -95,7 +110,10 @@ public:
     void refreshPlacement() const;
 
 protected:
+    /// Re-places the child rects (they measured no parent rect before) and asks the layout
+    /// around the element to be rebuilt.
     void onEnabled() override;
+    /// Asks the layout around the element to be rebuilt without it.
     void onDisabled() override;
     void onTransformParentChanged() override;
 

@@ -73,37 +73,67 @@ class ScrollRect final : public Behaviour,
                          public EndDragHandler,
                          public ScrollHandler {
 public:
+    /// Adding a scroll view adds a RectTransform to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<RectTransform>;
 
+    /// The rect that moves. Without one the view does nothing: drags, the wheel and set
+    /// positions are ignored and normalizedPosition() reads 0.
     Ref<RectTransform> content;
+    /// The rect the content is kept in view of; empty: this object's own rect.
     Ref<RectTransform> viewport;
+    /// Whether drags, the wheel and inertia move the content along that axis (both on for a
+    /// new view). Set positions move it either way.
+    /// @{
     bool horizontal = true;
     bool vertical = true;
+    /// @}
+    /// The movement settings the class documentation describes, with their defaults.
+    /// @{
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1.0f;
+    /// @}
+    /// Scrollbars that show and move the position along that axis; either may be empty.
+    /// @{
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
+    /// @}
+    /// Fired with normalizedPosition() as the class documentation says.
     Event<glm::vec2> onValueChanged;
 
+    /// The content's velocity in the view's units per second: what a drag left it, decaying
+    /// with inertia. Setting it starts inertial movement from the next late update; stopping
+    /// it leaves the content where it is (an elastic view still springs back).
+    /// @{
     [[nodiscard]] glm::vec2 velocity() const noexcept { return velocity_; }
     void setVelocity(glm::vec2 velocity) noexcept { velocity_ = velocity; }
     void stopMovement() noexcept { velocity_ = glm::vec2(0.0f); }
+    /// @}
 
+    /// The scroll position, 0..1 per axis as the class documentation says, whole or per axis.
+    /// Values outside 0..1 are taken as they are and place the content past its edge (an
+    /// elastic or clamped view then brings it back). Setting does nothing without content.
+    /// @{
     [[nodiscard]] glm::vec2 normalizedPosition();
     void setNormalizedPosition(glm::vec2 position);
     [[nodiscard]] float horizontalNormalizedPosition() { return normalizedPosition().x; }
     void setHorizontalNormalizedPosition(float value) { setNormalizedAxis(value, 0); }
     [[nodiscard]] float verticalNormalizedPosition() { return normalizedPosition().y; }
     void setVerticalNormalizedPosition(float value) { setNormalizedAxis(value, 1); }
+    /// @}
 
     /// Starts a drag at the pointer; false when the point is not on the view's plane or the
     /// component is off.
     bool beginDrag(glm::vec2 screenPoint, const Camera* camera);
+    /// Moves the content with the pointer since beginDrag() (resisting past the edges of an
+    /// elastic view, stopping at those of a clamped one). Ignored when no drag is under way,
+    /// the component is off, or the point is not on the view's plane.
     void drag(glm::vec2 screenPoint, const Camera* camera);
+    /// Ends the drag; the content goes on with its velocity when inertia is on.
     void endDrag() noexcept { dragging_ = false; }
+    /// Whether a drag is under way.
     [[nodiscard]] bool isDragging() const noexcept { return dragging_; }
     /// A wheel turn: moves the content by `delta` × scrollSensitivity (on a single-axis view,
     /// the larger component of `delta` moves along that axis).
@@ -116,12 +146,19 @@ public:
     void onScroll(PointerEventData& data) override;
 
     /// The view and content bounds in the view's local space, as the last update saw them.
+    /// A content smaller than the view counts as view-sized, placed by its pivot.
+    /// @{
     [[nodiscard]] Rect viewBounds() const noexcept { return viewBounds_; }
     [[nodiscard]] Rect contentBounds() const noexcept { return contentBounds_; }
+    /// @}
 
 protected:
+    /// Listens to the scrollbars and sets them from the content.
     void onEnabled() override;
+    /// Stops listening to the scrollbars, ends a drag and stops the content.
     void onDisabled() override;
+    /// Moves the content by its velocity and spring, keeps it in bounds, updates the
+    /// scrollbars and fires onValueChanged.
     void onLateUpdate() override;
 
 private:

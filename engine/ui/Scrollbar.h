@@ -40,41 +40,69 @@ class Scrollbar final : public Selectable,
                         public DragHandler,
                         public EndDragHandler {
 public:
+    /// The rect whose anchors the bar sets; its parent rect is the track. Without it the bar
+    /// shows nothing and pointers do not move it.
     Ref<RectTransform> handleRect;
+    /// Fired with the new value after each change that is not silent.
     Event<float> onValueChanged;
 
+    /// The value (0 for a new bar), kept within 0..1 (NaN counts as 0) and snapped to the
+    /// steps. Setting the value it has does nothing.
+    /// @{
     [[nodiscard]] float value() const noexcept { return value_; }
     void setValue(float value);
     void setValueWithoutNotify(float value);
+    /// @}
+    /// The handle's share of the track (0.2 for a new bar); kept within 0..1, NaN counts as 0.
+    /// @{
     [[nodiscard]] float size() const noexcept { return size_; }
-    /// Clamped to 0..1.
     void setSize(float size);
+    /// @}
+    /// 0 or 1 (0 for a new bar): continuous; otherwise the value snaps to that many positions
+    /// (kept within 0..11). Setting it snaps the value now, with onValueChanged when that
+    /// moves it.
+    /// @{
     [[nodiscard]] int numberOfSteps() const noexcept { return steps_; }
-    /// 0 or 1: continuous; otherwise the value snaps to that many positions (clamped to 0..11).
     void setNumberOfSteps(int steps);
+    /// @}
+    /// Which way the value grows on the screen (LeftToRight for a new bar).
+    /// @{
     [[nodiscard]] SlideDirection direction() const noexcept { return direction_; }
     void setDirection(SlideDirection direction);
+    /// @}
 
     /// The arrow keys along the bar's axis, while it is selected: one step a press (1 /
     /// (numberOfSteps − 1), or 0.1 without steps) toward the key's end of the bar, repeated at
     /// the input module's pace while held (PointerInputModule's moves); across the axis, or
     /// along it where navigation names a target, the selection moves as for any control.
     void onMove(AxisEventData& data) override;
+    /// As for any control, except that with Automatic navigation the two directions along the
+    /// bar's axis give nullptr: those moves step the value.
+    /// @{
     [[nodiscard]] Selectable* findSelectableOnLeft() const override;
     [[nodiscard]] Selectable* findSelectableOnRight() const override;
     [[nodiscard]] Selectable* findSelectableOnUp() const override;
     [[nodiscard]] Selectable* findSelectableOnDown() const override;
+    /// @}
 
+    /// The pointer's press on the track, its drag of the handle, as the class documentation
+    /// says; other buttons than the left one only change the control's state.
+    /// @{
     void onPointerDown(PointerEventData& data) override;
     void onPointerUp(PointerEventData& data) override;
     void onInitializePotentialDrag(PointerEventData& data) override;
     void onBeginDrag(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;
     void onEndDrag(PointerEventData& data) override;
+    /// @}
 
 protected:
+    /// Places the handle for the value.
     void onEnabled() override;
+    /// Ends a held press on the track and a drag.
     void onDisabled() override;
+    /// Steps a held press on the track at the repeat pace; a bar that stops being interactable
+    /// lets it go.
     void onUpdate() override;
 
 private:

@@ -85,31 +85,54 @@ class Selectable : public Behaviour,
                    public PointerDownHandler,
                    public PointerUpHandler {
 public:
+    /// The graphic the transition shows the state on; with none the state shows nowhere.
     Ref<Graphic> targetGraphic;
 
+    /// The control's own interactable flag (on for a new control); isInteractable() also asks
+    /// the canvas groups and the object's state. Setting it shows the new state.
+    /// @{
     [[nodiscard]] bool interactable() const noexcept { return interactable_; }
     void setInteractable(bool interactable);
+    /// @}
     /// See the class documentation.
     [[nodiscard]] bool isInteractable() const;
 
+    /// How the state shows (ColorTint for a new control). A change puts the graphic back
+    /// first, then shows the state the new way at once.
+    /// @{
     [[nodiscard]] Transition transition() const noexcept { return transition_; }
     void setTransition(Transition transition);
+    /// @}
+    /// The ColorTint colours per state; setting them shows the state's new colour at once.
+    /// @{
     [[nodiscard]] const ColorBlock& colors() const noexcept { return colors_; }
     void setColors(const ColorBlock& colors);
+    /// @}
+    /// The SpriteSwap sprites per state; setting them shows the state's new sprite at once.
+    /// @{
     [[nodiscard]] const SpriteState& spriteState() const noexcept { return sprites_; }
     void setSpriteState(const SpriteState& sprites);
+    /// @}
+    /// The state now, by the order the class documentation gives.
     [[nodiscard]] SelectionState currentSelectionState() const;
 
+    /// Where moves go from this control (Automatic for a new control).
+    /// @{
     [[nodiscard]] const Navigation& navigation() const noexcept { return navigation_; }
     void setNavigation(const Navigation& navigation) { navigation_ = navigation; }
+    /// @}
     /// The control a move in `direction` (screen axes, y up; need not be of unit length)
     /// selects automatically from this one, or nullptr (see the class documentation).
     [[nodiscard]] Selectable* findSelectable(glm::vec2 direction) const;
-    /// The control a move that way selects, by the navigation mode; nullptr for none.
+    /// The control a move that way selects, by the navigation mode: Explicit gives its target
+    /// for that side as it is (it may be empty or not interactable); Automatic, and Horizontal
+    /// or Vertical along their axis, give findSelectable() that way; otherwise nullptr.
+    /// @{
     [[nodiscard]] virtual Selectable* findSelectableOnLeft() const;
     [[nodiscard]] virtual Selectable* findSelectableOnRight() const;
     [[nodiscard]] virtual Selectable* findSelectableOnUp() const;
     [[nodiscard]] virtual Selectable* findSelectableOnDown() const;
+    /// @}
 
     /// Interactable, and a navigation mode other than None.
     [[nodiscard]] bool canBeSelected() const override;
@@ -127,8 +150,11 @@ public:
 
 protected:
     Selectable();
+    /// Shows the current state at once.
     void onEnabled() override;
+    /// Forgets the pointer and the selection and puts the graphic back.
     void onDisabled() override;
+    /// Shows a state changed without an event (a canvas group's interactable).
     void onUpdate() override;
     /// Shows the current state if it changed (at once with `instant`).
     void refreshState(bool instant = false);

@@ -27,13 +27,24 @@ class Shadow : public MeshEffect {
 public:
     Shadow() = default;
 
+    /// The copies' colour (black at half alpha for a new shadow). A change of any setting
+    /// rebuilds the graphic.
+    /// @{
     [[nodiscard]] Color effectColor() const noexcept { return color_; }
     void setEffectColor(const Color& color);
+    /// @}
+    /// The copy's offset ((1, -1) for a new shadow: right and down); kept within ±600 per axis.
+    /// @{
     [[nodiscard]] glm::vec2 effectDistance() const noexcept { return distance_; }
     void setEffectDistance(glm::vec2 distance);
+    /// @}
+    /// Whether the copies take the vertices' alpha too (on for a new shadow).
+    /// @{
     [[nodiscard]] bool useGraphicAlpha() const noexcept { return useGraphicAlpha_; }
     void setUseGraphicAlpha(bool use);
+    /// @}
 
+    /// Puts the copy before the graphic's vertices; nothing while the effect is off.
     void modifyMesh(VertexHelper& vh) override;
 
 protected:

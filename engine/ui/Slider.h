@@ -37,41 +37,75 @@ class Camera;
 /// \endcode
 class Slider final : public Selectable, public InitializePotentialDragHandler, public DragHandler {
 public:
+    /// The rect whose anchors show the filled part, and the rect whose anchors sit at the
+    /// value; either may be empty. The handle's parent rect (else the fill's) is the area
+    /// pointers are measured in.
+    /// @{
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
+    /// @}
+    /// Fired with the new value after each change that is not silent.
     Event<float> onValueChanged;
 
+    /// The value (0 for a new slider). What is set is kept within the range and rounded with
+    /// wholeNumbers; NaN counts as minValue. Setting the value it has does nothing.
+    /// @{
     [[nodiscard]] float value() const noexcept { return value_; }
     void setValue(float value);
     void setValueWithoutNotify(float value);
-    /// The value as 0..1 of the range (0 when the range is empty).
+    /// @}
+    /// The value as 0..1 of the range (0 when the range is empty). Setting it sets the value
+    /// that far along the range (kept within it), with onValueChanged.
+    /// @{
     [[nodiscard]] float normalizedValue() const noexcept;
     void setNormalizedValue(float normalized);
+    /// @}
 
+    /// The range's ends (0 and 1 for a new slider). A minimum above the maximum is allowed:
+    /// the range runs the other way. Setting one re-clamps the value, which fires
+    /// onValueChanged when that moves it.
+    /// @{
     [[nodiscard]] float minValue() const noexcept { return min_; }
     [[nodiscard]] float maxValue() const noexcept { return max_; }
-    /// Re-clamps the value, which fires onValueChanged when that moves it.
     void setMinValue(float min);
     void setMaxValue(float max);
+    /// @}
+    /// Whether the value is rounded to whole numbers (off for a new slider); turning it on
+    /// rounds the value now, with onValueChanged when that moves it.
+    /// @{
     [[nodiscard]] bool wholeNumbers() const noexcept { return whole_; }
     void setWholeNumbers(bool whole);
+    /// @}
+    /// Which way the value grows on the screen (LeftToRight for a new slider).
+    /// @{
     [[nodiscard]] SlideDirection direction() const noexcept { return direction_; }
     void setDirection(SlideDirection direction);
+    /// @}
 
     /// False (nothing changes) when the slider is not interactable or has no rect to measure.
     bool setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera);
 
+    /// Steps the value, or moves the selection, as Keys above says.
     void onMove(AxisEventData& data) override;
+    /// As for any control, except that with Automatic navigation the two directions along the
+    /// slider's axis give nullptr: those moves step the value.
+    /// @{
     [[nodiscard]] Selectable* findSelectableOnLeft() const override;
     [[nodiscard]] Selectable* findSelectableOnRight() const override;
     [[nodiscard]] Selectable* findSelectableOnUp() const override;
     [[nodiscard]] Selectable* findSelectableOnDown() const override;
+    /// @}
 
+    /// A press or a drag of the left button sets the value from the pointer
+    /// (setValueFromScreenPoint()); a drag needs no threshold.
+    /// @{
     void onPointerDown(PointerEventData& data) override;
     void onInitializePotentialDrag(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;
+    /// @}
 
 protected:
+    /// Places the fill and handle rects for the value.
     void onEnabled() override;
 
 private:

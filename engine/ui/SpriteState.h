@@ -17,11 +17,15 @@ namespace engine {
 ///   button.setTransition(engine::Transition::SpriteSwap);
 /// \endcode
 struct SpriteState {
+    /// The sprite of each state other than Normal; empty: the image's own sprite.
+    /// @{
     Ref<Sprite> highlightedSprite;
     Ref<Sprite> pressedSprite;
     Ref<Sprite> selectedSprite;
     Ref<Sprite> disabledSprite;
+    /// @}
 
+    /// Member-wise: the same sprite objects.
     friend bool operator==(const SpriteState&, const SpriteState&) = default;
 };
 

@@ -26,12 +26,20 @@ class ToggleGroup;
 /// \endcode
 class Toggle final : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
+    /// The graphic shown while the toggle is on (a check mark); may be empty.
     Ref<Graphic> graphic;
+    /// Fired with the new state after each change that is not silent.
     Event<bool> onValueChanged;
 
+    /// Whether the toggle is on (on for a new toggle). Setting the state it has does nothing; a
+    /// refused switch-off (see the class documentation) leaves it on without a callback.
+    /// setIsOnWithoutNotify() fires no onValueChanged, here or in the group's other toggles.
+    /// @{
     [[nodiscard]] bool isOn() const noexcept { return isOn_; }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
+    /// @}
+    /// The group the toggle belongs to; empty for none.
     [[nodiscard]] const Ref<ToggleGroup>& group() const noexcept { return group_; }
     /// Leaves the old group and joins `group` (nullptr: none); a toggle that is on turns the
     /// new group's others off.
@@ -42,11 +50,15 @@ public:
     void press();
 
     /// A left click or a tap, and a submit while selected, press().
+    /// @{
     void onPointerClick(PointerEventData& data) override;
     void onSubmit(BaseEventData& data) override;
+    /// @}
 
 protected:
+    /// Joins its group again (a toggle that is on turns the others off) and shows its state.
     void onEnabled() override;
+    /// Leaves its group until it is enabled again.
     void onDisabled() override;
 
 private:

@@ -27,25 +27,33 @@ class Toggle;
 /// \endcode
 class ToggleGroup final : public Behaviour {
 public:
+    /// Whether the group may have no toggle on (off for a new group).
     bool allowSwitchOff = false;
 
     /// Whether any toggle of the group is on.
     [[nodiscard]] bool anyTogglesOn() const;
     /// The toggles of the group that are on, in the order they joined.
     [[nodiscard]] std::vector<Toggle*> activeToggles() const;
+    /// The first of activeToggles(), or nullptr when none is on.
     [[nodiscard]] Toggle* firstActiveToggle() const;
     /// The toggles that belong to the group now, in the order they joined.
     [[nodiscard]] std::vector<Toggle*> toggles() const;
     /// Turns every toggle of the group off (allowed whatever allowSwitchOff says).
     void setAllTogglesOff(bool sendCallback = true);
+    /// Puts the group right as the class documentation says; the toggles changed report it.
     void ensureValidState();
 
     /// For Toggle: `toggle` came on; the others go off.
     void notifyToggleOn(Toggle& toggle, bool sendCallback = true);
+    /// For Toggle: adds `toggle` to the group's toggles (once: a second call does nothing) or
+    /// takes it out; neither changes any toggle's state. Destroyed toggles drop out on their own.
+    /// @{
     void registerToggle(Toggle& toggle);
     void unregisterToggle(Toggle& toggle);
+    /// @}
 
 protected:
+    /// Puts the group right (ensureValidState()).
     void onStart() override;
 
 private:

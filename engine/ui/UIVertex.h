@@ -14,18 +14,27 @@ namespace engine {
 /// One UI vertex: a position in the graphic's local space (relative to its pivot, in canvas
 /// units), an 8-bit colour and a texture coordinate (0..1 across the sprite).
 struct UIVertex {
+    /// Its position, colour and texture coordinate (by default the origin, opaque white and
+    /// (0, 0)).
+    /// @{
     glm::vec3 position{0.0f};
     Color32 color{255, 255, 255, 255};
     glm::vec2 uv0{0.0f};
+    /// @}
 
+    /// Member-wise, exact.
     friend bool operator==(const UIVertex&, const UIVertex&) = default;
 };
 
 /// What a graphic's rebuild leaves for drawing: vertices and triangles (three indices each).
 struct UIMesh {
+    /// The vertices, and the triangles as indices into them, three a triangle.
+    /// @{
     std::vector<UIVertex> vertices;
     std::vector<std::uint32_t> indices;
+    /// @}
 
+    /// Whether there is no triangle to draw (vertices alone draw nothing).
     [[nodiscard]] bool empty() const noexcept { return indices.empty(); }
 };
 

@@ -31,12 +31,20 @@ namespace engine {
 /// \endcode
 class VertexHelper {
 public:
+    /// Removes every vertex and triangle.
     void clear() noexcept;
+    /// The number of vertices, and of indices (three a triangle), added so far.
+    /// @{
     [[nodiscard]] std::size_t currentVertCount() const noexcept { return vertices_.size(); }
     [[nodiscard]] std::size_t currentIndexCount() const noexcept { return indices_.size(); }
+    /// @}
 
+    /// Adds a vertex after the others; triangles name it by its index (currentVertCount()
+    /// before the call).
+    /// @{
     void addVert(const UIVertex& vertex);
     void addVert(const glm::vec3& position, Color32 color, glm::vec2 uv0);
+    /// @}
     /// A triangle of three vertices added before; one that names a vertex beyond them is refused
     /// with an error.
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
@@ -48,10 +56,15 @@ public:
 
     /// The triangles as a list of three vertices each, into `out` (replacing what it held).
     void uiVertexStream(std::vector<UIVertex>& out) const;
+    /// The vertex at `index`; an index at or past currentVertCount() throws std::out_of_range.
     [[nodiscard]] const UIVertex& vertex(std::size_t index) const { return vertices_.at(index); }
     /// The vertices and the triangles' indices (three a triangle) as they stand.
+    /// @{
     [[nodiscard]] const std::vector<UIVertex>& vertices() const noexcept { return vertices_; }
     [[nodiscard]] const std::vector<std::uint32_t>& indices() const noexcept { return indices_; }
+    /// @}
+    /// Replaces the vertex at `index`; an index at or past currentVertCount() throws
+    /// std::out_of_range.
     void setUIVertex(const UIVertex& vertex, std::size_t index) { vertices_.at(index) = vertex; }
 
     /// Moves the content into `mesh` (the helper is empty afterwards).

@@ -61,6 +61,23 @@ TEST_F(LayoutTest, GridPreferredSizes) {
     }
 }
 
+// A flexible grid whose cells take no room across (a cell and its spacing at or below 0) puts
+// every child in one row; its height says the same, and nothing divides by that step.
+TEST_F(LayoutTest, AFlexibleGridOfCellsThatTakeNoRoomIsOneRow) {
+    for (const glm::vec2 spacing : {glm::vec2{-100, 5}, glm::vec2{-150, 5}}) {
+        SCOPED_TRACE(spacing.x);
+        auto& grid = makeGrid(7);
+        grid.setConstraint(engine::GridConstraint::Flexible);
+        grid.setSpacing(spacing);
+        EXPECT_FLOAT_EQ(preferred(grid).y, 100.0f);
+        engine::LayoutRebuilder::forceRebuildLayoutImmediate(grid.rectTransform());
+        const auto& children = grid.sceneObject().transform().children();
+        for (const auto& child : children)
+            EXPECT_FLOAT_EQ(child->localPosition().y, children.front()->localPosition().y);
+        engine::destroyImmediate(*grid.sceneObject().parent());
+    }
+}
+
 TEST_F(LayoutTest, GridPlacesChildrenInCellsFromTheUpperLeft) {
     auto& grid = makeGrid(5, {400, 400});
     grid.setConstraint(engine::GridConstraint::FixedColumnCount);
