@@ -27,6 +27,7 @@ class InputSystem;
 
 /// Settings of an engine instance.
 struct EngineConfig {
+    /// The application's paths and identity, given to Application when the engine is made.
     AppConfig app;
     /// Where real time comes from; a RealClock when left empty.
     std::shared_ptr<Clock> clock;
@@ -34,6 +35,7 @@ struct EngineConfig {
     /// deltaTime and unscaledDeltaTime, so physics and tweens do not leap. Real time is never cut.
     /// 0 turns the cap off.
     double maximumDeltaTime = 1.0 / 3.0;
+    /// Threads of the worker pool that runs background jobs (0 is taken as 1).
     std::size_t workerThreads = 4;
 };
 
@@ -43,24 +45,24 @@ struct EngineConfig {
 /// and the input, media, tween and canvas systems, and it runs the phases of a frame in order.
 ///
 /// One frame (runFrame) runs these phases (FramePhase), in this order:
-///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
+/// 1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
 ///     start, smoothed delta;
-///  2. Input: this frame's input state (touches, mouse, keys, typed text), built by the input
+/// 2. Input: this frame's input state (touches, mouse, keys, typed text), built by the input
 ///     system (input(), the first system of the phase) from the host's events and feeds;
-///  3. Completions: the main-thread queue (background completions), then pending log messages
+/// 3. Completions: the main-thread queue (background completions), then pending log messages
 ///     from other threads, then scene loads that are ready (sceneManager(): objects created,
 ///     scene callbacks); then the audio mix up to this frame's time and the video players
 ///     (media(), the first systems of the phase);
-///  4. Start: onStart of behaviours not yet started;
-///  5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
+/// 4. Start: onStart of behaviours not yet started;
+/// 5. Update: onUpdate of enabled, started behaviours on active objects, in the order they were
 ///     added; then the current UI event system processes the frame's input (the input system,
 ///     the first system of the phase): update-selected, move/submit/cancel, pointer events
 ///     (engine/input/EventSystem.h), so that onLateUpdate sees what the UI did with it;
-///  6. Tasks: frame tasks whose wait is over, in the order they were started;
-///  7. DelayedCalls: due delayed calls; then the animators advance and write their targets
+/// 6. Tasks: frame tasks whose wait is over, in the order they were started;
+/// 7. DelayedCalls: due delayed calls; then the animators advance and write their targets
 ///     (media(), the first system of the phase), then the phase's other systems (tweens);
-///  8. LateUpdate: onLateUpdate, in the same order as Update;
-///  9. Render: particle systems simulate (media(), the first system of the phase), then canvas
+/// 8. LateUpdate: onLateUpdate, in the same order as Update;
+/// 9. Render: particle systems simulate (media(), the first system of the phase), then canvas
 ///     update and drawing, by the phase's other systems;
 /// 10. EndOfFrame: tasks waiting for the end of the frame, then deferred destroys, then the
 ///     scene unloads asked for (sceneManager()); memory of destroyed objects and unloaded
@@ -96,6 +98,7 @@ public:
     /// do nothing). A worker meanwhile removes the temporary files that interrupted writes left in
     /// the persistent data directory. A hook that throws is logged and the next one runs.
     void start();
+    /// True once start() has run (runFrame() starts the engine itself when it has not).
     [[nodiscard]] bool isStarted() const noexcept { return started_; }
 
     /// One frame (started first when start() has not run). Nothing after shutdown().
@@ -112,14 +115,20 @@ public:
     /// thrown). The destructor calls it when it has not run, and then the teardown hooks
     /// (frame/EngineTeardown.h).
     void shutdown();
+    /// True once shutdown() has finished; runFrame() then does nothing.
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
     /// True from the start of shutdown() on. The bundles close before the objects are destroyed,
     /// so destroyed callbacks that would give assets back can tell that there is nothing left to
     /// give back to.
     [[nodiscard]] bool isShuttingDown() const noexcept { return shuttingDown_; }
 
+    /// The frame tasks and the delayed calls of every behaviour, run in phases Tasks and
+    /// DelayedCalls. Engine internals: game code uses Behaviour::startTask() and
+    /// Behaviour::callLater().
+    /// @{
     [[nodiscard]] TaskScheduler& tasks() noexcept;
     [[nodiscard]] DelayedCalls& delayedCalls() noexcept;
+    /// @}
     /// Tweens and timers, run at the end of phase DelayedCalls (engine/tween/TweenRunner.h).
     [[nodiscard]] TweenRunner& tweens() noexcept { return *tweens_; }
     /// Sound, video, animation and particles.
@@ -132,8 +141,10 @@ public:
 
     /// Loading, unloading and the active scene (scenes/SceneManager.h).
     [[nodiscard]] SceneManager& sceneManager() noexcept { return *sceneManager_; }
-    // Shorthands for the scene manager's own.
+    /// Where objects made without a parent go (SceneManager::activeScene()).
     [[nodiscard]] Scene& activeScene() noexcept;
+    /// The scene that survives every scene change, for objects made with keepAliveAcrossScenes()
+    /// (SceneManager::keptAliveScene()); one of scenes(), never active.
     [[nodiscard]] Scene& keptAliveScene() noexcept;
     /// Where object templates live, outside every scene: objects there are never active in their
     /// hierarchy (no callbacks run), and objects cannot be moved between it and a scene. It is
@@ -148,6 +159,8 @@ public:
     bool setActiveScene(Scene& scene);
     /// Destroys the scene's objects now and forgets the scene. The kept-alive scene stays.
     void unloadScene(Scene& scene);
+    /// Every loaded scene, the kept-alive one included, in the order they were made; the
+    /// template scene is not among them.
     [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept;
 
 private:

@@ -22,6 +22,7 @@ class SceneObject;
 /// \endcode
 class Asset : public Object {
 public:
+    /// For the asset kinds: `name` is the asset's name (see assetName()).
     explicit Asset(std::string name) : name_(std::move(name)) {}
     /// The asset's name: its path under the asset folder without extension ("ui/Icon").
     [[nodiscard]] const std::string& assetName() const noexcept { return name_; }

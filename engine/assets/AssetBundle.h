@@ -72,6 +72,7 @@ public:
 
     /// The file name ("ui.b").
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// The file it was opened from, as given to open().
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
 
     /// Every asset name, in index order.
@@ -158,17 +159,21 @@ private:
 /// \endcode
 class BundleOpenOperation final : public AsyncOperation {
 public:
+    /// Made by openBundleAsync(), which starts the work; games do not make one themselves.
     explicit BundleOpenOperation(std::filesystem::path path) : path_(std::move(path)) {}
+    /// The bundle file being opened.
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
     /// Absent until done, and when the open failed.
     [[nodiscard]] const Ref<AssetBundle>& bundle() const noexcept { return bundle_; }
     /// Any thread: bytes of the file read so far, and its size (0 until known).
+    /// @{
     [[nodiscard]] std::uint64_t bytesRead() const noexcept {
         return bytesRead_.load(std::memory_order_relaxed);
     }
     [[nodiscard]] std::uint64_t bytesTotal() const noexcept {
         return bytesTotal_.load(std::memory_order_relaxed);
     }
+    /// @}
 
 private:
     friend struct BundleOpening;

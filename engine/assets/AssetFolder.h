@@ -30,11 +30,14 @@ namespace engine {
 /// \endcode
 class AssetFolder {
 public:
+    /// A folder whose assets are below `root`; nothing is read until an asset is asked for, so a
+    /// missing folder shows only as assets that answer absent (not logged).
     explicit AssetFolder(std::filesystem::path root);
     ~AssetFolder();
     AssetFolder(const AssetFolder&) = delete;
     AssetFolder& operator=(const AssetFolder&) = delete;
 
+    /// The folder given to the constructor.
     [[nodiscard]] const std::filesystem::path& root() const noexcept;
 
     /// The asset from the first of `extensions` (".png") for which a file exists; with no
@@ -42,13 +45,17 @@ public:
     /// without extension is the asset's last piece, the first such file in the extension order
     /// of the asset kinds (AssetTypes.h: ".png" before ".jpg", ".mp3" before ".ogg" before
     /// ".wav"), then by name. The main object, or with `query` the first object it takes.
+    /// Absent, and not logged, when no file matches.
+    /// @{
     Ref<Object> loadAsset(std::string_view assetName,
                           std::span<const std::string_view> extensions = {});
     Ref<Object> loadAsset(std::string_view assetName, std::span<const std::string_view> extensions,
                           const AssetQuery& query);
+    /// @}
     /// The same with the extension lists the framework keeps (std::vector<std::string>).
     Ref<Object> loadAsset(std::string_view assetName, const std::vector<std::string>& extensions,
                           const AssetQuery& query);
+    /// The first object of type T of the asset (absent when it has none, or fails as above).
     template <class T>
     Ref<T> loadAsset(std::string_view assetName,
                      std::initializer_list<std::string_view> extensions = {}) {

@@ -45,8 +45,8 @@ struct AssetTypeInfo {
 /// What one asset loaded into: its objects (main object first, then sub-objects, such as an
 /// image's Sprite after its Texture), or, for an object template, its root.
 struct LoadedAsset {
-    std::vector<std::unique_ptr<Asset>> objects;
-    Ref<SceneObject> root;
+    std::vector<std::unique_ptr<Asset>> objects;  ///< the asset's objects, main object first
+    Ref<SceneObject> root;  ///< an object template's root, in the template store; else absent
 
     /// The main object: the template's root, or the first object.
     [[nodiscard]] Object* main() const;
@@ -57,9 +57,9 @@ struct LoadedAsset {
 
 /// The input of a loader.
 struct AssetSource {
-    std::string_view name;
-    std::string_view type;
-    std::string_view bytes;
+    std::string_view name;   ///< the asset's name ("ui/Icon")
+    std::string_view type;   ///< its kind, a name of the table ("sprite")
+    std::string_view bytes;  ///< the file's contents
     /// Names the asset in messages: "ui.b: ui/Login".
     std::string_view origin;
     /// Where the asset's own references to other assets are looked up.
@@ -103,8 +103,8 @@ void registerAssetLoader(std::string_view type, AssetLoader loader);
 /// `source.readRelated`), which are packed with it, and the names of its parts, which references
 /// ("models/Door#Wood") must name.
 struct AssetFileInfo {
-    std::vector<std::string> files;
-    std::vector<std::string> parts;
+    std::vector<std::string> files;  ///< the files it names, relative to its own
+    std::vector<std::string> parts;  ///< its parts' names, as references write them
     /// Whether the kind has a check at all (and so whether `parts` is the whole list).
     bool checked = false;
 };
@@ -149,8 +149,8 @@ struct AssetKindRegistrar {
 /// template by its path below the root: "models/Door#Panel/Knocker"). A name without '#' is the
 /// whole asset (empty part); the last '#' separates, so a part holds none.
 struct AssetPartName {
-    std::string_view asset;
-    std::string_view part;
+    std::string_view asset;  ///< before the last '#', or the whole name
+    std::string_view part;   ///< after it; empty without one
 };
 [[nodiscard]] AssetPartName splitAssetPart(std::string_view name) noexcept;
 /// The part `part` of `asset` (loaded as `assetName`) that `accepts` takes (any, when null): an

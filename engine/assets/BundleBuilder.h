@@ -13,6 +13,7 @@
 
 namespace engine {
 
+/// What buildBundles() reads and where it writes.
 struct BundleBuildOptions {
     /// The asset folder. Each top-level folder is one bundle, named after it with ".b"
     /// ("ui/" makes "ui.b"); files directly in the asset folder, names starting with '.', and
@@ -27,9 +28,10 @@ struct BundleBuildOptions {
     std::function<void(std::size_t done, std::size_t total, const std::string& bundle)> progress;
 };
 
+/// One bundle a build wrote.
 struct BuiltBundle {
-    std::string name;
-    std::filesystem::path file;
+    std::string name;            ///< its file name ("ui.b")
+    std::filesystem::path file;  ///< where it was written, in outDir/"Bundle"
     /// Asset names, sorted.
     std::vector<std::string> assets;
     /// Bundles whose assets this bundle's assets refer to, sorted.
@@ -40,6 +42,7 @@ struct BuiltBundle {
 struct BundleBuildReport {
     /// Sorted by name; the manifest bundle is not among them.
     std::vector<BuiltBundle> bundles;
+    /// The manifest bundle written, outDir/"Bundle"/"Bundle.b".
     std::filesystem::path manifestFile;
     /// Asset name -> bundle name, sorted by asset name.
     std::vector<std::pair<std::string, std::string>> assetMap;

@@ -20,19 +20,24 @@ namespace engine {
 /// \endcode
 class BundleManifest : public Asset {
 public:
+    /// One built bundle.
     struct Entry {
-        std::string name;
-        std::vector<std::string> dependencies;
+        std::string name;                       ///< its file name ("ui.b")
+        std::vector<std::string> dependencies;  ///< the bundles it depends on directly
+        /// Stored as JSON by these names (engine/data/JsonRecord.h).
         ENGINE_JSON_FIELDS(Entry, name, dependencies)
     };
+    /// The manifest's file, as the builder writes it.
     struct Document {
-        std::vector<Entry> bundles;
+        std::vector<Entry> bundles;  ///< every bundle built
+        /// Stored as JSON by these names (engine/data/JsonRecord.h).
         ENGINE_JSON_FIELDS(Document, bundles)
     };
 
     /// The asset name the builder gives the manifest in "Bundle.b".
     static constexpr std::string_view kAssetName = "BundleManifest";
 
+    /// The manifest asset `name` with the builder's `document`.
     BundleManifest(std::string name, Document document)
         : Asset(std::move(name)), document_(std::move(document)) {}
 

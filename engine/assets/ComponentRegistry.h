@@ -30,6 +30,7 @@ enum class OperationArgumentKind : int { None, Bool, Integer, Number, Text };
 /// The argument of a bound operation (std::monostate: none).
 using OperationArgument = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
 
+/// The kind of the value `argument` holds (None for std::monostate).
 [[nodiscard]] OperationArgumentKind kindOf(const OperationArgument& argument) noexcept;
 /// "nothing", "a bool", "an integer", "a number", "a text".
 [[nodiscard]] std::string_view describe(OperationArgumentKind kind) noexcept;
@@ -40,13 +41,16 @@ using OperationArgument = std::variant<std::monostate, bool, std::int64_t, doubl
 /// One settable field of a component type: a member, or a getter/setter pair.
 class ComponentField {
 public:
+    /// Made by registration: the field's name in data files, its kind and its C++ type.
     ComponentField(std::string name, FieldKind kind, const std::type_info& valueType)
         : name_(std::move(name)), kind_(kind), valueType_(valueType) {}
     virtual ~ComponentField() = default;
     ComponentField(const ComponentField&) = delete;
     ComponentField& operator=(const ComponentField&) = delete;
 
+    /// The name data files use for the field ("points").
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// How data files hold the value (FieldContext.h).
     [[nodiscard]] FieldKind kind() const noexcept { return kind_; }
     /// The C++ type of the value (what get() holds).
     [[nodiscard]] const std::type_info& valueType() const noexcept { return valueType_; }
@@ -80,13 +84,16 @@ private:
 /// text, bound by name from data (button clicks, event listeners).
 class ComponentOperation {
 public:
+    /// Made by registration: the name data binds it by, and what it takes (None: nothing).
     ComponentOperation(std::string name, OperationArgumentKind argument)
         : name_(std::move(name)), argument_(argument) {}
     virtual ~ComponentOperation() = default;
     ComponentOperation(const ComponentOperation&) = delete;
     ComponentOperation& operator=(const ComponentOperation&) = delete;
 
+    /// The name persistent calls and invoke() use ("Heal").
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// The kind of argument it takes; None: it takes none.
     [[nodiscard]] OperationArgumentKind argumentKind() const noexcept { return argument_; }
     /// Calls it; the argument must fit (argumentFits), which the registry's invoke checks.
     virtual void call(Component& component, const OperationArgument& argument) const = 0;
@@ -104,6 +111,7 @@ struct ComponentTypeData;
 /// game code only reads it.
 class ComponentType {
 public:
+    /// For the registry, from a registration's declarations.
     explicit ComponentType(std::unique_ptr<detail::ComponentTypeData> data);
     ~ComponentType();
     ComponentType(const ComponentType&) = delete;
@@ -111,14 +119,18 @@ public:
 
     /// The name data files use ("Image", "Health").
     [[nodiscard]] const std::string& name() const noexcept;
+    /// The C++ type registered under name().
     [[nodiscard]] const std::type_info& typeInfo() const noexcept;
     /// The registered base type whose fields and operations this one has too, or nullptr.
     [[nodiscard]] const ComponentType* base() const noexcept;
     /// Every field, the base type's first, in declaration order.
     [[nodiscard]] const std::vector<const ComponentField*>& fields() const noexcept;
+    /// The field called `name`, the base type's included; nullptr when there is none.
     [[nodiscard]] const ComponentField* field(std::string_view name) const noexcept;
     /// Own operations first, then the base type's.
     [[nodiscard]] const ComponentOperation* operation(std::string_view name) const noexcept;
+    /// Every operation, own ones first, then the base type's that this one does not override by
+    /// name.
     [[nodiscard]] std::vector<const ComponentOperation*> operations() const;
     /// Whether instances can be made from data (false for abstract types).
     [[nodiscard]] bool canCreate() const noexcept;
@@ -150,8 +162,12 @@ private:
 /// \endcode
 class ComponentRegistry {
 public:
+    /// The type registered under a data file's name, or for a C++ type exactly (not a base of
+    /// it); nullptr, not logged, when there is none.
+    /// @{
     [[nodiscard]] static const ComponentType* find(std::string_view name);
     [[nodiscard]] static const ComponentType* find(const std::type_info& type);
+    /// @}
     /// The description of `component`'s own type, or nullptr when it is not registered.
     [[nodiscard]] static const ComponentType* typeOf(const Component& component);
     /// Every registered type, in registration order.

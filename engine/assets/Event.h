@@ -21,20 +21,25 @@ class Component;
 /// A listener stored with an event in a template or scene file: call `operation` of `target`
 /// with `argument`, or, when `dynamic`, with the event's own argument.
 struct PersistentCall {
-    Ref<Component> target;
-    std::string operation;
-    OperationArgument argument;
-    bool dynamic = false;
+    Ref<Component> target;       ///< absent (gone, or never resolved): the call is skipped
+    std::string operation;       ///< a registered operation of the target's type, by name
+    OperationArgument argument;  ///< what a static call passes
+    bool dynamic = false;        ///< pass the event's argument instead of `argument`
 };
 
 /// What every Event shares: its persistent calls.
 class EventBase {
 public:
+    /// The persistent calls, in the order they run. Nothing is checked when they are set: an
+    /// operation the target's type lacks, or an argument it does not take, is logged as an
+    /// error each time the event runs, and the next call still runs.
+    /// @{
     [[nodiscard]] const std::vector<PersistentCall>& persistentCalls() const noexcept {
         return persistent_;
     }
     void setPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
     void addPersistentCall(PersistentCall call) { persistent_.push_back(std::move(call)); }
+    /// @}
 
 protected:
     /// Persistent calls in order; a call whose target is gone is skipped. An exception from an
@@ -100,7 +105,9 @@ class Event : public EventBase {
     static_assert(sizeof...(Args) <= 1, "an event carries at most one argument");
 
 public:
+    /// A run-time listener: called with the event's argument.
     using Listener = std::function<void(Args...)>;
+    /// Names a listener for removeListener(); ids start at 1 and are never reused by an event.
     using ListenerId = std::uint64_t;
 
     /// The kind a dynamic persistent call receives (None when the argument cannot be passed).
@@ -112,13 +119,16 @@ public:
         }
     }
 
+    /// Adds a run-time listener after the others; an empty one is kept but never called.
     ListenerId addListener(Listener listener) {
         listeners_.push_back({nextId_, std::move(listener)});
         return nextId_++;
     }
+    /// Removes the listener `id`; an unknown id does nothing.
     void removeListener(ListenerId id) {
         std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
     }
+    /// Removes every run-time listener; the persistent calls stay.
     void removeAllListeners() noexcept { listeners_.clear(); }
     /// Run-time listeners only.
     [[nodiscard]] std::size_t listenerCount() const noexcept { return listeners_.size(); }

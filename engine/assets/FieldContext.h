@@ -44,6 +44,7 @@ enum class FieldKind : int {
 struct AssetQuery {
     /// For messages: "a Sprite", "an object template".
     std::string_view description;
+    /// Whether the object will do; null takes the main object (any object, for a part).
     bool (*accepts)(const Object& object);
 };
 

@@ -32,6 +32,17 @@ namespace engine {
 /// enumerations (as their integer), std::string, glm::vec2/vec3/vec4/quat, Color, std::vector of
 /// any of these, records declared with ENGINE_JSON_FIELDS (whose fields may be any of these,
 /// references included), Ref<SceneObject>, Ref<component type>, Ref<asset type> and Event<...>.
+///
+/// Every specialization has:
+/// - `kKind`: the FieldKind its fields report;
+/// - `kPlain`: whether `copy` is a plain assignment (nothing in the value points into the cloned
+///   tree);
+/// - `write(value, context)`: the value as data files hold it;
+/// - `read(json, value, context, path)`: sets the value from data, throwing JsonError
+///   "<path>: <what>" when the JSON does not fit (the value may then be partly set);
+/// - `copy(from, to, context)`: what a clone's field gets, references into the cloned tree
+///   turned into references to the copies.
+/// A type without a specialization does not compile as a field.
 template <class V>
 struct FieldValue;
 
@@ -90,34 +101,55 @@ constexpr std::string_view typeLabel() {
 
 }  // namespace field_detail
 
+/// bool: true or false.
 template <>
 struct FieldValue<bool> : field_detail::Plain<bool> {
+    /// The members FieldValue describes, for bool.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Bool;
+    /// @}
 };
+/// Integers: a JSON integer (a number with a fraction, or out of the type's range, fails).
 template <class V>
 requires(std::integral<V> && !std::same_as<V, bool>) struct FieldValue<V> : field_detail::Plain<V> {
+    /// FieldKind::Integer: see FieldValue.
     static constexpr FieldKind kKind = FieldKind::Integer;
 };
+/// Floating point: a JSON number.
 template <std::floating_point V>
 struct FieldValue<V> : field_detail::Plain<V> {
+    /// FieldKind::Number: see FieldValue.
     static constexpr FieldKind kKind = FieldKind::Number;
 };
+/// Enumerations: their underlying integer; any value of that type is taken, named or not.
 template <class V>
 requires std::is_enum_v<V>
 struct FieldValue<V> : field_detail::Plain<V> {
+    /// FieldKind::Enumeration: see FieldValue.
     static constexpr FieldKind kKind = FieldKind::Enumeration;
 };
+/// Text: a JSON string.
 template <>
 struct FieldValue<std::string> : field_detail::Plain<std::string> {
+    /// The members FieldValue describes, for text.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Text;
+    /// @}
 };
+/// {"x", "y"}; a missing member keeps its value.
 template <>
 struct FieldValue<glm::vec2> : field_detail::Plain<glm::vec2> {
+    /// The members FieldValue describes, for two-vectors.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Vector2;
+    /// @}
 };
 
+/// {"x", "y", "z"}; a missing member keeps its value.
 template <>
 struct FieldValue<glm::vec3> : field_detail::Floats<glm::vec3, 3> {
+    /// The members FieldValue describes, for three-vectors.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Vector3;
     static constexpr const char* kNames[] = {"x", "y", "z"};
     static OrderedJson write(const glm::vec3& v, FieldWriteContext&) {
@@ -127,9 +159,13 @@ struct FieldValue<glm::vec3> : field_detail::Floats<glm::vec3, 3> {
                      const JsonPath& path) {
         field_detail::readFloats(json, &v.x, kNames, 3, path, "an object with x, y and z");
     }
+    /// @}
 };
+/// {"x", "y", "z", "w"}; a missing member keeps its value.
 template <>
 struct FieldValue<glm::vec4> : field_detail::Floats<glm::vec4, 4> {
+    /// The members FieldValue describes, for four-vectors.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Vector4;
     static constexpr const char* kNames[] = {"x", "y", "z", "w"};
     static OrderedJson write(const glm::vec4& v, FieldWriteContext&) {
@@ -139,26 +175,35 @@ struct FieldValue<glm::vec4> : field_detail::Floats<glm::vec4, 4> {
                      const JsonPath& path) {
         field_detail::readFloats(json, &v.x, kNames, 4, path, "an object with x, y, z and w");
     }
+    /// @}
 };
-/// A quaternion as {"x", "y", "z", "w"}.
+/// A quaternion as {"x", "y", "z", "w"}; a missing member keeps its value.
 template <>
 struct FieldValue<glm::quat> : field_detail::Floats<glm::quat, 4> {
+    /// The members FieldValue describes, for quaternions.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Quaternion;
     static OrderedJson write(const glm::quat& q, FieldWriteContext&);
     static void read(const OrderedJson& json, glm::quat& q, FieldReadContext&,
                      const JsonPath& path);
+    /// @}
 };
 /// {"r", "g", "b", "a"} (channels 0..1); reading also takes an HTML colour text ("#FF8800").
 template <>
 struct FieldValue<Color> : field_detail::Floats<Color, 4> {
+    /// The members FieldValue describes, for colours.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Color;
     static OrderedJson write(const Color& c, FieldWriteContext&);
     static void read(const OrderedJson& json, Color& c, FieldReadContext&, const JsonPath& path);
+    /// @}
 };
 
 /// Arrays; reading replaces the whole list, each element starting from its type's defaults.
 template <class T, class A>
 struct FieldValue<std::vector<T, A>> {
+    /// The members FieldValue describes, for lists.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::List;
     static constexpr bool kPlain = FieldValue<T>::kPlain;
     static OrderedJson write(const std::vector<T, A>& list, FieldWriteContext& context) {
@@ -189,12 +234,15 @@ struct FieldValue<std::vector<T, A>> {
             to = std::move(items);
         }
     }
+    /// @}
 };
 
 /// Records declared with ENGINE_JSON_FIELDS (a DependInfo, a layer entry): an object of their
 /// fields. A member that names no field is an error, as it is for a component.
 template <JsonRecord R>
 struct FieldValue<R> {
+    /// The members FieldValue describes, for records.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::Record;
     static constexpr bool kPlain = [] {
         return std::apply(
@@ -246,6 +294,7 @@ struct FieldValue<R> {
                 json_detail::fieldsOf<R>());
         }
     }
+    /// @}
 
 private:
     template <class F>
@@ -266,6 +315,8 @@ private:
 /// component type, the component on an object template's root).
 template <class T>
 struct FieldValue<Ref<T>> {
+    /// The members FieldValue describes, for references.
+    /// @{
     static constexpr FieldKind kKind = std::same_as<T, SceneObject> ? FieldKind::ObjectReference
                                        : std::derived_from<T, Component>
                                            ? FieldKind::ComponentReference
@@ -290,6 +341,7 @@ struct FieldValue<Ref<T>> {
         Object* copy = target != nullptr ? context.cloneOf(*target) : nullptr;
         to = copy != nullptr ? Ref<T>(dynamic_cast<T*>(copy)) : from;
     }
+    /// @}
 
 private:
     static T* local(Object* found, std::int64_t id, const JsonPath& path) {
@@ -322,6 +374,8 @@ private:
 /// the value.
 template <class T>
 struct FieldValue<std::shared_ptr<T>> {
+    /// The members FieldValue describes, for shared asset values.
+    /// @{
     static constexpr FieldKind kKind = FieldKind::AssetReference;
     static constexpr bool kPlain = true;
 
@@ -346,6 +400,7 @@ struct FieldValue<std::shared_ptr<T>> {
     static void copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const CloneContext&) {
         to = from;
     }
+    /// @}
 };
 
 /// Events: an array of persistent calls, each {"target": {"ref": id}, "operation": name} with an
@@ -353,15 +408,22 @@ struct FieldValue<std::shared_ptr<T>> {
 template <class V>
 requires std::derived_from<V, EventBase>
 struct FieldValue<V> {
+    /// FieldKind::Event: see FieldValue.
     static constexpr FieldKind kKind = FieldKind::Event;
+    /// Not plain: a call's target inside the cloned tree becomes its copy.
     static constexpr bool kPlain = false;
+    /// The persistent calls; run-time listeners are never written.
     static OrderedJson write(const V& event, FieldWriteContext& context) {
         return field_detail::writeCalls(event, context);
     }
+    /// Replaces the persistent calls. Fails on a target that is not a component of the file, an
+    /// operation its type lacks, or an argument (the event's own, for a dynamic call) that the
+    /// operation does not take.
     static void read(const OrderedJson& json, V& event, FieldReadContext& context,
                      const JsonPath& path) {
         field_detail::readCalls(json, event, V::dynamicKind(), context, path);
     }
+    /// Copies the persistent calls, never the run-time listeners.
     static void copy(const V& from, V& to, const CloneContext& context) {
         field_detail::copyCalls(from, to, context);
     }

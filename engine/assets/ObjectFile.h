@@ -23,6 +23,7 @@ public:
                                               std::string& problem) = 0;
 };
 
+/// How readTemplate() and readScene() read a file.
 struct ObjectFileOptions {
     /// Names the file in messages ("ui/Login.template").
     std::string fileName;

@@ -27,10 +27,13 @@ class Scene;
 /// \endcode
 class SceneAsset : public Asset {
 public:
+    /// Made by the scene loader: the asset `name`, its parsed file, `origin` for messages
+    /// ("levels.b: scenes/Level1") and where its references are looked up.
     SceneAsset(std::string name, OrderedJson document, std::string origin,
                std::shared_ptr<AssetResolver> references);
     ~SceneAsset() override;
 
+    /// The last piece of the asset name ("scenes/Level1" is "Level1").
     [[nodiscard]] const std::string& sceneName() const noexcept { return sceneName_; }
     /// Adds the file's objects to `scene`. Asset references are resolved now, in the asset's
     /// bundle first and then among the open bundles. Fails as readScene does (not JSON, an

@@ -35,6 +35,8 @@ void forgetSharedAsset(const void* value, const Asset& asset) noexcept;
 template <class T>
 class SharedAsset final : public Asset {
 public:
+    /// Holds `value` (may be null) under `name`; while it lives, a component field holding the
+    /// same value is written as this asset's name.
     SharedAsset(std::string name, std::shared_ptr<T> value)
         : Asset(std::move(name)), value_(std::move(value)) {
         if (value_) detail::rememberSharedAsset(value_.get(), *this);

@@ -41,22 +41,32 @@ struct SpriteSettings {
 /// \endcode
 class Sprite : public Asset {
 public:
+    /// A sprite over `rect` of `texture` (in texels; not checked against its size here), with
+    /// the given pivot and otherwise default settings, or with `settings`.
+    /// @{
     Sprite(std::string name, Ref<Texture> texture, Rect rect, glm::vec2 pivot = {0.5f, 0.5f})
         : Sprite(std::move(name), texture, rect, SpriteSettings{.pivot = pivot}) {}
     Sprite(std::string name, Ref<Texture> texture, Rect rect, const SpriteSettings& settings)
         : Asset(std::move(name)), texture_(texture), rect_(rect), settings_(settings) {}
+    /// @}
 
+    /// The image it is cut from; absent once that is unloaded.
     [[nodiscard]] const Ref<Texture>& texture() const noexcept { return texture_; }
     /// The texture's size in pixels (0, 0 once it is gone).
     [[nodiscard]] glm::vec2 textureSize() const noexcept {
         return texture_ ? glm::vec2(texture_->width(), texture_->height()) : glm::vec2(0.0f);
     }
+    /// Its rectangle of the texture, in texels from the lower-left corner.
     [[nodiscard]] const Rect& rect() const noexcept { return rect_; }
+    /// The settings (SpriteSettings), one by one or together.
+    /// @{
     [[nodiscard]] const glm::vec2& pivot() const noexcept { return settings_.pivot; }
     [[nodiscard]] const glm::vec4& border() const noexcept { return settings_.border; }
-    [[nodiscard]] bool hasBorder() const noexcept { return settings_.border != glm::vec4(0.0f); }
     [[nodiscard]] float pixelsPerUnit() const noexcept { return settings_.pixelsPerUnit; }
     [[nodiscard]] const SpriteSettings& settings() const noexcept { return settings_; }
+    /// @}
+    /// Whether any border is set, so that a sliced image has edges to keep.
+    [[nodiscard]] bool hasBorder() const noexcept { return settings_.border != glm::vec4(0.0f); }
 
 private:
     Ref<Texture> texture_;

@@ -15,6 +15,18 @@ namespace engine {
 class Sprite;
 class Texture;
 
+/// One sprite of a sheet file (see SpriteSheet): an empty pivot or border, and a
+/// pixels-per-unit of 0, take the sheet's.
+struct SpriteSheetEntry {
+    std::string name;            ///< the part after "<asset>/" in the sprite's name
+    std::vector<float> rect;     ///< x, y, width, height
+    std::vector<float> pivot;    ///< x, y; empty: the sheet's
+    std::vector<float> border;   ///< left, bottom, right, top; empty: the sheet's
+    float pixelsPerUnit = 0.0f;  ///< 0: the sheet's
+    /// Read from the sheet's JSON by these names (engine/data/JsonRecord.h).
+    ENGINE_JSON_FIELDS(SpriteSheetEntry, name, rect, pivot, border, pixelsPerUnit)
+};
+
 /// The file beside an image that says what its sprites are: `ui/Coins.png` has its sheet in
 /// `ui/Coins.sprite` (JSON). Without a sheet an image is one sprite over all of it, pivot in the
 /// centre, no borders, 100 pixels per unit. The bundle builder packs the sheet into the image's
@@ -46,20 +58,12 @@ class Texture;
 /// wider or taller than their sprite, a pixels-per-unit not above 0, or a name that is empty,
 /// repeated or holds '/', fails with `error` naming the sprite: the bundle builder stops with it,
 /// and the image does not load.
-struct SpriteSheetEntry {
-    std::string name;
-    std::vector<float> rect;
-    std::vector<float> pivot;
-    std::vector<float> border;
-    float pixelsPerUnit = 0.0f;  ///< 0: the sheet's
-    ENGINE_JSON_FIELDS(SpriteSheetEntry, name, rect, pivot, border, pixelsPerUnit)
-};
-
 struct SpriteSheet {
-    float pixelsPerUnit = 100.0f;
-    std::vector<float> pivot{0.5f, 0.5f};
-    std::vector<float> border{0.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<SpriteSheetEntry> sprites;
+    float pixelsPerUnit = 100.0f;                       ///< every sprite's, unless it gives one
+    std::vector<float> pivot{0.5f, 0.5f};               ///< every sprite's, unless it gives one
+    std::vector<float> border{0.0f, 0.0f, 0.0f, 0.0f};  ///< every sprite's, unless it gives one
+    std::vector<SpriteSheetEntry> sprites;              ///< empty: one sprite over the image
+    /// Read from the sheet's JSON by these names (engine/data/JsonRecord.h).
     ENGINE_JSON_FIELDS(SpriteSheet, pixelsPerUnit, pivot, border, sprites)
 
     /// The extension of sheet files.

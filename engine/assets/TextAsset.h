@@ -17,10 +17,14 @@ namespace engine {
 /// \endcode
 class TextAsset : public Asset {
 public:
+    /// An asset holding `bytes` under `name`.
     TextAsset(std::string name, std::string bytes)
         : Asset(std::move(name)), bytes_(std::move(bytes)) {}
+    /// The file's bytes, unchanged: as text (nothing checks that they are UTF-8) or as data.
+    /// @{
     [[nodiscard]] const std::string& text() const noexcept { return bytes_; }
     [[nodiscard]] std::string_view bytes() const noexcept { return bytes_; }
+    /// @}
 
 private:
     std::string bytes_;

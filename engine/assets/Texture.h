@@ -21,11 +21,17 @@ namespace engine {
 /// \endcode
 class Texture : public Asset {
 public:
+    /// A texture of pixels made in code: `pixels` holds width × height × 4 bytes, top row
+    /// first (not checked here).
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels)
         : Asset(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {}
 
+    /// The size in pixels.
+    /// @{
     [[nodiscard]] int width() const noexcept { return width_; }
     [[nodiscard]] int height() const noexcept { return height_; }
+    /// @}
+    /// RGBA bytes, row by row from the top, width × height × 4 of them.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const noexcept { return pixels_; }
 
     /// Decodes PNG or JPEG bytes; fails when they are empty, too large or do not decode.

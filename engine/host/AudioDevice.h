@@ -27,13 +27,20 @@ namespace engine {
 /// \endcode
 class AudioDevice final : public AudioOutput {
 public:
+    /// Opens the default device for `sampleRate` frames a second of `channels` interleaved
+    /// float samples; nullptr with the reason in `error` (see Failure).
     [[nodiscard]] static std::unique_ptr<AudioDevice> open(int sampleRate, int channels,
                                                            std::string& error);
     ~AudioDevice() override;
 
+    /// Silence queued before the first block: how much unevenness between frames the device
+    /// absorbs, and how late sound starts. Read once, at the first block.
     float leadSeconds = 0.05f;
+    /// A block that would take the queue past this many seconds is dropped.
     float maximumQueuedSeconds = 0.5f;
 
+    /// Queues a block of the mix; a block of another channel count or rate than the device was
+    /// opened with is dropped, unlogged, as is one that would pass the cap.
     void writeAudio(std::span<const float> interleaved, int channels, int sampleRate) override;
     /// SDL's name of the device driver ("pulseaudio", "alsa", ...).
     [[nodiscard]] const std::string& driverName() const noexcept;

@@ -29,9 +29,12 @@ namespace engine {
 /// \endcode
 class OffscreenSurface final : public RenderSurface {
 public:
+    /// Makes the context (the first surface also opens the GL libraries) and a picture of that
+    /// size; see Failure above for what a surface without them does.
     OffscreenSurface(int width, int height);
     ~OffscreenSurface() override;
 
+    /// Whether there is a context and a picture to draw into (hasContext()).
     [[nodiscard]] bool isValid() const noexcept { return hasContext(); }
     /// Why isValid() is false (empty when it is true).
     [[nodiscard]] const std::string& error() const noexcept { return error_; }

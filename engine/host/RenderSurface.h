@@ -35,8 +35,10 @@ public:
     RenderSurface& operator=(const RenderSurface&) = delete;
 
     /// The picture's size in pixels (0 × 0 without a context).
+    /// @{
     [[nodiscard]] int width() const noexcept;
     [[nodiscard]] int height() const noexcept;
+    /// @}
     /// Whether there is a GL context and a picture to draw into.
     [[nodiscard]] bool hasContext() const noexcept;
 
@@ -49,11 +51,14 @@ public:
     /// For the renderer: the context, made current, and the framebuffer bound; false without
     /// one.
     bool makeCurrent() const;
+    /// For the renderer: the context and framebuffer behind the picture.
     [[nodiscard]] detail::GpuTarget& target() const noexcept { return *target_; }
 
 protected:
     RenderSurface();
 
+    /// Never null: each kind of surface gives it a context and a framebuffer, or leaves it
+    /// without them when none is to be had.
     std::unique_ptr<detail::GpuTarget> target_;
 };
 

@@ -25,19 +25,26 @@ class RenderSurface;
 ///   engine::OffscreenSurface surface(1280, 720);
 ///   engine::RenderSystem rendering(engine, surface);
 ///   rendering.captureWhen = [](std::int64_t frame) { return frame % 60 == 0; };
-///   rendering.onCapture = [](const engine::RgbaImage& picture, std::int64_t frame) { save(picture,
-///   frame); }; engine.step(1.0 / 60, 120);
+///   rendering.onCapture = [](const engine::RgbaImage& picture, std::int64_t frame) {
+///       save(picture, frame);
+///   };
+///   engine.step(1.0 / 60, 120);
 /// \endcode
 class RenderSystem final : public EngineSystem {
 public:
+    /// Draws on `surface`, which must outlive it, every frame of `engine`.
     RenderSystem(FrameLoop& engine, RenderSurface& surface);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    /// Which frames to read back, by frame count; empty: none.
     std::function<bool(std::int64_t frameCount)> captureWhen;
+    /// Given each captured picture with its frame count; may be empty (lastCapture() still
+    /// keeps it).
     std::function<void(const RgbaImage& picture, std::int64_t frameCount)> onCapture;
 
+    /// The scene renderer it draws with (its stats, its settings).
     [[nodiscard]] SceneRenderer& renderer() noexcept { return renderer_; }
     /// The latest captured picture (empty before the first).
     [[nodiscard]] const RgbaImage& lastCapture() const noexcept { return capture_; }

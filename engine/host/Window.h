@@ -9,11 +9,15 @@
 
 namespace engine {
 
+/// How Window::open() makes the window.
 struct WindowOptions {
-    std::string title = "thistle";
+    std::string title = "thistle";  ///< the title bar's text, UTF-8
     /// The window's size in pixels (values below 1 count as 1).
+    /// @{
     int width = 1280;
     int height = 720;
+    /// @}
+    /// Whether the user may resize it (the engine follows: see the class documentation).
     bool resizable = true;
     /// Wait for the display's refresh when showing a picture.
     bool vsync = false;
@@ -53,6 +57,8 @@ struct WindowOptions {
 /// \endcode
 class Window final : public RenderSurface, public InputFeed {
 public:
+    /// Opens a window with its context and shows it; nullptr with the reason in `error` (see
+    /// Failure).
     [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options,
                                                       std::string& error);
     ~Window() override;
@@ -64,8 +70,10 @@ public:
     /// Asks the window system for a new size; the change arrives as a resize event.
     void setSize(int width, int height);
     /// The window's size in screen points.
+    /// @{
     [[nodiscard]] int windowWidth() const noexcept;
     [[nodiscard]] int windowHeight() const noexcept;
+    /// @}
     /// The OpenGL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's).
     [[nodiscard]] const std::string& rendererName() const noexcept;
     /// SDL's id of the window, which its events carry.

@@ -102,18 +102,26 @@ using MaterialAsset = SharedAsset<Material>;
 /// \endcode
 class Model final : public Asset {
 public:
+    /// The model's parts (see the lists above).
     struct Parts {
+        /// Meshes in the order the template's nodes first use them, one per glTF mesh and skin
+        /// it is used with; a mesh that no node of the template uses is not made.
         std::vector<std::shared_ptr<Mesh>> meshes;
+        /// Materials in the file's order, the "Default" one last when a primitive has none.
         std::vector<std::shared_ptr<Material>> materials;
-        std::vector<Ref<Texture>> textures;
-        std::vector<std::shared_ptr<AnimationClip>> clips;
+        std::vector<Ref<Texture>> textures;                 ///< the images the materials use
+        std::vector<std::shared_ptr<AnimationClip>> clips;  ///< one per glTF animation, in order
     };
 
+    /// Made by the model loader: the asset `name`, its template's root and its parts.
     Model(std::string name, Ref<SceneObject> root, Parts parts)
         : Asset(std::move(name)), root_(std::move(root)), parts_(std::move(parts)) {}
 
     /// The object template (absent once the model is unloaded).
     [[nodiscard]] const Ref<SceneObject>& root() const noexcept { return root_; }
+    /// The parts, as Parts lists them. Meshes, materials and clips live on in whatever holds
+    /// them after the model is unloaded; the textures then read as absent.
+    /// @{
     [[nodiscard]] const std::vector<std::shared_ptr<Mesh>>& meshes() const noexcept {
         return parts_.meshes;
     }
@@ -126,6 +134,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<AnimationClip>>& clips() const noexcept {
         return parts_.clips;
     }
+    /// @}
 
 private:
     Ref<SceneObject> root_;

@@ -16,7 +16,12 @@
 namespace engine {
 
 /// What a camera does with the picture before it draws. The numbers are the usual engines'.
-enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class CameraClearFlags : int {
+    Skybox = 1,      ///< as SolidColor: there is no sky box, the background colour fills the view
+    SolidColor = 2,  ///< fill the viewport with the background colour and clear depth
+    Depth = 3,       ///< clear only depth: the picture of the cameras drawn before stays
+    Nothing = 4,     ///< clear nothing: draw over colour and depth as they are
+};
 
 /// A camera: a plain data component that the host's renderer draws from (engine/host/
 /// SceneRenderer.h: a window, or an off-screen picture for headless screenshots). Cameras draw
@@ -46,27 +51,41 @@ enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothi
 /// \endcode
 class Camera final : public Component {
 public:
+    /// The tag that makes a camera a candidate for main().
     static constexpr std::string_view kMainCameraTag = "MainCamera";
 
     Camera();
     ~Camera() override;
 
+    /// Drawing order among cameras: lower first, so a higher depth draws on top.
     float depth = 0.0f;
     /// Bit n set: objects on layer n are drawn. -1 draws every layer.
     int cullingMask = -1;
+    /// What is cleared before this camera draws.
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    /// What Skybox and SolidColor fill the viewport with.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
+    /// True: a parallel projection `orthographicSize` high on either side of the centre; false:
+    /// a perspective one `fieldOfView` degrees high.
+    /// @{
     bool orthographic = false;
     float orthographicSize = 5.0f;
     float fieldOfView = 60.0f;
+    /// @}
+    /// Distances in front of the camera between which it draws.
+    /// @{
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    /// @}
+    /// The part of the screen drawn into, normalized (0,0,1,1: all of it); an empty one draws
+    /// nothing.
     Rect viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
     /// The viewport in screen pixels.
     [[nodiscard]] Rect pixelRect() const noexcept;
     /// Width over height of pixelRect() (1 when its height is 0).
     [[nodiscard]] float aspect() const noexcept;
+    /// The direction it looks in, in world space: the object's rotation × (0, 0, 1).
     [[nodiscard]] glm::vec3 forward() const;
 
     /// The screen point of a world point; z is its distance in front of the camera (negative

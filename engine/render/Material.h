@@ -42,51 +42,93 @@ class Material {
 public:
     /// A material without a shader draws nothing and reads every value as neutral.
     explicit Material(std::shared_ptr<Shader> shader);
+    /// An independent copy: values, textures (the same assets), keywords and queue; the shader
+    /// is shared.
+    /// @{
     Material(const Material& other) = default;
     Material& operator=(const Material& other) = default;
+    /// @}
 
+    /// The material's name; a new material takes its shader's.
+    /// @{
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    /// @}
+    /// The shader drawn with (may be null: nothing is drawn). Values already set are kept when
+    /// it changes; the defaults read from then on are the new shader's.
+    /// @{
     [[nodiscard]] const std::shared_ptr<Shader>& shader() const noexcept { return shader_; }
     void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+    /// @}
 
+    /// The main colour, "_Color".
+    /// @{
     [[nodiscard]] Color color() const { return getColor("_Color"); }
     void setColor(const Color& color) { setColor("_Color", color); }
+    /// @}
+    /// Typed property values by name: the value set, else the shader's default for a property
+    /// of that type, else the neutral value (clear black, the zero vector, 0). A value set as
+    /// one type is not read as another. Setting a name the shader does not declare keeps it
+    /// all the same (a uniform of that name receives it).
+    /// @{
     [[nodiscard]] Color getColor(std::string_view name) const;
     void setColor(std::string_view name, const Color& color);
     [[nodiscard]] glm::vec4 getVector(std::string_view name) const;
     void setVector(std::string_view name, const glm::vec4& value);
     [[nodiscard]] float getFloat(std::string_view name) const;
     void setFloat(std::string_view name, float value);
+    /// @}
     /// Declared by the shader or set on the material.
     [[nodiscard]] bool hasProperty(std::string_view name) const;
     /// The value of `name` whatever its type (a float in x): what a shader's uniform of that name
     /// receives.
     [[nodiscard]] glm::vec4 propertyValue(std::string_view name) const;
 
+    /// The texture bound to the sampler `name`: null when none was set or it has been
+    /// unloaded. Setting null clears it (the sampler then reads white).
+    /// @{
     [[nodiscard]] Ref<Texture> getTexture(std::string_view name) const;
     void setTexture(std::string_view name, Ref<Texture> texture);
+    /// @}
+    /// The main texture, "_MainTex".
+    /// @{
     [[nodiscard]] Ref<Texture> mainTexture() const { return getTexture("_MainTex"); }
     void setMainTexture(Ref<Texture> texture) { setTexture("_MainTex", std::move(texture)); }
+    /// @}
+    /// The main texture's tiling (x, y of "_MainTex_ST") and offset (z, w); setting one keeps
+    /// the other. Every built-in shader starts at scale (1, 1), offset (0, 0); a shader that
+    /// does not declare "_MainTex_ST" reads as (0, 0) here until set, while the renderer then
+    /// draws with (1, 1, 0, 0).
+    /// @{
     [[nodiscard]] glm::vec2 mainTextureScale() const;
     void setMainTextureScale(glm::vec2 scale);
     [[nodiscard]] glm::vec2 mainTextureOffset() const;
     void setMainTextureOffset(glm::vec2 offset);
+    /// @}
     /// Every texture set, in the order first set.
     [[nodiscard]] const std::vector<std::pair<std::string, Ref<Texture>>>& textures()
         const noexcept {
         return textures_;
     }
 
+    /// Shader keywords ("_EMISSION"): variants the shader switches on by name. Enabling one
+    /// twice or disabling one not enabled does nothing; shaderKeywords() is in the order
+    /// enabled.
+    /// @{
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);
     [[nodiscard]] bool isKeywordEnabled(std::string_view keyword) const;
     [[nodiscard]] const std::vector<std::string>& shaderKeywords() const noexcept {
         return keywords_;
     }
+    /// @}
 
+    /// When it draws among the others (RenderQueue): the value set, else the shader's, else
+    /// kGeometry without a shader. A negative value goes back to the shader's.
+    /// @{
     [[nodiscard]] int renderQueue() const;
     void setRenderQueue(int queue) { renderQueue_ = queue; }
+    /// @}
 
 private:
     [[nodiscard]] glm::vec4 value(std::string_view name, ShaderPropertyType type) const;

@@ -24,6 +24,8 @@ namespace engine {
 /// \endcode
 class MaterialPropertyBlock {
 public:
+    /// Sets a value, replacing what `name` held, whatever its type.
+    /// @{
     void setColor(std::string_view name, const Color& color) {
         values_.set(name, ShaderPropertyType::Color, ShaderValues::toVec(color));
     }
@@ -33,7 +35,11 @@ public:
     void setFloat(std::string_view name, float value) {
         values_.set(name, ShaderPropertyType::Float, {value, 0.0f, 0.0f, 0.0f});
     }
+    /// @}
 
+    /// The value of `name` set as that type; the neutral value when it is unset or was set as
+    /// another type.
+    /// @{
     [[nodiscard]] Color getColor(std::string_view name) const noexcept {
         const auto* e = values_.find(name, ShaderPropertyType::Color);
         return e != nullptr ? ShaderValues::toColor(e->value) : Color::clear;
@@ -46,6 +52,10 @@ public:
         const auto* e = values_.find(name, ShaderPropertyType::Float);
         return e != nullptr ? e->value.x : 0.0f;
     }
+    /// @}
+    /// Whether `name` is set as that type. When drawing, a value set as any type overrides the
+    /// materials' value of that name.
+    /// @{
     [[nodiscard]] bool hasColor(std::string_view name) const noexcept {
         return values_.find(name, ShaderPropertyType::Color) != nullptr;
     }
@@ -55,9 +65,13 @@ public:
     [[nodiscard]] bool hasFloat(std::string_view name) const noexcept {
         return values_.find(name, ShaderPropertyType::Float) != nullptr;
     }
+    /// @}
 
+    /// Forgets every value.
     void clear() noexcept { values_.clear(); }
+    /// Whether no value is set.
     [[nodiscard]] bool isEmpty() const noexcept { return values_.empty(); }
+    /// The values as they are set, for drawing.
     [[nodiscard]] const ShaderValues& values() const noexcept { return values_; }
 
 private:

@@ -13,17 +13,19 @@ namespace engine {
 /// with fewer uses weight 0 for the rest). Indices count into the skinned renderer's bones (and
 /// the mesh's bind poses).
 struct BoneWeight {
-    glm::u16vec4 bones{0};
-    glm::vec4 weights{0.0f};
+    glm::u16vec4 bones{0};    ///< the four joints' indices
+    glm::vec4 weights{0.0f};  ///< each joint's share, in the same order
 
+    /// Same joints with the same weights.
     friend bool operator==(const BoneWeight&, const BoneWeight&) = default;
 };
 
 /// A run of `triangles` drawn with one material: the renderer's material of the same index.
 struct SubMesh {
-    std::uint32_t indexStart = 0;
-    std::uint32_t indexCount = 0;
+    std::uint32_t indexStart = 0;  ///< first index of the run in `triangles`
+    std::uint32_t indexCount = 0;  ///< number of indices: three per triangle
 
+    /// Same run.
     friend bool operator==(const SubMesh&, const SubMesh&) = default;
 };
 
@@ -51,15 +53,15 @@ struct SubMesh {
 ///   quad->submeshes = {{0, 3}, {3, 3}};          // two materials, a triangle each
 /// \endcode
 struct Mesh {
-    std::string name;
-    std::vector<glm::vec3> vertices;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> tangents;
-    std::vector<glm::vec2> uv;
-    std::vector<std::uint32_t> triangles;
-    std::vector<SubMesh> submeshes;
-    std::vector<BoneWeight> boneWeights;
-    std::vector<glm::mat4> bindposes;
+    std::string name;                      ///< for logs and look-ups; not unique
+    std::vector<glm::vec3> vertices;       ///< positions in the mesh's space
+    std::vector<glm::vec3> normals;        ///< per vertex, or empty
+    std::vector<glm::vec4> tangents;       ///< per vertex, or empty
+    std::vector<glm::vec2> uv;             ///< the main texture coordinate, per vertex or empty
+    std::vector<std::uint32_t> triangles;  ///< three indices into `vertices` per triangle
+    std::vector<SubMesh> submeshes;        ///< runs of `triangles`; empty: one run of all
+    std::vector<BoneWeight> boneWeights;   ///< per vertex for a skinned mesh, or empty
+    std::vector<glm::mat4> bindposes;      ///< one per bone for a skinned mesh, or empty
 
     /// Submeshes counted as drawn: at least 1.
     [[nodiscard]] std::size_t subMeshCount() const noexcept {
@@ -73,15 +75,18 @@ struct Mesh {
                               : SubMesh{};
         return index < submeshes.size() ? submeshes[index] : SubMesh{};
     }
+    /// Has both bone weights and bind poses, so a skinned renderer deforms it.
     [[nodiscard]] bool isSkinned() const noexcept {
         return !boneWeights.empty() && !bindposes.empty();
     }
 
     /// The smallest box around the vertices (both corners zero for none).
     struct Bounds {
-        glm::vec3 min{0.0f};
-        glm::vec3 max{0.0f};
+        glm::vec3 min{0.0f};  ///< the corner with the smallest x, y and z
+        glm::vec3 max{0.0f};  ///< the corner with the largest
     };
+    /// Computed over every vertex on each call, in the mesh's space (the rest pose for a
+    /// skinned mesh).
     [[nodiscard]] Bounds bounds() const noexcept {
         if (vertices.empty()) return {};
         Bounds b{vertices.front(), vertices.front()};

@@ -33,11 +33,15 @@ class ParticleRenderer final : public Renderer {
 public:
     ParticleRenderer() { shadowCastingMode = ShadowCastingMode::Off; }
 
+    /// How each particle is drawn; kept for data, drawn as Billboard whatever it is (see above).
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     std::shared_ptr<Mesh> mesh;  ///< for ParticleRenderMode::Mesh
-    /// Largest and smallest size on screen, as fractions of the view height.
+    /// Smallest and largest size on screen, as fractions of the view height; a largest below
+    /// the smallest counts as the smallest.
+    /// @{
     float minParticleSize = 0.0f;
     float maxParticleSize = 0.5f;
+    /// @}
 };
 
 }  // namespace engine

@@ -12,9 +12,11 @@ namespace engine {
 ///   glm::vec3 tenUnitsOut = ray.at(10.0f);
 /// \endcode
 struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 origin{0.0f};                 ///< where it starts, in world space
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< where it runs; not normalized here
 
+    /// The point `distance` along it: origin + direction × distance (in world units when
+    /// `direction` is of unit length).
     [[nodiscard]] glm::vec3 at(float distance) const noexcept {
         return origin + direction * distance;
     }

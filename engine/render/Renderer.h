@@ -14,7 +14,12 @@ namespace engine {
 class Material;
 
 /// How a renderer takes part in shadows. The numbers are the usual engines'.
-enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+enum class ShadowCastingMode : int {
+    Off = 0,          ///< casts no shadow
+    On = 1,           ///< casts one from the faces its material draws ("_Cull")
+    TwoSided = 2,     ///< casts one from both faces, whatever the material culls
+    ShadowsOnly = 3,  ///< casts one as On does and is not drawn itself
+};
 
 /// A drawn thing on a scene object: a plain data component that the host's renderer reads
 /// (engine/host/SceneRenderer.h). MeshRenderer, SkinnedMeshRenderer, ParticleRenderer and
@@ -46,15 +51,26 @@ class Renderer : public Component, public ColorAnimatable {
 public:
     ~Renderer() override;
 
+    /// Drawing order within a render queue: by sorting layer (SortingLayer.h; a name that is not
+    /// a layer sorts as "Default"), then by `sortingOrder` (lower first), then by distance.
+    /// @{
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
+    /// @}
+    /// Whether a mesh throws the directional light's shadow, and whether it takes one.
+    /// @{
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
+    /// @}
 
+    /// The material of each submesh, as shared assets (a slot may be null: that submesh is not
+    /// drawn). Setting them drops this renderer's own copies.
+    /// @{
     [[nodiscard]] const std::vector<std::shared_ptr<Material>>& sharedMaterials() const noexcept {
         return materials_;
     }
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// @}
     /// The first shared material, or nullptr.
     [[nodiscard]] std::shared_ptr<Material> sharedMaterial() const;
     /// Replaces the first slot (making it when there is none).
@@ -67,8 +83,13 @@ public:
     /// Whether materials() has made this renderer's copies.
     [[nodiscard]] bool hasOwnMaterials() const noexcept { return ownCopies_; }
 
+    /// Copies of the renderer's property block, out and in; an empty block takes the
+    /// override off.
+    /// @{
     void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    /// @}
+    /// Whether the block holds any value.
     [[nodiscard]] bool hasPropertyBlock() const noexcept { return !block_.isEmpty(); }
     /// The block itself, for drawing.
     [[nodiscard]] const MaterialPropertyBlock& propertyBlock() const noexcept { return block_; }
@@ -76,13 +97,20 @@ public:
     /// Copies every setting of `other` except its materials and property block.
     void copySettingsFrom(const Renderer& other);
 
+    /// The colour clips animate: the block's "_Color" when set, else the first shared
+    /// material's colour, else white. Setting it writes the block's "_Color", so the materials
+    /// stay untouched.
+    /// @{
     [[nodiscard]] Color animatedColor() const override;
     void setAnimatedColor(const Color& color) override;
+    /// @}
 
+    /// Every live renderer, in creation order, whatever its state. Main thread only.
     [[nodiscard]] static const std::vector<Renderer*>& allRenderers() noexcept;
 
 protected:
     Renderer();
+    /// Leaves allRenderers().
     void onDestroyed() override;
 
 private:

@@ -22,6 +22,7 @@ class SortingLayer {
 public:
     /// Replaces the list; "Default" is put first when the list lacks it. Main thread.
     static void setLayers(std::vector<std::string> names);
+    /// The layers in drawing order, "Default" among them.
     [[nodiscard]] static const std::vector<std::string>& layers();
     /// The layer's place in the list (Default's for a name that is not a layer).
     [[nodiscard]] static int valueOf(std::string_view name);

@@ -31,13 +31,22 @@ namespace engine {
 /// \endcode
 class SpriteRenderer final : public Renderer, public SpriteAnimatable {
 public:
+    /// The sprite's name, as findLoadedSprite() takes it; empty draws nothing.
     std::string sprite;
+    /// The tint, multiplying every texel.
     Color color = Color::white;
+    /// Mirror the sprite about its pivot: left for right, and top for bottom.
+    /// @{
     bool flipX = false;
     bool flipY = false;
+    /// @}
 
+    /// Clips drive `color` itself here, not the property block's "_Color".
+    /// @{
     [[nodiscard]] Color animatedColor() const override { return color; }
     void setAnimatedColor(const Color& c) override { color = c; }
+    /// @}
+    /// Clips set `sprite`.
     void setAnimatedSprite(const std::string& spriteName) override { sprite = spriteName; }
 };
 
