@@ -71,24 +71,37 @@ void Material::setTexture(std::string_view name, Ref<Texture> texture) {
     textures_.emplace_back(std::string(name), std::move(texture));
 }
 
+namespace {
+constexpr std::string_view MainTextureSt = "_MainTex_ST";
+}  // namespace
+
+// What the renderer draws with: a shader that does not declare the tiling gets scale 1, offset 0.
+glm::vec4 Material::mainTextureSt() const {
+    if (values_.find(MainTextureSt, ShaderPropertyType::Vector) == nullptr) {
+        const auto* p = shader_ ? shader_->property(MainTextureSt) : nullptr;
+        if (p == nullptr || p->type != ShaderPropertyType::Vector) return {1.0f, 1.0f, 0.0f, 0.0f};
+    }
+    return getVector(MainTextureSt);
+}
+
 glm::vec2 Material::mainTextureScale() const {
-    const glm::vec4 st = getVector("_MainTex_ST");
+    const glm::vec4 st = mainTextureSt();
     return {st.x, st.y};
 }
 
 void Material::setMainTextureScale(glm::vec2 scale) {
-    const glm::vec4 st = getVector("_MainTex_ST");
-    setVector("_MainTex_ST", {scale.x, scale.y, st.z, st.w});
+    const glm::vec4 st = mainTextureSt();
+    setVector(MainTextureSt, {scale.x, scale.y, st.z, st.w});
 }
 
 glm::vec2 Material::mainTextureOffset() const {
-    const glm::vec4 st = getVector("_MainTex_ST");
+    const glm::vec4 st = mainTextureSt();
     return {st.z, st.w};
 }
 
 void Material::setMainTextureOffset(glm::vec2 offset) {
-    const glm::vec4 st = getVector("_MainTex_ST");
-    setVector("_MainTex_ST", {st.x, st.y, offset.x, offset.y});
+    const glm::vec4 st = mainTextureSt();
+    setVector(MainTextureSt, {st.x, st.y, offset.x, offset.y});
 }
 
 void Material::enableKeyword(std::string_view keyword) {

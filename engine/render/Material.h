@@ -96,9 +96,8 @@ public:
     void setMainTexture(Ref<Texture> texture) { setTexture("_MainTex", std::move(texture)); }
     /// @}
     /// The main texture's tiling (x, y of "_MainTex_ST") and offset (z, w); setting one keeps
-    /// the other. Every built-in shader starts at scale (1, 1), offset (0, 0); a shader that
-    /// does not declare "_MainTex_ST" reads as (0, 0) here until set, while the renderer then
-    /// draws with (1, 1, 0, 0).
+    /// the other. Every built-in shader starts at scale (1, 1), offset (0, 0), and so does a
+    /// shader that does not declare "_MainTex_ST" (as the renderer then draws).
     /// @{
     [[nodiscard]] glm::vec2 mainTextureScale() const;
     void setMainTextureScale(glm::vec2 scale);
@@ -132,6 +131,7 @@ public:
 
 private:
     [[nodiscard]] glm::vec4 value(std::string_view name, ShaderPropertyType type) const;
+    [[nodiscard]] glm::vec4 mainTextureSt() const;
 
     std::string name_;
     std::shared_ptr<Shader> shader_;

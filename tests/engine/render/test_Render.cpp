@@ -57,6 +57,20 @@ TEST(MaterialTest, ValuesFallBackToTheShaderThenToNeutral) {
     EXPECT_EQ(Material(nullptr).color(), Color::clear);
 }
 
+// A game's shader that does not declare the main texture's tiling is drawn at scale 1, offset 0:
+// the material reads so, and setting one half keeps the other half at that.
+TEST(MaterialTest, TheMainTexturesTilingOfAShaderWithoutOneIsScaleOneOffsetZero) {
+    auto plain = Shader::add({.name = "Tests/NoTiling"});
+    Material m(plain);
+    EXPECT_EQ(m.mainTextureScale(), glm::vec2(1, 1));
+    EXPECT_EQ(m.mainTextureOffset(), glm::vec2(0, 0));
+    m.setMainTextureOffset({0.25f, 0.5f});
+    EXPECT_EQ(m.getVector("_MainTex_ST"), glm::vec4(1, 1, 0.25f, 0.5f));
+    m.setMainTextureScale({2, 3});
+    EXPECT_EQ(m.getVector("_MainTex_ST"), glm::vec4(2, 3, 0.25f, 0.5f));
+    EXPECT_EQ(Material(nullptr).mainTextureScale(), glm::vec2(1, 1));
+}
+
 class RendererTest : public lframe::test::EngineFixture {
 protected:
     engine::Ref<engine::SceneObject> rock_ = engine::SceneObject::create("Rock");
