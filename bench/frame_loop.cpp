@@ -156,16 +156,6 @@ double secondsOf(const auto& body) {
     return threadSeconds() - start;
 }
 
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 // Block ratios (engine over plain loop) of every measured group, for the summary.
 std::map<std::pair<int, Order>, std::vector<double>> g_ratios;
 
@@ -226,7 +216,7 @@ void printRatios() {
             const std::vector<double>& ratios = g_ratios[{count, order}];
             if (ratios.empty()) continue;
             all.insert(all.end(), ratios.begin(), ratios.end());
-            const Spread s = spreadOf(ratios);
+            const bench::Spread s = bench::spreadOf(ratios);
             std::printf(
                 "frame of %d behaviours vs a plain loop, %s world (median stride %.0f bytes): "
                 "%.2f / %.2f / %.2f x the time (min / median / max of %zu blocks)\n",
@@ -234,7 +224,7 @@ void printRatios() {
                 ratios.size());
         }
         if (all.empty()) continue;
-        const Spread s = spreadOf(all);
+        const bench::Spread s = bench::spreadOf(all);
         std::printf("frame of %d behaviours vs a plain loop, every order: %.2f / %.2f / %.2f x\n",
                     count, s.min, s.median, s.max);
     }
