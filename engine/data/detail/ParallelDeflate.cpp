@@ -2,6 +2,7 @@
 #include "engine/data/detail/ParallelDeflate.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -114,7 +115,7 @@ private:
     }
     void grow() {
         const std::size_t used = out_->capacity() - z_.avail_out;
-        out_->grow(out_->capacity() * 2);
+        out_->grow(out_->capacity() * 2, used);
         z_.next_out = out_->data() + used;
         z_.avail_out = static_cast<uInt>(out_->capacity() - used);
     }
@@ -198,21 +199,45 @@ void deflateJob(DeflateJob& job, StreamDeflater& deflater, std::vector<char>& bu
 
 OutputBuffer::OutputBuffer(std::size_t capacity) {
     if (capacity == 0) return;
-    data_ = static_cast<std::uint8_t*>(std::malloc(capacity));
-    if (data_ == nullptr) throw std::bad_alloc();
+    void* block = nullptr;
+    if (capacity >= kMappedFrom) {
+        block =
+            ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+    } else {
+        block = std::malloc(capacity);
+        if (block == nullptr) throw std::bad_alloc();
+    }
+    data_ = static_cast<std::uint8_t*>(block);
     capacity_ = capacity;
 }
 
-void OutputBuffer::grow(std::size_t capacity) {
+void OutputBuffer::grow(std::size_t capacity, std::size_t used) {
     if (capacity <= capacity_) return;
-    void* moved = std::realloc(data_, capacity);
-    if (moved == nullptr) throw std::bad_alloc();
-    data_ = static_cast<std::uint8_t*>(moved);
-    capacity_ = capacity;
+    if (mapped()) {
+        void* moved = ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<std::uint8_t*>(moved);
+        capacity_ = capacity;
+    } else if (capacity < kMappedFrom) {
+        void* moved = std::realloc(data_, capacity);
+        if (moved == nullptr) throw std::bad_alloc();
+        data_ = static_cast<std::uint8_t*>(moved);
+        capacity_ = capacity;
+    } else {
+        OutputBuffer larger(capacity);
+        std::memcpy(larger.data_, data_, used);
+        *this = std::move(larger);
+    }
 }
 
 void OutputBuffer::release() noexcept {
-    std::free(data_);
+    if (data_ == nullptr) return;
+    if (mapped()) {
+        ::munmap(data_, capacity_);
+    } else {
+        std::free(data_);
+    }
     data_ = nullptr;
     capacity_ = 0;
 }
@@ -222,7 +247,7 @@ ParallelDeflate::~ParallelDeflate() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    workReady_.notify_one();
+    workReady_.notify_all();
     for (auto& t : threads_) t.join();
 }
 

@@ -15,10 +15,15 @@
 
 namespace engine::detail {
 
-/// A job's deflated bytes: uninitialised memory from the allocator (a buffer sized for the worst
-/// case costs only what is written, and growing it is a realloc), freed at once when released.
+/// A job's deflated bytes, in uninitialised memory (a buffer sized for the worst case costs only
+/// what is written), freed at once when released. Large buffers are pages mapped for them
+/// alone, so that freeing one gives it back to the system: left to the allocator, blocks of
+/// megabytes freed by several threads stay in per-thread free lists and the process keeps
+/// growing.
 class OutputBuffer {
 public:
+    static constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
+
     OutputBuffer() = default;
     /// Throws std::bad_alloc.
     explicit OutputBuffer(std::size_t capacity);
@@ -39,11 +44,13 @@ public:
 
     [[nodiscard]] std::uint8_t* data() const noexcept { return data_; }
     [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
-    /// Makes room for `capacity` bytes, keeping the content. Throws std::bad_alloc.
-    void grow(std::size_t capacity);
+    /// Makes room for `capacity` bytes, keeping the first `used`. Throws std::bad_alloc.
+    void grow(std::size_t capacity, std::size_t used);
     void release() noexcept;
 
 private:
+    [[nodiscard]] bool mapped() const noexcept { return capacity_ >= kMappedFrom; }
+
     std::uint8_t* data_ = nullptr;
     std::size_t capacity_ = 0;
 };
