@@ -19,6 +19,11 @@
 #include "Command.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
+#include "front/DemoForm.h"
+#include "front/DemoScene.h"
+#include "front/TLoading.h"
+#include "front/T_20190523.h"
+#include "front/UIFade.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
 
@@ -102,11 +107,20 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         [&progress](std::size_t done, std::size_t total, const std::string& bundle) {
             progress.show(done, total, bundle);
         }};
+    // The project's own component types, named only in its data, so that its templates and
+    // scenes are checked in full.
+    front::DemoForm::keepRegistered();
+    front::DemoScene::keepRegistered();
+    front::T_20190523::keepRegistered();
+    front::TLoading::keepRegistered();
+    front::UIFade::keepRegistered();
     const engine::BundleBuildReport report = engine::buildBundles(options);
     if (!report.ok) {
         failBuild(report.error);
         return;
     }
+    for (const std::string& warning : report.warnings)
+        std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
         std::string path;
         for (const std::string& bundle : cycle) path += (path.empty() ? "" : " -> ") + bundle;

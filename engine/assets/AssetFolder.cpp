@@ -1,6 +1,7 @@
 #include "engine/assets/AssetFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -29,6 +30,22 @@ struct AssetFolder::State {
 namespace {
 
 using detail::readFile;
+
+/// Where a file of `extension` comes among files of one asset name: the kinds in their order,
+/// each kind's extensions in its order (".png" before ".jpg"), then every other extension.
+std::size_t extensionRank(const std::filesystem::path& extension) {
+    std::string lower = extension.string();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::size_t rank = 0;
+    for (const AssetTypeInfo& type : assetTypes()) {
+        for (std::string_view known : type.extensions) {
+            if (known == lower) return rank;
+            ++rank;
+        }
+    }
+    return rank;
+}
 
 /// The folder's own assets answer its files' references.
 class FolderResolver final : public AssetResolver {
@@ -70,7 +87,13 @@ std::filesystem::path AssetFolder::State::find(std::string_view name,
             p.extension() != ".meta")
             matches.push_back(p);
     }
-    std::sort(matches.begin(), matches.end());
+    // The order the loaders try extensions in, so that a reference finds here what a lookup with
+    // the loaders' extension lists finds; by name among extensions no kind claims.
+    std::sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+        const std::size_t ra = extensionRank(a.extension());
+        const std::size_t rb = extensionRank(b.extension());
+        return ra != rb ? ra < rb : a < b;
+    });
     return matches.empty() ? std::filesystem::path() : matches.front();
 }
 

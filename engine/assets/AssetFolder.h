@@ -38,8 +38,10 @@ public:
     [[nodiscard]] const std::filesystem::path& root() const noexcept;
 
     /// The asset from the first of `extensions` (".png") for which a file exists; with no
-    /// extensions, from the file whose name without extension is the asset's last piece (the
-    /// first such file by name). The main object, or with `query` the first object it takes.
+    /// extensions (and for references between the folder's assets), from the file whose name
+    /// without extension is the asset's last piece, the first such file in the extension order
+    /// of the asset kinds (AssetTypes.h: ".png" before ".jpg", ".mp3" before ".ogg" before
+    /// ".wav"), then by name. The main object, or with `query` the first object it takes.
     Ref<Object> loadAsset(std::string_view assetName,
                           std::span<const std::string_view> extensions = {});
     Ref<Object> loadAsset(std::string_view assetName, std::span<const std::string_view> extensions,

@@ -116,7 +116,7 @@ const std::vector<AssetTypeInfo>& assetTypes() {
         {"sprite", {".png", ".jpg", ".jpeg"}, false, true},
         {"text", {".txt", ".json", ".bytes", ".lua", ".csv", ".xml"}, false, false},
         {"manifest", {}, false, false},
-        {"audioclip", {".wav", ".ogg", ".mp3", ".flac"}, false, true},
+        {"audioclip", {".mp3", ".ogg", ".wav", ".flac"}, false, true},
         {"animationclip", {".anim"}, true, false},
         {"animatorcontroller", {".controller"}, true, false},
         {"overridecontroller", {".overridecontroller"}, true, false},

@@ -23,7 +23,9 @@ struct AssetTypeInfo {
     /// "audioclip", "animationclip", "animatorcontroller", "overridecontroller", "videoclip",
     /// "font", "material".
     std::string_view name;
-    /// Lower case, with the dot; matched without regard to letter case.
+    /// Lower case, with the dot; matched without regard to letter case. The order is the
+    /// loaders' preference: of two files of one asset name, the kind listed first, and within a
+    /// kind the extension listed first, is the one an asset folder loads.
     std::vector<std::string_view> extensions;
     /// The file is a JSON document whose {"asset": name} members are references to other assets.
     bool referencesByJson = false;

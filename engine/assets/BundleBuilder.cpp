@@ -17,6 +17,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/detail/BundleIndex.h"
+#include "engine/assets/detail/ObjectFileCheck.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -224,7 +225,25 @@ bool checkNames(const std::vector<Source>& sources, std::string& error) {
     return true;
 }
 
-bool readAndLink(std::vector<Source>& sources, std::string& error) {
+/// The builder's check of a template or scene against the component registry.
+bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report) {
+    std::vector<detail::UnknownComponentType> unknown;
+    try {
+        detail::checkObjectFile(json, s.type->name == "scene", unknown);
+    } catch (const JsonError& e) {
+        report.error = s.relative + ": " + e.what();
+        return false;
+    }
+    for (const auto& type : unknown)
+        report.warnings.push_back(s.relative + ": " + type.path + ": unknown component type " +
+                                  type.name +
+                                  "; its fields and the calls bound to it are not "
+                                  "checked");
+    return true;
+}
+
+bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
+    std::string& error = report.error;
     std::map<std::string, const Source*> byName;
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
@@ -244,6 +263,9 @@ bool readAndLink(std::vector<Source>& sources, std::string& error) {
             }
             continue;
         }
+        if ((s.type->name == "template" || s.type->name == "scene") &&
+            !checkComponents(s, json, report))
+            return false;
         std::vector<std::pair<std::string, std::string>> found;
         collectReferences(json, "", found);
         std::set<std::string> others;
@@ -386,7 +408,7 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
     if (!scan(options, sources, report.error) || !checkNames(sources, report.error) ||
-        !readAndLink(sources, report.error))
+        !readAndLink(sources, report))
         return report;
 
     std::map<std::string, std::vector<const Source*>> bundles;

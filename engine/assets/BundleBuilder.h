@@ -45,6 +45,9 @@ struct BundleBuildReport {
     std::vector<std::pair<std::string, std::string>> assetMap;
     /// Bundles that depend on each other in a cycle, each as the path "a.b", "b.b", "a.b".
     std::vector<std::vector<std::string>> cycles;
+    /// What the build could not check but built anyway: a component type this program's
+    /// registry does not know, with its file and JSON path.
+    std::vector<std::string> warnings;
 };
 
 /// Builds every bundle and the manifest bundle of `options.assetDir`.
@@ -55,6 +58,16 @@ struct BundleBuildReport {
 /// {"asset": name} references: a template or scene that is not JSON, or a reference to an asset
 /// that does not exist, fails the build; a reference into another bundle makes that bundle a
 /// dependency. Bundles that depend on each other in a cycle are built and reported.
+///
+/// Templates and scenes are also checked against the component registry of the program that
+/// builds, so that a file the game could not load fails here: a member the reader does not know,
+/// a component type that cannot be made from data, a field its type does not have, a call bound
+/// to an operation its target's type does not have or with an argument it does not take, a call
+/// target that is not a component of the file, an id used twice. The error names the file and
+/// the JSON path ("ui/Login.template: root.children[2].components[1].fields.onClick[0]
+/// .operation: Image has no operation Press"). Field values are not checked. A component type
+/// the program does not register (its code is not linked in) is a warning, and its fields and
+/// the calls bound to it go unchecked: build with a program that links the game's components.
 ///
 /// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images
 /// and sound stored, everything else deflated. On failure nothing is written.

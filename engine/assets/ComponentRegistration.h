@@ -21,6 +21,14 @@ namespace engine {
 
 namespace registration_detail {
 
+template <class V>
+constexpr OperationArgumentKind eventArgumentKindOf() noexcept {
+    if constexpr (std::derived_from<V, EventBase>)
+        return V::dynamicKind();
+    else
+        return OperationArgumentKind::None;
+}
+
 template <class T, class Owner, class V>
 class MemberField final : public ComponentField {
 public:
@@ -37,6 +45,9 @@ public:
         FieldValue<V>::copy(self(from).*member_, self(to).*member_, context);
     }
     std::any get(const Component& c) const override { return self(c).*member_; }
+    OperationArgumentKind eventArgumentKind() const noexcept override {
+        return eventArgumentKindOf<V>();
+    }
     bool set(Component& c, const std::any& value) const override {
         const V* v = std::any_cast<V>(&value);
         if (v == nullptr) return false;
@@ -72,6 +83,9 @@ public:
         std::invoke(setter_, static_cast<T&>(to), std::move(v));
     }
     std::any get(const Component& c) const override { return value(c); }
+    OperationArgumentKind eventArgumentKind() const noexcept override {
+        return eventArgumentKindOf<V>();
+    }
     bool set(Component& c, const std::any& any) const override {
         const V* v = std::any_cast<V>(&any);
         if (v == nullptr) return false;

@@ -50,6 +50,11 @@ public:
     [[nodiscard]] FieldKind kind() const noexcept { return kind_; }
     /// The C++ type of the value (what get() holds).
     [[nodiscard]] const std::type_info& valueType() const noexcept { return valueType_; }
+    /// For an event field, the kind of argument its dynamic calls receive; None for an event that
+    /// passes none and for every other field.
+    [[nodiscard]] virtual OperationArgumentKind eventArgumentKind() const noexcept {
+        return OperationArgumentKind::None;
+    }
 
     /// The value as the data files hold it.
     [[nodiscard]] virtual OrderedJson write(const Component& component,

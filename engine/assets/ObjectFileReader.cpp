@@ -9,6 +9,7 @@
 #include "engine/assets/FieldValue.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/detail/ObjectFileJson.h"
+#include "engine/assets/detail/ObjectFileMembers.h"
 #include "engine/assets/detail/UnclaimedComponent.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
@@ -18,24 +19,11 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kObjectMembers[] = {"id",  "name",      "active",     "layer",
-                                               "tag", "transform", "components", "children"};
-constexpr std::string_view kComponentMembers[] = {"type", "id", "enabled", "fields"};
-constexpr std::string_view kTransformMembers[] = {"position", "rotation", "scale"};
-
-template <std::size_t N>
-void checkMembers(const OrderedJson& json, const std::string_view (&known)[N],
-                  const JsonPath& path) {
-    for (const auto& [key, value] : json.items()) {
-        if (std::find(std::begin(known), std::end(known), key) == std::end(known))
-            failAt(JsonPath(path, key), "no such member");
-    }
-}
-
-const OrderedJson* member(const OrderedJson& json, std::string_view name) {
-    auto it = json.find(std::string(name));
-    return it != json.end() && !it->is_null() ? &*it : nullptr;
-}
+using detail::checkMembers;
+using detail::kComponentMembers;
+using detail::kObjectMembers;
+using detail::kTransformMembers;
+using detail::member;
 
 class Reader final : public FieldReadContext {
 public:

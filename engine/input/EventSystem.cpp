@@ -13,8 +13,10 @@ namespace {
 
 // Main thread only, like every component.
 std::vector<EventSystem*>& registry() {
-    static std::vector<EventSystem*> systems;
-    return systems;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* systems = new std::vector<EventSystem*>;
+    return *systems;
 }
 
 // Clears a flag when the scope ends, however it ends.

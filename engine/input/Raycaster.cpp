@@ -8,8 +8,10 @@ namespace engine {
 namespace {
 
 std::vector<Raycaster*>& registry() {
-    static std::vector<Raycaster*> raycasters;
-    return raycasters;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* raycasters = new std::vector<Raycaster*>;
+    return *raycasters;
 }
 
 /// +1 when `a` sorts first, -1 when `b` does, 0 when the step cannot tell.

@@ -36,7 +36,8 @@ struct LogState {
     std::deque<LogMessage> pending;
     std::atomic<bool> hasPending{false};  // lets a frame with nothing pending skip the lock
     Log::CallbackId nextId = 1;
-    std::thread::id mainThread = std::this_thread::get_id();
+    // Read by every thread that logs, without the lock; written when an engine is made.
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     bool consoleEnabled = true;
     LogType consoleMinimum = LogType::Log;
     bool consoleStackTraces = true;
@@ -44,8 +45,10 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState s;
-    return s;
+    // Never destroyed: a thread may still log while the program exits (a worker that outlives
+    // an engine kept in a static, a destructor of another static).
+    static auto* s = new LogState;
+    return *s;
 }
 
 void printToConsole(const LogMessage& message) {
@@ -80,7 +83,7 @@ void deliver(const LogMessage& message) {
 }
 
 bool onMainThread() {
-    return std::this_thread::get_id() == state().mainThread;
+    return std::this_thread::get_id() == state().mainThread.load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -146,8 +149,7 @@ void Log::setConsoleStackTraces(bool errors) {
 }
 
 void Log::setMainThread() {
-    std::lock_guard lock(state().mutex);
-    state().mainThread = std::this_thread::get_id();
+    state().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 void Log::deliverPending() {

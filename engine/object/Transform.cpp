@@ -18,7 +18,18 @@ float wrapDegrees(float degrees) {
     return d >= 360.0f ? 0.0f : d;
 }
 
+// How far from 1 the squared length of a quaternion may be for it to count as normalised: a few
+// float roundings of a normalised one, far below any rotation that matters.
+constexpr float kUnitLengthSlack = 1e-5f;
+
 }  // namespace
+
+void Transform::setLocalRotation(const glm::quat& q) noexcept {
+    // Normalising a quaternion that already is one moves its last digits, so that every write and
+    // read of a file would change its rotations a little.
+    const float lengthSquared = glm::dot(q, q);
+    localRotation_ = std::abs(lengthSquared - 1.0f) <= kUnitLengthSlack ? q : glm::normalize(q);
+}
 
 glm::quat Transform::rotationFromEuler(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);

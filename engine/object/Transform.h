@@ -39,7 +39,9 @@ public:
     [[nodiscard]] const glm::quat& localRotation() const noexcept { return localRotation_; }
     [[nodiscard]] const glm::vec3& localScale() const noexcept { return localScale_; }
     void setLocalPosition(const glm::vec3& p) noexcept { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) noexcept { localRotation_ = glm::normalize(q); }
+    /// Normalised, unless it already is of unit length to float precision: setting the
+    /// rotation that localRotation() gave (as a file read back does) leaves it exactly as it was.
+    void setLocalRotation(const glm::quat& q) noexcept;
     void setLocalScale(const glm::vec3& s) noexcept { localScale_ = s; }
     [[nodiscard]] glm::vec3 localEulerAngles() const { return eulerAnglesOf(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& degrees) {

@@ -13,8 +13,10 @@ namespace engine {
 namespace detail {
 
 std::vector<Collider*>& colliders() {
-    static std::vector<Collider*> all;
-    return all;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* all = new std::vector<Collider*>;
+    return *all;
 }
 
 }  // namespace detail

@@ -14,8 +14,10 @@ namespace {
 
 // Main thread only, like every component.
 std::vector<Camera*>& registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
 }
 
 }  // namespace

@@ -10,8 +10,10 @@ namespace {
 
 // Main thread only, like every component callback that changes it.
 std::vector<Light*>& registry() {
-    static std::vector<Light*> lights;
-    return lights;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* lights = new std::vector<Light*>;
+    return *lights;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@ namespace {
 
 // Main thread only, like every component.
 std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* renderers = new std::vector<Renderer*>;
+    return *renderers;
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ namespace engine {
 namespace {
 
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* canvases = new std::vector<Canvas*>;
+    return *canvases;
 }
 
 Canvas* enabledCanvasOn(const SceneObject& object) {

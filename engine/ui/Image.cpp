@@ -13,6 +13,15 @@ void Image::setSprite(Ref<Sprite> sprite) {
     setAllDirty();
 }
 
+void Image::setNativeSize() {
+    const Sprite* s = sprite_.get();
+    if (s == nullptr) return;
+    RectTransform& rect = rectTransform();
+    rect.setAnchorMax(rect.anchorMin());
+    rect.setSizeDelta(s->rect().size());
+    setAllDirty();
+}
+
 float Image::preferredWidth() const {
     const Sprite* s = sprite_.get();
     return s != nullptr ? s->rect().width : 0.0f;

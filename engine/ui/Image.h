@@ -38,6 +38,9 @@ enum class FillMethod : int {
 ///   bar.setType(engine::ImageType::Filled);
 ///   bar.setFillMethod(engine::FillMethod::Horizontal);
 ///   bar.setFillAmount(0.25f);    // the left quarter shows
+///
+///   icon.setSprite(sprite);
+///   icon.setNativeSize();         // the rect is now the sprite's size in pixels
 /// \endcode
 class Image : public Graphic, public ILayoutElement {
 public:
@@ -56,6 +59,11 @@ public:
     [[nodiscard]] float fillAmount() const noexcept { return fillAmount_; }
     /// Clamped to 0..1 (NaN counts as 0).
     void setFillAmount(float amount);
+    /// Sizes the rect to the sprite's size in pixels (canvas units at scale 1): the anchors come
+    /// together at anchorMin, and the size delta becomes the sprite's size, the pivot and the
+    /// anchored position staying. Does nothing without a sprite. Data binds it as
+    /// "SetNativeSize".
+    void setNativeSize();
 
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}

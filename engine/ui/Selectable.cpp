@@ -22,8 +22,10 @@ namespace {
 
 /// Every control that exists, in the order they were made: the candidates of navigation.
 std::vector<Selectable*>& allSelectables() {
-    static std::vector<Selectable*> all;
-    return all;
+    // Never destroyed: an engine kept in a static is destroyed at exit, after this file's
+    // statics, and its components still leave the list then.
+    static auto* all = new std::vector<Selectable*>;
+    return *all;
 }
 
 /// The rect of `object` on the screen (the bounds of its corners as its canvas shows them), or

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/JsonRecord.h"
+#include "settings/AssetReference.h"
 #include "settings/LAssetLoad_T.h"
 
 namespace lframe {
@@ -19,7 +20,10 @@ public:
     std::string PackedSprite = "Assets/ArtData/Res_UI";
     /// Development build: the resource start-up wipes and re-unpacks the persistent asset data.
     bool IsDevelopVersion = true;
+    /// Identifier of the default font asset in the authoring environment.
     std::string DefaultFontGUID;
+    /// The default font, filled in by the authoring environment only; none elsewhere.
+    AssetReference DefaultFont;
 
     /// The stored load mode in the authoring environment; Update everywhere else, whatever the
     /// file says (an installed app only ever loads updated bundles).
@@ -34,7 +38,7 @@ private:
 public:
     ENGINE_JSON_FIELDS(AssetSetting, _AssetLoadType, ObsoleteAssetPath, ArtAssetPath,
                        BundleAssetPath, FilePath, ScenesPath, PackedSprite, IsDevelopVersion,
-                       DefaultFontGUID)
+                       DefaultFontGUID, DefaultFont)
 };
 
 }  // namespace lframe

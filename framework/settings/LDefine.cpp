@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "tools/LTool_Path.h"
 
@@ -70,10 +71,12 @@ struct TemporaryPaths {
     std::string root = UnixText(Application::cachePath());
 };
 
+constexpr const char* kDefaultGameLogFolder = "GameLog";
+
 // The log folder's name, handed in by the settings record as it loads.
 struct GameLogFolder {
     std::mutex mutex;
-    std::string name = "GameLog";
+    std::string name = kDefaultGameLogFolder;
 };
 
 GameLogFolder& LogFolder() {
@@ -168,6 +171,14 @@ std::string LDefine::FullPath::Temporary::GameLog() {
 }
 
 void LDefine::FullPath::Temporary::SetGameLogFolder(std::string folderName) {
+    // The name comes from a settings file: it may only name a folder below the cache directory.
+    if (folderName.empty() || !LTool_Path::IsSafeFileName(folderName)) {
+        engine::Log::warning(
+            "The log folder \"{0}\" of the settings is not a folder name below the cache "
+            "directory; the log goes to {1}",
+            folderName, kDefaultGameLogFolder);
+        folderName = kDefaultGameLogFolder;
+    }
     std::lock_guard lock(LogFolder().mutex);
     LogFolder().name = std::move(folderName);
 }

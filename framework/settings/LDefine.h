@@ -100,6 +100,8 @@ public:
             /// (SetGameLogFolder); until then, its default "GameLog". Reading the path never
             /// loads the settings.
             static std::string GameLog();
+            /// A name that is empty, absolute or climbs out with ".." is refused with a warning,
+            /// and the default "GameLog" is used instead.
             static void SetGameLogFolder(std::string folderName);
         };
     };

@@ -244,6 +244,13 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
          "a/P.template: root.components[0].fields.t: refers to the asset b/None, which does not "
          "exist"},
         {{{"a/P.template", "{\"root\": "}}, "a/P.template: invalid JSON"},
+        {{{"a/P.template", R"({"root": {"components": [{"type": "Image", "id": 1},
+             {"type": "Button", "fields": {"onClick": [{"target": {"ref": 1}, "operation": "Jump"}]}}]}})"}},
+         "a/P.template: root.components[1].fields.onClick[0].operation: Image has no operation "
+         "Jump"},
+        {{{"b/Start.scene",
+           R"({"objects": [{"components": [{"type": "TLoading", "fields": {"speed": 2}}]}]})"}},
+         "b/Start.scene: objects[0].components[0].fields.speed: TLoading has no field speed"},
         {{{"a/Icon.png", "x"}, {"a/Icon.jpg", "y"}},
          "the asset name a/Icon is used by a/Icon.jpg and a/Icon.png"},
         {{{"a/One/Start.scene", R"({"objects": []})"}, {"b/Start.scene", R"({"objects": []})"}},

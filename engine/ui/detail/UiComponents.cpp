@@ -115,7 +115,8 @@ ENGINE_COMPONENT(Image) {
         .property("type", &Image::type, &Image::setType)
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
-        .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+        .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
+        .operation("SetNativeSize", &Image::setNativeSize);
 }
 
 ENGINE_COMPONENT(RawImage) {

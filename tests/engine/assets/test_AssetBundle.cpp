@@ -18,6 +18,7 @@
 #include "engine/data/ZipArchive.h"
 #include "engine/object/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -281,6 +282,116 @@ TEST_F(AssetBundleTest, LooseFilesLoadLikeBundleAssets) {
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, "is not a safe relative name"));
     folder.unloadAll();
     EXPECT_FALSE(panel);
+}
+
+TEST_F(AssetBundleTest, TheBuildRefusesWhatTheReaderWouldAndNamesTheFileAndPath) {
+    // What the build refuses, the reader refuses with the same words; what it lets through
+    // reads (field values are the reader's alone to check).
+    const struct {
+        const char* text;
+        const char* message;  // empty: builds
+    } cases[] = {
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {
+            "onPoke": [{"target": {"ref": 2}, "operation": "Add", "argument": 3},
+                       {"target": {"ref": 3}, "operation": "Poke"}],
+            "onValue": [{"target": {"ref": 2}, "operation": "Grow", "dynamic": true}]}}],
+            "children": [{"components": [{"type": "Probe", "id": 3}]}]}})",
+         ""},
+        {R"({"root": {"components": [{"type": "Probe", "fields": {"count": "many"}}]}})", ""},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onPoke": [
+            {"target": {"ref": 2}, "operation": "Jump"}]}}]}})",
+         "root.components[0].fields.onPoke[0].operation: Probe has no operation Jump"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onPoke": [
+            {"target": {"ref": 2}, "operation": "Say"}]}}]}})",
+         "root.components[0].fields.onPoke[0]: Probe.Say takes a text, not nothing"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onValue": [
+            {"target": {"ref": 2}, "operation": "Say", "dynamic": true}]}}]}})",
+         "root.components[0].fields.onValue[0]: Probe.Say takes a text, not a number"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onValue": [
+            {"target": {"ref": 2}, "operation": "Grow", "dynamic": true, "argument": 1}]}}]}})",
+         "root.components[0].fields.onValue[0].argument: a dynamic call takes no argument"},
+        {R"({"root": {"components": [{"type": "Probe", "id": 2, "fields": {"onPoke": [
+            {"target": {"ref": 2}, "operation": "Poke", "when": 1}]}}]}})",
+         "root.components[0].fields.onPoke[0].when: no such member"},
+        {R"({"root": {"id": 1, "components": [{"type": "Probe", "fields": {"onPoke": [
+            {"target": {"ref": 1}, "operation": "Poke"}]}}]}})",
+         "root.components[0].fields.onPoke[0].target: the id 1 is not a component"},
+        {R"({"root": {"components": [{"type": "Probe", "fields": {"onPoke": [
+            {"target": {"ref": 9}, "operation": "Poke"}]}}]}})",
+         "root.components[0].fields.onPoke[0].target: no object or component of this file has "
+         "the id 9"},
+        {R"({"root": {"children": [{"components": [{"type": "Probe", "fields": {"sped": 1}}]}]}})",
+         "root.children[0].components[0].fields.sped: Probe has no field sped"},
+        {R"({"root": {"components": [{"type": "Raycaster"}]}})",
+         "root.components[0].type: Raycaster is abstract and cannot be made from data"},
+        {R"({"root": {"id": 1, "children": [{"id": 1}]}})",
+         "root.children[0].id: the id 1 is used twice in this file"},
+        {R"({"root": {"transform": {"spin": 1}}})", "root.transform.spin: no such member"},
+        {R"({"objects": []})", "objects: no such member"},
+    };
+    for (const auto& c : cases) {
+        lframe::test::TempDir dir;
+        writeText(dir / "assets/ui/P.template", c.text);
+        const auto report = engine::buildBundles({dir / "assets", dir / "out", {}});
+        log_.clear();
+        const bool reads =
+            static_cast<bool>(engine::readTemplate(c.text, {.fileName = "ui/P.template"}));
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(report.ok) << report.error;
+            EXPECT_TRUE(report.warnings.empty()) << c.text;
+            continue;
+        }
+        const std::string expected = std::string("ui/P.template: ") + c.message;
+        EXPECT_FALSE(report.ok) << c.text;
+        EXPECT_EQ(report.error, expected);
+        EXPECT_FALSE(reads) << c.text;
+        EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, expected)) << c.text;
+    }
+}
+
+TEST_F(AssetBundleTest, TheBuildChecksScenesAndWarnsOfTypesItsProgramDoesNotKnow) {
+    lframe::test::TempDir dir;
+    writeText(dir / "assets/levels/Start.scene",
+              R"({"objects": [{"components": [{"type": "Probe", "fields": {"sped": 1}}]}]})");
+    auto report = engine::buildBundles({dir / "assets", dir / "out", {}});
+    EXPECT_EQ(report.error,
+              "levels/Start.scene: objects[0].components[0].fields.sped: Probe has no field sped");
+
+    writeText(dir / "assets/levels/Start.scene",
+              R"({"objects": [{"components": [{"type": "Elsewhere", "id": 4, "fields": {"x": 1}},
+                  {"type": "Probe", "fields": {"onPoke": [{"target": {"ref": 4},
+                                                          "operation": "Anything"}]}}]}]})");
+    report = engine::buildBundles({dir / "assets", dir / "out", {}});
+    EXPECT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{
+                  "levels/Start.scene: objects[0].components[0].type: unknown component type "
+                  "Elsewhere; its fields and the calls bound to it are not checked"});
+}
+
+TEST_F(AssetBundleTest, LooseFilesOfOneNameAreChosenInTheLoadersExtensionOrder) {
+    const fs::path data = fs::path(LFRAME_DATA_DIR) / "BundleData";
+    fs::copy_file(data / "common" / "Backdrop.jpg", assets_ / "art" / "Logo.jpg");
+    for (const char* extension : {".wav", ".ogg"})
+        fs::copy_file(
+            data / "audio" / (std::string(extension) == ".wav" ? "Click.wav" : "Theme.ogg"),
+            assets_ / "art" / (std::string("Tone") + extension));
+    engine::AssetFolder folder(assets_);
+    const struct {
+        const char* asset;
+        const char* first;  // what a name without extension finds
+    } cases[] = {{"art/Logo", ".png"}, {"art/Tone", ".ogg"}};
+    for (const auto& c : cases) {
+        auto chosen = folder.loadAsset(c.asset);
+        ASSERT_TRUE(chosen) << c.asset;
+        EXPECT_EQ(chosen.get(),
+                  folder.loadAsset(c.asset, std::vector<std::string_view>{c.first}).get())
+            << c.asset;
+    }
+    // A reference finds the same file.
+    auto panel = folder.loadAsset<engine::SceneObject>("ui/Panel", {".template"});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getComponent<Probe>()->icon->textureSize(), glm::vec2(32, 16));
 }
 
 }  // namespace

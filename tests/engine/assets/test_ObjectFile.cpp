@@ -97,6 +97,35 @@ TEST_F(ObjectFileTest, WrittenTemplateReadsBackToTheSameText) {
     EXPECT_EQ(copy->onPoke.persistentCalls().size(), 2u);
 }
 
+TEST_F(ObjectFileTest, WrittenRotationsRewriteByteForByteAfterAHandWrittenFileIsNormalisedOnce) {
+    // Angles and quaternions of any length, as hand-written files have them: the first write
+    // may normalise them; from then on write, read, write gives the same bytes.
+    const char* rotations[] = {
+        R"({"x": 30, "y": 45, "z": 60})",
+        R"({"x": -12.5, "y": 170, "z": 0.1})",
+        R"({"x": 89.9, "y": 0, "z": -33})",
+        R"({"x": 0, "y": 0, "z": 0})",
+        R"({"x": 1, "y": 2, "z": 3, "w": 4})",
+        R"({"x": 0.5, "y": 0.5, "z": 0.5, "w": 0.5})",
+        R"({"x": 0.3, "y": -0.1, "z": 0.9, "w": 0.2})",
+    };
+    for (const char* rotation : rotations) {
+        const std::string hand =
+            std::string(R"({"root": {"name": "Turned", "transform": {"rotation": )") + rotation +
+            R"(}, "children": [{"name": "Child", "transform": {"rotation": )" + rotation + "}}]}}";
+        auto first = read(hand);
+        ASSERT_TRUE(first) << rotation;
+        const std::string written = engine::writeTemplate(*first);
+        std::string again = written;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            auto copy = read(again);
+            ASSERT_TRUE(copy) << rotation;
+            again = engine::writeTemplate(*copy);
+        }
+        EXPECT_EQ(again, written) << rotation;
+    }
+}
+
 TEST_F(ObjectFileTest, BrokenFilesNameTheFileAndPathAndLeaveNothing) {
     struct Case {
         const char* text;

@@ -1,4 +1,6 @@
 // The engine log: types, formatting, callbacks, capture and messages from other threads.
+#include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,45 @@ TEST_F(LogTest, MessagesFromOtherThreadsReachCallbacksOnTheMainThreadInOrder) {
     EXPECT_EQ(texts.front(), "from worker 0");
     EXPECT_EQ(texts.back(), "from worker 99");
     for (auto t : deliveredOn) EXPECT_EQ(t, mainThread);
+}
+
+TEST_F(LogTest, AThreadKeepsLoggingWhileAnEngineNamesTheMainThreadAnew) {
+    // Each engine names its thread the main thread as it is made; a worker that logs meanwhile
+    // reads that name (a data race a thread sanitizer build reports, were it not atomic).
+    std::atomic<bool> done{false};
+    std::thread worker([&done] {
+        for (int i = 0; i < 500; ++i) engine::Log::info("from worker {0}", i);
+        done = true;
+    });
+    while (!done) engine::Log::setMainThread();
+    worker.join();
+    step();
+    const auto texts = log_.texts(engine::LogType::Log);
+    ASSERT_EQ(texts.size(), 500u);
+    EXPECT_EQ(texts.back(), "from worker 499");
+}
+
+// Made before the log's own state, so destroyed after it at exit: its thread starts logging
+// when the log would otherwise be gone.
+struct LogsFromAThreadAtExit {
+    ~LogsFromAThreadAtExit() {
+        std::thread([] { engine::Log::warning("a worker still logging at exit"); }).join();
+        engine::Log::warning("and the main thread after it");
+    }
+};
+
+[[noreturn]] void logThenExit() {
+    static LogsFromAThreadAtExit late;
+    engine::Log::setConsoleEnabled(false);
+    engine::Log::setMainThread();
+    engine::Log::info("the log is in use");
+    std::exit(0);
+}
+
+TEST(LogShutdown, AThreadThatStartsLoggingDuringTheExitFindsTheLogStillThere) {
+    // A fresh process, so that the log's state is made after the object above.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(logThenExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

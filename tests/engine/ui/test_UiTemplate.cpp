@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetFolder.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/Instantiate.h"
@@ -85,6 +86,29 @@ TEST_F(UiTemplateTest, AUiFromABundleIsLaidOutAndItsButtonIsHitAndCallsTheBoundO
 
     engine::Raycaster::raycastAll({400, 290}, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(UiTemplateTest, TheDemosLoginButtonSizesItsLogoToTheSpritesPixels) {
+    engine::AssetFolder demo(fs::path(LFRAME_DATA_DIR) / "BundleData");
+    auto root = demo.loadAsset<engine::SceneObject>("ui/Login", {".template"});
+    ASSERT_TRUE(root);
+    auto login = engine::instantiate(*root);
+    auto& logo = login->findChild("Logo")->getComponent<engine::Image>()->rectTransform();
+    logo.setAnchorMin({0.25f, 0.5f});
+    logo.setAnchorMax({0.75f, 1.0f});
+    logo.setAnchoredPosition({3, 4});
+    login->findChild("LoginButton")->getComponent<engine::Button>()->press();
+    EXPECT_EQ(logo.anchorMax(), logo.anchorMin());
+    EXPECT_EQ(logo.rect().size(), glm::vec2(32, 16));  // common/Logo.png
+    EXPECT_EQ(logo.anchoredPosition(), glm::vec2(3, 4));
+    EXPECT_EQ(log_.count(engine::LogType::Warning) + log_.count(engine::LogType::Error), 0);
+
+    // Without a sprite there is no size to take.
+    auto* plain = login->findChild("Backdrop")->getComponent<engine::Image>();
+    plain->setSprite({});
+    const glm::vec2 before = plain->rectTransform().sizeDelta();
+    plain->setNativeSize();
+    EXPECT_EQ(plain->rectTransform().sizeDelta(), before);
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ TEST(LDefineTest, LineCurveHasTwoFlatKeysFromZeroToOne) {
 
 }  // namespace
 
+#include <nlohmann/json.hpp>
+
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
 #include "support/EngineFixture.h"
@@ -151,6 +153,34 @@ TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
               "ui/Login");
     EXPECT_EQ(lframe::LTool_Path::AssetPathToAssetName("Assets/Tables/Items.txt"), "Items");
     EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), cache + "/Logs");
+}
+
+TEST_F(LDefineSettingsTest, ALogFolderThatWouldLeaveTheCacheDirectoryIsRefusedForTheDefault) {
+    const std::string cache = (root_.path() / "cache").generic_string();
+    const struct {
+        const char* name;
+        const char* folder;  // below the cache directory; empty: refused
+    } cases[] = {
+        {"Logs/Today", "Logs/Today"},
+        {"../Logs", ""},
+        {"Logs/../../Logs", ""},
+        {"/tmp/Logs", ""},
+        {"\\\\server\\Logs", ""},
+        {"C:/Logs", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const nlohmann::json file = {{"mCommonSetting", {{"AppGameLogPath", c.name}}}};
+        lframe::test::writeText(root_.path() / "persistent/AssetData/FrameSetting.json",
+                                file.dump());
+        log_.clear();
+        lframe::LSerialize::Load<lframe::LSetting>(true);
+        const bool refused = std::string(c.folder).empty();
+        EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(),
+                  cache + "/" + (refused ? "GameLog" : c.folder))
+            << c.name;
+        EXPECT_EQ(log_.count(engine::LogType::Warning), refused ? 1 : 0) << c.name;
+    }
 }
 
 }  // namespace

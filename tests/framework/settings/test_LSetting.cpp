@@ -59,6 +59,7 @@ TEST_F(LSettingTest, EveryRecordRoundTripsItsFixtureInBothPrintModes) {
         ASSERT_EQ(setting->mFormSetting.uiLayers.size(), 4u);
         EXPECT_EQ(setting->mFormSetting.uiLayers[3].sortIndex, -2);
         EXPECT_TRUE(setting->mFormSetting.uiLayers[3].isHold);
+        EXPECT_EQ(setting->mAssetSetting.DefaultFont.assetName, pretty ? "Fonts/Thistle" : "");
 
         LSerialize::Save<LSetting>(pretty);
         EXPECT_EQ(withoutBom(readText(settingPath())), withoutBom(original)) << name;
@@ -96,7 +97,7 @@ TEST_F(LSettingTest, DefaultsOfEveryTableAreWrittenByNameInFileOrder) {
         R"("mAssetSetting":{"_AssetLoadType":2,"ObsoleteAssetPath":"Assets/UnusedData",)"
         R"("ArtAssetPath":"Assets/ArtData","BundleAssetPath":"Assets/BundleData","FilePath":"Assets/FileData",)"
         R"("ScenesPath":"Assets/BundleData/Scenes","PackedSprite":"Assets/ArtData/Res_UI",)"
-        R"("IsDevelopVersion":true,"DefaultFontGUID":""},)"
+        R"("IsDevelopVersion":true,"DefaultFontGUID":"","DefaultFont":null},)"
         R"("mLogSetting":{"FilterLogType_Write":2,"WriteFileInterval":10.0,"WriteFileLenth":10.0},)"
         R"("mVerSionSetting":{"HttpServerAssetRootUrl":"http://192.168.1.100:8080/",)"
         R"("FTPUrl":"ftp://127.0.0.1:21/","FTPUserName":"admin","FTPPassword":""},)"
