@@ -38,6 +38,8 @@ struct HostOptions {
     std::string assetServer;
     /// The demo's answer when an update asks for consent: "confirm" or "cancel".
     std::string updateAnswer = "confirm";
+    /// Write every frame's main-thread time to this file at the end (FrameStamps.h).
+    std::optional<std::filesystem::path> frameTimes;
     /// The scene the first scene switches to: "Intro" or "Lobby".
     std::string nextScene = "Intro";
 };

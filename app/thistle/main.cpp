@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Display.h"
+#include "FrameStamps.h"
 #include "HostOptions.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
@@ -92,6 +93,7 @@ void registerStartupHooks(engine::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    thistle::FrameStamps stamps;
     int exitCode = 0;
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
     if (!options) return exitCode;
@@ -159,7 +161,9 @@ int main(int argc, char** argv) {
         // between frames instead of racing frames that take no time at all.
         for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) {
             engine.workers().waitIdle();
+            stamps.beginFrame();
             engine.step(dt);
+            stamps.endFrame();
         }
     } else {
         // Real time: pace frames to the frame rate instead of spinning a core.
@@ -167,7 +171,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(1.0 / options->frameRate));
         auto next = std::chrono::steady_clock::now();
         while (!engine::Application::isQuitRequested()) {
+            stamps.beginFrame();
             engine.runFrame();
+            stamps.endFrame();
             next += period;
             auto now = std::chrono::steady_clock::now();
             if (next < now) next = now;  // after a stall, do not rush to catch up
@@ -176,7 +182,13 @@ int main(int argc, char** argv) {
     }
     if (inputScript) engine.input().removeFeed(*inputScript);
     engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
-    const bool screenshotsOk = display->screenshotsOk();
+    bool stampsOk = true;
+    if (options->frameTimes) {
+        std::string error;
+        stampsOk = stamps.write(*options->frameTimes, error);
+        if (!stampsOk) std::fprintf(stderr, "thistle: %s\n", error.c_str());
+    }
+    const bool screenshotsOk = display->screenshotsOk() && stampsOk;
     display.reset();
     engine.shutdown();
     audio.stopRecording();
