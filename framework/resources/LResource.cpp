@@ -10,6 +10,7 @@
 #include "core/LFrame.h"
 #include "diagnostics/LFrameAnalyse.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/frame/BackgroundWork.h"
 #include "engine/log/Error.h"
 #include "engine/platform/Application.h"
 #include "resources/LBundleMap.h"
@@ -28,14 +29,21 @@ namespace {
 const std::string kManifestBundle = "Bundle" + LDefine::FileExtension::bundle;
 
 // Downloaded bundles and files go; the version file and the archive, beside the asset root,
-// stay. A failure is logged and the start-up goes on with what is there.
-void DeleteAssetRoot() {
+// stay. Thousands of files take a worker tens of milliseconds, which no frame should; the
+// start-up waits for it as it waits for the unpack. A failure is logged and the start-up goes on
+// with what is there.
+engine::FrameTask DeleteAssetRoot() {
     const std::filesystem::path root(LDefine::FullPath::Persistent::AssetRoot());
     std::error_code ec;
-    if (!std::filesystem::exists(root, ec)) return;
-    std::filesystem::remove_all(root, ec);
-    if (ec)
-        engine::Log::warning("InitResource: cannot delete {0}: {1}", root.string(), ec.message());
+    if (!std::filesystem::exists(root, ec)) co_return;
+    auto failure = std::make_shared<std::error_code>();
+    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+    const std::shared_ptr<engine::AsyncOperation> removal =
+        engine::runInBackground([root, failure] { std::filesystem::remove_all(root, *failure); });
+    co_await *removal;
+    if (*failure)
+        engine::Log::warning("InitResource: cannot delete {0}: {1}", root.string(),
+                             failure->message());
 }
 
 }  // namespace
@@ -43,7 +51,7 @@ void DeleteAssetRoot() {
 engine::FrameTask LResource::InitResource() {
     const std::shared_ptr<AssetSetting> assets = LSetting::Assets();
     if (assets->IsDevelopVersion) {
-        DeleteAssetRoot();
+        co_await DeleteAssetRoot();
         if (assets->AssetLoadType() == LAssetLoad_T::Update) {
             co_await LFrame::Download().LoadFileByPath(
                 LDefine::FullPath::Stream::FileZipFilePath(),
