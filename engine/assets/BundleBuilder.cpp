@@ -17,6 +17,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/detail/BundleIndex.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileCheck.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/platform/AtomicFile.h"
@@ -119,6 +120,7 @@ struct Source {
     std::string bundle;
     std::string bytes;
     std::vector<std::string> references;  // other bundles' assets
+    std::vector<std::string> components;  // the component types a template or scene names
 };
 
 bool hidden(const fs::path& piece) {
@@ -263,9 +265,10 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
             }
             continue;
         }
-        if ((s.type->name == "template" || s.type->name == "scene") &&
-            !checkComponents(s, json, report))
-            return false;
+        if (s.type->name == "template" || s.type->name == "scene") {
+            if (!checkComponents(s, json, report)) return false;
+            s.components = detail::componentTypesOf(json);
+        }
         std::vector<std::pair<std::string, std::string>> found;
         collectReferences(json, "", found);
         std::set<std::string> others;
@@ -441,7 +444,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
         BuiltBundle built{bundle, dir / bundle, {}, {}};
         for (const Source* s : members) {
             const std::string entry = std::string(detail::kAssetEntryFolder) + s->relative;
-            index.assets.push_back({s->name, std::string(s->type->name), entry, s->references});
+            index.assets.push_back(
+                {s->name, std::string(s->type->name), entry, s->references, s->components});
             entries.push_back({entry, {s->bytes, !s->type->compressed}});
             built.assets.push_back(s->name);
             report.assetMap.emplace_back(s->name, bundle);

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileJson.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
@@ -119,6 +120,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
         read->file = Application::packagedDataPath() / listed->file;
         read->displayName = listed->file.generic_string();
         load.file = read;
+        detail::knowComponentPreparations();
         engine_.workers().run([read, &queue = engine_.mainThreadQueue()] {
             read->run();
             queue.post([read] { read->ready = true; });

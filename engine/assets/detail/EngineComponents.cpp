@@ -4,8 +4,10 @@
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/media/audio/AudioSource.h"
+#include "engine/media/audio/detail/SndFile.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/media/video/VideoPlayer.h"
+#include "engine/media/video/detail/FFmpeg.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,7 +25,12 @@ ENGINE_COMPONENT(Light) {
 }
 
 ENGINE_COMPONENT(VideoPlayer) {
-    type.field("url", &VideoPlayer::url)
+    // FFmpeg's hundred libraries take tens of milliseconds to load.
+    type.preparedBy([] {
+            std::string error;
+            (void)detail::FFmpeg::load(error);
+        })
+        .field("url", &VideoPlayer::url)
         .field("isLooping", &VideoPlayer::isLooping)
         .field("playOnAwake", &VideoPlayer::playOnAwake)
         .field("playbackSpeed", &VideoPlayer::playbackSpeed)
@@ -33,7 +40,11 @@ ENGINE_COMPONENT(VideoPlayer) {
 }
 
 ENGINE_COMPONENT(AudioSource) {
-    type.field("volume", &AudioSource::volume)
+    type.preparedBy([] {
+            std::string error;
+            (void)detail::SndFile::load(error);
+        })
+        .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("playOnAwake", &AudioSource::playOnAwake)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -60,7 +61,9 @@ void SceneFileRead::run() {
         document = parseJson(text);
     } catch (const JsonError& e) {
         error = displayName + ": " + e.what();
+        return;
     }
+    prepareComponentTypes(componentTypesOf(document));
 }
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/FontSet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -136,6 +137,7 @@ ENGINE_COMPONENT(RawImage) {
 
 ENGINE_COMPONENT(Text) {
     type.base<Graphic>()
+        .preparedBy(&FontSet::prepareDefaults)
         .property("text", &Text::text, &Text::setText)
         .property("fontSize", &Text::fontSize, &Text::setFontSize)
         .property("fontStyle", &Text::fontStyle, &Text::setFontStyle)
