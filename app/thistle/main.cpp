@@ -21,6 +21,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/log/StackTrace.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/services/Analytics.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    // The first error logged with its stack trace would read the debug information in its frame.
+    engine.workers().run(&engine::StackTrace::prepareSymbols);
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
         std::fprintf(stderr, "thistle: cannot write the audio to %s\n",

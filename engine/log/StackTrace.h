@@ -39,6 +39,13 @@ public:
     [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames,
                                             std::size_t from = 0);
 
+    /// Any thread: reads the program's debug information now, which the first symbolized trace
+    /// would otherwise do (hundreds of milliseconds for a large program built with it; a
+    /// frame that logs its first error would stall that long). A host runs it on a worker at
+    /// start: `engine.workers().run(&engine::StackTrace::prepareSymbols);`. Nothing to do in a
+    /// build without debug information.
+    static void prepareSymbols();
+
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }
 
