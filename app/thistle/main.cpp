@@ -17,6 +17,7 @@
 #include "core/StartupHooks.h"
 #include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/frame/EngineSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
@@ -74,6 +75,29 @@ std::string gAssetServer;
 void applyAssetServer() {
     lframe::LSetting::Version()->HttpServerAssetRootUrl = gAssetServer;
 }
+
+/// Reads the debug information on a worker, then the line tables of the frame loop as a trace
+/// taken inside the first frame shows it, so that the first error a frame logs with its stack
+/// trace does not read them in that frame.
+class SymbolPreparation : public engine::EngineSystem {
+public:
+    explicit SymbolPreparation(engine::Engine& engine) : engine_(engine) {
+        engine_.addSystem(*this, {engine::FramePhase::Update});
+    }
+    ~SymbolPreparation() override {
+        if (!done_) engine_.removeSystem(*this);
+    }
+    void runPhase(engine::FramePhase) override {
+        engine_.workers().run(
+            [trace = engine::StackTrace::capture()] { engine::StackTrace::prepareSymbols(trace); });
+        done_ = true;
+        engine_.removeSystem(*this);
+    }
+
+private:
+    engine::Engine& engine_;
+    bool done_ = false;
+};
 
 void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine(config);
     // The first error logged with its stack trace would read the debug information in its frame.
-    engine.workers().run(&engine::StackTrace::prepareSymbols);
+    SymbolPreparation symbols(engine);
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
         std::fprintf(stderr, "thistle: cannot write the audio to %s\n",

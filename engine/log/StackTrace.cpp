@@ -94,10 +94,11 @@ __attribute__((noinline)) StackTrace StackTrace::capture(int skip) {
     return trace;
 }
 
-void StackTrace::prepareSymbols() {
+void StackTrace::prepareSymbols(const StackTrace& ahead) {
 #if defined(LFRAME_HAVE_LIBBACKTRACE)
     (void)debugInfo();
 #endif
+    (void)ahead.frames();
 }
 
 std::string demangle(const char* mangled) {

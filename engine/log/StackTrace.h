@@ -40,11 +40,13 @@ public:
                                             std::size_t from = 0);
 
     /// Any thread: reads the program's debug information now, which the first symbolized trace
-    /// would otherwise do (hundreds of milliseconds for a large program built with it; a
-    /// frame that logs its first error would stall that long). A host runs it on a worker at
-    /// start: `engine.workers().run(&engine::StackTrace::prepareSymbols);`. Nothing to do in a
+    /// would otherwise do (hundreds of milliseconds for a large program built with it; a frame
+    /// that logs its first error would stall that long), and then the line tables of the code
+    /// `ahead` passes through (a trace captured inside a frame: the frame loop, which every
+    /// trace from a frame passes through, costs a few milliseconds more per source file the
+    /// first time). A host runs it on a worker at start; see app/thistle. Nothing to do in a
     /// build without debug information.
-    static void prepareSymbols();
+    static void prepareSymbols(const StackTrace& ahead = {});
 
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }
