@@ -25,7 +25,6 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "resources/LResource.h"
-#include "settings/LSerialize.h"
 #include "tests/support/PyHttpServer.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
@@ -125,13 +124,13 @@ struct Data {
                 [](lframe::FrameAction<> confirm, lframe::FrameAction<>) { confirm.Invoke(); });
     }
 
-    // A device that has never updated.
+    // A device that has never updated, started anew: the flow runs once per engine.
     void forgetUpdate() {
+        engine.reset();
         std::error_code ec;
         fs::remove_all(root / "persistent/AssetData", ec);
         fs::remove(root / "persistent/VersionCode.json", ec);
-        lframe::LVersionUpdate::Reset();
-        lframe::LSerialize::Load<lframe::LAssetBundleVersionInfo>(true);
+        startFramework();
     }
 
     void checkUpdated(const fs::path& dir) const {

@@ -43,8 +43,10 @@ function(lframe_add_layer_library target dir export_name)
 endfunction()
 
 # One test program per folder of tests/, named test_<folder path with '_'>, linked with the
-# shared test support and the given libraries; each test case is registered on its own so that
-# it runs in a process of its own.
+# shared test support and the given libraries. ctest runs each program whole, in one process, as
+# a game's own tests would run; a program whose name has `lframe_test_shards_<name>` set is split
+# into that many gtest shards (one process each) so that its slow cases run side by side. With
+# LFRAME_TEST_PER_CASE every test case is registered on its own instead, in a process of its own.
 function(lframe_add_test_folder dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
@@ -55,8 +57,25 @@ function(lframe_add_test_folder dir)
   add_executable(${name} ${sources})
   lframe_target_defaults(${name})
   target_link_libraries(${name} PRIVATE lframe_testsupport ${ARGN})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+  if(LFRAME_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+  set(shards "${lframe_test_shards_${name}}")
+  if(NOT shards OR shards LESS 2)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test "${name}.${number}of${shards}")
+    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "engine/data/PlayerPrefs.h"
 #include "engine/frame/EngineSystem.h"
+#include "engine/frame/EngineTeardown.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
@@ -14,6 +15,7 @@
 #include "engine/object/detail/Lifecycle.h"
 #include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Screen.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -68,6 +70,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shutdown();
+    for (auto* hook : detail::engineTeardownHooks()) Lifecycle::guarded(hook);
+    // The run's screen went with its window.
+    Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     media_.reset();
     gCurrent = nullptr;
 }

@@ -109,7 +109,8 @@ public:
     /// Destroys every object (active scenes first, then the kept-alive scene, then the template
     /// store) so destroyed callbacks run, ends every frame task, finishes the workers' queued jobs
     /// and delivers what they posted, then saves the PlayerPrefs (a failed save is logged, never
-    /// thrown). The destructor calls it when it has not run.
+    /// thrown). The destructor calls it when it has not run, and then the teardown hooks
+    /// (frame/EngineTeardown.h).
     void shutdown();
     [[nodiscard]] bool isShutDown() const noexcept { return shutDown_; }
     /// True from the start of shutdown() on. The bundles close before the objects are destroyed,

@@ -8,7 +8,9 @@ namespace front {
 /// Sends the sign-up mail. The send is synchronous: it returns once the server has accepted
 /// the mail, or throws SendMailException once it is clear it will not (a refused connection,
 /// certificate, login or message, or the time-outs of MailSettings running out: 10 seconds to
-/// connect and log in, 30 for the whole exchange, unless configured otherwise).
+/// connect and log in, 30 for the whole exchange, unless configured otherwise). Every wait for
+/// the server is bounded by the whole limit, the answer to the end of the message included; a
+/// failed exchange drops its connection at once instead of waiting for the answer to a QUIT.
 ///
 /// The connection (libcurl's SMTP client):
 /// - plain SMTP to MailSettings::port (25 unless configured), upgraded with STARTTLS before
@@ -17,7 +19,9 @@ namespace front {
 /// - the server's certificate is checked against the system's trusted roots (or the configured
 ///   CA file) and the server's host name;
 /// - login with the sender address as user name and the password (any SASL mechanism the
-///   server offers that libcurl knows: PLAIN, LOGIN, CRAM-MD5...);
+///   server offers that libcurl knows: PLAIN, LOGIN, CRAM-MD5...); a server that offers no
+///   authentication after STARTTLS fails the send (Reason::Login, "the server offered no
+///   authentication") before the mail is sent;
 /// - envelope sender = the sender address, one recipient = the recipient address;
 /// - the message is MailMessage::compose's.
 /// "success" is logged (info) only after the server accepted the message. The password never

@@ -15,7 +15,7 @@ public:
         Message,     ///< the mail cannot be written as a valid message; nothing was sent
         Connection,  ///< the server could not be reached, or the connection broke
         Tls,         ///< no STARTTLS offered, or the server's certificate was refused
-        Login,       ///< the server refused the sender address and password
+        Login,       ///< the server refused the sender address and password, or offered no login
         Timeout,     ///< the server did not answer within the configured time
         Refused,     ///< the server refused the sender, the recipient or the message
     };

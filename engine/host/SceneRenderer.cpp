@@ -147,6 +147,7 @@ void SceneRenderer::Impl::render() {
     textures.endFrame();
     ui.endFrame();
     stats.graphics = ui.graphicsDrawn();
+    stats.culled = ui.graphicsCulled();
     stats.glyphs = ui.glyphsDrawn();
     stats.rectangles = painter.counts().copies;
     stats.triangles = painter.counts().triangles;

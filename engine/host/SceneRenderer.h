@@ -14,6 +14,7 @@ struct RenderStats {
     int cameras = 0;              ///< cameras drawn
     int canvases = 0;             ///< canvases drawn (each sorting canvas counts once per camera)
     std::int64_t graphics = 0;    ///< UI graphics drawn
+    std::int64_t culled = 0;      ///< UI graphics left out: their masks hide all of them
     std::int64_t glyphs = 0;      ///< glyphs with ink drawn
     std::int64_t particles = 0;   ///< particles drawn
     std::int64_t rectangles = 0;  ///< axis-aligned rectangles copied or filled
@@ -52,6 +53,14 @@ struct RenderStats {
 /// default font set (Latin and CJK), rasterised at the size they cover on the picture, each
 /// glyph's ink placed where the label's mesh put its quad and coloured by that quad's vertices.
 /// Particles are soft round spots `size` world units across, in the particle's colour.
+///
+/// Masks: each graphic is drawn inside the clip rectangle of its MaskClip (Graphic::maskClip()),
+/// as the bounds of that rectangle on the picture (exact for overlay canvases and camera
+/// canvases that face their camera squarely), edges rounded as rectangles' are; graphics the
+/// masks hide entirely are left out (RenderStats::culled). Sprite masks (Mask) have no stencil
+/// here: their children are cut to the mask's rect only, and a mask graphic with
+/// showMaskGraphic off is not drawn. The cut by the mask graphic's alpha is unfinished: it comes
+/// with the OpenGL renderer.
 ///
 /// Pixel rules:
 /// - coordinates: screen points (engine::Screen pixels, origin at the lower-left corner, y up)

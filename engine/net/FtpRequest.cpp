@@ -133,7 +133,6 @@ void FtpRequest::setCredentials(std::string user, std::string password) {
 
 std::shared_ptr<FtpTransfer> FtpRequest::makeTransfer() const {
     auto transfer = std::make_shared<FtpTransfer>();
-    transfer->easy.reset(detail::Curl::easyInit());
     CURL* h = transfer->easy.get();
     if (h == nullptr) throw FtpError("cannot make a transfer handle");
 
@@ -184,7 +183,7 @@ FtpResponse FtpRequest::getResponse() {
     if (aborted_) throw FtpError("the request was aborted");
     if (transfer_) throw FtpError("the request has already run");
     transfer_ = makeTransfer();
-    const CURLcode result = detail::Curl::easyPerform(transfer_->easy.get());
+    const CURLcode result = transfer_->easy.perform();
     long code = 0;
     detail::Curl::getinfo(transfer_->easy.get(), CURLINFO_RESPONSE_CODE, &code);
     std::lock_guard lock(transfer_->mutex);

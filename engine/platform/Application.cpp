@@ -65,6 +65,7 @@ void launchBrowser(const std::string& url) {
 
 void Application::configure(AppConfig config) {
     state().config = std::move(config);
+    state().openedURLs.clear();
 }
 const AppConfig& Application::config() {
     return state().config;

@@ -22,8 +22,8 @@ struct AppConfig {
     bool launchBrowser = true;  ///< false: openURL only records the address (tests, headless runs)
 };
 
-/// Application services. Static, like the platform they stand for; configured once by the
-/// engine from its AppConfig.
+/// Application services. Static, like the platform they stand for; configured by each engine
+/// from its AppConfig when it is made, which also empties the record of opened addresses.
 ///
 /// \code
 ///   auto saves = engine::Application::persistentDataPath() / "save.json";
@@ -45,7 +45,8 @@ public:
 
     /// Opens an http or https address in the system browser (never through a shell), without
     /// waiting for the launcher. Anything else is refused with a warning and false. Every
-    /// accepted address is recorded. Logged addresses show their credentials as "***".
+    /// accepted address since the last configure() is recorded. Logged addresses show their
+    /// credentials as "***".
     static bool openURL(std::string_view url);
     [[nodiscard]] static const std::vector<std::string>& openedURLs();
 

@@ -135,6 +135,18 @@ bool syncDirectory(const fs::path& directory) {
     return ok;
 }
 
+/// `folder` and those above it that do not exist yet, deepest first.
+std::vector<fs::path> missingFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec));
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, AtomicWriteOptions options)
@@ -155,8 +167,10 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, AtomicWriteOptions options)
         fd_ = ::open(temp_.c_str(), flags, shared ? 0666 : 0600);
         if (fd_ < 0 && errno == ENOENT && path_.has_parent_path()) {
             // The folder is made only when missing: bulk writers fill folders they made already.
+            std::vector<fs::path> missing = missingFolders(path_.parent_path());
             std::error_code ec;
             fs::create_directories(path_.parent_path(), ec);
+            if (!ec) createdFolders_.insert(createdFolders_.end(), missing.begin(), missing.end());
             fd_ = ::open(temp_.c_str(), flags, shared ? 0666 : 0600);
         }
         if (fd_ < 0) {
@@ -188,10 +202,16 @@ bool AtomicFileWriter::fail(const std::string& what) {
 }
 
 void AtomicFileWriter::abandon() noexcept {
-    if (fd_ < 0) return;
-    ::unlink(temp_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0) {
+        ::unlink(temp_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // The folders made for a file that never came, deepest first; one that holds anything now
+    // (another writer's file) stays, and so do the folders above it.
+    for (const fs::path& folder : createdFolders_)
+        if (::rmdir(folder.c_str()) != 0) break;
+    createdFolders_.clear();
 }
 
 bool AtomicFileWriter::write(const void* data, std::size_t size) {
@@ -231,9 +251,11 @@ bool AtomicFileWriter::commit() {
     }
     if (::rename(temp_.c_str(), path_.c_str()) != 0)
         return fail("cannot replace " + path_.string());
-    // Renamed: closing now releases the lock on what is the target from here on.
+    // Renamed: closing now releases the lock on what is the target from here on, and the
+    // folders made for it hold it.
     ::close(fd_);
     fd_ = -1;
+    createdFolders_.clear();
     if (options_.durable && !syncDirectory(path_.parent_path())) {
         error_ = "cannot flush the folder of " + path_.string() + ": " + errnoText();
         return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,8 +27,9 @@ struct AtomicWriteOptions {
 
 /// Writes `bytes` to a new temporary file beside `path`, flushes it to disk, then renames it
 /// over `path` (an atomic replace on POSIX file systems). Parent folders are made as needed.
-/// On failure `path` is untouched, the temporary file is removed, `error` (when given) says why,
-/// and false is returned.
+/// On failure `path` is untouched, the temporary file is removed, and so are the folders the
+/// write made (those that existed before stay, and so does one that another file has reached
+/// meanwhile); `error` (when given) says why, and false is returned.
 ///
 /// The temporary file is made with O_EXCL and O_NOFOLLOW under an unpredictable name
 /// (".<name>.lftmp.<16 hex digits>"), readable by its owner only until it takes the target's
@@ -48,7 +50,7 @@ struct AtomicWriteOptions {
 
 /// The same replacement, written piece by piece: for content too large to hold in memory, or
 /// produced as it streams in. Nothing appears at the target until commit() succeeds; a writer
-/// destroyed without a successful commit removes its temporary file.
+/// destroyed without a successful commit removes its temporary file and the folders it made.
 ///
 /// \code
 ///   engine::AtomicFileWriter out(dest, {.durable = false});
@@ -70,7 +72,8 @@ public:
     /// Puts the content in place. False (with error()) when that fails; the target is then as it
     /// was. The writer is closed either way.
     [[nodiscard]] bool commit();
-    /// Removes the temporary file; the target stays as it was.
+    /// Removes the temporary file and the folders made for it (while empty); the target stays
+    /// as it was.
     void abandon() noexcept;
 
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
@@ -87,6 +90,7 @@ private:
     unsigned newFileMode_ = 0600;  // permissions if the target still does not exist at commit
     unsigned createdMode_ = 0600;  // what the temporary file was made with
     std::string error_;
+    std::vector<std::filesystem::path> createdFolders_;  // made for the target, deepest first
 };
 
 /// Removes the temporary files that interrupted atomic writes left in `directory` (and below

@@ -5,7 +5,8 @@ namespace engine {
 
 /// The screen's size in pixels: set by the host when its window opens or is resized, and by tests
 /// that lay out UI for a given screen. Until something sets it, the screen is 1280 x 720 (what a
-/// headless run lays out for). Main thread.
+/// headless run lays out for); destroying the engine goes back to that size, so the next engine
+/// of the process starts on the default screen. Main thread.
 ///
 /// \code
 ///   engine::Screen::setSize(1080, 1920);                 // a phone held upright

@@ -1,5 +1,6 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/frame/EngineTeardown.h"
 #include "engine/services/DesktopAnalytics.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ State& state() {
     static State s;
     return s;
 }
+
+// A started service, its queued events and its receiver are the run's.
+[[maybe_unused]] const bool kLastsOneEngine =
+    atEveryEngineTeardown([] { state().service.reset(); });
 
 }  // namespace
 

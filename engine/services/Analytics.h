@@ -8,8 +8,10 @@
 
 namespace engine {
 
-/// The process's analytics service. Unless a host or test installs another, it is a
-/// DesktopAnalytics made on first use from the configuration given to configure().
+/// The analytics service of the running engine. Unless a host or test installs another, it is a
+/// DesktopAnalytics made on first use from the configuration given to configure(). The service
+/// lasts one engine: destroying the engine lets go of it (the configuration stays), and the next
+/// engine gets a fresh default (or what its host installs).
 ///
 /// \code
 ///   engine::Analytics::configure({.endpoint = "https://analytics.example.org/events"});  // host

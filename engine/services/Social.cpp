@@ -1,5 +1,6 @@
 #include "engine/services/Social.h"
 
+#include "engine/frame/EngineTeardown.h"
 #include "engine/services/DesktopSocial.h"
 
 namespace engine {
@@ -9,6 +10,9 @@ std::shared_ptr<SocialService>& current() {
     static std::shared_ptr<SocialService> service;
     return service;
 }
+
+// The service's state (initialised, hidden) is the run's.
+[[maybe_unused]] const bool kLastsOneEngine = atEveryEngineTeardown([] { current().reset(); });
 
 }  // namespace
 

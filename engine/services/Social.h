@@ -7,7 +7,9 @@
 
 namespace engine {
 
-/// The process's social network service: a DesktopSocial unless a host or test installs another.
+/// The social network service of the running engine: a DesktopSocial unless a host or test
+/// installs another. It lasts one engine: destroying the engine lets go of it, and the next
+/// engine gets a fresh default (or what its host installs).
 ///
 /// \code
 ///   engine::Social::service().activateApp();

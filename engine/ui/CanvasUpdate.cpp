@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/detail/MaskClipping.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,7 @@ void CanvasUpdate::update() {
     placeCanvases();
     rebuildLayouts();
     rebuildGraphics();
+    detail::updateMaskClips(++maskPass_);
 }
 
 void CanvasUpdate::queueLayout(RectTransform& root) {

@@ -1,6 +1,7 @@
 // The canvas update of every frame: scalers, canvas placement, layout rebuilds, mesh rebuilds.
 #pragma once
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -19,7 +20,9 @@ class RectTransform;
 /// 2. layout: the roots marked for rebuilding (LayoutRebuilder), parents before children;
 ///    roots marked by another root's rebuild are rebuilt in the same update;
 /// 3. meshes: the graphics marked dirty that are enabled and active are rebuilt with their
-///    mesh effects. A dirty graphic that is disabled waits until it is enabled again.
+///    mesh effects. A dirty graphic that is disabled waits until it is enabled again;
+/// 4. masks: every graphic below an enabled RectMask or Mask gets its MaskClip
+///    (Graphic::maskClip()); the pass walks the masked subtrees only.
 ///
 /// \code
 ///   engine::Canvas::forceUpdateCanvases();   // the same, now
@@ -35,6 +38,8 @@ public:
     void queueLayout(RectTransform& root);
     void queueGraphic(Graphic& graphic);
     [[nodiscard]] bool isRebuildingLayout() const noexcept { return rebuildingLayout_; }
+    /// The number of the last mask pass (0 before the first): the stamp of the clips it gave.
+    [[nodiscard]] std::uint64_t maskPass() const noexcept { return maskPass_; }
 
 private:
     void placeCanvases();
@@ -47,6 +52,7 @@ private:
     std::unordered_set<const RectTransform*> rebuilt_;
     bool rebuildingLayout_ = false;
     std::vector<Ref<Graphic>> graphics_;
+    std::uint64_t maskPass_ = 0;
 };
 
 }  // namespace engine

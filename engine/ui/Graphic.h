@@ -1,13 +1,16 @@
 // Graphics: the drawn parts of a UI (images, texts), with their meshes and raycast targets.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "engine/ui/MaskClip.h"
 #include "engine/ui/RectChangeListener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIVertex.h"
@@ -30,7 +33,11 @@ class VertexHelper;
 ///
 /// Raycasts: a graphic with `raycastTarget` on is hit where its rect contains the point as its
 /// canvas's camera sees it (GraphicRaycaster), unless a canvas group above it does not block
-/// raycasts. Alpha, even 0, does not stop raycasts.
+/// raycasts or a raycast filter at or above it refuses the point (RaycastFilter: the masks).
+/// Alpha, even 0, does not stop raycasts.
+///
+/// Masks: maskClip() is how the masks above the graphic cut it (MaskClip.h), refreshed by every
+/// canvas update after the meshes.
 ///
 /// `material()` null is the default UI material (the drawer's choice).
 ///
@@ -49,6 +56,13 @@ public:
 
     [[nodiscard]] Color color() const noexcept { return color_; }
     void setColor(const Color& color);
+    /// The tint a renderer multiplies the graphic's vertex colours by, channel by channel (alpha
+    /// included), on top of color(): opaque white unless a fade set it. Controls show their
+    /// state with it (Selectable's colour tint); changing it rebuilds no mesh.
+    [[nodiscard]] Color tintColor() const;
+    /// Fades the tint from what it is now to `target` over `duration` seconds of unscaled time
+    /// (0 or less: at once); with `useAlpha` false the tint's alpha stays as it is.
+    void crossFadeColor(const Color& target, float duration, bool useAlpha = true);
     [[nodiscard]] const std::shared_ptr<Material>& material() const noexcept { return material_; }
     void setMaterial(std::shared_ptr<Material> material);
 
@@ -69,6 +83,17 @@ public:
     void rebuild();
     /// The last rebuilt mesh.
     [[nodiscard]] const UIMesh& mesh() const noexcept { return mesh_; }
+    /// The bounds of mesh()'s vertices in the graphic's local space (a zero rect for no mesh).
+    [[nodiscard]] const Rect& meshBounds() const noexcept { return meshBounds_; }
+
+    /// How the masks above cut this graphic, as the last canvas update found it; the default
+    /// value (nothing cut) when no mask is above it or no canvas update ran since it was masked.
+    [[nodiscard]] const MaskClip& maskClip() const noexcept;
+    /// For the canvas update's mask pass.
+    void setMaskClip(const MaskClip& clip, std::uint64_t pass) noexcept {
+        clip_ = clip;
+        clipPass_ = pass;
+    }
 
     /// Whether the point counts as a hit once it is inside the rect: false when a canvas group
     /// that applies does not block raycasts. Types with partly transparent shapes may refine it.
@@ -89,8 +114,16 @@ protected:
 
 private:
     Color color_ = Color::white;
+    // The tint's fade: from, to, when it began (unscaled seconds), how long it takes.
+    Color tintFrom_ = Color::white;
+    Color tintTo_ = Color::white;
+    double tintStart_ = 0.0;
+    float tintDuration_ = 0.0f;
     std::shared_ptr<Material> material_;
     UIMesh mesh_;
+    Rect meshBounds_;
+    MaskClip clip_;
+    std::uint64_t clipPass_ = 0;
     bool verticesDirty_ = true;
     bool queued_ = false;
 };

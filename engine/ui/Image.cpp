@@ -13,8 +13,19 @@ void Image::setSprite(Ref<Sprite> sprite) {
     setAllDirty();
 }
 
+void Image::setOverrideSprite(Ref<Sprite> sprite) {
+    if (override_.get() == sprite.get()) return;
+    override_ = std::move(sprite);
+    setAllDirty();
+}
+
+Sprite* Image::activeSprite() const noexcept {
+    if (Sprite* s = override_.get()) return s;
+    return sprite_.get();
+}
+
 void Image::setNativeSize() {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     if (s == nullptr) return;
     RectTransform& rect = rectTransform();
     rect.setAnchorMax(rect.anchorMin());
@@ -23,12 +34,12 @@ void Image::setNativeSize() {
 }
 
 float Image::preferredWidth() const {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     return s != nullptr ? s->rect().width : 0.0f;
 }
 
 float Image::preferredHeight() const {
-    const Sprite* s = sprite_.get();
+    const Sprite* s = activeSprite();
     return s != nullptr ? s->rect().height : 0.0f;
 }
 
@@ -62,7 +73,7 @@ void Image::onPopulateMesh(VertexHelper& vh) {
     // The sprite's rect of its texture, as texture coordinates.
     glm::vec2 spriteMin{0.0f};
     glm::vec2 spriteSize{1.0f};
-    if (const Sprite* s = sprite_.get()) {
+    if (const Sprite* s = activeSprite()) {
         const glm::vec2 texture = s->textureSize();
         if (texture.x > 0.0f && texture.y > 0.0f) {
             spriteMin = s->rect().min() / texture;

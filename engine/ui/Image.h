@@ -30,7 +30,7 @@ enum class FillMethod : int {
 /// coordinates are cut with it, so the picture is not squeezed. Other types draw the whole rect
 /// whatever the fill amount.
 ///
-/// Layout: the preferred size is the sprite's size in pixels (canvas units at scale 1); 0
+/// Layout: the preferred size is the drawn sprite's size in pixels (canvas units at scale 1); 0
 /// without a sprite.
 ///
 /// \code
@@ -49,6 +49,12 @@ public:
     [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
     /// Redraws, and marks the layout that reads the image's size.
     void setSprite(Ref<Sprite> sprite);
+    /// Shown in place of sprite() while set (a control's sprite swap sets it); not saved with
+    /// the image.
+    [[nodiscard]] const Ref<Sprite>& overrideSprite() const noexcept { return override_; }
+    void setOverrideSprite(Ref<Sprite> sprite);
+    /// The sprite drawn: overrideSprite() when set and live, else sprite().
+    [[nodiscard]] Sprite* activeSprite() const noexcept;
     [[nodiscard]] ImageType type() const noexcept { return type_; }
     void setType(ImageType type);
     [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
@@ -59,8 +65,8 @@ public:
     [[nodiscard]] float fillAmount() const noexcept { return fillAmount_; }
     /// Clamped to 0..1 (NaN counts as 0).
     void setFillAmount(float amount);
-    /// Sizes the rect to the sprite's size in pixels (canvas units at scale 1): the anchors come
-    /// together at anchorMin, and the size delta becomes the sprite's size, the pivot and the
+    /// Sizes the rect to the drawn sprite's size in pixels (canvas units at scale 1): the anchors
+    /// come together at anchorMin, and the size delta becomes the sprite's size, the pivot and the
     /// anchored position staying. Does nothing without a sprite. Data binds it as
     /// "SetNativeSize".
     void setNativeSize();
@@ -77,6 +83,7 @@ protected:
 
 private:
     Ref<Sprite> sprite_;
+    Ref<Sprite> override_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;

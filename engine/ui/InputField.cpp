@@ -87,11 +87,13 @@ void InputField::backspace() {
     set(text_.substr(0, end), true);
 }
 
-void InputField::onSelect(BaseEventData&) {
+void InputField::onSelect(BaseEventData& data) {
+    Selectable::onSelect(data);
     activate();
 }
 
-void InputField::onDeselect(BaseEventData&) {
+void InputField::onDeselect(BaseEventData& data) {
+    Selectable::onDeselect(data);
     deactivate();
 }
 
@@ -128,10 +130,12 @@ void InputField::updateLabel() {
 }
 
 void InputField::onEnabled() {
+    Selectable::onEnabled();
     updateLabel();
 }
 
 void InputField::onDisabled() {
+    Selectable::onDisabled();
     deactivate();
 }
 

@@ -69,6 +69,8 @@ public:
     /// Removes the last character.
     void backspace();
 
+    /// Interactable: a press focuses a field whatever its navigation mode.
+    [[nodiscard]] bool canBeSelected() const override { return isInteractable(); }
     void onSelect(BaseEventData& data) override;
     void onDeselect(BaseEventData& data) override;
     void onPointerClick(PointerEventData& data) override;

@@ -79,6 +79,10 @@ void LayoutGroup::setChildAlongAxis(RectTransform& child, RectAxis axis, float p
     child.setAnchoredPosition(anchored);
 }
 
+void LayoutGroup::setChildAlongAxis(RectTransform& child, RectAxis axis, float position) {
+    setChildAlongAxis(child, axis, position, child.sizeDelta()[static_cast<int>(axis)]);
+}
+
 void LayoutGroup::onEnabled() {
     setDirty();
 }

@@ -60,6 +60,18 @@ protected:
     [[nodiscard]] float startOffset(RectAxis axis, float requiredSpace) const;
     /// Puts `child` at `position` (from the left or top edge) with `size` along `axis`.
     static void setChildAlongAxis(RectTransform& child, RectAxis axis, float position, float size);
+    /// The same keeping the child's size.
+    static void setChildAlongAxis(RectTransform& child, RectAxis axis, float position);
+    /// The totals the last setLayoutInputForAxis() gave for `axis`.
+    [[nodiscard]] float totalMinSize(RectAxis axis) const noexcept {
+        return totalMin_[static_cast<std::size_t>(axis)];
+    }
+    [[nodiscard]] float totalPreferredSize(RectAxis axis) const noexcept {
+        return totalPreferred_[static_cast<std::size_t>(axis)];
+    }
+    [[nodiscard]] float totalFlexibleSize(RectAxis axis) const noexcept {
+        return totalFlexible_[static_cast<std::size_t>(axis)];
+    }
 
     void onEnabled() override;
     void onDisabled() override;

@@ -28,7 +28,8 @@ enum class MovementType : int {
 };
 
 /// A scroll view. `content` (usually a child of `viewport`) moves within `viewport` (or this
-/// object's own rect) along the enabled axes.
+/// object's own rect) along the enabled axes. The view does not clip: a RectMask (or Mask) on the
+/// viewport shows only what lies inside it and keeps pointers off the rest.
 ///
 /// Movement defaults, which decide where a list comes to rest:
 /// - movementType Elastic, elasticity 0.1 s: content pulled past an edge springs back with a
@@ -60,6 +61,7 @@ enum class MovementType : int {
 ///   auto& scroll = *listObject->addComponent<engine::ScrollRect>();
 ///   scroll.content = contentRect;
 ///   scroll.viewport = viewportRect;
+///   viewportRect->sceneObject().addComponent<engine::RectMask>();
 ///   scroll.horizontal = false;
 ///   scroll.onValueChanged.addListener([](glm::vec2 p) { engine::Log::info("{0}", p.y); });
 ///   scroll.setVerticalNormalizedPosition(1.0f);   // to the top

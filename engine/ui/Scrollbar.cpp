@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/AxisEventData.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/detail/SlideKeys.h"
 
 namespace engine {
 
@@ -57,6 +59,7 @@ void Scrollbar::updateVisuals() {
 }
 
 void Scrollbar::onEnabled() {
+    Selectable::onEnabled();
     updateVisuals();
 }
 
@@ -98,7 +101,41 @@ void Scrollbar::dragTo(glm::vec2 screenPoint, const Camera* camera) {
     setValue(value);
 }
 
+float Scrollbar::keyStep() const noexcept {
+    return steps_ > 1 ? 1.0f / static_cast<float>(steps_ - 1) : 0.1f;
+}
+
+Selectable* Scrollbar::findSelectableOnLeft() const {
+    return alongAutomatically(0) ? nullptr : Selectable::findSelectableOnLeft();
+}
+
+Selectable* Scrollbar::findSelectableOnRight() const {
+    return alongAutomatically(0) ? nullptr : Selectable::findSelectableOnRight();
+}
+
+Selectable* Scrollbar::findSelectableOnUp() const {
+    return alongAutomatically(1) ? nullptr : Selectable::findSelectableOnUp();
+}
+
+Selectable* Scrollbar::findSelectableOnDown() const {
+    return alongAutomatically(1) ? nullptr : Selectable::findSelectableOnDown();
+}
+
+bool Scrollbar::alongAutomatically(int axis) const noexcept {
+    return navigation().mode == NavigationMode::Automatic && axisOf(direction_) == axis;
+}
+
+void Scrollbar::onMove(AxisEventData& data) {
+    const int towardHigh = detail::slideStep(data.moveDir, direction_, *this);
+    if (towardHigh == 0 || !isInteractable()) {
+        Selectable::onMove(data);
+        return;
+    }
+    setValue(value_ + static_cast<float>(towardHigh) * keyStep());
+}
+
 void Scrollbar::onPointerDown(PointerEventData& data) {
+    Selectable::onPointerDown(data);
     if (data.button != MouseButton::Left || !isInteractable()) return;
     trackHeld_ = false;
     trackRepeat_.release();
@@ -110,6 +147,7 @@ void Scrollbar::onPointerDown(PointerEventData& data) {
 }
 
 void Scrollbar::onPointerUp(PointerEventData& data) {
+    Selectable::onPointerUp(data);
     if (data.button != MouseButton::Left) return;
     trackHeld_ = false;
     trackRepeat_.release();
@@ -147,6 +185,7 @@ void Scrollbar::onEndDrag(PointerEventData& data) {
 }
 
 void Scrollbar::onUpdate() {
+    Selectable::onUpdate();
     if (!trackHeld_) return;
     if (!isInteractable()) {
         trackHeld_ = false;
@@ -160,6 +199,7 @@ void Scrollbar::onUpdate() {
 }
 
 void Scrollbar::onDisabled() {
+    Selectable::onDisabled();
     trackHeld_ = false;
     trackRepeat_.release();
     dragging_ = false;

@@ -35,8 +35,6 @@ class Camera;
 ///   bar.setValue(1.5f);                 // stored as 1
 /// \endcode
 class Scrollbar final : public Selectable,
-                        public PointerDownHandler,
-                        public PointerUpHandler,
                         public InitializePotentialDragHandler,
                         public BeginDragHandler,
                         public DragHandler,
@@ -57,6 +55,16 @@ public:
     [[nodiscard]] SlideDirection direction() const noexcept { return direction_; }
     void setDirection(SlideDirection direction);
 
+    /// The arrow keys along the bar's axis, while it is selected: one step a press (1 /
+    /// (numberOfSteps − 1), or 0.1 without steps) toward the key's end of the bar, repeated at
+    /// the input module's pace while held (PointerInputModule's moves); across the axis, or
+    /// along it where navigation names a target, the selection moves as for any control.
+    void onMove(AxisEventData& data) override;
+    [[nodiscard]] Selectable* findSelectableOnLeft() const override;
+    [[nodiscard]] Selectable* findSelectableOnRight() const override;
+    [[nodiscard]] Selectable* findSelectableOnUp() const override;
+    [[nodiscard]] Selectable* findSelectableOnDown() const override;
+
     void onPointerDown(PointerEventData& data) override;
     void onPointerUp(PointerEventData& data) override;
     void onInitializePotentialDrag(PointerEventData& data) override;
@@ -75,6 +83,9 @@ private:
     /// One step toward the point; false when the handle is under it (or nothing to measure).
     bool stepToward(glm::vec2 screenPoint, const Camera* camera);
     void dragTo(glm::vec2 screenPoint, const Camera* camera);
+    [[nodiscard]] float keyStep() const noexcept;
+    /// Whether moves along `axis` are the bar's own (automatic navigation).
+    [[nodiscard]] bool alongAutomatically(int axis) const noexcept;
 
     float value_ = 0.0f;
     float size_ = 0.2f;

@@ -10,10 +10,13 @@
 #include "engine/input/AxisEventData.h"
 #include "engine/input/BaseEventData.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/math/Rect.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -47,15 +50,26 @@ bool screenRectOf(const SceneObject& object, Rect& out) {
     return true;
 }
 
-glm::vec2 vectorOf(MoveDirection direction) {
-    switch (direction) {
-        case MoveDirection::Left: return {-1.0f, 0.0f};
-        case MoveDirection::Right: return {1.0f, 0.0f};
-        case MoveDirection::Up: return {0.0f, 1.0f};
-        case MoveDirection::Down: return {0.0f, -1.0f};
-        case MoveDirection::None: break;
+Color colorFor(const ColorBlock& colors, SelectionState state) {
+    switch (state) {
+        case SelectionState::Normal: return colors.normalColor;
+        case SelectionState::Highlighted: return colors.highlightedColor;
+        case SelectionState::Pressed: return colors.pressedColor;
+        case SelectionState::Selected: return colors.selectedColor;
+        case SelectionState::Disabled: return colors.disabledColor;
     }
-    return {0.0f, 0.0f};
+    return colors.normalColor;
+}
+
+Ref<Sprite> spriteFor(const SpriteState& sprites, SelectionState state) {
+    switch (state) {
+        case SelectionState::Normal: return nullptr;
+        case SelectionState::Highlighted: return sprites.highlightedSprite;
+        case SelectionState::Pressed: return sprites.pressedSprite;
+        case SelectionState::Selected: return sprites.selectedSprite;
+        case SelectionState::Disabled: return sprites.disabledSprite;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -68,8 +82,96 @@ Selectable::~Selectable() {
     std::erase(allSelectables(), this);
 }
 
+void Selectable::setInteractable(bool interactable) {
+    if (interactable_ == interactable) return;
+    interactable_ = interactable;
+    refreshState();
+}
+
 bool Selectable::isInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::allowsInteraction(sceneObject());
+}
+
+bool Selectable::canBeSelected() const {
+    return isInteractable() && navigation_.mode != NavigationMode::None;
+}
+
+void Selectable::setTransition(Transition transition) {
+    if (transition_ == transition) return;
+    clearState();
+    transition_ = transition;
+    refreshState(true);
+}
+
+void Selectable::setColors(const ColorBlock& colors) {
+    colors_ = colors;
+    refreshState(true);
+}
+
+void Selectable::setSpriteState(const SpriteState& sprites) {
+    sprites_ = sprites;
+    refreshState(true);
+}
+
+SelectionState Selectable::currentSelectionState() const {
+    if (!isInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::refreshState(bool instant) {
+    if (!isAlive() || !isActiveAndEnabled()) return;
+    const SelectionState state = currentSelectionState();
+    if (!instant && shown_ && state == shownState_) return;
+    showState(state, instant);
+    shown_ = true;
+    shownState_ = state;
+}
+
+void Selectable::showState(SelectionState state, bool instant) {
+    Graphic* graphic = targetGraphic.get();
+    if (graphic == nullptr) return;
+    switch (transition_) {
+        case Transition::ColorTint: {
+            const Color c = colorFor(colors_, state);
+            const float k = colors_.colorMultiplier;
+            graphic->crossFadeColor({c.r * k, c.g * k, c.b * k, c.a * k},
+                                    instant ? 0.0f : colors_.fadeDuration);
+            break;
+        }
+        case Transition::SpriteSwap:
+            if (auto* image = dynamic_cast<Image*>(graphic))
+                image->setOverrideSprite(spriteFor(sprites_, state));
+            break;
+        case Transition::None: break;
+    }
+}
+
+void Selectable::clearState() {
+    shown_ = false;
+    Graphic* graphic = targetGraphic.get();
+    if (graphic == nullptr) return;
+    if (transition_ == Transition::ColorTint) graphic->crossFadeColor(Color::white, 0.0f);
+    if (transition_ == Transition::SpriteSwap)
+        if (auto* image = dynamic_cast<Image*>(graphic)) image->setOverrideSprite(nullptr);
+}
+
+void Selectable::onEnabled() {
+    refreshState(true);
+}
+
+void Selectable::onDisabled() {
+    pointerInside_ = false;
+    pointerDown_ = false;
+    hasSelection_ = false;
+    clearState();
+}
+
+void Selectable::onUpdate() {
+    // Canvas groups change interactable without telling anyone.
+    if (transition_ != Transition::None) refreshState();
 }
 
 Selectable* Selectable::findSelectable(glm::vec2 direction) const {
@@ -84,7 +186,8 @@ Selectable* Selectable::findSelectable(glm::vec2 direction) const {
     Selectable* best = nullptr;
     float bestScore = 0.0f;
     for (Selectable* other : allSelectables()) {
-        if (other == this || !other->navigable || !other->isAlive() || !other->isInteractable())
+        if (other == this || other->navigation_.mode == NavigationMode::None || !other->isAlive() ||
+            !other->isInteractable())
             continue;
         Rect rect;
         if (!screenRectOf(other->sceneObject(), rect)) continue;
@@ -100,15 +203,82 @@ Selectable* Selectable::findSelectable(glm::vec2 direction) const {
     return best;
 }
 
+Selectable* Selectable::findSelectableOnLeft() const {
+    if (navigation_.mode == NavigationMode::Explicit) return navigation_.selectOnLeft.get();
+    if (navigation_.mode == NavigationMode::Horizontal ||
+        navigation_.mode == NavigationMode::Automatic)
+        return findSelectable({-1.0f, 0.0f});
+    return nullptr;
+}
+
+Selectable* Selectable::findSelectableOnRight() const {
+    if (navigation_.mode == NavigationMode::Explicit) return navigation_.selectOnRight.get();
+    if (navigation_.mode == NavigationMode::Horizontal ||
+        navigation_.mode == NavigationMode::Automatic)
+        return findSelectable({1.0f, 0.0f});
+    return nullptr;
+}
+
+Selectable* Selectable::findSelectableOnUp() const {
+    if (navigation_.mode == NavigationMode::Explicit) return navigation_.selectOnUp.get();
+    if (navigation_.mode == NavigationMode::Vertical ||
+        navigation_.mode == NavigationMode::Automatic)
+        return findSelectable({0.0f, 1.0f});
+    return nullptr;
+}
+
+Selectable* Selectable::findSelectableOnDown() const {
+    if (navigation_.mode == NavigationMode::Explicit) return navigation_.selectOnDown.get();
+    if (navigation_.mode == NavigationMode::Vertical ||
+        navigation_.mode == NavigationMode::Automatic)
+        return findSelectable({0.0f, -1.0f});
+    return nullptr;
+}
+
 void Selectable::onMove(AxisEventData& data) {
-    Selectable* next = findSelectable(vectorOf(data.moveDir));
+    Selectable* next = nullptr;
+    switch (data.moveDir) {
+        case MoveDirection::Left: next = findSelectableOnLeft(); break;
+        case MoveDirection::Right: next = findSelectableOnRight(); break;
+        case MoveDirection::Up: next = findSelectableOnUp(); break;
+        case MoveDirection::Down: next = findSelectableOnDown(); break;
+        case MoveDirection::None: break;
+    }
     EventSystem* es = data.eventSystem();
-    if (next == nullptr || es == nullptr) return;
+    if (next == nullptr || es == nullptr || !next->isAlive() || !next->isInteractable()) return;
     es->setSelectedGameObject(&next->sceneObject(), &data);
 }
 
-// Selection is the event system's to keep; a control shows it only once state colours exist.
-void Selectable::onSelect(BaseEventData&) {}
-void Selectable::onDeselect(BaseEventData&) {}
+void Selectable::onSelect(BaseEventData&) {
+    hasSelection_ = true;
+    refreshState();
+}
+
+void Selectable::onDeselect(BaseEventData&) {
+    hasSelection_ = false;
+    refreshState();
+}
+
+void Selectable::onPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    refreshState();
+}
+
+void Selectable::onPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    refreshState();
+}
+
+void Selectable::onPointerDown(PointerEventData& data) {
+    if (data.button != MouseButton::Left) return;
+    pointerDown_ = true;
+    refreshState();
+}
+
+void Selectable::onPointerUp(PointerEventData& data) {
+    if (data.button != MouseButton::Left) return;
+    pointerDown_ = false;
+    refreshState();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/detail/SlideKeys.h"
 
 namespace engine {
 namespace {
@@ -110,10 +111,43 @@ bool Slider::setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera
 }
 
 void Slider::onEnabled() {
+    Selectable::onEnabled();
     updateVisuals();
 }
 
+bool Slider::alongAutomatically(int axis) const noexcept {
+    return navigation().mode == NavigationMode::Automatic && axisOf(direction_) == axis;
+}
+
+Selectable* Slider::findSelectableOnLeft() const {
+    return alongAutomatically(0) ? nullptr : Selectable::findSelectableOnLeft();
+}
+
+Selectable* Slider::findSelectableOnRight() const {
+    return alongAutomatically(0) ? nullptr : Selectable::findSelectableOnRight();
+}
+
+Selectable* Slider::findSelectableOnUp() const {
+    return alongAutomatically(1) ? nullptr : Selectable::findSelectableOnUp();
+}
+
+Selectable* Slider::findSelectableOnDown() const {
+    return alongAutomatically(1) ? nullptr : Selectable::findSelectableOnDown();
+}
+
+void Slider::onMove(AxisEventData& data) {
+    const int towardHigh = detail::slideStep(data.moveDir, direction_, *this);
+    if (towardHigh == 0 || !isInteractable()) {
+        Selectable::onMove(data);
+        return;
+    }
+    const float step = whole_ ? 1.0f : (max_ - min_) * 0.1f;
+    // The high end is maxValue, also when the range runs the other way round.
+    setValue(value_ + static_cast<float>(towardHigh) * step);
+}
+
 void Slider::onPointerDown(PointerEventData& data) {
+    Selectable::onPointerDown(data);
     if (data.button == MouseButton::Left)
         setValueFromScreenPoint(data.position, data.pressEventCamera());
 }

@@ -22,6 +22,12 @@ class Camera;
 /// slider does: the value under the point in the handle's (or else the fill's) parent rect. A
 /// slider drags from the first pixel (no drag threshold).
 ///
+/// Keys: while the slider is selected, the arrow keys along its axis step the value toward
+/// the key's end (1 with wholeNumbers, else a tenth of the range), once a press and again at
+/// the input module's repeat pace while held (PointerInputModule's moves); the keys across its
+/// axis, and those along it where navigation names a target, move the selection as for any
+/// control.
+///
 /// \code
 ///   auto& volume = *object->addComponent<engine::Slider>();
 ///   volume.setMaxValue(100);
@@ -29,10 +35,7 @@ class Camera;
 ///   volume.onValueChanged.addListener([](float v) { setVolume(v); });
 ///   volume.setValue(42.4f);             // setVolume(42)
 /// \endcode
-class Slider final : public Selectable,
-                     public PointerDownHandler,
-                     public InitializePotentialDragHandler,
-                     public DragHandler {
+class Slider final : public Selectable, public InitializePotentialDragHandler, public DragHandler {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -58,6 +61,12 @@ public:
     /// False (nothing changes) when the slider is not interactable or has no rect to measure.
     bool setValueFromScreenPoint(glm::vec2 screenPoint, const Camera* camera);
 
+    void onMove(AxisEventData& data) override;
+    [[nodiscard]] Selectable* findSelectableOnLeft() const override;
+    [[nodiscard]] Selectable* findSelectableOnRight() const override;
+    [[nodiscard]] Selectable* findSelectableOnUp() const override;
+    [[nodiscard]] Selectable* findSelectableOnDown() const override;
+
     void onPointerDown(PointerEventData& data) override;
     void onInitializePotentialDrag(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;
@@ -69,6 +78,8 @@ private:
     [[nodiscard]] float clampValue(float value) const noexcept;
     void set(float value, bool notify);
     void updateVisuals();
+    /// Whether moves along `axis` are the slider's own (automatic navigation).
+    [[nodiscard]] bool alongAutomatically(int axis) const noexcept;
 
     float value_ = 0.0f;
     float min_ = 0.0f;

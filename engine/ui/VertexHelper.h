@@ -47,6 +47,9 @@ public:
     /// The triangles as a list of three vertices each, into `out` (replacing what it held).
     void uiVertexStream(std::vector<UIVertex>& out) const;
     [[nodiscard]] const UIVertex& vertex(std::size_t index) const { return vertices_.at(index); }
+    /// The vertices and the triangles' indices (three a triangle) as they stand.
+    [[nodiscard]] const std::vector<UIVertex>& vertices() const noexcept { return vertices_; }
+    [[nodiscard]] const std::vector<std::uint32_t>& indices() const noexcept { return indices_; }
     void setUIVertex(const UIVertex& vertex, std::size_t index) { vertices_.at(index) = vertex; }
 
     /// Moves the content into `mesh` (the helper is empty afterwards).

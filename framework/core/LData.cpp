@@ -1,6 +1,8 @@
 // The data registry's restart clean-up and its cache.
 #include "core/LData.h"
 
+#include "core/FrameLife.h"
+
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
 
@@ -14,8 +16,7 @@ void LData::Cleanup() {
 }
 
 LDataCache& LData::Cache() {
-    static LDataCache cache;
-    return cache;
+    return FrameLife::State<LDataCache>();
 }
 
 }  // namespace lframe

@@ -13,7 +13,9 @@
 namespace lframe {
 
 /// Data records by type. A record is made on its first request (parameterless constructor, then
-/// Init) and is never removed; Cleanup resets every record through its own CleanUp.
+/// Init) and is never removed; Cleanup resets every record through its own CleanUp. The registry
+/// and its records belong to the framework's life (core/FrameLife.h): the next engine in the
+/// same process starts with none.
 ///
 /// \code
 ///   auto& player = lframe::LData::GetData<PlayerData>();   // the same object on every call

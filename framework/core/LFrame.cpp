@@ -1,6 +1,7 @@
 // LFrame: start-up hook, start-up task, per-frame module tick and clean-up.
 #include "core/LFrame.h"
 
+#include "core/FrameLife.h"
 #include "core/LData.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "diagnostics/LDebug.h"
@@ -14,6 +15,17 @@
 #include "tools/LTool_File.h"
 
 namespace lframe {
+namespace {
+
+// The next engine's frame root starts from the fields' first values, with no subscribers.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LFrame::mInstance = {};
+    LFrame::OnFrameInitDone = {};
+    LFrame::OnStartGame = {};
+    LFrame::IsUseFrame = false;
+});
+
+}  // namespace
 
 void LFrame::OnRuntimeInitialize() {
     engine::Ref<engine::SceneObject> object = engine::SceneObject::create("LFrame");

@@ -35,6 +35,24 @@ namespace lframe {
 /// them every frame in creation order with the frame's game-time record, and starts any module
 /// created later inside the request.
 ///
+/// One life per frame root. The frame root lives as long as its engine's run: the start-up hook
+/// makes it, the engine's shutdown destroys it (saving the preferences). Everything the framework
+/// keeps for the process — these static fields, the modules' shared maps, the cached records,
+/// the singletons, the pools, the paths — lasts exactly that life and is let go when the engine
+/// is destroyed (core/FrameLife.h names the little that outlives it), so a second engine in the
+/// same process starts a fresh framework with its own directories and none of the first run's
+/// records, preferences, subscribers, forms or update state. How this meets the rules of the
+/// frame root:
+/// - `mInstance` is set when the component is created and never cleared while its frame root
+///   lives; once the root is destroyed it reads absent, and the end of the life empties it for
+///   the next root.
+/// - `ReStartGame` is a restart inside the life: it cleans the game state up (CleanUp) and starts
+///   the scene logic again, but keeps the modules, the records (cleaned up, never removed) and the
+///   subscribers. Only the end of the engine ends a life.
+/// - Singletons are never replaced or released while the life lasts: in an app the engine lasts
+///   until the program ends, so neither are they; a test or a tool that runs several engines in
+///   turn gets new ones for each engine.
+///
 /// \code
 ///   lframe::LFrame::OnStartGame += lframe::FrameAction<>([] { ShowTitleScreen(); });
 ///   auto& time = lframe::LFrame::Time();
@@ -42,8 +60,8 @@ namespace lframe {
 /// \endcode
 class LFrame : public LBehaviour {
 public:
-    /// The frame root; set when its component is created, never cleared. Reads absent before
-    /// the start-up hook has run and after the app has ended.
+    /// The frame root; set when its component is created, never cleared while it lives. Reads
+    /// absent before the start-up hook has run and once the root is destroyed.
     static inline engine::Ref<LFrame> mInstance;
 
     /// Raised once when the start-up task has started every module.

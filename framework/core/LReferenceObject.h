@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/FrameLife.h"
 #include "core/IReferenceObject.h"
 #include "core/ReferencePool.h"
 
@@ -25,14 +26,21 @@ namespace lframe {
 template <class T>
 class LReferenceObject : public IReferenceObject, public std::enable_shared_from_this<T> {
 public:
-    /// The pool of free records of this type.
+    /// The pool of free records of this type; it starts empty in each framework life
+    /// (core/FrameLife.h), with its counters at 0.
     static inline ReferencePool<T> s_Rebuilders;
 
     /// A record from the type's pool (reset by its last release, or new).
-    [[nodiscard]] static std::shared_ptr<T> Get() { return s_Rebuilders.Get(); }
+    [[nodiscard]] static std::shared_ptr<T> Get() {
+        (void)kLastsOneLife;
+        return s_Rebuilders.Get();
+    }
 
     /// Logs the pool's counters (see ReferencePool::InspectPool).
-    static void InspectPool() { s_Rebuilders.InspectPool(); }
+    static void InspectPool() {
+        (void)kLastsOneLife;
+        s_Rebuilders.InspectPool();
+    }
 
     /// Resets this record (CleanUp, then CleanUpCustom), marks it valid and gives it back to the
     /// pool. The resets run even when the pool refuses it as already released. The record must
@@ -41,6 +49,7 @@ public:
         CleanUp();
         CleanUpCustom();
         IsValid = true;
+        (void)kLastsOneLife;
         s_Rebuilders.Release(this->shared_from_this());
     }
 
@@ -56,6 +65,11 @@ public:
 
 protected:
     LReferenceObject() = default;
+
+private:
+    // Free records may hold what the ended engine's objects held.
+    static inline const bool kLastsOneLife =
+        FrameLife::AtEnd([] { s_Rebuilders = ReferencePool<T>{}; });
 };
 
 }  // namespace lframe

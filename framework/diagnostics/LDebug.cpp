@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/FrameLife.h"
 #include "engine/frame/FrameTime.h"
 #include "engine/log/StackTrace.h"
 #include "settings/LDefine.h"
@@ -153,6 +154,13 @@ void LDebug::RecordErrorStackTrace() {
                                                   first.function, first.line, trace),
                        trace);
 }
+
+// The unwritten buffer of an ended run is lost, as it is at app end.
+const bool LDebug::kLastsOneLife = FrameLife::AtEnd([] {
+    ResetBuffer();
+    mWriteLogTime = 0.0f;
+    WallClock = {};
+});
 
 void LDebug::ResetBuffer() noexcept {
     logWriteBuilder.clear();

@@ -75,6 +75,8 @@ protected:
 
 private:
     static void ResetBuffer() noexcept;
+    // Registers the fields' reset at the end of each framework life (FrameLife).
+    static const bool kLastsOneLife;
 
     // Characters (code points) in logWriteBuilder, kept alongside so the size rule needs no scan.
     static inline std::size_t logWriteLength = 0;

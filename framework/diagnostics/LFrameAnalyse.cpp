@@ -3,10 +3,23 @@
 
 #include <limits>
 
+#include "core/FrameLife.h"
 #include "engine/frame/FrameTime.h"
 
 namespace lframe {
 namespace {
+
+// Counters and samples of one run.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LFrameAnalyse::mFPSPverflowCount = 0;
+    LFrameAnalyse::mUsedMonoHeapSize = 0.0f;
+    LFrameAnalyse::mTotalMonoHeapSize = 0.0f;
+    LFrameAnalyse::mUsedMonoHeapSizeMax = 0.0f;
+    LFrameAnalyse::mLastUsedMonoHeapSize = 0.0f;
+    LFrameAnalyse::mLastGCTime = 0.0f;
+    LFrameAnalyse::mAssetBundleCount = 0;
+    LFrameAnalyse::HeapSource = {};
+});
 
 constexpr float kBytesPerMiB = 1024.0f * 1024.0f;
 

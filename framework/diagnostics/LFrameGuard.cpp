@@ -1,6 +1,7 @@
 // The frame guard: missing component entries and the walk over real-time lights.
 #include "diagnostics/LFrameGuard.h"
 
+#include "core/FrameLife.h"
 #include "engine/log/Log.h"
 #include "engine/object/Transform.h"
 #include "settings/LDefine.h"
@@ -8,6 +9,10 @@
 
 namespace lframe {
 namespace {
+
+// The buffer holds components of the engine that has gone.
+[[maybe_unused]] const bool kLastsOneLife =
+    FrameLife::AtEnd([] { LFrameGuard::ChildComponentList = {}; });
 
 void CollectEntries(const engine::SceneObject& object, std::vector<engine::Component*>& out) {
     for (engine::Component* entry : object.componentEntries()) out.push_back(entry);

@@ -197,8 +197,21 @@ void FTPClientHelper::SendCommand(const std::string& strCommand) {
 void FTPClientHelper::ReadReply() {
     std::lock_guard lock(Obj);
     const auto deadline = std::chrono::steady_clock::now() + Milliseconds(TimeoutMs);
-    std::size_t length = FtpReplyParser::CompleteReplyLength(_strMsg);
+    FtpReplyParser::Scan scan;
+    std::size_t length = scan.CompleteReplyLength(_strMsg);
     while (length == 0) {
+        // A server that never ends its reply is cut off by the deadline or by the size, even
+        // while it keeps sending; what it sent is no use to the next reply.
+        if (_strMsg.size() > MaxReplySize) {
+            CloseControl();
+            throw LIOException("the FTP server's reply is longer than 1 MiB", _strRemoteHost,
+                               std::make_error_code(std::errc::message_size));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            CloseControl();
+            throw LIOException("no whole reply from the FTP server within 3000 ms", _strRemoteHost,
+                               std::make_error_code(std::errc::timed_out));
+        }
         std::size_t n = 0;
         try {
             n = _socketControl.receiveBefore(_buffer.data(), _buffer.size(), deadline);
@@ -212,7 +225,7 @@ void FTPClientHelper::ReadReply() {
             throw LIOException("the FTP server closed the control connection", _strRemoteHost,
                                std::make_error_code(std::errc::connection_reset));
         _strMsg.append(_buffer.data(), n);
-        length = FtpReplyParser::CompleteReplyLength(_strMsg);
+        length = scan.CompleteReplyLength(_strMsg);
     }
     // Whatever follows the reply (a 226 sent right after its 150) is the next reply's start.
     std::string reply = _strMsg.substr(0, length);

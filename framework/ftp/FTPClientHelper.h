@@ -49,8 +49,11 @@ namespace lframe {
 class FTPClientHelper {
 public:
     static constexpr std::size_t BlockSize = 512;
-    /// Connect limit, reply limit and data inactivity limit, in milliseconds.
+    /// Connect limit, reply limit (a whole reply, however the server sends it) and data
+    /// inactivity limit, in milliseconds.
     static constexpr int TimeoutMs = 3000;
+    /// The longest reply read: a longer one fails its command (and closes the connection).
+    static constexpr std::size_t MaxReplySize = std::size_t{1} << 20;
 
     /// Not connected; set the properties, then call Connect (or any operation).
     FTPClientHelper() = default;

@@ -28,23 +28,29 @@ bool EndsReply(std::string_view line) noexcept {
 }  // namespace
 
 std::size_t FtpReplyParser::CompleteReplyLength(std::string_view text) noexcept {
-    std::size_t start = 0;
-    bool first = true;
-    std::string_view multiLineCode;
+    return Scan().CompleteReplyLength(text);
+}
+
+std::size_t FtpReplyParser::Scan::CompleteReplyLength(std::string_view text) noexcept {
     for (;;) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) return 0;
-        std::string_view line = text.substr(start, end - start);
+        const std::size_t end = text.find('\n', _searchFrom);
+        if (end == std::string_view::npos) {
+            _searchFrom = text.size();
+            return 0;
+        }
+        std::string_view line = text.substr(_lineStart, end - _lineStart);
+        _lineStart = _searchFrom = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const bool first = _first;
+        _first = false;
         if (first && StartsWithCode(line) && line.size() >= 4 && line[3] == '-') {
-            multiLineCode = line.substr(0, 3);
-        } else if (multiLineCode.empty()) {
+            _multiLine = true;
+            line.copy(_code, 3);
+        } else if (!_multiLine) {
             if (EndsReply(line)) return end + 1;
-        } else if (!first && EndsReply(line) && line.substr(0, 3) == multiLineCode) {
+        } else if (EndsReply(line) && line.substr(0, 3) == std::string_view(_code, 3)) {
             return end + 1;
         }
-        first = false;
-        start = end + 1;
     }
 }
 

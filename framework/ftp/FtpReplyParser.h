@@ -26,6 +26,21 @@ public:
     /// its last line; 0 when the text does not hold a complete reply yet.
     [[nodiscard]] static std::size_t CompleteReplyLength(std::string_view text) noexcept;
 
+    /// CompleteReplyLength for a text that grows at its end while a reply arrives: each call
+    /// looks only at the bytes added since the last one, so reading a long reply in pieces costs
+    /// as much as reading it whole. One scan per reply; the text must keep its start.
+    class Scan {
+    public:
+        [[nodiscard]] std::size_t CompleteReplyLength(std::string_view text) noexcept;
+
+    private:
+        std::size_t _lineStart = 0;   // the first line not yet judged
+        std::size_t _searchFrom = 0;  // where the search for its line feed goes on
+        bool _first = true;
+        bool _multiLine = false;
+        char _code[3] = {};  // of a multi-line reply
+    };
+
     /// The number of the line's first three characters; 0 when they are not three digits.
     [[nodiscard]] static int ReplyCode(std::string_view line) noexcept;
 

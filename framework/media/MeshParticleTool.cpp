@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/FrameLife.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
@@ -15,6 +16,15 @@
 #include "media/MeshParticle.h"
 
 namespace lframe {
+namespace {
+
+// What the last run found belongs to the engine that has gone.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    MeshParticleTool::Arr = {};
+    MeshParticleTool::AutoExtraExpose = false;
+});
+
+}  // namespace
 
 ENGINE_COMPONENT(MeshParticleTool) {
     type.field("ParticleObject", &MeshParticleTool::ParticleObject)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/FrameLife.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/log/Log.h"
@@ -16,10 +17,14 @@ namespace lframe::asset_detail {
 
 namespace {
 
+struct ProjectFolder {
+    std::unique_ptr<engine::AssetFolder> folder;
+};
+
 // The project's asset folder, the one `lframe bundle build` reads. Its loaded assets stay until
-// the app ends (or the folder setting changes).
+// the engine goes (or the folder setting changes).
 engine::AssetFolder& ProjectAssets() {
-    static std::unique_ptr<engine::AssetFolder> folder;
+    std::unique_ptr<engine::AssetFolder>& folder = FrameLife::State<ProjectFolder>().folder;
     const std::filesystem::path root =
         engine::Application::workingDirectory() / LSetting::Assets()->BundleAssetPath;
     if (!folder || folder->root() != root) folder = std::make_unique<engine::AssetFolder>(root);

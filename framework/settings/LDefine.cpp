@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "core/FrameLife.h"
+
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "tools/LTool_Path.h"
@@ -18,11 +20,11 @@ std::string UnixText(const std::filesystem::path& directory) {
 }
 
 // Each group's values in the order of its table: the root, then every entry joined from its parent.
-// A group's paths are computed once, from the directories of the first use, and then kept.
+// A group's paths are computed once per life, from the directories of its first use, and then
+// kept: the next engine's paths come from its own directories.
 template <class Paths>
 const Paths& FixedOnFirstUse() {
-    static const Paths paths;
-    return paths;
+    return FrameLife::State<Paths>();
 }
 
 struct PersistentPaths {
@@ -80,8 +82,7 @@ struct GameLogFolder {
 };
 
 GameLogFolder& LogFolder() {
-    static GameLogFolder folder;
-    return folder;
+    return FrameLife::State<GameLogFolder>();
 }
 
 }  // namespace

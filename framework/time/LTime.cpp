@@ -3,10 +3,20 @@
 
 #include <limits>
 
+#include "core/FrameLife.h"
 #include "engine/frame/FrameTime.h"
 #include "engine/log/Log.h"
 
 namespace lframe {
+namespace {
+
+// Until the next engine's time module ticks, modules see elapsed 0 and scale 0 again.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LTime::TimeInfo = {};
+    LTime::RealTimeInfo = {};
+});
+
+}  // namespace
 
 std::uint32_t LTime::SecondToMsec(float second) {
     // The product is taken in float, as the callers' seconds are: 2.3 s is 2300 ms, where a

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/FrameLife.h"
 #include "engine/log/Log.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/object/SceneObject.h"
@@ -21,8 +22,7 @@ namespace {
 // One block for every helper: each reads the renderer's block into it first, so nothing of
 // another renderer's leaks over. Main thread only, as the renderers are.
 engine::MaterialPropertyBlock& prop() {
-    static engine::MaterialPropertyBlock block;
-    return block;
+    return FrameLife::State<engine::MaterialPropertyBlock>();
 }
 
 template <class Change>

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/FrameLife.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "tools/LIOException.h"
@@ -27,8 +28,7 @@ struct AssetFolders {
 };
 
 AssetFolders& Folders() {
-    static AssetFolders folders;
-    return folders;
+    return FrameLife::State<AssetFolders>();
 }
 
 std::string BundleAssetPath() {

@@ -1,5 +1,6 @@
 #include "ui/LCamera.h"
 
+#include "core/FrameLife.h"
 #include "core/LFrame.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/object/SceneObject.h"
@@ -8,6 +9,12 @@
 #include "settings/LDefine.h"
 
 namespace lframe {
+namespace {
+
+// The main camera was an object of the engine that has gone.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] { LCamera::MainCamera = {}; });
+
+}  // namespace
 
 engine::Ref<engine::Camera> LCamera::FormFrameCamera() {
     return LFrame::Form().FrameCamera();

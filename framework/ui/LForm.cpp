@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/FrameLife.h"
 #include "core/LFrame.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
@@ -19,6 +20,12 @@
 
 namespace lframe {
 namespace {
+
+// The maps' forms and canvases were objects of the engine that has gone.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LForm::mCanvasDic = {};
+    LForm::mFormDic = {};
+});
 
 // Scale with the screen against the design size; the match is taken once, from the screen's
 // shape at this moment.

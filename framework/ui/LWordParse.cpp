@@ -6,13 +6,16 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "core/FrameLife.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/log/Log.h"
 #include "tools/LFrameExtension_Text.h"
 
 namespace lframe {
-
 namespace {
+
+// The word table is the game's; the next engine's game hands it in again.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] { LWordParse::WordIdToText = {}; });
 
 struct CodeDeleter {
     void operator()(pcre2_code* code) const noexcept { pcre2_code_free(code); }

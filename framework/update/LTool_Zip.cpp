@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/FrameLife.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/Engine.h"
 #include "engine/data/ZipExtraction.h"
@@ -19,6 +20,15 @@
 #include "tools/LTool_Path.h"
 
 namespace lframe {
+namespace {
+
+// The progress callback and the size limit are the game's; the next engine's game sets them again.
+[[maybe_unused]] const bool kLastsOneLife = FrameLife::AtEnd([] {
+    LTool_Zip::OnDecompress = {};
+    LTool_Zip::maxUnpackedSize = LTool_Zip::kDefaultMaxUnpackedSize;
+});
+
+}  // namespace
 
 namespace fs = std::filesystem;
 

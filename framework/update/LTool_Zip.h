@@ -40,8 +40,9 @@ public:
     /// the total (the last call gives 1); on the main thread, as many calls in a frame as entries
     /// got done since the last one. Absent unless the game sets it.
     static inline FrameAction<float> OnDecompress;
+    static constexpr std::uint64_t kDefaultMaxUnpackedSize = std::uint64_t{4} << 30;
     /// The most an unpack may write, summed over its entries (4 GiB unless the game changes it).
-    static inline std::uint64_t maxUnpackedSize = std::uint64_t{4} << 30;
+    static inline std::uint64_t maxUnpackedSize = kDefaultMaxUnpackedSize;
 
     /// Writes the archive `targetFile` (its directory is made; an existing file is replaced
     /// when the archive is complete) holding the files below `sourceDirPath`.

@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/FrameLife.h"
 #include "core/LFrame.h"
 #include "core/LFrameExtension_Callbacks.h"
 #include "engine/log/Error.h"
@@ -254,6 +255,8 @@ void LVersionUpdate::OnCancelUpdate() {
     mStopped = true;
     LFrame::QuitApplication();
 }
+
+const bool LVersionUpdate::kLastsOneLife = FrameLife::AtEnd(&LVersionUpdate::Reset);
 
 void LVersionUpdate::Reset() {
     mVersionStep = Step::First;

@@ -61,7 +61,8 @@ namespace lframe {
 /// (some tens of milliseconds for 32 MiB).
 ///
 /// The state is shared by the class and kept for the run: the flow is meant to run once per app
-/// run (a second run appends to the two lists; Reset starts afresh).
+/// run (a second run appends to the two lists). It goes back to its initial values when the
+/// engine is destroyed (core/FrameLife.h), so the next engine's flow starts afresh.
 ///
 /// \code
 ///   lframe::LFrame::Resource().OnVersionUpdate =
@@ -106,8 +107,6 @@ public:
     /// Whether the flow has stopped short of an update it found due (no consent callback, a
     /// cancel, a failed download, an unreadable list).
     [[nodiscard]] static bool IsStopped() noexcept { return mStopped; }
-    /// Forgets the state of an earlier run: every field back to its initial value.
-    static void Reset();
 
 private:
     static engine::FrameTask RecordVersion();
@@ -116,6 +115,10 @@ private:
                                         const LAssetBundleVersionInfo& local);
     // The device's list as the new version records it.
     static LAssetBundleVersionInfo RecordedList(const LAssetBundleVersionInfo& local);
+    // Every field back to its initial value, when the framework's life ends (FrameLife): the
+    // flow runs at most once per engine.
+    static void Reset();
+    static const bool kLastsOneLife;
 
     // The server's list as received (refused names taken out); null until one is read.
     static inline std::shared_ptr<LAssetBundleVersionInfo> mServerList;

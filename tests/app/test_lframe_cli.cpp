@@ -10,11 +10,13 @@
 #include "engine/data/ZipArchive.h"
 
 #include "support/ChildProcess.h"
+#include "support/HttpTestServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using lframe::test::ChildProcess;
 
 const std::string kCli = lframe::test::buildProgram("app/lframe");
@@ -95,6 +97,22 @@ TEST(LframeCli, AFetchThatWritesNothingFailsEvenOverAnOldFile) {
     EXPECT_NE(list.output.find("[2/2] full.b  4 bytes"), std::string::npos) << list.output;
 }
 
+TEST(LframeCli, AFetchCutShortLeavesNoFolderItMade) {
+    lframe::test::HttpTestServer server;
+    server.route("/cut.b", [](lframe::test::HttpTestServer::Response& r) {
+        r.length = 100;  // announced, then the connection ends after ten bytes
+        r.stream = [](const auto& write) { write(std::string(10, 'c')); };
+    });
+    server.start();
+    lframe::test::TempDir dir;
+    fs::create_directories(dir / "out");
+    const Result r = run({"fetch", server.url("/cut.b"), (dir / "out/sub/fresh.b").string()});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("FAILED"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "out")) << "a folder that was there stays";
+    EXPECT_FALSE(fs::exists(dir / "out/sub")) << r.output;
+}
+
 TEST(LframeCli, UnzipFailsWhenItSkippedEntriesAndSaysHowMany) {
     lframe::test::TempDir dir;
     const std::string archive = (dir / "hostile.zip").string();
@@ -133,8 +151,6 @@ TEST(LframeCli, EveryCommandHasHelp) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find("ASSET_DIR"), std::string::npos) << r.output;
 }
-
-namespace fs = std::filesystem;
 
 const fs::path kDemoAssets = fs::path(LFRAME_DATA_DIR) / "BundleData";
 

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "front/FrontSettings.h"
 #include "front/TLoading.h"
 #include "front/UIFade.h"
 #include "support/EngineFixture.h"
@@ -25,6 +26,8 @@ protected:
     LoadingScreenFixture() {
         front::TLoading::keepRegistered();
         front::UIFade::keepRegistered();
+        // As a host would before its engine: no mail server or fan page unless a test sets one.
+        front::FrontSettings::configure({});
     }
 
     /// Reads the screen into the active scene; it starts on the next frame.

@@ -15,13 +15,18 @@
 
 namespace lframe::test {
 
+/// Ways the test server misbehaves, for the client's failure paths.
+struct SmtpServerFaults {
+    bool offerNoAuth = false;    ///< no AUTH in its EHLO reply; takes mail without a login
+    double holdDataSeconds = 0;  ///< waits this long before answering the end of the data
+};
+
 /// Runs tests/fixtures/mail/smtp_server.py. With a certificate it offers STARTTLS and requires
 /// it before AUTH; without one it offers no STARTTLS. Ends with the test.
 class SmtpTestServer {
 public:
     SmtpTestServer(const std::string& user, const std::string& password,
-                   const std::optional<TestPki::Pair>& certificate) {
-        std::filesystem::create_directories(out_.path());
+                   const std::optional<TestPki::Pair>& certificate, SmtpServerFaults faults = {}) {
         std::vector<std::string> args{std::string(LFRAME_FIXTURES_DIR) + "/mail/smtp_server.py",
                                       "--out",
                                       out_.str(),
@@ -32,6 +37,9 @@ public:
         if (certificate)
             args.insert(args.end(), {"--cert", certificate->certificate.string(), "--key",
                                      certificate->key.string()});
+        if (faults.offerNoAuth) args.emplace_back("--no-auth");
+        if (faults.holdDataSeconds > 0)
+            args.insert(args.end(), {"--hold-data", std::to_string(faults.holdDataSeconds)});
         process_ = std::make_unique<ChildProcess>(findProgram("python3"), std::move(args), true);
         std::string text = process_->readUntil(" SMTP-TEST-END");
         auto ready = text.find("SMTP-TEST-READY ");

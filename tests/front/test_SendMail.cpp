@@ -110,6 +110,9 @@ TEST_F(SendMailTest, ARefusedServerFailsTheSendAndNothingIsDelivered) {
         std::string password;
         Reason reason;
         const char* authLog;  // what the server saw of the login
+        SmtpServerFaults faults{};
+        const char* says = "";  // a part of the failure's text
+        double timeout = 30;    // the whole exchange's limit
     };
     const Case cases[] = {
         {"no STARTTLS offered", std::nullopt, kPassword, Reason::Tls, ""},
@@ -119,14 +122,33 @@ TEST_F(SendMailTest, ARefusedServerFailsTheSendAndNothingIsDelivered) {
          kPassword, Reason::Tls, ""},
         {"wrong password", server_, "wrongwrongwrong!", Reason::Login,
          "sender@mail.test tls=yes ok=no\n"},
+        // The server would take the mail without a login: the settings give one, so it is not sent.
+        {"no authentication offered",
+         server_,
+         kPassword,
+         Reason::Login,
+         "",
+         {.offerNoAuth = true},
+         "the server offered no authentication"},
+        // Far longer than the limit: the send must end at the limit, not when the server answers.
+        {"no answer to the end of the message",
+         server_,
+         kPassword,
+         Reason::Timeout,
+         "sender@mail.test tls=yes ok=yes\n",
+         {.holdDataSeconds = 60},
+         "",
+         1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         log_.clear();
-        SmtpTestServer smtp(kSender, kPassword, c.certificate);
+        SmtpTestServer smtp(kSender, kPassword, c.certificate, c.faults);
+        timeout_ = c.timeout;
         auto failure = failureOf(smtp.port(), c.password);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->reason(), c.reason) << failure->what();
+        EXPECT_NE(std::string(failure->what()).find(c.says), std::string::npos) << failure->what();
         EXPECT_EQ(std::string(failure->what()).find(c.password), std::string::npos)
             << failure->what();
         EXPECT_EQ(smtp.authLog(), c.authLog);

@@ -34,7 +34,6 @@ protected:
         social_ = std::make_shared<ScriptedSocial>();
         engine::Social::setService(social_);
     }
-    ~SocialSDKTest() override { engine::Social::setService(nullptr); }
 
     std::shared_ptr<ScriptedSocial> social_;
 };

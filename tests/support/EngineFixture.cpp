@@ -13,13 +13,13 @@ EngineFixture::~EngineFixture() {
     resetEngine();
 }
 
-engine::EngineConfig EngineFixture::defaultConfig() const {
+engine::EngineConfig EngineFixture::defaultConfig(const std::filesystem::path& root) {
     engine::EngineConfig config;
-    config.app.persistentDataPath = root_.path() / "persistent";
-    config.app.packagedDataPath = root_.path() / "packaged";
-    config.app.cachePath = root_.path() / "cache";
-    config.app.workingDirectory = root_.path() / "working";
-    config.app.appDataPath = root_.path() / "working" / "Assets";
+    config.app.persistentDataPath = root / "persistent";
+    config.app.packagedDataPath = root / "packaged";
+    config.app.cachePath = root / "cache";
+    config.app.workingDirectory = root / "working";
+    config.app.appDataPath = root / "working" / "Assets";
     config.app.launchBrowser = false;
     return config;
 }

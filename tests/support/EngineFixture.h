@@ -2,6 +2,7 @@
 // log capture.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ protected:
     /// resetEngine) to change the configuration.
     void makeEngine(engine::EngineConfig config);
     void resetEngine();
-    [[nodiscard]] engine::EngineConfig defaultConfig() const;
+    [[nodiscard]] engine::EngineConfig defaultConfig() const { return defaultConfig(root_.path()); }
+    /// The same directories under another root.
+    [[nodiscard]] static engine::EngineConfig defaultConfig(const std::filesystem::path& root);
 
     /// Advance the manual clock by `seconds` and run one frame, `frames` times.
     void step(double seconds = 1.0 / 60.0, int frames = 1) { engine_->step(seconds, frames); }

@@ -64,23 +64,13 @@ class ModuleD final : public RecordingModule {
 
 /// An engine on a manual clock with the frame root's start-up hook. The packaged data directory
 /// holds the demo app's packaged bundles and "File.zip" (the settings file is each test's own),
-/// so that the resource start-up finds its manifest. The framework's static state is reset, so
-/// the tests also hold when a whole program runs in one process.
+/// so that the resource start-up finds its manifest. The framework's state lasts as long as the
+/// engine, so each test starts with a fresh framework.
 class FrameFixture : public EngineFixture {
 protected:
     FrameFixture() {
-        CopyPackagedSample();
+        CopyPackagedSample(root_.path() / "packaged");
         gJournal.clear();
-        LFrame::OnFrameInitDone = {};
-        LFrame::OnStartGame = {};
-        LFrame::IsUseFrame = false;
-        LTime::TimeInfo = {};
-        LTime::RealTimeInfo = {};
-    }
-    ~FrameFixture() override {
-        resetEngine();
-        LFrame::OnFrameInitDone = {};
-        LFrame::OnStartGame = {};
     }
 
     /// Runs the start-up hooks: "LFrame" exists afterwards, its start-up task has not run yet.
@@ -113,11 +103,10 @@ protected:
 
     static LFrame& Frame() { return *LFrame::mInstance; }
 
-private:
-    void CopyPackagedSample() {
+    /// The demo app's packaged bundles and "File.zip" into the packaged data directory `packaged`.
+    static void CopyPackagedSample(const std::filesystem::path& packaged) {
         namespace fs = std::filesystem;
         const fs::path data(LFRAME_DATA_DIR);
-        const fs::path packaged = root_.path() / "packaged";
         fs::create_directories(packaged / "AssetData");
         fs::copy(data / "AssetData" / "Bundle", packaged / "AssetData" / "Bundle",
                  fs::copy_options::recursive);

@@ -33,6 +33,9 @@ public:
         int status = 200;
         std::string reason = "OK";
         std::vector<std::pair<std::string, std::string>> headers;
+        /// Lines written as they stand, right after the status line and before `headers`: a
+        /// line that starts with a blank is an obsolete folded header.
+        std::vector<std::string> rawHeaderLines;
         std::string body;
         /// When set, called after the headers (which then announce `length`) to write the body.
         std::function<void(const std::function<bool(const std::string&)>& write)> stream;
@@ -257,6 +260,7 @@ private:
         }
         std::string head =
             "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+        for (const auto& line : response.rawHeaderLines) head += line + "\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         std::size_t length = response.stream ? response.length : response.body.size();
         head += "Content-Length: " + std::to_string(length) +

@@ -19,6 +19,16 @@ SDL_Vertex toSdl(const PaintVertex& v) noexcept {
 
 }  // namespace
 
+void Painter::setClip(const SDL_Rect* rect) {
+    SDL_RenderSetClipRect(renderer_, rect);
+}
+
+bool Painter::clip(SDL_Rect& out) const {
+    if (SDL_RenderIsClipEnabled(renderer_) != SDL_TRUE) return false;
+    SDL_RenderGetClipRect(renderer_, &out);
+    return true;
+}
+
 int roundPixel(float x) noexcept {
     return static_cast<int>(std::floor(x + 0.5f));
 }

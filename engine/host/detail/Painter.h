@@ -48,6 +48,11 @@ public:
                    SDL_Texture* texture = nullptr);
     /// Fills the pixels of `rect` with an opaque colour, replacing what was there.
     void clear(const SDL_Rect& rect, Color32 color);
+    /// Limits drawing to `rect` (nullptr: the whole target). An empty rect would lift the limit
+    /// in SDL: callers skip what it would draw instead.
+    void setClip(const SDL_Rect* rect);
+    /// The rect drawing is limited to; false when it is not limited.
+    [[nodiscard]] bool clip(SDL_Rect& out) const;
 
     [[nodiscard]] const PaintCounts& counts() const noexcept { return counts_; }
     void resetCounts() noexcept { counts_ = {}; }

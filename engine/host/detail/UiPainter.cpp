@@ -17,10 +17,18 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MaskClip.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 namespace engine::detail {
+
+/// What one graphic's vertex colours are multiplied by: its tint, and the groups' alpha.
+struct Shade {
+    Color tint = Color::white;
+    float alpha = 1.0f;
+};
+
 namespace {
 
 Canvas* enabledCanvasOn(const SceneObject& object) {
@@ -28,8 +36,19 @@ Canvas* enabledCanvasOn(const SceneObject& object) {
     return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-Color32 faded(Color32 c, float alpha) noexcept {
-    if (alpha < 1.0f) c.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(c.a) * alpha));
+std::uint8_t times(std::uint8_t channel, float k) noexcept {
+    return static_cast<std::uint8_t>(
+        std::lround(std::clamp(static_cast<float>(channel) * k, 0.0f, 255.0f)));
+}
+
+Color32 faded(Color32 c, const Shade& shade) noexcept {
+    if (shade.tint != Color::white) {
+        c.r = times(c.r, shade.tint.r);
+        c.g = times(c.g, shade.tint.g);
+        c.b = times(c.b, shade.tint.b);
+        c.a = times(c.a, shade.tint.a);
+    }
+    if (shade.alpha < 1.0f) c.a = times(c.a, shade.alpha);
     return c;
 }
 
@@ -54,36 +73,79 @@ Color32 mix(Color32 a, Color32 b, float t) noexcept {
 }  // namespace
 
 void UiPainter::drawCanvas(Canvas& canvas, const ScreenMapping& mapping) {
-    visit(canvas.sceneObject(), &canvas, canvas, mapping);
+    ClipScope scope;
+    scope.hasBase = painter_.clip(scope.base);
+    scope.canvasToWorld = canvas.rootCanvas().transform().localToWorldMatrix();
+    visit(canvas.sceneObject(), &canvas, canvas, mapping, scope);
+    if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
 }
 
 void UiPainter::visit(const SceneObject& object, Canvas* owner, Canvas& batch,
-                      const ScreenMapping& mapping) {
+                      const ScreenMapping& mapping, ClipScope& scope) {
     if (!object.activeInHierarchy()) return;
     if (Canvas* c = enabledCanvasOn(object); c != nullptr && c != owner) {
         if (c->overrideSorting && c != &batch) return;  // drawn as a canvas of its own
         owner = c;
     }
-    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled())
-        drawGraphic(*g, mapping);
+    if (Graphic* g = object.getComponent<Graphic>(); g != nullptr && g->isActiveAndEnabled()) {
+        const MaskClip& clip = g->maskClip();
+        // There is no stencil here: a sprite mask's children are cut to its rect only, and a
+        // hidden mask graphic is simply not drawn.
+        if (clip.culled || !applyClip(clip, mapping, scope))
+            ++culled_;
+        else if (!clip.isMask || clip.showsGraphic)
+            drawGraphic(*g, mapping);
+    }
     for (const Transform* child : object.transform().children())
-        visit(child->sceneObject(), owner, batch, mapping);
+        visit(child->sceneObject(), owner, batch, mapping, scope);
+}
+
+bool UiPainter::applyClip(const MaskClip& clip, const ScreenMapping& mapping, ClipScope& scope) {
+    if (!clip.clipped) {
+        if (scope.limited) painter_.setClip(scope.hasBase ? &scope.base : nullptr);
+        scope.limited = false;
+        return true;
+    }
+    const Rect& r = clip.rect;
+    const std::array<glm::vec2, 4> corners{r.min(), glm::vec2(r.x, r.y + r.height), r.max(),
+                                           glm::vec2(r.x + r.width, r.y)};
+    glm::vec2 low(0.0f);
+    glm::vec2 high(0.0f);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        glm::vec2 pixel;
+        const glm::vec3 world(scope.canvasToWorld * glm::vec4(corners[i], 0.0f, 1.0f));
+        if (!mapping.toPixel(world, pixel)) return false;
+        low = i == 0 ? pixel : glm::min(low, pixel);
+        high = i == 0 ? pixel : glm::max(high, pixel);
+    }
+    // Edges rounded as rectangles' are, so a child flush with its mask loses no pixel row.
+    SDL_Rect limit{roundPixel(low.x), roundPixel(low.y), 0, 0};
+    limit.w = roundPixel(high.x) - limit.x;
+    limit.h = roundPixel(high.y) - limit.y;
+    if (scope.hasBase && SDL_IntersectRect(&limit, &scope.base, &limit) != SDL_TRUE) return false;
+    if (limit.w <= 0 || limit.h <= 0) return false;
+    if (!scope.limited || !SDL_RectEquals(&limit, &scope.current)) {
+        painter_.setClip(&limit);
+        scope.current = limit;
+        scope.limited = true;
+    }
+    return true;
 }
 
 void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {
     const UIMesh& mesh = graphic.mesh();
     if (mesh.empty()) return;
-    const float alpha = graphic.inheritedAlpha();
-    if (alpha <= 0.0f) return;
+    const Shade shade{graphic.tintColor(), graphic.inheritedAlpha()};
+    if (shade.alpha <= 0.0f) return;
     const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
     ++graphics_;
     if (auto* label = dynamic_cast<Text*>(&graphic)) {
-        drawText(*label, toWorld, alpha, mapping);
+        drawText(*label, toWorld, shade, mapping);
         return;
     }
     SDL_Texture* texture = nullptr;
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
-        if (const Sprite* sprite = image->sprite().get())
+        if (const Sprite* sprite = image->activeSprite())
             if (const Texture* t = sprite->texture().get()) texture = textures_.texture(*t);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         if (VideoPlayer* player = raw->videoPlayer().get()) {
@@ -99,7 +161,7 @@ void UiPainter::drawGraphic(Graphic& graphic, const ScreenMapping& mapping) {
         PaintVertex p;
         // A graphic reaching behind the camera is left out whole: there is no clipping.
         if (!mapping.toPixel(glm::vec3(toWorld * glm::vec4(v.position, 1.0f)), p.pixel)) return;
-        p.color = faded(v.color, alpha);
+        p.color = faded(v.color, shade);
         p.uv = {v.uv0.x, 1.0f - v.uv0.y};  // texture rows run down, v runs up
         vertices.push_back(p);
     }
@@ -151,7 +213,7 @@ const UiPainter::LabelLayout& UiPainter::layoutOf(Text& label) {
     return entry;
 }
 
-void UiPainter::drawText(Text& label, const glm::mat4& toWorld, float alpha,
+void UiPainter::drawText(Text& label, const glm::mat4& toWorld, const Shade& shade,
                          const ScreenMapping& mapping) {
     const UIMesh& mesh = label.mesh();
     const LabelLayout& entry = layoutOf(label);
@@ -212,7 +274,7 @@ void UiPainter::drawText(Text& label, const glm::mat4& toWorld, float alpha,
             const float fx = cellWidth > 1e-4f ? dx / cellWidth : 0.0f;
             const float fy = cellHeight > 1e-4f ? dy / cellHeight : 0.0f;
             ink.corners[c].color = faded(
-                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), alpha);
+                mix(mix(v[0].color, v[3].color, fx), mix(v[1].color, v[2].color, fx), fy), shade);
         }
         if (!visible) continue;
         inks.push_back(ink);

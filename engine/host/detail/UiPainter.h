@@ -8,6 +8,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/host/detail/Sdl.h"
 #include "engine/object/Ref.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextSettings.h"
@@ -16,6 +17,7 @@ namespace engine {
 class Canvas;
 class GlyphAtlas;
 class Graphic;
+struct MaskClip;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -24,6 +26,7 @@ namespace engine::detail {
 
 class Painter;
 class ScreenMapping;
+struct Shade;
 class TextureCache;
 class VideoFeed;
 
@@ -41,7 +44,9 @@ public:
 
     [[nodiscard]] std::int64_t graphicsDrawn() const noexcept { return graphics_; }
     [[nodiscard]] std::int64_t glyphsDrawn() const noexcept { return glyphs_; }
-    void resetCounts() noexcept { graphics_ = glyphs_ = 0; }
+    /// Graphics left out because their masks hide all of them.
+    [[nodiscard]] std::int64_t graphicsCulled() const noexcept { return culled_; }
+    void resetCounts() noexcept { graphics_ = glyphs_ = culled_ = 0; }
 
 private:
     struct LabelLayout {
@@ -54,10 +59,23 @@ private:
         std::vector<std::uint32_t> kept;
     };
 
+    /// The clip of one canvas's drawing: the target's limit when it began (a camera's
+    /// viewport), the canvas's own space, and the limit set now.
+    struct ClipScope {
+        bool hasBase = false;
+        SDL_Rect base{};
+        glm::mat4 canvasToWorld{1.0f};
+        bool limited = false;
+        SDL_Rect current{};
+    };
+
     void visit(const SceneObject& object, Canvas* owner, Canvas& batch,
-               const ScreenMapping& mapping);
+               const ScreenMapping& mapping, ClipScope& scope);
+    /// Limits drawing to `clip` (false: nothing of it is on the target) or lifts the mask's limit.
+    bool applyClip(const MaskClip& clip, const ScreenMapping& mapping, ClipScope& scope);
     void drawGraphic(Graphic& graphic, const ScreenMapping& mapping);
-    void drawText(Text& label, const glm::mat4& toWorld, float alpha, const ScreenMapping& mapping);
+    void drawText(Text& label, const glm::mat4& toWorld, const Shade& shade,
+                  const ScreenMapping& mapping);
     const LabelLayout& layoutOf(Text& label);
 
     Painter& painter_;
@@ -67,6 +85,7 @@ private:
     std::unordered_map<std::uint64_t, LabelLayout> labels_;
     std::int64_t graphics_ = 0;
     std::int64_t glyphs_ = 0;
+    std::int64_t culled_ = 0;
 };
 
 }  // namespace engine::detail

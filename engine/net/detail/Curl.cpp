@@ -40,7 +40,6 @@ bool Curl::load() {
         if (!library.find("curl_global_init", t.globalInit) ||
             !library.find("curl_easy_init", t.easyInit) ||
             !library.find("curl_easy_cleanup", t.easyCleanup) ||
-            !library.find("curl_easy_reset", t.easyReset) ||
             !library.find("curl_easy_perform", t.easyPerform) ||
             !library.find("curl_easy_pause", t.easyPause) ||
             !library.find("curl_easy_strerror", t.easyStrerror) ||
@@ -56,7 +55,10 @@ bool Curl::load() {
             !library.find("curl_multi_poll", t.multiPoll) ||
             !library.find("curl_multi_wakeup", t.multiWakeup) ||
             !library.find("curl_multi_info_read", t.multiInfoRead) ||
-            !library.find("curl_multi_setopt", t.multiSetopt) || !library.find("curl_url", t.url) ||
+            !library.find("curl_multi_setopt", t.multiSetopt) ||
+            !library.find("curl_share_init", t.shareInit) ||
+            !library.find("curl_share_cleanup", t.shareCleanup) ||
+            !library.find("curl_share_setopt", t.shareSetopt) || !library.find("curl_url", t.url) ||
             !library.find("curl_url_cleanup", t.urlCleanup) ||
             !library.find("curl_url_set", t.urlSet) || !library.find("curl_url_get", t.urlGet) ||
             !library.find("curl_url_strerror", t.urlStrerror) ||

@@ -22,7 +22,6 @@ public:
 
     static CURL* easyInit() { return table().easyInit(); }
     static void easyCleanup(CURL* h) { table().easyCleanup(h); }
-    static void easyReset(CURL* h) { table().easyReset(h); }
     static CURLcode easyPerform(CURL* h) { return table().easyPerform(h); }
     static CURLcode easyPause(CURL* h, int bitmask) { return table().easyPause(h, bitmask); }
     static const char* easyStrerror(CURLcode code) { return table().easyStrerror(code); }
@@ -59,6 +58,13 @@ public:
         return table().multiSetopt(m, option, value);
     }
 
+    static CURLSH* shareInit() { return table().shareInit(); }
+    static CURLSHcode shareCleanup(CURLSH* s) { return table().shareCleanup(s); }
+    template <class Value>
+    static CURLSHcode shareSetopt(CURLSH* s, CURLSHoption option, Value value) {
+        return table().shareSetopt(s, option, value);
+    }
+
     static CURLU* url() { return table().url(); }
     static void urlCleanup(CURLU* u) { table().urlCleanup(u); }
     static CURLUcode urlSet(CURLU* u, CURLUPart part, const char* text, unsigned flags) {
@@ -76,7 +82,6 @@ private:
         CURLcode (*globalInit)(long);
         CURL* (*easyInit)();
         void (*easyCleanup)(CURL*);
-        void (*easyReset)(CURL*);
         CURLcode (*easyPerform)(CURL*);
         CURLcode (*easyPause)(CURL*, int);
         const char* (*easyStrerror)(CURLcode);
@@ -93,6 +98,9 @@ private:
         CURLMcode (*multiWakeup)(CURLM*);
         CURLMsg* (*multiInfoRead)(CURLM*, int*);
         CURLMcode (*multiSetopt)(CURLM*, CURLMoption, ...);
+        CURLSH* (*shareInit)();
+        CURLSHcode (*shareCleanup)(CURLSH*);
+        CURLSHcode (*shareSetopt)(CURLSH*, CURLSHoption, ...);
         CURLU* (*url)();
         void (*urlCleanup)(CURLU*);
         CURLUcode (*urlSet)(CURLU*, CURLUPart, const char*, unsigned);
@@ -101,6 +109,11 @@ private:
         void (*freeMemory)(void*);
     };
     static Table& table();
+};
+
+/// Frees a libcurl list (headers, recipients, commands) held in a unique_ptr.
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const noexcept { Curl::slistFreeAll(list); }
 };
 
 }  // namespace engine::detail

@@ -16,19 +16,15 @@
 
 #include "engine/frame/WorkerPool.h"
 #include "engine/net/detail/Curl.h"
+#include "engine/net/detail/TransferHandle.h"
 
 namespace engine::detail {
 
-struct CurlEasyDeleter {
-    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
-};
-struct CurlListDeleter {
-    void operator()(curl_slist* list) const noexcept { Curl::slistFreeAll(list); }
-};
-
 struct FtpTransfer {
     // Made by the request before the transfer starts; the curl callbacks point at this object.
-    std::unique_ptr<CURL, CurlEasyDeleter> easy;
+    // Its own caches: a background transfer runs in the transfer loop's multi handle, which
+    // keeps the connections; a synchronous one is a single exchange.
+    TransferHandle easy{TransferHandle::Reuse::None};
     std::unique_ptr<curl_slist, CurlListDeleter> commands;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool upload = false;

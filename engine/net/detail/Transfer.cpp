@@ -14,24 +14,11 @@
 #include <string_view>
 
 #include "engine/net/detail/Curl.h"
+#include "engine/net/detail/TransferHandle.h"
 #include "engine/platform/Url.h"
 
 namespace engine::detail {
 namespace {
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
-};
-
-// One handle per thread, reset for each transfer: its connections stay open for the next one.
-CURL* threadHandle() {
-    thread_local std::unique_ptr<CURL, CurlDeleter> handle;
-    if (handle)
-        Curl::easyReset(handle.get());
-    else
-        handle.reset(Curl::easyInit());
-    return handle.get();
-}
 
 std::string limitText(std::uint64_t limit) {
     return "Response body larger than the limit of " + std::to_string(limit) + " bytes";
@@ -119,6 +106,16 @@ std::string httpErrorText(const Transfer& t) {
     return text;
 }
 
+std::string errorText(const Transfer& t, CURLcode result, const char* errorBuffer) {
+    if (errorBuffer[0] != '\0') return errorBuffer;
+    // Once a response has begun, libcurl reports a header line it cannot take (a folded line
+    // with no header before it to continue, a line without a colon) as a bad argument, which
+    // would blame the caller.
+    if (result == CURLE_BAD_FUNCTION_ARGUMENT && !t.statusLine.empty())
+        return "Malformed header line in the response (" + t.statusLine + ")";
+    return Curl::easyStrerror(result);
+}
+
 // The file of a transfer with a destination goes in place once the whole body is in it.
 void finishFile(Transfer& t) {
     if (t.destination.empty() || !t.file) return;  // no body: nothing is written
@@ -134,7 +131,9 @@ void runCurl(Transfer& t) {
         t.error = Curl::error();
         return;
     }
-    CURL* h = threadHandle();
+    // A fresh handle; the worker keeps its connections open for its next transfer.
+    TransferHandle handle(TransferHandle::Reuse::ThisThread);
+    CURL* h = handle.get();
     if (h == nullptr) {
         t.error = "Cannot create a transfer handle";
         return;
@@ -164,10 +163,8 @@ void runCurl(Transfer& t) {
     Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     Curl::setopt(h, CURLOPT_XFERINFODATA, &t);
 
-    const CURLcode result = Curl::easyPerform(h);
+    const CURLcode result = handle.perform();
     Curl::getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
-    // The handle stays with the thread: nothing of this transfer may be left pointing at it.
-    Curl::setopt(h, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         t.error = limitText(t.maxBodySize);
         t.body = {};
@@ -175,8 +172,7 @@ void runCurl(Transfer& t) {
     }
     if (!t.writeError.empty()) return;
     if (result != CURLE_OK) {
-        t.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                         : std::string(Curl::easyStrerror(result));
+        t.error = errorText(t, result, errorBuffer);
         return;
     }
     if (t.responseCode >= 400) {

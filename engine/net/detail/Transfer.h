@@ -50,9 +50,9 @@ struct Transfer {
     std::unique_ptr<AtomicFileWriter> file;
 };
 
-/// Runs `t` on this thread: libcurl for addresses with a scheme (each thread keeps one handle,
-/// so its connections are reused by its next transfer to the same server), the file system for
-/// plain paths.
+/// Runs `t` on this thread: libcurl for addresses with a scheme (a fresh handle for each
+/// transfer; the thread's connections are reused by its next transfer to the same server), the
+/// file system for plain paths.
 void perform(Transfer& t);
 
 }  // namespace engine::detail

@@ -3,16 +3,10 @@
 #include <memory>
 
 #include "engine/net/detail/Curl.h"
+#include "engine/net/detail/TransferHandle.h"
 
 namespace engine::detail {
 namespace {
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const noexcept { Curl::easyCleanup(handle); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const noexcept { Curl::slistFreeAll(list); }
-};
 
 std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
@@ -30,12 +24,12 @@ JsonPostResult postJson(const JsonPostRequest& request) {
         result.error = Curl::error();
         return result;
     }
-    std::unique_ptr<CURL, CurlDeleter> curl(Curl::easyInit());
+    TransferHandle curl(TransferHandle::Reuse::None);
     if (!curl) {
         result.error = "Cannot create a transfer handle";
         return result;
     }
-    std::unique_ptr<curl_slist, ListDeleter> headers(
+    std::unique_ptr<curl_slist, CurlListDeleter> headers(
         Curl::slistAppend(nullptr, "Content-Type: application/json"));
     // No "Expect: 100-continue" round trip: an event is small, and some servers never answer it.
     std::vector<std::string> lines{"Expect:"};
@@ -67,7 +61,7 @@ JsonPostResult postJson(const JsonPostRequest& request) {
     Curl::setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(request.timeoutSeconds));
     Curl::setopt(h, CURLOPT_WRITEFUNCTION, &discardBody);
 
-    CURLcode code = Curl::easyPerform(h);
+    CURLcode code = curl.perform();
     Curl::getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
         result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer)

@@ -9,23 +9,33 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontSet.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/DropdownItem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 namespace {
@@ -37,6 +47,63 @@ struct PaddingRecord {
     int top = 0;
     int bottom = 0;
     ENGINE_JSON_FIELDS(PaddingRecord, left, right, top, bottom)
+};
+
+/// A control's colours as data: {"normalColor": .., ..., "fadeDuration": ..}.
+struct ColorBlockRecord {
+    Color normalColor;
+    Color highlightedColor;
+    Color pressedColor;
+    Color selectedColor;
+    Color disabledColor;
+    float colorMultiplier = 1.0f;
+    float fadeDuration = 0.0f;
+    ENGINE_JSON_FIELDS(ColorBlockRecord, normalColor, highlightedColor, pressedColor, selectedColor,
+                       disabledColor, colorMultiplier, fadeDuration)
+
+    static ColorBlockRecord of(const ColorBlock& c) {
+        return {c.normalColor,   c.highlightedColor, c.pressedColor, c.selectedColor,
+                c.disabledColor, c.colorMultiplier,  c.fadeDuration};
+    }
+    [[nodiscard]] ColorBlock value() const {
+        return {normalColor,   highlightedColor, pressedColor, selectedColor,
+                disabledColor, colorMultiplier,  fadeDuration};
+    }
+};
+
+/// A control's sprites as data: {"highlightedSprite": {"asset": ..}, ...}.
+struct SpriteStateRecord {
+    Ref<Sprite> highlightedSprite;
+    Ref<Sprite> pressedSprite;
+    Ref<Sprite> selectedSprite;
+    Ref<Sprite> disabledSprite;
+    ENGINE_JSON_FIELDS(SpriteStateRecord, highlightedSprite, pressedSprite, selectedSprite,
+                       disabledSprite)
+
+    static SpriteStateRecord of(const SpriteState& s) {
+        return {s.highlightedSprite, s.pressedSprite, s.selectedSprite, s.disabledSprite};
+    }
+    [[nodiscard]] SpriteState value() const {
+        return {highlightedSprite, pressedSprite, selectedSprite, disabledSprite};
+    }
+};
+
+/// A control's navigation as data: {"mode": 4, "selectOnUp": {"ref": id}, ...}.
+struct NavigationRecord {
+    NavigationMode mode = NavigationMode::Automatic;
+    Ref<Selectable> selectOnUp;
+    Ref<Selectable> selectOnDown;
+    Ref<Selectable> selectOnLeft;
+    Ref<Selectable> selectOnRight;
+    ENGINE_JSON_FIELDS(NavigationRecord, mode, selectOnUp, selectOnDown, selectOnLeft,
+                       selectOnRight)
+
+    static NavigationRecord of(const Navigation& n) {
+        return {n.mode, n.selectOnUp, n.selectOnDown, n.selectOnLeft, n.selectOnRight};
+    }
+    [[nodiscard]] Navigation value() const {
+        return {mode, selectOnUp, selectOnDown, selectOnLeft, selectOnRight};
+    }
 };
 
 }  // namespace
@@ -151,6 +218,23 @@ ENGINE_COMPONENT(Text) {
 
 ENGINE_COMPONENT(MeshEffect) {}
 
+ENGINE_COMPONENT(Shadow) {
+    type.base<MeshEffect>()
+        .property("effectColor", &Shadow::effectColor, &Shadow::setEffectColor)
+        .property("effectDistance", &Shadow::effectDistance, &Shadow::setEffectDistance)
+        .property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::setUseGraphicAlpha);
+}
+
+ENGINE_COMPONENT(Outline) {
+    type.base<Shadow>();
+}
+
+ENGINE_COMPONENT(RectMask) {}
+
+ENGINE_COMPONENT(Mask) {
+    type.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
+
 ENGINE_COMPONENT(Raycaster) {}
 
 ENGINE_COMPONENT(GraphicRaycaster) {
@@ -161,7 +245,17 @@ ENGINE_COMPONENT(GraphicRaycaster) {
 ENGINE_COMPONENT(Selectable) {
     type.property("interactable", &Selectable::interactable, &Selectable::setInteractable)
         .field("targetGraphic", &Selectable::targetGraphic)
-        .field("navigable", &Selectable::navigable)
+        .property("transition", &Selectable::transition, &Selectable::setTransition)
+        .property(
+            "colors", [](const Selectable& s) { return ColorBlockRecord::of(s.colors()); },
+            [](Selectable& s, const ColorBlockRecord& r) { s.setColors(r.value()); })
+        .property(
+            "spriteState",
+            [](const Selectable& s) { return SpriteStateRecord::of(s.spriteState()); },
+            [](Selectable& s, const SpriteStateRecord& r) { s.setSpriteState(r.value()); })
+        .property(
+            "navigation", [](const Selectable& s) { return NavigationRecord::of(s.navigation()); },
+            [](Selectable& s, const NavigationRecord& r) { s.setNavigation(r.value()); })
         .operation("SetInteractable", &Selectable::setInteractable);
 }
 
@@ -169,9 +263,14 @@ ENGINE_COMPONENT(Button) {
     type.base<Selectable>().field("onClick", &Button::onClick).operation("Press", &Button::press);
 }
 
+ENGINE_COMPONENT(ToggleGroup) {
+    type.field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
+
 ENGINE_COMPONENT(Toggle) {
     type.base<Selectable>()
         .field("graphic", &Toggle::graphic)
+        .property("group", &Toggle::group, &Toggle::setGroup)
         .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
         .field("onValueChanged", &Toggle::onValueChanged)
         .operation("SetIsOn", &Toggle::setIsOn);
@@ -204,10 +303,18 @@ ENGINE_COMPONENT(Scrollbar) {
 ENGINE_COMPONENT(Dropdown) {
     type.base<Selectable>()
         .field("captionText", &Dropdown::captionText)
+        .field("template", &Dropdown::listTemplate)
+        .field("itemText", &Dropdown::itemText)
         .property("options", &Dropdown::options, &Dropdown::setOptions)
         .property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify)
         .field("onValueChanged", &Dropdown::onValueChanged)
-        .operation("SetValue", &Dropdown::setValue);
+        .operation("SetValue", &Dropdown::setValue)
+        .operation("Show", &Dropdown::show)
+        .operation("Hide", &Dropdown::hide);
+}
+
+ENGINE_COMPONENT(DropdownItem) {
+    type.field("dropdown", &DropdownItem::dropdown);
 }
 
 ENGINE_COMPONENT(InputField) {
@@ -262,6 +369,39 @@ ENGINE_COMPONENT(GridLayoutGroup) {
         .property("constraint", &GridLayoutGroup::constraint, &GridLayoutGroup::setConstraint)
         .property("constraintCount", &GridLayoutGroup::constraintCount,
                   &GridLayoutGroup::setConstraintCount);
+}
+
+ENGINE_COMPONENT(HorizontalOrVerticalLayoutGroup) {
+    using G = HorizontalOrVerticalLayoutGroup;
+    type.base<LayoutGroup>()
+        .property("spacing", &G::spacing, &G::setSpacing)
+        .property("childControlWidth", &G::childControlWidth, &G::setChildControlWidth)
+        .property("childControlHeight", &G::childControlHeight, &G::setChildControlHeight)
+        .property("childForceExpandWidth", &G::childForceExpandWidth, &G::setChildForceExpandWidth)
+        .property("childForceExpandHeight", &G::childForceExpandHeight,
+                  &G::setChildForceExpandHeight)
+        .property("reverseArrangement", &G::reverseArrangement, &G::setReverseArrangement);
+}
+
+ENGINE_COMPONENT(HorizontalLayoutGroup) {
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
+
+ENGINE_COMPONENT(VerticalLayoutGroup) {
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
+
+ENGINE_COMPONENT(ContentSizeFitter) {
+    type.property("horizontalFit", &ContentSizeFitter::horizontalFit,
+                  &ContentSizeFitter::setHorizontalFit)
+        .property("verticalFit", &ContentSizeFitter::verticalFit,
+                  &ContentSizeFitter::setVerticalFit);
+}
+
+ENGINE_COMPONENT(AspectRatioFitter) {
+    type.property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::setAspectMode)
+        .property("aspectRatio", &AspectRatioFitter::aspectRatio,
+                  &AspectRatioFitter::setAspectRatio);
 }
 
 ENGINE_COMPONENT(LayoutElement) {

@@ -48,6 +48,13 @@ protected:
     std::unique_ptr<engine::RenderSystem> rendering_;
 };
 
+/// Opaque pixels the drawing tests look for.
+inline constexpr engine::Rgba8 kBlack{0, 0, 0, 255};
+inline constexpr engine::Rgba8 kRed{255, 0, 0, 255};
+inline constexpr engine::Rgba8 kGreen{0, 255, 0, 255};
+inline constexpr engine::Rgba8 kBlue{0, 0, 255, 255};
+inline constexpr engine::Rgba8 kWhite{255, 255, 255, 255};
+
 /// Each channel within `tolerance` of the expected one.
 ::testing::AssertionResult near(engine::Rgba8 actual, engine::Rgba8 expected, int tolerance = 2);
 

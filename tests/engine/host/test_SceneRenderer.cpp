@@ -27,13 +27,12 @@ namespace {
 
 using engine::Color;
 using engine::Rgba8;
+using lframe::test::kBlack;
+using lframe::test::kBlue;
+using lframe::test::kGreen;
+using lframe::test::kRed;
+using lframe::test::kWhite;
 using lframe::test::near;
-
-constexpr Rgba8 kBlack{0, 0, 0, 255};
-constexpr Rgba8 kRed{255, 0, 0, 255};
-constexpr Rgba8 kGreen{0, 255, 0, 255};
-constexpr Rgba8 kBlue{0, 0, 255, 255};
-constexpr Rgba8 kWhite{255, 255, 255, 255};
 
 Rgba8 opaque(Color c) {
     const engine::Color32 c32 = engine::Color32::fromColor(c);

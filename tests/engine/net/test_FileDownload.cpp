@@ -72,6 +72,38 @@ TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnection) {
                                                           "/a.b", "/big.b"}));
 }
 
+// A response whose first header line is folded (starts with a blank), after an earlier transfer
+// on the same worker: nothing that transfer left may reach it. libcurl refuses such a response
+// (it has no header to continue), which fails that item only.
+TEST_F(FileDownloadTest, AFoldedFirstHeaderFailsItsItemOnlyAfterEarlierTransfers) {
+    http_.serve("/a.b", "alpha");
+    http_.route("/folded.b", [](HttpTestServer::Response& r) {
+        r.rawHeaderLines = {" X-Folded: yes"};
+        r.body = "hello";
+    });
+    http_.serve("/c.b", "gamma");
+    http_.setKeepAlive(true);
+    http_.start();
+    const fs::path dir = root_ / "out";
+    engine::FileDownload download({{http_.url("/a.b"), dir / "a.b"},
+                                   {http_.url("/folded.b"), dir / "b.b"},
+                                   {http_.url("/folded.b"), dir / "c.b"},
+                                   {http_.url("/c.b"), dir / "d.b"}},
+                                  {.durable = false});
+    download.send();
+    ASSERT_TRUE(finish(download));
+    ASSERT_EQ(download.resultCount(), 4u);
+    EXPECT_EQ(download.result(0).status, Status::Written);
+    for (std::size_t i : {1, 2}) {
+        EXPECT_EQ(download.result(i).status, Status::Failed);
+        EXPECT_EQ(download.result(i).error,
+                  "Malformed header line in the response (HTTP/1.1 200 OK)");
+    }
+    EXPECT_EQ(download.result(3).status, Status::Written);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.b", "d.b"}));
+    EXPECT_EQ(readText(dir / "d.b"), "gamma");
+}
+
 TEST_F(FileDownloadTest, PlainPathsAreCopiedAndAMissingOneFails) {
     writeText(root_ / "packaged" / "FrameSetting.json", "{\"UseFrame\":true}");
     engine::FileDownload download(

@@ -111,6 +111,28 @@ TEST(AtomicFile, AnAbandonedWriterLeavesTheTargetAndNoTrace) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt"}));
 }
 
+TEST(AtomicFile, AFailedWriteRemovesOnlyTheFoldersItMade) {
+    TempDir dir;
+    fs::create_directories(dir / "kept");
+    {
+        engine::AtomicFileWriter writer(dir / "kept/new/deeper/file.b");
+        ASSERT_TRUE(writer.write("part", 4));
+    }
+    EXPECT_EQ(namesIn(dir / "kept"), std::vector<std::string>{}) << "kept stays, new goes";
+
+    // A folder another file has reached meanwhile stays, and so does everything above it.
+    {
+        engine::AtomicFileWriter writer(dir / "shared/sub/a.b");
+        ASSERT_TRUE(writer.write("part", 4));
+        ASSERT_TRUE(engine::writeFileAtomically(dir / "shared/b.b", "whole"));
+    }
+    EXPECT_EQ(namesIn(dir / "shared"), std::vector<std::string>{"b.b"});
+
+    // A committed file keeps the folders made for it.
+    ASSERT_TRUE(engine::writeFileAtomically(dir / "made/here/c.b", "whole"));
+    EXPECT_EQ(lframe::test::readText(dir / "made/here/c.b"), "whole");
+}
+
 class AtomicFileStartupTest : public lframe::test::EngineFixture {};
 
 TEST_F(AtomicFileStartupTest, TheEngineStartClearsLeftoversInThePersistentData) {

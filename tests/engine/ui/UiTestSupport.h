@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/Raycaster.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -48,6 +50,17 @@ protected:
                                     glm::vec2 size = {100, 100}, glm::vec2 position = {0, 0}) {
         return *makeRect(name, parent, size, position).sceneObject().addComponent<engine::Image>();
     }
+
+    /// The names of the objects hit at `point` after a canvas update, front first.
+    static std::vector<std::string> hitsAt(glm::vec2 point) {
+        engine::Canvas::forceUpdateCanvases();
+        std::vector<engine::RaycastResult> results;
+        engine::Raycaster::raycastAll(point, results);
+        std::vector<std::string> names;
+        for (const auto& r : results) names.push_back(r.gameObject->name());
+        return names;
+    }
+    using Names = std::vector<std::string>;
 
     static engine::Camera& makeCamera(const std::string& name, float depth, glm::vec3 position,
                                       bool orthographic = true) {

@@ -1,6 +1,6 @@
 // Controls driven through the input on the manual clock: scrollbar drags and track presses (and
 // the scroll view bound to the bar), a held Backspace in an input field, and arrow-key
-// navigation between controls with submit.
+// navigation between controls with submit, and the arrow keys on selected sliders and scrollbars.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -247,6 +248,91 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
     a.setInteractable(false);
     tap(KeyCode::Return);  // a control switched off after its selection does not click
     EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlInputTest, ArrowKeysStepASelectedSliderOnceAPressAndAgainAtTheRepeatPace) {
+    auto& track = makeImage("Volume", canvas_->sceneObject(), {200, 20});
+    auto& slider = *track.sceneObject().addComponent<engine::Slider>();
+    auto& above = makeImage("Above", canvas_->sceneObject(), {60, 40}, {0, 100});
+    above.sceneObject().addComponent<engine::Button>();
+    step();
+    events_->setSelectedGameObject(&slider.sceneObject());
+    std::vector<float> values;
+    slider.onValueChanged.addListener([&](float v) { values.push_back(v); });
+
+    // Held from 0: a step at once, the next after the module's 0.5 s delay, then ten a second.
+    input().pressKey(KeyCode::RightArrow);
+    step(0.1);
+    EXPECT_NEAR(slider.value(), 0.1f, 1e-5);
+    for (int i = 0; i < 4; ++i) step(0.1);  // 0.4 s after the first step
+    EXPECT_EQ(values.size(), 1u);
+    step(0.1);  // 0.5 s
+    EXPECT_NEAR(slider.value(), 0.2f, 1e-5);
+    step(0.1);
+    step(0.1);
+    EXPECT_NEAR(slider.value(), 0.4f, 1e-5);
+    input().releaseKey(KeyCode::RightArrow);
+    step(0.1);
+    step(0.1);
+    EXPECT_EQ(values.size(), 4u);
+
+    // Left steps back; whole numbers step by one, clamped at the ends.
+    slider.setMaxValue(3);
+    slider.setWholeNumbers(true);
+    slider.setValue(1);
+    auto tap = [&](KeyCode key) {
+        input().pressKey(key);
+        step();
+        input().releaseKey(key);
+        step();
+    };
+    tap(KeyCode::LeftArrow);
+    EXPECT_FLOAT_EQ(slider.value(), 0);
+    tap(KeyCode::LeftArrow);
+    EXPECT_FLOAT_EQ(slider.value(), 0);
+    slider.setDirection(engine::SlideDirection::RightToLeft);
+    tap(KeyCode::LeftArrow);  // the high end is on the left now
+    EXPECT_FLOAT_EQ(slider.value(), 1);
+
+    // Across its axis the arrow keys move the selection on.
+    tap(KeyCode::UpArrow);
+    EXPECT_EQ(events_->currentSelectedGameObject(), &above.sceneObject());
+    EXPECT_FLOAT_EQ(slider.value(), 1);
+}
+
+TEST_F(ControlInputTest, ArrowKeysStepAScrollbarByItsStepsAndExplicitTargetsWin) {
+    engine::Scrollbar& bar = makeBar(SlideDirection::TopToBottom);
+    bar.setNumberOfSteps(5);
+    auto& next = makeImage("Next", canvas_->sceneObject(), {60, 40}, {200, -200});
+    auto& button = *next.sceneObject().addComponent<engine::Button>();
+    step();
+    events_->setSelectedGameObject(&bar.sceneObject());
+    auto tap = [&](KeyCode key) {
+        input().pressKey(key);
+        step();
+        input().releaseKey(key);
+        step();
+    };
+    tap(KeyCode::DownArrow);  // toward the bottom: the high end of a top-to-bottom bar
+    EXPECT_FLOAT_EQ(bar.value(), 0.25f);
+    tap(KeyCode::DownArrow);
+    tap(KeyCode::UpArrow);
+    tap(KeyCode::UpArrow);
+    tap(KeyCode::UpArrow);
+    EXPECT_FLOAT_EQ(bar.value(), 0);
+
+    // With an explicit target below, Down selects it instead of stepping.
+    engine::Navigation nav;
+    nav.mode = engine::NavigationMode::Explicit;
+    nav.selectOnDown = &button;
+    bar.setNavigation(nav);
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(events_->currentSelectedGameObject(), &next.sceneObject());
+    EXPECT_FLOAT_EQ(bar.value(), 0);
 }
 
 }  // namespace

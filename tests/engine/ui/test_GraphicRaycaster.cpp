@@ -13,18 +13,7 @@ namespace {
 
 using ui_test::UiFixture;
 
-class GraphicRaycasterTest : public UiFixture {
-protected:
-    std::vector<std::string> hitsAt(glm::vec2 point) {
-        engine::Canvas::forceUpdateCanvases();
-        std::vector<engine::RaycastResult> results;
-        engine::Raycaster::raycastAll(point, results);
-        std::vector<std::string> names;
-        for (const auto& r : results) names.push_back(r.gameObject->name());
-        return names;
-    }
-    using Names = std::vector<std::string>;
-};
+class GraphicRaycasterTest : public UiFixture {};
 
 TEST_F(GraphicRaycasterTest, LaterSiblingsAndDeeperChildrenAreInFront) {
     auto& canvas = makeCanvas("Canvas");

@@ -1,6 +1,6 @@
 // A whole UI in data: a canvas with an image, a text and a button bound to a behaviour's
 // operation, built into a resource bundle, loaded from it, placed in the scene and hit at a
-// screen point.
+// screen point; and the newer controls, layout groups, masks and effects with all their fields.
 #include <filesystem>
 #include <vector>
 
@@ -12,10 +12,22 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/ObjectFile.h"
+#include "engine/assets/Sprite.h"
 #include "engine/input/Raycaster.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,13 +51,14 @@ using ui_test::UiFixture;
 
 class UiTemplateTest : public UiFixture {
 protected:
-    /// ui.b with ui/Login (the fixture template) and the sprite ui/Button (24 x 8 pixels).
+    /// ui.b with ui/Login and ui/Controls (the fixture templates) and the sprite ui/Button
+    /// (24 x 8 pixels).
     engine::Ref<engine::AssetBundle> buildUiBundle() {
         const fs::path assets = root_.path() / "assets";
         const fs::path out = root_.path() / "out";
         fs::create_directories(assets / "ui");
-        fs::copy_file(fs::path(LFRAME_FIXTURES_DIR) / "ui" / "Login.template",
-                      assets / "ui" / "Login.template");
+        for (const char* name : {"Login.template", "Controls.template"})
+            fs::copy_file(fs::path(LFRAME_FIXTURES_DIR) / "ui" / name, assets / "ui" / name);
         fs::copy_file(fs::path(LFRAME_DATA_DIR) / "BundleData" / "common" / "Button.png",
                       assets / "ui" / "Button.png");
         const auto report = engine::buildBundles({assets, out, {}});
@@ -86,6 +99,83 @@ TEST_F(UiTemplateTest, AUiFromABundleIsLaidOutAndItsButtonIsHitAndCallsTheBoundO
 
     engine::Raycaster::raycastAll({400, 290}, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(UiTemplateTest, LayoutMasksTransitionsNavigationGroupsAndEffectsAreDataFromABundle) {
+    auto bundle = buildUiBundle();
+    ASSERT_TRUE(bundle);
+    auto root = bundle->loadAsset<engine::SceneObject>("ui/Controls");
+    ASSERT_TRUE(root);
+    auto ui = engine::instantiate(*root);
+    step();
+
+    const auto* row = ui->findChild("Row")->getComponent<engine::HorizontalLayoutGroup>();
+    EXPECT_EQ(row->padding(), (engine::RectOffset{4, 6, 2, 8}));
+    EXPECT_EQ(row->childAlignment(), engine::TextAlignment::MiddleCenter);
+    EXPECT_FLOAT_EQ(row->spacing(), 7.5f);
+    EXPECT_FALSE(row->childControlWidth());
+    EXPECT_TRUE(row->childControlHeight());
+    EXPECT_FALSE(row->childForceExpandWidth());
+    EXPECT_TRUE(row->childForceExpandHeight());
+    EXPECT_TRUE(row->reverseArrangement());
+    EXPECT_NE(ui->findChild("Row")->getComponent<engine::RectMask>(), nullptr);
+
+    auto* play = ui->findChild("Row/Play");
+    const auto& button = *play->getComponent<engine::Button>();
+    EXPECT_EQ(button.transition(), engine::Transition::SpriteSwap);
+    EXPECT_EQ(button.colors().pressedColor,
+              (engine::Color{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(button.colors().fadeDuration, 0.25f);
+    EXPECT_FLOAT_EQ(button.colors().colorMultiplier, 2);
+    EXPECT_EQ(button.colors().normalColor, engine::ColorBlock{}.normalColor);  // not in the file
+    ASSERT_TRUE(button.spriteState().pressedSprite);
+    EXPECT_EQ(button.spriteState().pressedSprite->rect().size(), glm::vec2(24, 8));
+    EXPECT_EQ(button.navigation().mode, engine::NavigationMode::Explicit);
+    // References within the copy point at the copy's objects.
+    EXPECT_EQ(button.navigation().selectOnRight.get(),
+              ui->findChild("Row/Sound")->getComponent<engine::Toggle>());
+    EXPECT_EQ(button.navigation().selectOnDown.get(),
+              ui->findChild("Column/Volume")->getComponent<engine::Slider>());
+    const auto& shadow = *play->getComponent<engine::Shadow>();
+    EXPECT_EQ(shadow.effectColor(), (engine::Color{1, 0, 0, 0x80 / 255.0f}));
+    EXPECT_EQ(shadow.effectDistance(), glm::vec2(2, -3));
+    EXPECT_FALSE(shadow.useGraphicAlpha());
+
+    const auto& sound = *ui->findChild("Row/Sound")->getComponent<engine::Toggle>();
+    EXPECT_EQ(sound.group().get(), ui->getComponent<engine::ToggleGroup>());
+    EXPECT_TRUE(ui->getComponent<engine::ToggleGroup>()->allowSwitchOff);
+    EXPECT_FALSE(sound.isOn());  // allowed off: the group's start left it so
+
+    auto* column = ui->findChild("Column");
+    EXPECT_EQ(column->getComponent<engine::ContentSizeFitter>()->verticalFit(),
+              engine::FitMode::PreferredSize);
+    EXPECT_FALSE(column->getComponent<engine::Mask>()->showMaskGraphic);
+    EXPECT_EQ(ui->findChild("Column/Volume")->getComponent<engine::Slider>()->navigation().mode,
+              engine::NavigationMode::None);
+    const auto& fit = *ui->findChild("Column/Title")->getComponent<engine::AspectRatioFitter>();
+    EXPECT_EQ(fit.aspectMode(), engine::AspectMode::WidthControlsHeight);
+    EXPECT_FLOAT_EQ(fit.aspectRatio(), 4);
+    EXPECT_NE(ui->findChild("Column/Title")->getComponent<engine::Outline>(), nullptr);
+
+    // Written back and read again (its sprite from the bundle), the file says the same.
+    struct FromBundle final : engine::AssetResolver {
+        engine::AssetBundle* bundle = nullptr;
+        engine::Ref<engine::Object> resolve(std::string_view name, const engine::AssetQuery& query,
+                                            std::string& problem) override {
+            engine::Ref<engine::Object> sprite = bundle->loadAsset<engine::Sprite>(name);
+            if (sprite && query.accepts(*sprite)) return sprite;
+            problem = "not a sprite of the bundle";
+            return {};
+        }
+    } assets;
+    assets.bundle = bundle.get();
+    const std::string written = engine::writeTemplate(*ui);
+    EXPECT_NE(written.find("\"pressedSprite\": {\n"), std::string::npos);
+    auto again = engine::readTemplate(written, {.fileName = "again", .assets = &assets});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(engine::writeTemplate(*again), written);
+    EXPECT_NE(written.find("\"selectOnRight\""), std::string::npos);
+    EXPECT_NE(written.find("\"showMaskGraphic\": false"), std::string::npos);
 }
 
 TEST_F(UiTemplateTest, TheDemosLoginButtonSizesItsLogoToTheSpritesPixels) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FrameLife.h"
 #include "core/LReferenceObject.h"
 #include "engine/log/LogCapture.h"
 
@@ -37,9 +38,10 @@ Counters Read(const ReferencePool<SHit>& pool) {
     return {pool.newCount, pool.popCount, pool.pushCount};
 }
 
-// Pools are static; each test starts from an empty one even when the tests share a process.
+// Pools last one framework life; with no engine here, each test ends its own, so the next test's
+// pools start empty.
 struct ReferencePoolTest : ::testing::Test {
-    ReferencePoolTest() { SHit::s_Rebuilders = ReferencePool<SHit>(); }
+    ~ReferencePoolTest() override { FrameLife::End(); }
     engine::LogCapture log;
 };
 

@@ -39,20 +39,16 @@ using Names = std::vector<std::string>;
 class LDebugTest : public FrameFixture {
 protected:
     LDebugTest() {
-        LDebug::logWriteBuilder.clear();
-        LDebug::mWriteLogTime = 0.0f;
         // Wall clock: the fixed date at the frame the recorder starts in, then on with the
         // manual clock, so seconds pass as the test steps.
         LDebug::WallClock = [this] {
             const double since = engine::Time::realtimeSinceStartup() - startReal_;
             return wallAtStart_ + duration_cast<system_clock::duration>(duration<double>(since));
         };
-        static_cast<void>(LSerialize::Load<LSetting>(true));  // this test's directories, defaults
     }
-    ~LDebugTest() override {
-        resetEngine();
-        LDebug::WallClock = {};
-    }
+    // The recorder's last write, at the engine's end, reads the wall clock above and so this
+    // fixture's members: the engine goes first.
+    ~LDebugTest() override { resetEngine(); }
 
     // Runs quarter-second frames (frames are capped at a third) until the start-up task has
     // started the modules, the recorder among them. Wall time is then 2026-03-04

@@ -20,21 +20,6 @@ constexpr std::size_t kMiB = 1024 * 1024;
 
 class LFrameAnalyseTest : public FrameFixture {
 protected:
-    LFrameAnalyseTest() { ResetFigures(); }
-    ~LFrameAnalyseTest() override {
-        resetEngine();
-        LFrameAnalyse::HeapSource = {};
-    }
-
-    static void ResetFigures() {
-        LFrameAnalyse::mFPSPverflowCount = 0;
-        LFrameAnalyse::mUsedMonoHeapSize = 0.0f;
-        LFrameAnalyse::mTotalMonoHeapSize = 0.0f;
-        LFrameAnalyse::mUsedMonoHeapSizeMax = 0.0f;
-        LFrameAnalyse::mLastUsedMonoHeapSize = 0.0f;
-        LFrameAnalyse::mLastGCTime = 0.0f;
-    }
-
     // Every frame lasts `frame` seconds from the first on, so the smoothed delta is exactly it.
     LFrameAnalyse& StartAnalyse(double frame, int floor = 30) {
         StartFramework(frame);

@@ -31,7 +31,8 @@ public:
             if (listener_ >= 0) ::close(listener_);
         }
 
-        void send(const std::string& text) { sendOn(fd_, text); }
+        /// False once the client has gone.
+        bool send(const std::string& text) { return sendOn(fd_, text); }
         /// The next command line without its CR LF; empty when the client closed or went silent.
         std::string readCommand() {
             for (;;) {
@@ -110,13 +111,14 @@ public:
             pollfd p{fd, POLLIN, 0};
             return ::poll(&p, 1, 10000) > 0;
         }
-        static void sendOn(int fd, const std::string& text) {
+        static bool sendOn(int fd, const std::string& text) {
             std::size_t sent = 0;
             while (fd >= 0 && sent < text.size()) {
                 const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) return;
+                if (n <= 0) return false;
                 sent += static_cast<std::size_t>(n);
             }
+            return fd >= 0;
         }
 
         ScriptedFtpServer& server_;

@@ -171,6 +171,40 @@ TEST(FTPClientHelperScripted, ARefusedGreetingIsAnsweredWithQuitARefusedUserIsNo
     EXPECT_EQ(strict.commands(), (std::vector<std::string>{"USER builder"}));
 }
 
+TEST(FTPClientHelperScripted, AGreetingThatNeverEndsIsCutOffBySizeOrByTheDeadline) {
+    struct Case {
+        const char* what;
+        int pauseMs;  // between pieces of greeting lines
+        std::errc code;
+    };
+    const Case cases[] = {
+        {"as fast as it can: past 1 MiB", 0, std::errc::message_size},
+        {"a line every 10 ms: past 3000 ms", 10, std::errc::timed_out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedFtpServer server([&c](Session& s) {
+            const std::string piece = c.pauseMs > 0 ? std::string("220-still greeting\r\n")
+                                                    : std::string(64, 'x') + "\r\n220-";
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            s.send("220-welcome\r\n");
+            while (std::chrono::steady_clock::now() < end && s.send(piece))
+                if (c.pauseMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+        });
+        FTPClientHelper ftp;
+        aim(ftp, server);
+        try {
+            ftp.Connect();
+            ADD_FAILURE() << "logged in on a greeting that never ended";
+        } catch (const LIOException& e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+        }
+        EXPECT_FALSE(ftp.Connected());
+        EXPECT_TRUE(server.commands().empty());
+    }
+}
+
 TEST(FTPClientHelperScripted, ListedNamesThatWouldLeaveTheFolderAreNotDownloaded) {
     lframe::test::TempDir dir;
     engine::LogCapture log;

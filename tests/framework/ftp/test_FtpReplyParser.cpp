@@ -25,8 +25,20 @@ TEST(FtpReplyParser, FindsTheEndOfTheFirstWholeReply) {
         {"garbage\r\n220 ready\r\n", 20},     // a line without a code continues until one ends
         {"220 ok\n", 7},                      // a bare line feed ends a line too
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FtpReplyParser::CompleteReplyLength(c.text), c.length) << c.text;
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        EXPECT_EQ(FtpReplyParser::CompleteReplyLength(text), c.length) << text;
+        // The same text arriving a byte at a time: the reply ends exactly where it does whole.
+        FtpReplyParser::Scan scan;
+        std::size_t found = 0;
+        std::size_t at = 0;
+        while (found == 0 && at < text.size())
+            found = scan.CompleteReplyLength(std::string_view(text).substr(0, ++at));
+        EXPECT_EQ(found, c.length) << text;
+        if (found != 0) {
+            EXPECT_EQ(at, found) << text;
+        }
+    }
 }
 
 TEST(FtpReplyParser, ReplyCodeIsZeroWithoutThreeDigits) {

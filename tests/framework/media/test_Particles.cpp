@@ -30,10 +30,6 @@ using engine::SceneObject;
 
 class ParticlesTest : public EngineFixture {
 protected:
-    ParticlesTest() {
-        MeshParticleTool::Arr.clear();
-        MeshParticleTool::AutoExtraExpose = false;
-    }
     static Ref<SceneObject> Child(const Ref<SceneObject>& parent, const std::string& name) {
         return SceneObject::create(name, parent.get());
     }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "diagnostics/LFrameAnalyse.h"
 #include "engine/Engine.h"
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/object/Scene.h"
@@ -32,12 +31,6 @@ std::string LogicSceneText(const std::string& label, int sceneId, float loadSeco
         "fields": {{"label": "{}", "sceneId": {}, "loadSeconds": {}}}}}]}}]}})",
                        label, sceneId, loadSeconds);
 }
-
-SceneFixture::SceneFixture() {
-    LFrameAnalyse::mFPSPverflowCount = 0;
-}
-
-SceneFixture::~SceneFixture() = default;
 
 void SceneFixture::ListScenes(const std::vector<std::pair<std::string, std::string>>& scenes) {
     std::string list = R"({"scenes": [)";

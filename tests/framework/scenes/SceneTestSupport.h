@@ -46,9 +46,6 @@ int BundleUsers(const std::string& bundleName);
 /// A frame fixture whose scenes come from the packaged scene list.
 class SceneFixture : public FrameFixture {
 protected:
-    SceneFixture();
-    ~SceneFixture() override;
-
     /// Writes packaged/Scenes/<name>.scene and lists the scenes, in this order, in SceneList.json.
     void ListScenes(const std::vector<std::pair<std::string, std::string>>& scenes);
     /// Builds bundles from asset files (path below the asset folder, text) as the packaged

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "core/FrameLife.h"
 #include "engine/platform/Application.h"
 #include "settings/LDefine.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using lframe::LDefine;
 
-// The groups are fixed on first use, so every test of this file configures the same directories.
 void ConfigureDevice() {
     engine::AppConfig config;
     config.persistentDataPath = "/data/x";
@@ -23,7 +23,14 @@ void ConfigureDevice() {
     engine::Application::configure(config);
 }
 
-TEST(LDefineTest, FullPathGroupsJoinTheEngineDirectories) {
+// The groups are fixed on first use in a framework life; these tests run without an engine, so
+// each ends its life itself and the next test's groups come from its own directories.
+class LDefineTest : public ::testing::Test {
+protected:
+    ~LDefineTest() override { lframe::FrameLife::End(); }
+};
+
+TEST_F(LDefineTest, FullPathGroupsJoinTheEngineDirectories) {
     ConfigureDevice();
     using P = LDefine::FullPath::Persistent;
     EXPECT_EQ(P::AssetRoot(), "/data/x/AssetData");
@@ -61,17 +68,20 @@ TEST(LDefineTest, FullPathGroupsJoinTheEngineDirectories) {
     EXPECT_EQ(LDefine::FullPath::Temporary::GameLog(), "/cache/x/GameLog");
 }
 
-TEST(LDefineTest, PathsStayFixedAfterFirstUse) {
+TEST_F(LDefineTest, PathsStayFixedForTheLifeAndAreWorkedOutAgainInTheNext) {
     ConfigureDevice();
     const std::string first = LDefine::FullPath::Persistent::BundleMapFilePath();
     engine::AppConfig moved;
     moved.persistentDataPath = "/elsewhere";
     engine::Application::configure(moved);
     EXPECT_EQ(LDefine::FullPath::Persistent::BundleMapFilePath(), first);
-    ConfigureDevice();
+    // A new life works them out again.
+    lframe::FrameLife::End();
+    EXPECT_EQ(LDefine::FullPath::Persistent::BundleMapFilePath(),
+              "/elsewhere/AssetData/File/BundleMap.json");
 }
 
-TEST(LDefineTest, ExtensionGroupsHoldTheirMembersInOrder) {
+TEST_F(LDefineTest, ExtensionGroupsHoldTheirMembersInOrder) {
     using E = LDefine::FileExtension;
     EXPECT_EQ(E::AssetExtensisons.size(), 25u);
     EXPECT_EQ(E::AssetExtensisons[10], E::objectTemplate);
@@ -89,7 +99,7 @@ TEST(LDefineTest, ExtensionGroupsHoldTheirMembersInOrder) {
     for (const auto& e : E::AssetExtensisons) EXPECT_TRUE(e.starts_with('.')) << e;
 }
 
-TEST(LDefineTest, SetMaskLayerSetsOneBitPerLayerByItsLowFiveBits) {
+TEST_F(LDefineTest, SetMaskLayerSetsOneBitPerLayerByItsLowFiveBits) {
     using L = LDefine::LLayers;
     EXPECT_EQ(L::SetMaskLayer({L::UI, L::Water}), 48);
     EXPECT_EQ(L::SetMaskLayer({}), 0);
@@ -100,13 +110,13 @@ TEST(LDefineTest, SetMaskLayerSetsOneBitPerLayerByItsLowFiveBits) {
     EXPECT_EQ(static_cast<lframe::LEnum>(5).Name(), "UI");  // the registered member for 5
 }
 
-TEST(LDefineTest, RequestResultCodesAreReachedThroughLDefine) {
+TEST_F(LDefineTest, RequestResultCodesAreReachedThroughLDefine) {
     EXPECT_EQ(LDefine::RequestResultCode::NONE, -1);
     EXPECT_EQ(LDefine::RequestResultCode::OK, 0);
     EXPECT_EQ(LDefine::RequestResultCode::TimeOut, lframe::RequestResultCode::TimeOut);
 }
 
-TEST(LDefineTest, NamePatternsAcceptWhatTheySay) {
+TEST_F(LDefineTest, NamePatternsAcceptWhatTheySay) {
     const std::regex noSign(LDefine::Regex::NO_SIGN);
     const std::regex objName(LDefine::Regex::OBJ_NAME);
     EXPECT_TRUE(std::regex_match("abc_09", noSign));
@@ -119,7 +129,7 @@ TEST(LDefineTest, NamePatternsAcceptWhatTheySay) {
     EXPECT_FALSE(std::regex_match("A" + std::string(21, 'b'), objName));
 }
 
-TEST(LDefineTest, LineCurveHasTwoFlatKeysFromZeroToOne) {
+TEST_F(LDefineTest, LineCurveHasTwoFlatKeysFromZeroToOne) {
     using Key = LDefine::Curve::Keyframe;
     EXPECT_EQ(LDefine::Curve::line.keys(), (std::vector<Key>{Key{0.0f, 0.0f}, Key{1.0f, 1.0f}}));
     EXPECT_FLOAT_EQ(LDefine::Curve::line.evaluate(0.5f), 0.5f);

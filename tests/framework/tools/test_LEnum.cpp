@@ -1,6 +1,8 @@
 // LEnum: shared numbering across derived classes, the registry, conversions and comparisons.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,24 +28,49 @@ std::vector<std::string> allNames() {
     return names;
 }
 
-// Each TEST runs in a process of its own, so the registry starts empty in every one.
-TEST(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
-    TestColours first("first");
+// The registry keeps every member the program ever made, so each test looks at what it added and
+// uses numbers of its own.
+class LEnumTest : public ::testing::Test {
+protected:
+    [[nodiscard]] std::vector<std::string> added() const {
+        std::vector<std::string> names = allNames();
+        names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(before_));
+        return names;
+    }
+
+private:
+    std::size_t before_ = allNames().size();
+};
+
+// Where the numbering starts shows only in a program that has made no member yet: the check runs
+// in a new process of this program.
+TEST(LEnumFreshProgramTest, TheFirstMemberEverGetsZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool noneBefore = allNames().empty();
+            TestColours first("first");
+            std::exit(noneBefore && first.Value() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LEnumTest, NumberingIsSharedByEveryDerivedClass) {
+    TestColours first("first", 100);
     TestLayers second("second");
-    TestColours numbered("numbered", 10);
+    TestColours numbered("numbered", 110);
     TestLayers after("after");
-    EXPECT_EQ(first.Value(), 0);
-    EXPECT_EQ(second.Value(), 1);
-    EXPECT_EQ(numbered.Value(), 10);
-    EXPECT_EQ(after.Value(), 11);
-    TestLayers lower("lower", 3);
+    EXPECT_EQ(second.Value(), 101);
+    EXPECT_EQ(numbered.Value(), 110);
+    EXPECT_EQ(after.Value(), 111);
+    TestLayers lower("lower", 103);
     TestLayers next("next");
-    EXPECT_EQ(next.Value(), 4);  // the counter follows the last given number, even downwards
-    EXPECT_EQ(allNames(),
+    EXPECT_EQ(next.Value(), 104);  // the counter follows the last given number, even downwards
+    EXPECT_EQ(added(),
               (std::vector<std::string>{"first", "second", "numbered", "after", "lower", "next"}));
 }
 
-TEST(LEnumTest, LayerListConvertsBothWays) {
+TEST_F(LEnumTest, LayerListConvertsBothWays) {
     const TestLayers def("Default", 0), fx("TransparentFX", 1), ray("IgnoreRaycast", 2),
         e3("Empty_3", 3), water("Water", 4), ui("UI", 5), e6("Empty_6", 6), end("Layers_End", 32);
     int endNumber = end;
@@ -64,7 +91,7 @@ TEST(LEnumTest, LayerListConvertsBothWays) {
     EXPECT_EQ(count, 32);
 }
 
-TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
+TEST_F(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
     TestLayers a("a", 7);
     TestColours b("b", 7);
     TestLayers c("c", 8);
@@ -88,21 +115,22 @@ TEST(LEnumTest, EqualNumbersCompareAndHashAlikeAndOnlyTheFirstIsRegistered) {
     EXPECT_TRUE(c >= a);
     EXPECT_TRUE(a != c);
     EXPECT_TRUE(a == 7);  // against a plain number: compares, creates nothing
-    EXPECT_EQ(allNames().size(), 3u);
+    EXPECT_EQ(added().size(), 3u);
 }
 
-TEST(LEnumTest, CopiesReferToTheSameMember) {
-    TestLayers original("original");
+TEST_F(LEnumTest, CopiesReferToTheSameMember) {
+    TestLayers original("original", 400);
     lframe::LEnum copy = original;
     copy.SetName("changed");
     EXPECT_EQ(original.Name(), "changed");
     std::vector<std::string> seen;
     lframe::LEnum::ForEach([&](const lframe::LEnum& e) {
         seen.push_back(e.Name());
-        if (seen.size() == 1) lframe::LEnum made("madeDuringWalk");  // not visited by this walk
+        if (e.Name() == "changed")
+            lframe::LEnum made("madeDuringWalk");  // not visited by this walk
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"changed"}));
-    EXPECT_EQ(allNames(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
+    EXPECT_EQ(seen.back(), "changed");
+    EXPECT_EQ(added(), (std::vector<std::string>{"changed", "madeDuringWalk"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask.h"
 
 namespace lframe::test {
 
@@ -49,6 +50,8 @@ void ContentFixture::MakeScrollView(bool vertical) {
     auto view = engine::SceneObject::create("View", canvas_);
     view_ = view->addComponent<engine::RectTransform>().get();
     view_->setSizeDelta({300, 300});
+    // The viewport shows its part of the content only, and pointers miss the rest.
+    view->addComponent<engine::RectMask>();
     scroll_ = view->addComponent<engine::ScrollRect>().get();
     auto content = engine::SceneObject::create("Content", view.get());
     content_ = content->addComponent<engine::RectTransform>().get();

@@ -33,7 +33,7 @@ enum WidgetIds : int {
 
 /// The framework started on bundles of the widget templates, with an overlay canvas that takes
 /// pointers, an event system and a 300 x 300 scroll view in the middle of an 800 x 600 screen
-/// (its content a child rect "Content").
+/// (its viewport masked, its content a child rect "Content").
 class ContentFixture : public FormFixture {
 protected:
     ContentFixture();

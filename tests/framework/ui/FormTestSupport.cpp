@@ -53,8 +53,6 @@ std::string FormTemplate(const std::string& name, const std::string& label, int 
 }
 
 FormFixture::FormFixture() {
-    LForm::mFormDic.clear();
-    LForm::mCanvasDic.clear();
     writeText(Packaged() / "AssetData" / "FrameSetting.json", R"({
         "UseFrame": true,
         "mCommonSetting": {"UseRecordLog": false},
@@ -67,12 +65,6 @@ FormFixture::FormFixture() {
     writeText(Packaged() / "Scenes" / "Boot.scene",
               R"({"objects": [{"name": "Logic", "components": [{"type": "FormOpeningLogic"}]}]})");
     writeText(Packaged() / "SceneList.json", R"({"scenes": ["Scenes/Boot.scene"]})");
-}
-
-FormFixture::~FormFixture() {
-    resetEngine();
-    LForm::mFormDic.clear();
-    LForm::mCanvasDic.clear();
 }
 
 void FormFixture::Package(const std::vector<std::pair<std::string, std::string>>& assets) {

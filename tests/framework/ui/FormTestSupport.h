@@ -62,7 +62,6 @@ std::string FormTemplate(const std::string& name, const std::string& label, int 
 class FormFixture : public FrameFixture {
 protected:
     FormFixture();
-    ~FormFixture() override;
 
     /// Builds the asset files into the packaged bundles (see BundlePackaging.h).
     void Package(const std::vector<std::pair<std::string, std::string>>& assets);

@@ -1,6 +1,6 @@
 // The wrap-around list: its grid and content size, one line of widgets jumping as the content
 // scrolls, the ends of the data, a mirrored grid, and a 1,000-item list over 12 widgets scrolled
-// by scripted drags and by jumps of many lines at once.
+// by scripted drags and by jumps of many lines at once, drawn inside its masked viewport only.
 #include <cmath>
 #include <set>
 #include <string>
@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
+#include "engine/host/OffscreenSurface.h"
+#include "engine/host/RenderSystem.h"
+#include "engine/host/SceneRenderer.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Raycaster.h"
 #include "ui/LContentLoop.h"
 
 namespace lframe::test {
@@ -178,6 +182,54 @@ TEST_F(LContentLoopTest, AThousandItemsScrolledByDragsKeepTwelveWidgetsShowingTh
         ExpectConsistent(list, pool);
     }
     EXPECT_EQ(WithData(list, 0), list.mWidgets.front().get());
+}
+
+TEST_F(LContentLoopTest, AThousandItemListDraggedInItsMaskedViewShowsNoWidgetOutsideIt) {
+    engine::OffscreenSurface surface(800, 600);
+    engine::RenderSystem rendering(*engine_, surface);
+    rendering.captureWhen = [](std::int64_t) { return true; };
+    LContentLoop& list = MakeList(1000);
+    std::set<const CellWidget*> pool;
+    for (const CellWidget* c : CellsUnder(content_->sceneObject())) pool.insert(c);
+
+    // The widgets are white; everything else is the black clear. The view covers x 250..550
+    // and y 150..450 of the screen.
+    auto check = [&](const char* when, bool rowOutside) {
+        SCOPED_TRACE(when);
+        const engine::RgbaImage& shot = rendering.lastCapture();
+        ASSERT_EQ(shot.width(), 800);
+        int outside = 0;
+        int inside = 0;
+        for (int row = 0; row < shot.height(); ++row)
+            for (int x = 0; x < shot.width(); ++x) {
+                const int y = shot.height() - 1 - row;  // counted up, as screen points are
+                const bool lit = shot.pixel(x, row).r > 0;
+                const bool inView = x >= 250 && x < 550 && y >= 150 && y < 450;
+                (inView ? inside : outside) += lit ? 1 : 0;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 300 * 300 / 2);  // most of the view is widgets
+        // A row of the pool that lies wholly outside the view is left out, not drawn and cut.
+        const engine::RenderStats& stats = rendering.renderer().stats();
+        EXPECT_EQ(stats.graphics + stats.culled, 12);
+        if (rowOutside) {
+            EXPECT_EQ(stats.culled, 3);
+        }
+    };
+    RunFrame();
+    check("at the top", true);  // rows 0 to 2 in view, row 3 below it
+    for (float dy : {200.0f, 260.0f, -120.0f, 280.0f}) {
+        DragBy(dy);
+        check("after a drag", false);
+        ExpectConsistent(list, pool);
+    }
+    EXPECT_GT(content_->anchoredPosition().y, 500);
+
+    // What the mask hides takes no pointer: a press just below the view, on a widget of the
+    // pool that lies there, does not reach it.
+    std::vector<engine::RaycastResult> hits;
+    engine::Raycaster::raycastAll({400, 140}, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 }  // namespace

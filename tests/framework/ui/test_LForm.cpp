@@ -65,7 +65,6 @@ protected:
                 "components": [{"type": "FormOpeningLogic"}]}]})"},
         });
     }
-    ~LFormTest() override { engine::Screen::setSize(1280, 720); }
 
     LForm& Start() {
         return FormFixture::Start({{Home, "forms/Home"},

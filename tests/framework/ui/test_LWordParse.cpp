@@ -27,7 +27,6 @@ protected:
             return it == words_.end() ? std::string() : it->second;
         };
     }
-    ~LWordParseTest() override { LWordParse::WordIdToText = {}; }
 
     std::map<int, std::string> words_{{7, "Hello {0}"},
                                       {8, "{0} has {1} coins#r{2}"},

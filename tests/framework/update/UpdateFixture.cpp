@@ -29,17 +29,11 @@ void RunCli(const std::vector<std::string>& args) {
 }  // namespace
 
 UpdateFixture::UpdateFixture() {
-    LVersionUpdate::Reset();
     fs::remove_all(root_.path() / "packaged/AssetData/Bundle");
     fs::remove(root_.path() / "packaged/File.zip");
     fs::create_directories(server_);
     // Nothing answers here until a test serves or names a server.
     WriteSettings("http://127.0.0.1:9/");
-}
-
-UpdateFixture::~UpdateFixture() {
-    resetEngine();
-    LVersionUpdate::Reset();
 }
 
 fs::path UpdateFixture::Build(const Assets& assets) {

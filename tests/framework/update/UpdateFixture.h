@@ -23,7 +23,6 @@ using TextAssets = std::map<std::string, std::string>;
 class UpdateFixture : public FrameFixture {
 protected:
     UpdateFixture();
-    ~UpdateFixture() override;
 
     using Assets = TextAssets;
 

@@ -369,9 +369,16 @@ TEST_P(LVersionUpdateFaultTest, OneBadFileKeepsTheOldVersionAndTheNextTryFetches
     ASSERT_TRUE(fs::exists(staged));
     const ino_t stagedInode = Inode(staged);
 
-    // The next start, with the server mended.
+    // The next start of the app, with the server mended: a new engine in the same process, of a
+    // release build, which keeps the persistent tree (the staging folder with it) across starts.
     fs::copy_file(good, file, fs::copy_options::overwrite_existing);
-    LVersionUpdate::Reset();
+    writeText(root_.path() / "packaged/AssetData/FrameSetting.json",
+              R"({"mAssetSetting": {"IsDevelopVersion": false}, "mVerSionSetting": )"
+              R"({"HttpServerAssetRootUrl": ")" +
+                  http_->url() + R"("}})");
+    makeEngine(defaultConfig());
+    StartFramework();
+    ConfirmAtOnce();
     log_.clear();
     ASSERT_TRUE(RunUpdate());
     EXPECT_EQ(log_.texts(engine::LogType::Warning), std::vector<std::string>{});
