@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "update/LAssetBundleVersionInfo.h"
@@ -77,6 +78,8 @@ public:
     /// The file is there and its MD5 is `md5` (in either case). A missing file is quietly
     /// false.
     [[nodiscard]] static bool HasMD5(const std::string& path, const std::string& md5);
+    /// Two digests are the same, in either case.
+    [[nodiscard]] static bool SameMD5(std::string_view a, std::string_view b);
 };
 
 }  // namespace lframe

@@ -36,11 +36,15 @@ bool deliver(Transfer& t, const char* data, std::size_t n) {
         t.body.insert(t.body.end(), reinterpret_cast<const std::uint8_t*>(data),
                       reinterpret_cast<const std::uint8_t*>(data) + n);
     } else if (t.status < 300) {  // a redirect's or an error's body is not the file
-        if (!t.file) t.file = std::make_unique<AtomicFileWriter>(t.destination, t.fileOptions);
+        if (!t.file) {
+            t.file = std::make_unique<AtomicFileWriter>(t.destination, t.fileOptions);
+            if (t.digest) t.hasher = std::make_unique<Md5>();
+        }
         if (!t.file->write(data, n)) {
             t.writeError = t.file->error();
             return false;
         }
+        if (t.hasher) t.hasher->update(data, n);
     }
     t.received.store(got + n, std::memory_order_relaxed);
     return true;
@@ -72,6 +76,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         // A redirect's body is not the final body.
         t.body.clear();
         t.file.reset();
+        t.hasher.reset();
         t.received.store(0, std::memory_order_relaxed);
         t.encoded = false;
     } else if (startsWithNoCase(line, "content-encoding:")) {
@@ -119,27 +124,19 @@ std::string errorText(const Transfer& t, CURLcode result, const char* errorBuffe
 // The file of a transfer with a destination goes in place once the whole body is in it.
 void finishFile(Transfer& t) {
     if (t.destination.empty() || !t.file) return;  // no body: nothing is written
-    if (t.file->commit())
+    if (t.file->commit()) {
         t.written = true;
-    else
+        if (t.hasher) t.md5 = t.hasher->hexDigest();
+    } else {
         t.writeError = t.file->error();
+    }
     t.file.reset();
+    t.hasher.reset();
 }
 
-void runCurl(Transfer& t) {
-    if (!Curl::load()) {
-        t.error = Curl::error();
-        return;
-    }
-    // A fresh handle; the worker keeps its connections open for its next transfer.
-    TransferHandle handle(TransferHandle::Reuse::ThisThread);
-    CURL* h = handle.get();
-    if (h == nullptr) {
-        t.error = "Cannot create a transfer handle";
-        return;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const std::string url = toValidUrl(t.url);
+// Sets `h` up for `t`: what every GET of the engine asks of libcurl. `url` and `errorBuffer`
+// must outlive the transfer.
+void configure(Transfer& t, CURL* h, const std::string& url, char* errorBuffer) {
     Curl::setopt(h, CURLOPT_URL, url.c_str());
     Curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     Curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -162,8 +159,17 @@ void runCurl(Transfer& t) {
     Curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
     Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     Curl::setopt(h, CURLOPT_XFERINFODATA, &t);
+    // HTTP/2 where a TLS server offers it, its streams sharing one connection.
+    Curl::setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    // Over TLS the handshake says at once whether a connection can carry several streams, so
+    // a transfer waits for it rather than open another. In the clear only a first answer would
+    // tell, and waiting for it would hold every transfer behind the first.
+    if (url.rfind("https:", 0) == 0) Curl::setopt(h, CURLOPT_PIPEWAIT, 1L);
+}
 
-    const CURLcode result = handle.perform();
+// What the transfer came to once libcurl ended it with `result`. Its file is not put in place
+// here (finishFile).
+void conclude(Transfer& t, CURL* h, CURLcode result, const char* errorBuffer) {
     Curl::getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         t.error = limitText(t.maxBodySize);
@@ -180,7 +186,25 @@ void runCurl(Transfer& t) {
         return;
     }
     t.succeeded = true;
-    finishFile(t);
+}
+
+void runCurl(Transfer& t) {
+    if (!Curl::load()) {
+        t.error = Curl::error();
+        return;
+    }
+    // A fresh handle; the worker keeps its connections open for its next transfer.
+    TransferHandle handle(TransferHandle::Reuse::ThisThread);
+    CURL* h = handle.get();
+    if (h == nullptr) {
+        t.error = "Cannot create a transfer handle";
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string url = toValidUrl(t.url);
+    configure(t, h, url, errorBuffer);
+    conclude(t, h, handle.perform(), errorBuffer);
+    if (t.succeeded) finishFile(t);
 }
 
 void copyToFile(Transfer& t, int fd) {
@@ -269,14 +293,133 @@ void readPlainFile(Transfer& t) {
     t.succeeded = !t.isCancelled();
 }
 
+// One address of an in-order run, while libcurl fetches it.
+struct Running {
+    TransferHandle handle{TransferHandle::Reuse::ThisThread};
+    std::string url;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+bool isAddress(const Transfer& t) {
+    return hasUrlScheme(t.url);
+}
+
 }  // namespace
 
 void perform(Transfer& t) {
-    if (hasUrlScheme(t.url))
+    if (isAddress(t))
         runCurl(t);
     else
         readPlainFile(t);
-    if (!t.succeeded) t.file.reset();  // abandons what was written of it
+    if (!t.succeeded) {
+        t.file.reset();  // abandons what was written of it
+        t.hasher.reset();
+    }
+}
+
+void performInOrder(std::vector<std::unique_ptr<Transfer>>& transfers, long connectionsPerHost,
+                    const std::atomic<bool>& cancelled,
+                    const std::function<void(std::size_t)>& ready) {
+    const std::size_t count = transfers.size();
+    const bool curl = std::any_of(transfers.begin(), transfers.end(),
+                                  [](const auto& t) { return isAddress(*t); });
+    if (!curl || !Curl::load()) {
+        // Files of this machine only, or no libcurl: one after the other.
+        for (std::size_t i = 0; i < count && !cancelled.load(std::memory_order_relaxed); ++i) {
+            if (isAddress(*transfers[i])) {
+                transfers[i]->error = Curl::error();
+            } else {
+                perform(*transfers[i]);
+            }
+            ready(i);
+        }
+        return;
+    }
+    // A few transfers for every connection: each connection has its next one at hand, and HTTP/2
+    // has several streams to share it.
+    const std::size_t window = static_cast<std::size_t>(std::max(1L, connectionsPerHost)) * 4;
+    // Bodies that came in ahead of an earlier one keep their unfinished files open until their
+    // turn: so many at most, however slow the one they wait for.
+    const std::size_t ahead = std::max<std::size_t>(window * 4, 64);
+    std::vector<std::unique_ptr<Running>> running(count);
+    std::vector<char> ended(count, 0);
+    std::size_t next = 0;       // the next transfer to start
+    std::size_t delivered = 0;  // transfers [0, delivered) have been handed to `ready`
+    std::size_t inFlight = 0;
+    TransferSet set(connectionsPerHost);
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    const auto finish = [&](std::size_t i) {
+        Transfer& t = *transfers[i];
+        if (t.succeeded) finishFile(t);
+        if (!t.succeeded) {
+            t.file.reset();
+            t.hasher.reset();
+        }
+    };
+    while (delivered < count && !cancelled.load(std::memory_order_relaxed)) {
+        while (next < count && inFlight < window && next - delivered < ahead) {
+            Transfer& t = *transfers[next];
+            if (!isAddress(t)) {
+                // A file of this machine: read when its turn comes, in order.
+                if (next == delivered) {
+                    perform(t);
+                    ended[next++] = 1;
+                    continue;
+                }
+                break;
+            }
+            auto r = std::make_unique<Running>();
+            r->url = toValidUrl(t.url);
+            if (!r->handle) {
+                t.error = "Cannot create a transfer handle";
+                ended[next++] = 1;
+                continue;
+            }
+            configure(t, r->handle.get(), r->url, r->errorBuffer);
+            if (!set.add(r->handle.get())) {
+                conclude(t, r->handle.get(), r->handle.perform(), r->errorBuffer);
+                ended[next++] = 1;
+                continue;
+            }
+            running[next++] = std::move(r);
+            ++inFlight;
+        }
+        for (; delivered < count && ended[delivered]; ++delivered) {
+            finish(delivered);
+            running[delivered].reset();
+            ready(delivered);
+        }
+        if (delivered == count || inFlight == 0) continue;
+        done.clear();
+        if (!set.wait(done)) {
+            // libcurl cannot go on (out of memory): what is still running fails.
+            for (std::size_t i = delivered; i < next; ++i) {
+                if (!running[i]) continue;
+                set.remove(running[i]->handle.get());
+                transfers[i]->error = "Out of memory";
+                running[i].reset();
+                ended[i] = 1;
+                --inFlight;
+            }
+            continue;
+        }
+        for (const auto& [easy, result] : done) {
+            for (std::size_t i = delivered; i < next; ++i) {
+                if (!running[i] || running[i]->handle.get() != easy) continue;
+                set.remove(easy);
+                conclude(*transfers[i], easy, result, running[i]->errorBuffer);
+                ended[i] = 1;
+                --inFlight;
+                break;
+            }
+        }
+    }
+    // Cancelled: the transfers still running end with their handles, unfinished.
+    for (std::size_t i = delivered; i < count; ++i) {
+        if (running[i]) set.remove(running[i]->handle.get());
+        transfers[i]->file.reset();
+        transfers[i]->hasher.reset();
+    }
 }
 
 }  // namespace engine::detail
