@@ -59,7 +59,7 @@ struct Data {
             big[i] = i % 2 == 0 ? static_cast<char>(random()) : words[i % words.size()];
         writeFile(root / "big/data/Blob.bytes", big);
         auto report = engine::buildBundles({root / "big", root / "bigout", {}});
-        if (!report.ok) throw std::runtime_error(report.error);
+        if (!report.ok()) throw std::runtime_error(report.error());
         bigBundle = root / "bigout/Bundle/data.b";
 
         smallTree = root / "small";
@@ -126,7 +126,7 @@ void buildThousandAssets(benchmark::State& state) {
     Data& d = data();
     for (auto _ : state) {
         auto report = engine::buildBundles({d.smallTree, d.root / "smallout", {}});
-        if (!report.ok || report.bundles.size() != kBundles) state.SkipWithError("build failed");
+        if (!report.ok() || report->bundles.size() != kBundles) state.SkipWithError("build failed");
     }
 }
 BENCHMARK(buildThousandAssets)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,4 +1,4 @@
-// The front as the app runs it, drawn at 1280x720 with SDL's software renderer, in a window when
+// The front as the app runs it, drawn at 1280x720 by the GL pipeline, in a window when
 // DISPLAY names one (Xvfb: `Xvfb :99 & DISPLAY=:99 bench_front_screens`), else off-screen (the
 // same pixels): frames per second of the intro with its video playing and of the loading screen
 // that follows it, and the peak resident memory of the app's host process playing the intro.
@@ -57,9 +57,8 @@ public:
         engine::RenderSurface* surface = nullptr;
         if (std::getenv("DISPLAY") != nullptr) {
             std::string error;
-            window_ = engine::Window::open(
-                {.width = kWidth, .height = kHeight, .resizable = false, .softwareRenderer = true},
-                error);
+            window_ = engine::Window::open({.width = kWidth, .height = kHeight, .resizable = false},
+                                           error);
             if (!window_) throw std::runtime_error("no window: " + error);
             surface = window_.get();
         } else {
@@ -70,10 +69,6 @@ public:
         rendering_ = std::make_unique<engine::RenderSystem>(*engine_, *surface);
         lframe::registerStartupHooks(*engine_);
         engine_->addStartupHook(&front::DemoAssets::install);
-        front::DemoScene::keepRegistered();
-        front::T_20190523::keepRegistered();
-        front::TLoading::keepRegistered();
-        front::UIFade::keepRegistered();
         engine_->start();
         for (int i = 0; i < 600 && !playing(); ++i) frame();
         if (!playing()) throw std::runtime_error("the intro did not start playing");
@@ -123,6 +118,34 @@ void reportRate(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+/// The host program at 1280x720 for 40 s of frames on the manual clock: the launch scene, the
+/// switch, and 37 s of the intro with its video decoded and drawn every frame (in a window when
+/// DISPLAY names one, else off-screen: a run with a screenshot draws every frame). The figure is
+/// the child's peak resident set size. Registered first: a child is spawned sharing this
+/// process's memory until it runs the host, and the kernel counts that in the child's peak, so
+/// the in-process benchmarks must not have grown this process yet.
+void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {
+    const auto tmp = std::filesystem::temp_directory_path();
+    const std::string tag = std::to_string(::getpid());
+    for (auto _ : state) {
+        std::vector<std::string> args{
+            LFRAME_THISTLE,     "--quiet",
+            "--frames",         "2400",
+            "--persistent-dir", (tmp / ("lframe-bench-p-" + tag)).string(),
+            "--cache-dir",      (tmp / ("lframe-bench-c-" + tag)).string(),
+            "--screenshot",     (tmp / ("lframe-bench-" + tag + ".png")).string()};
+        bench::runTool(args, true);
+    }
+    std::error_code ec;
+    for (const char* name : {"lframe-bench-p-", "lframe-bench-c-"})
+        std::filesystem::remove_all(tmp / (name + tag), ec);
+    std::filesystem::remove(tmp / ("lframe-bench-" + tag + ".png"), ec);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HostPeakMemoryPlayingTheIntro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
 void BM_IntroWithVideo1280x720(benchmark::State& state) {
     FrontApp app;
     for (auto _ : state) app.frame();
@@ -139,33 +162,6 @@ void BM_LoadingScreen1280x720(benchmark::State& state) {
     reportRate(state);
 }
 BENCHMARK(BM_LoadingScreen1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-/// The host program at 1280x720 for 40 s of frames on the manual clock: the launch scene, the
-/// switch, and 37 s of the intro with its video decoded and drawn every frame (in a window when
-/// DISPLAY names one, else off-screen: a run with a screenshot draws every frame). The figure is
-/// the child's peak resident set size.
-void BM_HostPeakMemoryPlayingTheIntro(benchmark::State& state) {
-    const auto tmp = std::filesystem::temp_directory_path();
-    const std::string tag = std::to_string(::getpid());
-    for (auto _ : state) {
-        std::vector<std::string> args{
-            LFRAME_THISTLE,     "--quiet",
-            "--frames",         "2400",
-            "--persistent-dir", (tmp / ("lframe-bench-p-" + tag)).string(),
-            "--cache-dir",      (tmp / ("lframe-bench-c-" + tag)).string(),
-            "--screenshot",     (tmp / ("lframe-bench-" + tag + ".png")).string()};
-        if (std::getenv("DISPLAY") != nullptr) args.emplace_back("--software-renderer");
-        bench::runTool(args, true);
-    }
-    std::error_code ec;
-    for (const char* name : {"lframe-bench-p-", "lframe-bench-c-"})
-        std::filesystem::remove_all(tmp / (name + tag), ec);
-    std::filesystem::remove(tmp / ("lframe-bench-" + tag + ".png"), ec);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-BENCHMARK(BM_HostPeakMemoryPlayingTheIntro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -98,9 +98,9 @@ struct Data {
         }
         const fs::path out = root / "persistent/AssetData";
         const auto report = engine::buildBundles({assets, out, {}});
-        if (!report.ok) throw std::runtime_error(report.error);
+        if (!report.ok()) throw std::runtime_error(report.error());
         lframe::LBundleMap map;
-        for (const auto& [asset, bundle] : report.assetMap) map.mMaps.push_back({asset, bundle});
+        for (const auto& [asset, bundle] : report->assetMap) map.mMaps.push_back({asset, bundle});
         map.Save((out / "File/BundleMap.json").string(), false);
 
         engine::EngineConfig config;

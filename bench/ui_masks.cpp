@@ -1,8 +1,9 @@
 // Masks and layout groups: a scroll view of 100 widgets moved every frame with its viewport
-// masked, side by side with the same view unmasked (headless: the canvas update with its mask
-// pass; drawn: also SDL's software renderer on a 1280x720 off-screen picture); and the layout and
-// mesh rebuild of a UI of nested layout groups and masks at 200, 2,000 and 20,000 elements after
-// one change that resizes every element.
+// masked by a rect mask or a sprite mask, side by side with the same view unmasked (headless:
+// the canvas update with its mask pass; drawn: also the GL pipeline on a 1280x720 off-screen
+// picture, Mesa's llvmpipe without a GPU); and the layout and mesh rebuild of a UI of nested
+// layout groups and masks at 200, 2,000 and 20,000 elements after one change that resizes every
+// element.
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/host/OffscreenSurface.h"
 #include "engine/host/RenderSystem.h"
+#include "engine/host/SceneRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -62,12 +65,17 @@ struct World {
 };
 
 /// A 400 x 400 view over a column of 100 widgets 60 high (an image and a label each), its
-/// content moved one unit a frame through two views' worth and back to the top.
+/// content moved one unit a frame through two views' worth and back to the top. Masked 1: a
+/// rect mask on the view; 2: a sprite mask (a plain image, hidden, as its shape).
 void BM_ScrollViewFrame(benchmark::State& state) {
-    const bool masked = state.range(0) != 0;
+    const auto masked = state.range(0);
     World world(state.range(1) != 0);
     auto& view = World::rect(*world.canvas, "View", {400, 400});
-    if (masked) view.sceneObject().addComponent<engine::RectMask>();
+    if (masked == 1) view.sceneObject().addComponent<engine::RectMask>();
+    if (masked == 2) {
+        view.sceneObject().addComponent<engine::Image>();
+        view.sceneObject().addComponent<engine::Mask>()->showMaskGraphic = false;
+    }
     auto& content = World::rect(view.sceneObject(), "Content", {400, 100 * 60});
     content.setAnchorMin({0, 1});
     content.setAnchorMax({0, 1});
@@ -75,6 +83,9 @@ void BM_ScrollViewFrame(benchmark::State& state) {
     content.setAnchoredPosition({0, 0});
     auto& column = *content.sceneObject().addComponent<engine::VerticalLayoutGroup>();
     column.setChildForceExpandHeight(false);
+    // The widgets keep their own 56-unit height: an image without a sprite prefers none.
+    column.setChildControlHeight(false);
+    column.setSpacing(4);
     for (int i = 0; i < 100; ++i) {
         auto& widget = World::rect(content.sceneObject(), "Widget", {400, 56});
         widget.sceneObject().addComponent<engine::Image>()->setColor({0.2f, 0.3f, 0.5f, 1});
@@ -91,13 +102,21 @@ void BM_ScrollViewFrame(benchmark::State& state) {
         world.engine->step(1.0 / 60);
     }
     state.SetItemsProcessed(state.iterations());
+    if (world.rendering) {
+        // The last frame's: widgets outside the view left out, and what the masks cost in calls.
+        const engine::RenderStats& stats = world.rendering->renderer().stats();
+        state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
+        state.counters["culled"] = static_cast<double>(stats.culled);
+    }
 }
 BENCHMARK(BM_ScrollViewFrame)
     ->ArgNames({"masked", "drawn"})
     ->Args({0, 0})
     ->Args({1, 0})
+    ->Args({2, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
 /// A masked column of masked rows of ten images each, every group expanding its children:
@@ -148,6 +167,9 @@ int main(int argc, char** argv) {
     bench::printRatio(reporter, "BM_ScrollViewFrame/masked:1/drawn:1",
                       "BM_ScrollViewFrame/masked:0/drawn:1",
                       "masked vs unmasked scroll view, drawn frame");
+    bench::printRatio(reporter, "BM_ScrollViewFrame/masked:2/drawn:1",
+                      "BM_ScrollViewFrame/masked:0/drawn:1",
+                      "sprite-masked vs unmasked scroll view, drawn frame");
     benchmark::Shutdown();
     return 0;
 }

@@ -35,6 +35,7 @@
 #include "tests/support/PyHttpServer.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
+#include "update/LDownload.h"
 #include "update/LVersionUpdate.h"
 
 namespace {

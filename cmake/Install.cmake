@@ -3,12 +3,18 @@
 # include/lframe_front/front/...) and the LFrame package, so that a game's project says
 #   find_package(LFrame CONFIG REQUIRED)
 #   target_link_libraries(game PRIVATE LFrame::framework)
-# Each target brings the libraries it depends on.
+# Each target brings the libraries it depends on. With the programs built, it also installs
+# `lframe` (so that the installed package builds and publishes bundles) and the two hosts in bin/,
+# and the data the hosts run on in share/lframe/data, where an installed host looks for it.
 include(CMakePackageConfigHelpers)
 
 set(LFRAME_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/LFrame")
 
-install(TARGETS lframe_engine lframe lframe_front lframe_edition_thistle lframe_edition_emberfolk
+lframe_layer_targets(engine_targets lframe_engine)
+lframe_layer_targets(framework_targets lframe)
+lframe_layer_targets(front_targets lframe_front)
+install(TARGETS ${engine_targets} ${framework_targets} ${front_targets}
+  lframe_edition_thistle lframe_edition_emberfolk
   EXPORT LFrameTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/lframe_editions)
@@ -19,6 +25,11 @@ install(DIRECTORY framework/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe
 install(DIRECTORY front/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lframe_front/front
   FILES_MATCHING PATTERN "*.h")
 
+if(LFRAME_BUILD_APPS)
+  install(TARGETS lframe_cli thistle emberfolk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lframe/data)
+endif()
+
 install(EXPORT LFrameTargets NAMESPACE LFrame:: DESTINATION ${LFRAME_CMAKE_DIR})
 configure_package_config_file(cmake/LFrameConfig.cmake.in
   "${PROJECT_BINARY_DIR}/LFrameConfig.cmake"
@@ -27,4 +38,5 @@ configure_package_config_file(cmake/LFrameConfig.cmake.in
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/LFrameConfig.cmake" "${PROJECT_BINARY_DIR}/LFrameConfigVersion.cmake"
+  cmake/LFrameGameData.cmake
   DESTINATION ${LFRAME_CMAKE_DIR})

@@ -7,6 +7,15 @@ function(lframe_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
+# A program of this build (a host, the command line, a test or a benchmark program): our compile
+# settings, and its symbols exported, so that stack traces name functions where a build has no
+# libbacktrace (Clang's) and no debug information. Libraries do not pass this on: a game decides
+# for its own programs.
+function(lframe_program_defaults target)
+  lframe_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
 # An include root that holds one layer and nothing else: <build>/include/<name>/<folder> is a link
 # to the layer's source folder, so `#include "<folder>/..."` finds the layer while the folders
 # beside it in the repository stay out of reach. Sets `out` to the root.
@@ -20,15 +29,37 @@ function(lframe_layer_include_root out name layer_dir)
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# A library made of every source below `dir`. Sources are globbed so that adding a file to a
-# subsystem folder needs no edit here. `export_name` is its name in the LFrame package
-# (LFrame::<export_name>), also usable inside this build. `EXCLUDE regex` leaves out the sources
-# whose path matches.
+# A layer of the build: `<target>_code`, the archive of the sources below `dir` (the file
+# lib<target>.a), and `<target>`, what programs link (LFrame::<export_name>, also usable inside this
+# build). Sources are globbed so that adding a file to a subsystem folder needs no edit here.
+# `EXCLUDE regex` leaves out the sources whose path matches.
+#
+# Component types and asset kinds register themselves through static objects that no code names
+# (ENGINE_COMPONENT, ENGINE_ASSET_KIND), and a linker leaves out the members of an archive that
+# nothing names: a type that only data mentions would be missing from the program. So the sources
+# that register one form a second
+# archive, `<target>_components`, that every program linking `<target>` takes whole; what they use
+# comes from the first archive as usual, so a program does not take the whole layer (the window
+# host and SDL, say) because it reads templates. Which sources register is read from the files
+# themselves, and each source is a dependency of the configuration, so that a registration added to
+# a file moves it at the next build. The package keeps this: its LFrame::<export_name> brings the
+# same.
 function(lframe_add_layer_library target dir export_name)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  set(registrations "")
+  foreach(src IN LISTS sources)
+    file(STRINGS "${src}" marks REGEX "^[ \t]*ENGINE_(COMPONENT|COMPONENT_NAMED|ASSET_KIND)\\(" LIMIT_COUNT 1)
+    if(marks)
+      list(APPEND registrations "${src}")
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+  if(registrations)
+    list(REMOVE_ITEM sources ${registrations})
   endif()
   if(NOT sources)
     # A layer with headers only still has to be a linkable library.
@@ -36,10 +67,31 @@ function(lframe_add_layer_library target dir export_name)
     file(WRITE "${empty}" "")
     set(sources "${empty}")
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target}_code STATIC ${sources})
+  set_target_properties(${target}_code PROPERTIES OUTPUT_NAME ${target} EXPORT_NAME ${export_name}_code)
+  lframe_target_defaults(${target}_code)
+
+  add_library(${target} INTERFACE)
   add_library(LFrame::${export_name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
-  lframe_target_defaults(${target})
+  if(registrations)
+    add_library(${target}_components STATIC ${registrations})
+    set_target_properties(${target}_components PROPERTIES EXPORT_NAME ${export_name}_components)
+    lframe_target_defaults(${target}_components)
+    target_link_libraries(${target}_components PUBLIC ${target}_code)
+    target_link_libraries(${target} INTERFACE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<BUILD_INTERFACE:${target}_components>$<INSTALL_INTERFACE:LFrame::${export_name}_components>>")
+  endif()
+  target_link_libraries(${target} INTERFACE ${target}_code)
+endfunction()
+
+# The targets of a layer made by lframe_add_layer_library, for install(TARGETS).
+function(lframe_layer_targets out target)
+  set(list ${target} ${target}_code)
+  if(TARGET ${target}_components)
+    list(APPEND list ${target}_components)
+  endif()
+  set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
 # One test program per folder of tests/, named test_<folder path with '_'>, linked with the
@@ -55,7 +107,7 @@ function(lframe_add_test_folder dir)
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${dir}")
   string(REPLACE "/" "_" name "test_${rel}")
   add_executable(${name} ${sources})
-  lframe_target_defaults(${name})
+  lframe_program_defaults(${name})
   target_link_libraries(${name} PRIVATE lframe_testsupport ${ARGN})
   if(LFRAME_TEST_PER_CASE)
     gtest_discover_tests(${name}

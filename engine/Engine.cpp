@@ -1,18 +1,16 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
-
 #include "engine/data/PlayerPrefs.h"
-#include "engine/frame/EngineSystem.h"
 #include "engine/frame/EngineTeardown.h"
 #include "engine/input/InputSystem.h"
+#include "engine/log/Error.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/DelayedCalls.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/ObjectRuntime.h"
 #include "engine/object/detail/TaskScheduler.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Screen.h"
@@ -25,38 +23,19 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
-// Weight of the newest frame in the smoothed delta.
-constexpr float kSmoothing = 0.2f;
-
-std::size_t slotOf(FramePhase phase) noexcept {
-    return static_cast<std::size_t>(phase) - 1;
+std::shared_ptr<Clock> clockOf(const EngineConfig& config) {
+    return config.clock ? config.clock : std::make_shared<RealClock>();
 }
-
-class PhaseScope {
-public:
-    PhaseScope(FramePhase& current, FramePhase phase) : current_(current) { current_ = phase; }
-    ~PhaseScope() { current_ = FramePhase::None; }
-    PhaseScope(const PhaseScope&) = delete;
-    PhaseScope& operator=(const PhaseScope&) = delete;
-
-private:
-    FramePhase& current_;
-};
 
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    if (gCurrent != nullptr) throw Error("only one engine may exist at a time");
-    gCurrent = this;
+Engine::Engine(EngineConfig config)
+    : FrameLoop(clockOf(config), config.maximumDeltaTime, config.workerThreads),
+      config_(std::move(config)) {
     Log::setMainThread();
     Application::configure(config_.app);
     Application::clearQuitRequest();
-    clock_ = config_.clock ? config_.clock : std::make_shared<RealClock>();
-    clockStart_ = clock_->now();
-    lastClock_ = clockStart_;
-    workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
-    tasks_ = std::make_unique<TaskScheduler>(*this);
-    delayedCalls_ = std::make_unique<DelayedCalls>(*this);
+    objects_ = std::make_unique<ObjectRuntime>(*this);
     input_ = std::make_unique<InputSystem>();
     addSystem(*input_, {FramePhase::Input, FramePhase::Update});
     // Tweens advance before the animators (media), and canvases update after particles moved.
@@ -65,7 +44,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     media_ = std::make_unique<MediaSystems>(*this);
     canvasUpdate_ = std::make_unique<CanvasUpdate>();
     addSystem(*canvasUpdate_, {FramePhase::Render});
-    sceneManager_ = std::make_unique<SceneManager>(*this);
+    sceneManager_ = std::make_unique<SceneManager>(*this, *objects_);
+    gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -96,106 +76,9 @@ void Engine::start() {
     // What killed writers left in the persistent data: on a worker, since the folder may be
     // large; a file that a writer holds meanwhile is left alone.
     if (const auto& persistent = Application::persistentDataPath(); !persistent.empty())
-        workers_->run([persistent] { removeTemporaryLeftovers(persistent, true); });
+        workers().run([persistent] { removeTemporaryLeftovers(persistent, true); });
     for (auto& hook : startupHooks_) Lifecycle::guarded(hook);
     Lifecycle::guarded([this] { sceneManager_->start(); });
-}
-
-void Engine::advanceClock() {
-    double now = clock_->now();
-    double real = std::max(0.0, now - lastClock_);
-    lastClock_ = now;
-    double capped =
-        config_.maximumDeltaTime > 0.0 ? std::min(real, config_.maximumDeltaTime) : real;
-    time_.frameCount += 1;
-    time_.unscaledDeltaTime = static_cast<float>(capped);
-    time_.deltaTime = static_cast<float>(capped * time_.timeScale);
-    time_.unscaledTime += capped;
-    time_.time += capped * time_.timeScale;
-    time_.realtimeSinceStartup = now - clockStart_;
-    time_.smoothDeltaTime =
-        time_.frameCount == 1
-            ? time_.deltaTime
-            : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * kSmoothing;
-}
-
-void Engine::startPending() {
-    // Behaviours added by an onStart start in this same pass.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Behaviour* b = pendingStart_[i];
-        if (b != nullptr && b->isAlive()) Lifecycle::start(*b);
-    }
-    pendingStart_.clear();
-}
-
-template <detail::UpdatePass Pass>
-void Engine::runPass() {
-    const std::vector<Behaviour*>& running = passRunning(Pass);
-    // Read the size once: behaviours added during the pass wait for the next frame. The try sits
-    // outside the loop so the common path is a plain loop of virtual calls; after a throw the pass
-    // resumes with the next behaviour. A callback may add behaviours (the lists grow, so they are
-    // indexed afresh each time) or take its own out of the pass.
-    const std::size_t count = running.size();
-    std::size_t i = 0;
-    while (i < count) {
-        try {
-            for (; i < count; ++i) {
-                Behaviour* b = running[i];
-                if (b == nullptr) continue;
-                if constexpr (Pass == detail::UpdatePass::LateUpdate)
-                    b->onLateUpdate();
-                else
-                    b->onUpdate();
-            }
-        } catch (...) {
-            Log::exception(std::current_exception());
-            ++i;
-        }
-    }
-}
-
-void Engine::runUpdates(detail::UpdatePass pass) {
-    if (pass == detail::UpdatePass::LateUpdate)
-        runPass<detail::UpdatePass::LateUpdate>();
-    else
-        runPass<detail::UpdatePass::Update>();
-}
-
-template <class Hook>
-void Engine::callSystems(std::vector<EngineSystem*>& list, Hook&& hook) {
-    // Systems added meanwhile wait for the next call; removed ones are null and skipped.
-    const std::size_t count = list.size();
-    ++systemCallDepth_;
-    for (std::size_t i = 0; i < count; ++i) {
-        EngineSystem* system = list[i];
-        if (system == nullptr) continue;
-        try {
-            hook(*system);
-        } catch (...) {
-            Log::exception(std::current_exception());
-        }
-    }
-    --systemCallDepth_;
-    compactSystems();
-}
-
-void Engine::compactSystems() {
-    if (systemCallDepth_ > 0 || !systemsHaveHoles_) return;
-    std::erase(systems_, nullptr);
-    for (auto& list : phaseSystems_) std::erase(list, nullptr);
-    systemsHaveHoles_ = false;
-}
-
-void Engine::runSystems(FramePhase phase) {
-    callSystems(phaseSystems_[slotOf(phase)],
-                [phase](EngineSystem& system) { system.runPhase(phase); });
-}
-
-template <class Work>
-void Engine::runPhase(FramePhase phase, Work&& work) {
-    PhaseScope scope(phase_, phase);
-    work();
-    runSystems(phase);
 }
 
 void Engine::runFrame() {
@@ -204,49 +87,28 @@ void Engine::runFrame() {
     runPhase(FramePhase::Clock, [this] { advanceClock(); });
     runPhase(FramePhase::Input, [] {});
     runPhase(FramePhase::Completions, [this] {
-        queue_.drain();
+        mainThreadQueue().drain();
         Log::deliverPending();
         sceneManager_->deliverLoads();
     });
-    runPhase(FramePhase::Start, [this] { startPending(); });
-    runPhase(FramePhase::Update, [this] { runUpdates(detail::UpdatePass::Update); });
-    runPhase(FramePhase::Tasks, [this] { tasks_->resumeDue(); });
-    runPhase(FramePhase::DelayedCalls, [this] { delayedCalls_->runDue(); });
-    runPhase(FramePhase::LateUpdate, [this] { runUpdates(detail::UpdatePass::LateUpdate); });
+    runPhase(FramePhase::Start, [this] { objects_->startPending(); });
+    runPhase(FramePhase::Update, [this] { objects_->runUpdates(detail::UpdatePass::Update); });
+    runPhase(FramePhase::Tasks, [this] { objects_->tasks().resumeDue(); });
+    runPhase(FramePhase::DelayedCalls, [this] { objects_->delayedCalls().runDue(); });
+    runPhase(FramePhase::LateUpdate,
+             [this] { objects_->runUpdates(detail::UpdatePass::LateUpdate); });
     runPhase(FramePhase::Render, [] {});
-    PhaseScope scope(phase_, FramePhase::EndOfFrame);
-    tasks_->resumeEndOfFrame();
-    Lifecycle::runQueuedDestroys(*this);
+    PhaseScope scope(*this, FramePhase::EndOfFrame);
+    objects_->tasks().resumeEndOfFrame();
+    objects_->runQueuedDestroys();
     sceneManager_->finishUnloads();
     runSystems(FramePhase::EndOfFrame);
-    releaseDestroyed();
-}
-
-void Engine::releaseDestroyed() {
-    if (passListsHaveHoles_) {
-        for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
-            auto& list = passList(pass);
-            auto& running = passRunning(pass);
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i] == nullptr) continue;
-                list[kept] = list[i];
-                running[kept] = running[i];
-                list[kept]->pass(pass).index = kept;
-                ++kept;
-            }
-            list.resize(kept);
-            running.resize(kept);
-        }
-        passListsHaveHoles_ = false;
-    }
-    deadObjects_.clear();
-    deadComponents_.clear();
+    objects_->releaseDestroyed();
     sceneManager_->releaseUnloaded();
 }
 
 void Engine::step(double seconds, int frames) {
-    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    auto* manual = dynamic_cast<ManualClock*>(&clock());
     if (manual == nullptr) throw Error("Engine::step needs a ManualClock");
     for (int i = 0; i < frames; ++i) {
         manual->advance(seconds);
@@ -258,6 +120,14 @@ void Engine::runUntilQuit(std::int64_t maxFrames) {
     for (std::int64_t n = 0; !Application::isQuitRequested() && (maxFrames == 0 || n < maxFrames);
          ++n)
         runFrame();
+}
+
+TaskScheduler& Engine::tasks() noexcept {
+    return objects_->tasks();
+}
+
+DelayedCalls& Engine::delayedCalls() noexcept {
+    return objects_->delayedCalls();
 }
 
 Scene& Engine::activeScene() noexcept {
@@ -292,71 +162,35 @@ const std::vector<std::unique_ptr<Scene>>& Engine::scenes() const noexcept {
     return sceneManager_->scenes();
 }
 
-void Engine::addSystem(EngineSystem& system, std::initializer_list<FramePhase> phases) {
-    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
-    systems_.push_back(&system);
-    for (FramePhase phase : phases) {
-        if (phase == FramePhase::None) continue;
-        auto& list = phaseSystems_[slotOf(phase)];
-        if (std::find(list.begin(), list.end(), &system) == list.end()) list.push_back(&system);
-    }
-}
-
-void Engine::removeSystem(EngineSystem& system) {
-    auto forget = [&](std::vector<EngineSystem*>& list) {
-        for (auto& entry : list)
-            if (entry == &system) entry = nullptr;
-    };
-    forget(systems_);
-    for (auto& list : phaseSystems_) forget(list);
-    systemsHaveHoles_ = true;
-    compactSystems();
-}
-
 void Engine::destroyAllObjects() {
     SceneManager& scenes = *sceneManager_;
-    for (const auto& scene : std::vector<Scene*>([&scenes] {
-             std::vector<Scene*> order;
-             for (const auto& s : scenes.scenes())
-                 if (s.get() != &scenes.keptAliveScene()) order.push_back(s.get());
-             order.push_back(&scenes.keptAliveScene());
-             order.push_back(&scenes.templateScene());
-             return order;
-         }())) {
-        destroyRoots(*scene);
-    }
-}
-
-void Engine::destroyRoots(Scene& scene) {
-    // Taken out of the scene first: destroying the roots one by one from the front of its list
-    // would move the rest of the list each time (minutes for 100,000 objects).
-    std::vector<SceneObject*> roots = scene.takeRoots();
-    for (SceneObject* root : roots) Lifecycle::destroyNow(*root);
+    std::vector<Scene*> order;
+    for (const auto& s : scenes.scenes())
+        if (s.get() != &scenes.keptAliveScene()) order.push_back(s.get());
+    order.push_back(&scenes.keptAliveScene());
+    order.push_back(&scenes.templateScene());
+    for (Scene* scene : order) objects_->destroyRoots(*scene);
 }
 
 void Engine::shutdown() {
     if (shutDown_) return;
     shuttingDown_ = true;
-    callSystems(systems_, [](EngineSystem& system) { system.onShutdown(); });
+    shutDownSystems();
     // No frame task runs during the teardown: one resumed there would meet half-destroyed state.
-    tasks_->stopAll();
+    objects_->tasks().stopAll();
     sceneManager_->clearPending();
     destroyAllObjects();
-    Lifecycle::runQueuedDestroys(*this);
-    tasks_->stopAll();
+    objects_->runQueuedDestroys();
+    objects_->tasks().stopAll();
     // Let the workers finish what they hold, then deliver what they posted.
-    workers_->waitIdle();
-    queue_.drain();
+    workers().waitIdle();
+    mainThreadQueue().drain();
     Log::deliverPending();
     // Whatever the last deliveries made goes too.
     destroyAllObjects();
-    deadObjects_.clear();
-    deadComponents_.clear();
+    objects_->clear();
     sceneManager_->clearPending();
     sceneManager_->releaseUnloaded();
-    for (auto& list : passLists_) list.clear();
-    for (auto& list : passRunning_) list.clear();
-    pendingStart_.clear();
     // A failed save has said why in the log; the shutdown goes on either way.
     Lifecycle::guarded([] { (void)PlayerPrefs::save(); });
     PlayerPrefs::unload();

@@ -1,29 +1,24 @@
 // The engine: one instance, one main thread, a fixed frame.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Fwd.h"
 #include "engine/frame/Clock.h"
-#include "engine/frame/FramePhase.h"
-#include "engine/frame/FrameTime.h"
-#include "engine/frame/MainThreadQueue.h"
-#include "engine/frame/WorkerPool.h"
-#include "engine/object/Ref.h"
-#include "engine/object/detail/UpdatePass.h"
+#include "engine/frame/FrameLoop.h"
+#include "engine/log/Error.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
 
 class TaskScheduler;
 class DelayedCalls;
+class ObjectRuntime;
 class TweenRunner;
 class CanvasUpdate;
 class MediaSystems;
@@ -42,8 +37,10 @@ struct EngineConfig {
     std::size_t workerThreads = 4;
 };
 
-/// The engine. Exactly one exists at a time; it owns the scenes, the frame loop, frame tasks,
-/// delayed calls, the main-thread queue, the workers and the media systems.
+/// The engine: the composition root of the engine's facilities. Exactly one exists at a time; it
+/// is the frame loop (FrameLoop: the frame's time, the main-thread queue, the workers, the systems
+/// of each phase), and it owns the scenes, the objects with their frame tasks and delayed calls,
+/// and the input, media, tween and canvas systems, and it runs the phases of a frame in order.
 ///
 /// One frame (runFrame) runs these phases (FramePhase), in this order:
 ///  1. Clock: frame count, delta time (scaled by the time scale), unscaled delta, real time since
@@ -80,8 +77,9 @@ struct EngineConfig {
 ///   engine.step(1.0 / 60, 600);   // ten seconds of frames
 ///   engine.shutdown();
 /// \endcode
-class Engine {
+class Engine final : public FrameLoop {
 public:
+    /// Throws engine::Error when an engine exists already.
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -96,12 +94,14 @@ public:
     void addStartupHook(std::function<void()> hook);
     /// Runs the start-up hooks, then opens the first scene of the scene list (once; later calls
     /// do nothing). A worker meanwhile removes the temporary files that interrupted writes left in
-    /// the persistent data directory.
+    /// the persistent data directory. A hook that throws is logged and the next one runs.
     void start();
     [[nodiscard]] bool isStarted() const noexcept { return started_; }
 
+    /// One frame (started first when start() has not run). Nothing after shutdown().
     void runFrame();
-    /// Manual clock only: `frames` times, advance the clock by `seconds` and run a frame.
+    /// Manual clock only: `frames` times, advance the clock by `seconds` and run a frame. Throws
+    /// engine::Error when the engine's clock is not a ManualClock.
     void step(double seconds, int frames = 1);
     /// Runs frames until Application::quit() is asked or `maxFrames` (0 = no limit) have run.
     void runUntilQuit(std::int64_t maxFrames = 0);
@@ -118,17 +118,8 @@ public:
     /// give back to.
     [[nodiscard]] bool isShuttingDown() const noexcept { return shuttingDown_; }
 
-    [[nodiscard]] const FrameTime& time() const noexcept { return time_; }
-    [[nodiscard]] float timeScale() const noexcept { return time_.timeScale; }
-    void setTimeScale(float scale) noexcept { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
-    /// The phase of the frame running now; FramePhase::None between frames.
-    [[nodiscard]] FramePhase currentPhase() const noexcept { return phase_; }
-
-    [[nodiscard]] Clock& clock() noexcept { return *clock_; }
-    [[nodiscard]] MainThreadQueue& mainThreadQueue() noexcept { return queue_; }
-    [[nodiscard]] WorkerPool& workers() noexcept { return *workers_; }
-    [[nodiscard]] TaskScheduler& tasks() noexcept { return *tasks_; }
-    [[nodiscard]] DelayedCalls& delayedCalls() noexcept { return *delayedCalls_; }
+    [[nodiscard]] TaskScheduler& tasks() noexcept;
+    [[nodiscard]] DelayedCalls& delayedCalls() noexcept;
     /// Tweens and timers, run at the end of phase DelayedCalls (engine/tween/TweenRunner.h).
     [[nodiscard]] TweenRunner& tweens() noexcept { return *tweens_; }
     /// Sound, video, animation and particles.
@@ -153,90 +144,31 @@ public:
     [[nodiscard]] Scene& sceneForNewObjects() noexcept;
     /// A new, empty, loaded scene.
     Scene& createScene(std::string name);
+    /// False (logged) for a scene that cannot be active (see SceneManager::setActiveScene).
     bool setActiveScene(Scene& scene);
     /// Destroys the scene's objects now and forgets the scene. The kept-alive scene stays.
     void unloadScene(Scene& scene);
     [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& scenes() const noexcept;
 
-    /// From the next phase on, `system` runs at the end of each of `phases`, after the systems
-    /// added before it. The engine does not own systems; remove them before they go away. Adding
-    /// a system that is already added does nothing; FramePhase::None is ignored.
-    void addSystem(EngineSystem& system, std::initializer_list<FramePhase> phases);
-    /// Takes the system out of every phase at once, also in the middle of a phase.
-    void removeSystem(EngineSystem& system);
-
 private:
-    friend class Lifecycle;
-
-    void advanceClock();
-    void startPending();
-    void runUpdates(detail::UpdatePass pass);
-    template <detail::UpdatePass Pass>
-    void runPass();
-    /// Compacts the update lists and frees the destroyed objects' memory.
-    void releaseDestroyed();
     void destroyAllObjects();
-    void destroyRoots(Scene& scene);
-    /// Runs `phase`'s own work, then its systems, with currentPhase() set to it.
-    template <class Work>
-    void runPhase(FramePhase phase, Work&& work);
-    void runSystems(FramePhase phase);
-    /// Calls `hook` on each system of `list` present when the call began, logging what escapes.
-    template <class Hook>
-    void callSystems(std::vector<EngineSystem*>& list, Hook&& hook);
-    void compactSystems();
-    [[nodiscard]] std::vector<Behaviour*>& passList(detail::UpdatePass pass) noexcept {
-        return passLists_[static_cast<std::size_t>(pass)];
-    }
-    [[nodiscard]] std::vector<Behaviour*>& passRunning(detail::UpdatePass pass) noexcept {
-        return passRunning_[static_cast<std::size_t>(pass)];
-    }
 
     EngineConfig config_;
-    std::shared_ptr<Clock> clock_;
-    FrameTime time_;
-    double lastClock_ = 0.0;
-    double clockStart_ = 0.0;
-    FramePhase phase_ = FramePhase::None;
     bool started_ = false;
     bool shutDown_ = false;
     bool shuttingDown_ = false;
     std::vector<std::function<void()>> startupHooks_;
 
-    MainThreadQueue queue_;
-    std::unique_ptr<WorkerPool> workers_;
-    std::unique_ptr<TaskScheduler> tasks_;
-    std::unique_ptr<DelayedCalls> delayedCalls_;
+    // The objects' lists, frame tasks and delayed calls outlive the facilities below, so that
+    // objects destroyed last may still use them.
+    std::unique_ptr<ObjectRuntime> objects_;
     // Added as the first systems of their phases; they outlive the scenes (declared before them)
     // so that objects destroyed last may still queue work.
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<CanvasUpdate> canvasUpdate_;
-    // Systems in the order they were added (for shutdown), and per phase (index: the phase's
-    // number - 1). A removed system's slots are null until no system call is running.
-    std::vector<EngineSystem*> systems_;
-    std::array<std::vector<EngineSystem*>, kFramePhaseCount> phaseSystems_;
-    int systemCallDepth_ = 0;
-    bool systemsHaveHoles_ = false;
     std::unique_ptr<MediaSystems> media_;
     std::unique_ptr<InputSystem> input_;
-
     std::unique_ptr<SceneManager> sceneManager_;
-
-    // Behaviours in the order they were added, one list per pass (update, late update). A
-    // behaviour leaves a list when destroyed or when it turns out not to override that callback;
-    // its slot is null until the list is compacted at the end of the frame.
-    std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passLists_;
-    // Beside each list, slot for slot: the behaviour while it is enabled, active and started,
-    // null otherwise. The pass reads only these, in a row, instead of a flag inside every
-    // behaviour.
-    std::array<std::vector<Behaviour*>, detail::kUpdatePassCount> passRunning_;
-    bool passListsHaveHoles_ = false;
-    std::vector<Behaviour*> pendingStart_;
-    // Deferred destroys, in request order.
-    std::vector<Ref<Object>> destroyQueue_;
-    // Destroyed objects whose memory is released at the end of the frame.
-    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
-    std::vector<std::unique_ptr<Component>> deadComponents_;
 };
 
 }  // namespace engine

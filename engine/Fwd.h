@@ -14,36 +14,6 @@
 
 namespace engine {
 
-// object/: scene objects, components and their lifetime.
-class Object;
-template <class T>
-class Ref;
-class Component;
-class Behaviour;
-class SceneObject;
-class Transform;
-class Scene;
-enum class Space : int;
-template <class... Required>
-struct RequiredComponents;
-
-// frame/: the engine, the frame's phases and systems, time, frame tasks, threads.
-class Engine;
-struct EngineConfig;
-class EngineSystem;
-enum class FramePhase : int;
-class Clock;
-class RealClock;
-class ManualClock;
-struct FrameTime;
-class Time;
-class FrameTask;
-class FrameTaskHandle;
-class WaitCondition;
-class AsyncOperation;
-class MainThreadQueue;
-class WorkerPool;
-
 // log/: the engine log, stack traces and the engine's exceptions.
 class Log;
 class LogMessage;
@@ -54,16 +24,36 @@ struct StackFrame;
 class Error;
 class DeadReferenceError;
 
-// platform/: the app's directories and services, preferences, files, random numbers, screen.
+// math/: colours and rectangles.
+struct Color;
+struct Rect;
+struct Color32;
+
+// platform/: the app's directories and services, files, random numbers, screen.
 struct AppConfig;
 class Application;
-class PlayerPrefs;
 class Random;
 class Screen;
 struct AtomicWriteOptions;
 class AtomicFileWriter;
 
-// data/: JSON records and zip archives.
+// frame/: the frame loop, its phases and systems, time, callback lists, threads.
+class FrameLoop;
+class EngineSystem;
+enum class FramePhase : int;
+class Clock;
+class RealClock;
+class ManualClock;
+struct FrameTime;
+class Time;
+template <class... Args>
+class CallbackList;
+class WaitCondition;
+class AsyncOperation;
+class MainThreadQueue;
+class WorkerPool;
+
+// data/: JSON records, zip archives and the saved preferences.
 class JsonPath;
 class JsonError;
 class ZipWriter;
@@ -72,6 +62,7 @@ class ZipEntryReader;
 class ZipError;
 class ZipExtraction;
 class ZipWriteError;
+class PlayerPrefs;
 
 // net/: web requests, file downloads, pings, FTP requests and TCP connections.
 class WebRequest;
@@ -85,9 +76,51 @@ class FtpUploadStream;
 class TcpSocket;
 class SocketError;
 
-// render/: colours, rectangles, lights, meshes, renderers, materials and shaders.
-struct Color;
-struct Rect;
+// object/: scene objects, components, their lifetime, frame tasks.
+class Object;
+template <class T>
+class Ref;
+class Component;
+class Behaviour;
+class SceneObject;
+class Transform;
+class Scene;
+enum class Space : int;
+template <class... Required>
+struct RequiredComponents;
+class FrameTask;
+class FrameTaskHandle;
+
+// assets/: the component registry, templates and scenes, cloning, assets and bundles.
+enum class FieldKind : int;
+class ComponentField;
+class ComponentOperation;
+class ComponentType;
+class ComponentRegistry;
+template <class T>
+class ComponentTypeBuilder;
+struct PersistentCall;
+class EventBase;
+template <class... Args>
+class Event;
+class AssetResolver;
+struct ObjectFileOptions;
+class Asset;
+class Texture;
+class Sprite;
+class TextAsset;
+class SceneAsset;
+class BundleManifest;
+struct AssetTypeInfo;
+struct LoadedAsset;
+struct AssetSource;
+class AssetBundle;
+class BundleOpenOperation;
+class AssetFolder;
+struct BundleBuildOptions;
+struct BundleBuildReport;
+
+// render/: lights, meshes, renderers, materials, shaders, cameras and what animation drives.
 class Light;
 enum class LightType : int;
 enum class LightBakeMode : int;
@@ -110,9 +143,123 @@ class ShaderValues;
 class Camera;
 enum class CameraClearFlags : int;
 struct Ray;
-struct Color32;
+class ColorAnimatable;
+class SpriteAnimatable;
 
-// input/: the frame's input state, input scripts, and the UI event system.
+// text/: fonts, text layout, the glyph atlas and software text drawing.
+class Font;
+struct FontMetrics;
+struct GlyphBitmap;
+enum class FontStyle : int;
+struct FontFace;
+struct FontFamily;
+class FontSet;
+struct RichText;
+struct RichTextRun;
+enum class TextAlignment : int;
+struct TextSettings;
+struct PositionedGlyph;
+struct TextLine;
+struct TextLayout;
+struct TextSize;
+struct AtlasRect;
+struct AtlasGlyph;
+struct AtlasPage;
+struct GlyphAtlasOptions;
+class GlyphAtlas;
+struct GlyphQuad;
+struct Rgba8;
+class RgbaImage;
+
+// media/: animation curves and the engine's media systems.
+struct Keyframe;
+class AnimationCurve;
+class MediaSystems;
+template <class T>
+class SharedAsset;
+
+// media/audio/: clips, sources, the listener, the mixer and where the mix goes.
+class AudioClip;
+class AudioSource;
+class AudioListener;
+struct MixVoice;
+class AudioMixer;
+class AudioOutput;
+class WavFileWriter;
+class AudioSystem;
+
+// media/video/: clips, decoding, players.
+class VideoClip;
+struct VideoInfo;
+class VideoDecoder;
+struct VideoFrame;
+class VideoFrameRequest;
+class VideoPlayer;
+enum class VideoRenderMode : int;
+class VideoSystem;
+
+// media/animation/: clips, controllers, animators and what they drive.
+enum class AnimatedProperty : int;
+struct FloatCurveBinding;
+struct SpriteKeyframe;
+struct SpriteCurveBinding;
+class AnimationClip;
+class RuntimeAnimatorController;
+enum class AnimatorControllerParameterType : int;
+struct AnimatorControllerParameter;
+enum class AnimatorConditionMode : int;
+struct AnimatorCondition;
+struct AnimatorStateTransition;
+struct AnimatorState;
+struct AnimatorControllerLayer;
+class AnimatorController;
+class AnimatorOverrideController;
+struct AnimatorStateInfo;
+enum class AnimatorCullingMode : int;
+enum class AnimatorUpdateMode : int;
+class Animator;
+class AnimationSystem;
+using AudioClipAsset = SharedAsset<AudioClip>;
+using AnimationClipAsset = SharedAsset<AnimationClip>;
+using AnimatorControllerAsset = SharedAsset<AnimatorController>;
+using AnimatorOverrideControllerAsset = SharedAsset<AnimatorOverrideController>;
+
+// media/particles/: particle systems and their modules.
+struct MinMaxFloat;
+enum class ParticleSimulationSpace : int;
+struct ParticleMainModule;
+struct ParticleBurst;
+struct ParticleEmissionModule;
+enum class ParticleShapeType : int;
+struct ParticleShapeModule;
+class ParticleRandom;
+struct Particle;
+enum class ParticleSystemStopBehavior : int;
+class ParticleSystem;
+class ParticleSimulation;
+
+// tween/: tweens, timers and easing curves.
+class Tween;
+enum class Ease : int;
+class TweenRunner;
+
+// scenes/: loading and unloading scenes, the active scene.
+class SceneManager;
+class SceneLoadOperation;
+enum class LoadSceneMode : int;
+
+// services/: the analytics and social network services, and secrets the host reads.
+class Analytics;
+struct AnalyticsConfig;
+class AnalyticsService;
+class AnalyticsReceiver;
+class DesktopAnalytics;
+class Social;
+class SocialService;
+class DesktopSocial;
+struct SecretValue;
+
+// input/: the frame's input state, input scripts, the UI event system and its raycasters.
 enum class KeyCode : int;
 enum class MouseButton : int;
 enum class TouchPhase : int;
@@ -152,6 +299,9 @@ class CancelHandler;
 class ExecuteEvents;
 class EventSystem;
 class PointerInputModule;
+class Raycaster;
+struct RaycastResult;
+enum class RaycasterKind : int;
 
 // physics/: colliders hit by rays, and the raycaster of 3D objects.
 class Collider;
@@ -161,12 +311,7 @@ struct RaycastHit;
 class Physics;
 class PhysicsRaycaster;
 
-// tween/: tweens, timers and easing curves.
-class Tween;
-enum class Ease : int;
-class TweenRunner;
-
-// ui/: rect transforms, canvases, graphics, layout, raycasting and controls.
+// ui/: rect transforms, canvases, graphics, layout, raycasting of graphics and controls.
 class RectTransform;
 enum class RectAxis : int;
 class RectChangeListener;
@@ -215,10 +360,7 @@ enum class AspectMode : int;
 class LayoutElement;
 class LayoutRebuilder;
 class LayoutUtility;
-class Raycaster;
 class GraphicRaycaster;
-struct RaycastResult;
-enum class RaycasterKind : int;
 class RectTransformUtility;
 class Selectable;
 enum class Transition : int;
@@ -239,147 +381,6 @@ class InputField;
 class ScrollRect;
 enum class MovementType : int;
 
-// assets/: the component registry, templates and scenes, cloning, assets and bundles.
-enum class FieldKind : int;
-class ComponentField;
-class ComponentOperation;
-class ComponentType;
-class ComponentRegistry;
-template <class T>
-class ComponentTypeBuilder;
-struct PersistentCall;
-class EventBase;
-template <class... Args>
-class Event;
-class AssetResolver;
-struct ObjectFileOptions;
-class Asset;
-class Texture;
-class Sprite;
-class TextAsset;
-class SceneAsset;
-class BundleManifest;
-struct AssetTypeInfo;
-struct LoadedAsset;
-struct AssetSource;
-class AssetBundle;
-class BundleOpenOperation;
-class AssetFolder;
-struct BundleBuildOptions;
-struct BundleBuildReport;
-
-// scenes/: loading and unloading scenes, the active scene.
-class SceneManager;
-class SceneLoadOperation;
-enum class LoadSceneMode : int;
-
-// media/: animation curves, media events and the engine's media systems.
-struct Keyframe;
-class AnimationCurve;
-template <class... Args>
-class MediaEvent;
-class MediaSystems;
-template <class T>
-class SharedAsset;
-
-// media/audio/: clips, sources, the listener, the mixer and where the mix goes.
-class AudioClip;
-class AudioSource;
-class AudioListener;
-struct MixVoice;
-class AudioMixer;
-class AudioOutput;
-class WavFileWriter;
-class AudioSystem;
-
-// media/video/: clips, decoding, players.
-class VideoClip;
-struct VideoInfo;
-class VideoDecoder;
-struct VideoFrame;
-class VideoFrameRequest;
-class VideoPlayer;
-enum class VideoRenderMode : int;
-class VideoSystem;
-
-// media/animation/: clips, controllers, animators and what they drive.
-enum class AnimatedProperty : int;
-struct FloatCurveBinding;
-struct SpriteKeyframe;
-struct SpriteCurveBinding;
-class AnimationClip;
-class ColorAnimatable;
-class SpriteAnimatable;
-class RuntimeAnimatorController;
-enum class AnimatorControllerParameterType : int;
-struct AnimatorControllerParameter;
-enum class AnimatorConditionMode : int;
-struct AnimatorCondition;
-struct AnimatorStateTransition;
-struct AnimatorState;
-struct AnimatorControllerLayer;
-class AnimatorController;
-class AnimatorOverrideController;
-struct AnimatorStateInfo;
-enum class AnimatorCullingMode : int;
-enum class AnimatorUpdateMode : int;
-class Animator;
-class AnimationSystem;
-using AudioClipAsset = SharedAsset<AudioClip>;
-using AnimationClipAsset = SharedAsset<AnimationClip>;
-using AnimatorControllerAsset = SharedAsset<AnimatorController>;
-using AnimatorOverrideControllerAsset = SharedAsset<AnimatorOverrideController>;
-
-// media/particles/: particle systems and their modules.
-struct MinMaxFloat;
-enum class ParticleSimulationSpace : int;
-struct ParticleMainModule;
-struct ParticleBurst;
-struct ParticleEmissionModule;
-enum class ParticleShapeType : int;
-struct ParticleShapeModule;
-class ParticleRandom;
-struct Particle;
-enum class ParticleSystemStopBehavior : int;
-class ParticleSystem;
-class ParticleSimulation;
-
-// services/: the analytics and social network services, and secrets the host reads.
-class Analytics;
-struct AnalyticsConfig;
-class AnalyticsService;
-class AnalyticsReceiver;
-class DesktopAnalytics;
-class Social;
-class SocialService;
-class DesktopSocial;
-struct SecretValue;
-
-// text/: fonts, text layout, the glyph atlas and software text drawing.
-class Font;
-struct FontMetrics;
-struct GlyphBitmap;
-enum class FontStyle : int;
-struct FontFace;
-struct FontFamily;
-class FontSet;
-struct RichText;
-struct RichTextRun;
-enum class TextAlignment : int;
-struct TextSettings;
-struct PositionedGlyph;
-struct TextLine;
-struct TextLayout;
-struct TextSize;
-struct AtlasRect;
-struct AtlasGlyph;
-struct AtlasPage;
-struct GlyphAtlasOptions;
-class GlyphAtlas;
-struct GlyphQuad;
-struct Rgba8;
-class RgbaImage;
-
 // host/: the window, the off-screen picture, the scene renderer, the sound device, PNG files.
 class RenderSurface;
 class OffscreenSurface;
@@ -389,5 +390,9 @@ struct RenderStats;
 class SceneRenderer;
 class RenderSystem;
 class AudioDevice;
+
+// Engine.h: the engine: the composition root.
+class Engine;
+struct EngineConfig;
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "front/DemoUpdate.h"
+#include "resources/LResource.h"
 
 namespace front {
 

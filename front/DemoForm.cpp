@@ -13,8 +13,6 @@ std::string DemoForm::resPath(int formId) {
     return formId == kNotice ? "ui/Notice" : "";
 }
 
-void DemoForm::keepRegistered() {}
-
 void DemoForm::OnBehaviourActive(bool isActive) {
     engine::Log::info("Demo form {0} {1}", title, isActive ? "shown" : "hidden");
 }

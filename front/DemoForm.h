@@ -27,9 +27,6 @@ public:
 
     /// The asset of a demo form id; empty for unknown ids.
     [[nodiscard]] static std::string resPath(int formId);
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
 
 protected:
     void OnBehaviourActive(bool isActive) override;

@@ -7,7 +7,10 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "front/DemoForm.h"
+#include "media/LAudio.h"
 #include "media/LAudioPlayer.h"
+#include "scenes/LScenes.h"
+#include "ui/LForm.h"
 
 namespace front {
 
@@ -41,8 +44,6 @@ std::string DemoScene::audioPath(int id) {
         default: return {};
     }
 }
-
-void DemoScene::keepRegistered() {}
 
 void DemoScene::setLaunchTarget(int id) noexcept {
     gLaunchTarget = id;

@@ -45,9 +45,6 @@ public:
     /// The asset name of a demo sound id: 1 "audio/Click", 2 "audio/Chime", 3 "audio/Theme";
     /// empty for unknown ids.
     [[nodiscard]] static std::string audioPath(int id);
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
     /// Makes the Launch scene's logic switch to `id` instead of its `nextSceneId` (0: as the
     /// scene file says). The host sets it from its options before the first scene starts.
     static void setLaunchTarget(int id) noexcept;

@@ -40,8 +40,6 @@ ENGINE_COMPONENT(TLoading) {
 
 using lframe::LFrameExtension::DoSetActive;
 
-void TLoading::keepRegistered() {}
-
 void TLoading::OnLogicInit() {
     const bool thistles = Util::Instance().IsThistlesPackage;
     DoSetActive(EmberBack, !thistles);

@@ -48,10 +48,6 @@ namespace front {
 /// \endcode
 class TLoading : public lframe::LBehaviour {
 public:
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
     static constexpr std::string_view kSentKey = "SendEmail";
     static constexpr float kLoadingSeconds = 5.0f;
 

@@ -27,8 +27,6 @@ ENGINE_COMPONENT(T_20190523) {
 
 using lframe::LFrameExtension::DoSetActive;
 
-void T_20190523::keepRegistered() {}
-
 void T_20190523::onStart() {
     DoSetActive(SurveyButton, false);
     DoSetActive(Notice, false);

@@ -41,10 +41,6 @@ namespace front {
 /// \endcode
 class T_20190523 : public lframe::LBehaviour {
 public:
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
     std::string SurveyUrl;
     engine::Ref<engine::VideoPlayer> videoPlayer;
     engine::Ref<engine::Image> VideoProgress;

@@ -17,8 +17,6 @@ ENGINE_COMPONENT(UIFade) {
         .operation("UIHide", &UIFade::UIHide);
 }
 
-void UIFade::keepRegistered() {}
-
 namespace {
 
 // The last tip that started; a handle, so a destroyed tip reads as none.

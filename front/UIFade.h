@@ -29,10 +29,6 @@ namespace front {
 /// \endcode
 class UIFade : public lframe::LBehaviour {
 public:
-    /// A program that names this type only in data calls this once, so that the linker keeps
-    /// the type's registration.
-    static void keepRegistered();
-
     float showSpeed = 4.0f;
     float fadeSpeed = 3.0f;
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -7,8 +7,6 @@
 //   File/VersionResList.json                every file of Bundle/ and File/ but itself, with MD5
 //   File.zip                                the File folder, packed
 // Everything is deterministic: the same asset folder gives the same bytes.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,13 +15,9 @@
 #include <vector>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/data/JsonRecord.h"
-#include "front/DemoForm.h"
-#include "front/DemoScene.h"
-#include "front/TLoading.h"
-#include "front/T_20190523.h"
-#include "front/UIFade.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
 
@@ -41,30 +35,8 @@ struct BundleMapFile {
     std::vector<BundleMapInfo> mMaps;
     ENGINE_JSON_FIELDS(BundleMapFile, mMaps)
 };
-/// Redraws one line on a terminal; elsewhere prints a line per bundle.
-class Progress {
-public:
-    Progress() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
-    void show(std::size_t done, std::size_t total, const std::string& bundle) {
-        if (terminal_) {
-            constexpr std::size_t kWidth = 30;
-            const std::size_t filled = total == 0 ? kWidth : done * kWidth / total;
-            std::printf("\r[%s%s] %zu/%zu %-24s", std::string(filled, '#').c_str(),
-                        std::string(kWidth - filled, '.').c_str(), done, total, bundle.c_str());
-            if (done == total) std::printf("\n");
-            std::fflush(stdout);
-        } else {
-            std::printf("bundle %s (%zu/%zu)\n", bundle.c_str(), done, total);
-        }
-    }
-
-private:
-    bool terminal_;
-};
-
 bool failBuild(const std::string& message) {
-    std::fprintf(stderr, "bundle build: %s\n", message.c_str());
-    cli::exitCode() = 1;
+    cli::fail("bundle build", message);
     return false;
 }
 
@@ -101,31 +73,26 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         failBuild("the version \"" + versionText + "\" is not four numbers joined by '.'");
         return;
     }
-    Progress progress;
+    cli::Progress progress("bundle build", cli::Progress::Unit::Items);
     engine::BundleBuildOptions options{
         assetDir, outDir,
         [&progress](std::size_t done, std::size_t total, const std::string& bundle) {
-            progress.show(done, total, bundle);
+            progress.update(done, total, bundle + " written");
+            progress.step("bundle " + bundle + " (" + std::to_string(done) + "/" +
+                          std::to_string(total) + ")");
         }};
-    // The project's own component types, named only in its data, so that its templates and
-    // scenes are checked in full.
-    front::DemoForm::keepRegistered();
-    front::DemoScene::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
-    const engine::BundleBuildReport report = engine::buildBundles(options);
-    if (!report.ok) {
-        failBuild(report.error);
+    const engine::Result<engine::BundleBuildReport> built = engine::buildBundles(options);
+    if (!built) {
+        failBuild(built.error());
         return;
     }
+    const engine::BundleBuildReport& report = *built;
     for (const std::string& warning : report.warnings)
         std::fprintf(stderr, "bundle build: warning: %s\n", warning.c_str());
     for (const auto& cycle : report.cycles) {
         std::string path;
         for (const std::string& bundle : cycle) path += (path.empty() ? "" : " -> ") + bundle;
-        std::fprintf(stderr, "bundle build: warning: bundles depend on each other in a cycle: %s\n",
-                     path.c_str());
+        cli::warn("bundle build", "bundles depend on each other in a cycle: " + path);
     }
     try {
         if (!writeMapAndList(report, outDir, version)) return;
@@ -133,13 +100,14 @@ void build(const std::string& assetDir, const std::string& outDir, const std::st
         failBuild(e.what());
         return;
     }
-    std::string error;
-    if (!engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip", error)) {
-        failBuild(error);
+    if (auto packed = engine::packFolder(fs::path(outDir) / "File", fs::path(outDir) / "File.zip");
+        !packed) {
+        failBuild(packed.error());
         return;
     }
-    std::printf("%zu bundles, %zu assets -> %s\n", report.bundles.size() + 1,
-                report.assetMap.size(), outDir.c_str());
+    progress.clear();
+    cli::status(std::to_string(report.bundles.size() + 1) + " bundles, " +
+                std::to_string(report.assetMap.size()) + " assets -> " + outDir);
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
@@ -152,10 +120,13 @@ cli::RegisterCommand reg([](CLI::App& app) {
     auto assetDir = std::make_shared<std::string>();
     auto outDir = std::make_shared<std::string>();
     auto version = std::make_shared<std::string>("0.0.0.0");
-    cmd->add_option("ASSET_DIR", *assetDir, "The asset folder")->required();
+    cmd->add_option("ASSET_DIR", *assetDir, "The asset folder")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     cmd->add_option("OUT_DIR", *outDir, "Where the asset root is written")->required();
     cmd->add_option("--version", *version,
-                    "The version the resource list describes (four numbers, default 0.0.0.0)");
+                    "The version the resource list describes (four numbers, default 0.0.0.0)")
+        ->check(cli::versionNumber());
     cmd->callback([assetDir, outDir, version] { build(*assetDir, *outDir, *version); });
 });
 

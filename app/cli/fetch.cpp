@@ -2,10 +2,12 @@
 // through the framework's download module, with a line per file.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,10 +15,12 @@
 #include <vector>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
+#include "engine/platform/Url.h"
 #include "tools/LTool_Path.h"
 #include "update/LDownload.h"
 
@@ -36,37 +40,79 @@ struct FetchOptions {
     std::string namesFile;
 };
 
-/// Destinations the download module reported as failed, taken from its warnings.
+/// What the download module says about the files that did not arrive, gathered so that each is
+/// one line: its own warning "LoadFileByPath Error srcPath = {0} destPath = {1}" with the
+/// messages that gave the reason ("err = {0} url = {1}") after it, or its "bytes Error {0}" for
+/// an empty answer. The console is held back meanwhile (unless --verbose, which shows
+/// everything as it comes); any other message is printed as the console would, a warning or an
+/// error that no file's line claimed at the end.
 class FailureLog {
 public:
-    FailureLog() {
-        id_ = engine::Log::addMessageReceived([this](const engine::LogMessage& m) {
-            static const std::string error = "LoadFileByPath Error srcPath = ";
-            static const std::string refused = "LoadFileByPath refused fileName = ";
-            if (m.type != engine::LogType::Warning) return;
-            if (m.text.rfind(error, 0) == 0) {
-                auto at = m.text.rfind(" destPath = ");
-                if (at != std::string::npos) failed_.insert(m.text.substr(at + 12));
-            } else if (m.text.rfind(refused, 0) == 0) {
-                auto at = m.text.rfind(" destPath = ");
-                if (at != std::string::npos)
-                    refused_.insert(m.text.substr(refused.size(), at - refused.size()));
-            }
-        });
+    FailureLog() : holdsConsole_(!cli::verbose()) {
+        if (holdsConsole_) engine::Log::setConsoleEnabled(false);
+        id_ = engine::Log::addMessageReceived([this](const engine::LogMessage& m) { take(m); });
     }
-    ~FailureLog() { engine::Log::removeMessageReceived(id_); }
+    ~FailureLog() {
+        engine::Log::removeMessageReceived(id_);
+        for (const Held& held : pending_) show(held.type, held.text);
+        if (holdsConsole_) engine::Log::setConsoleEnabled(true);
+    }
     FailureLog(const FailureLog&) = delete;
     FailureLog& operator=(const FailureLog&) = delete;
 
     [[nodiscard]] bool failed(const std::string& destPath) const {
         return failed_.count(destPath) != 0;
     }
+    /// The module's own line for the file, and why; empty when it said nothing about it.
+    [[nodiscard]] std::string reason(const std::string& destPath) const {
+        const auto found = failed_.find(destPath);
+        return found == failed_.end() ? std::string() : found->second;
+    }
     [[nodiscard]] bool refused(const std::string& name) const { return refused_.count(name) != 0; }
 
 private:
+    void take(const engine::LogMessage& m) {
+        static const std::string error = "LoadFileByPath Error srcPath = ";
+        static const std::string refused = "LoadFileByPath refused fileName = ";
+        static const std::string empty = "bytes Error ";
+        const std::string text = engine::StackTrace::withoutFrames(m.text);
+        if (m.type == engine::LogType::Warning && text.starts_with(error)) {
+            const auto at = text.rfind(" destPath = ");
+            std::string why;
+            for (const Held& held : pending_) why += (why.empty() ? "" : "; ") + held.text;
+            if (at != std::string::npos)
+                failed_[text.substr(at + 12)] = text + (why.empty() ? "" : " (" + why + ")");
+            pending_.clear();
+        } else if (m.type == engine::LogType::Error && text.starts_with(empty)) {
+            failed_[text.substr(empty.size())] = text;  // an empty answer: nothing follows it
+        } else if (m.type == engine::LogType::Warning && text.starts_with(refused)) {
+            const auto at = text.rfind(" destPath = ");
+            if (at != std::string::npos)
+                refused_.insert(text.substr(refused.size(), at - refused.size()));
+        } else if (m.type == engine::LogType::Log || m.type == engine::LogType::Assert) {
+            show(m.type, text);
+        } else {
+            // A reason comes before the module's line for the file it belongs to.
+            pending_.push_back({m.type, text});
+        }
+    }
+
+    void show(engine::LogType type, const std::string& text) const {
+        if (!holdsConsole_ || (type == engine::LogType::Log && cli::quiet())) return;
+        const cli::ProgressPause pause;
+        std::fprintf(stderr, "[%s] %s\n", std::string(engine::toString(type)).c_str(),
+                     text.c_str());
+    }
+
+    struct Held {
+        engine::LogType type;
+        std::string text;
+    };
+    bool holdsConsole_;
     engine::Log::CallbackId id_;
-    std::set<std::string> failed_;
+    std::map<std::string, std::string> failed_;
     std::set<std::string> refused_;
+    std::vector<Held> pending_;
 };
 
 /// Runs frames (real time, without spinning the processor) until `ended`, calling `perFrame`
@@ -106,11 +152,55 @@ bool writtenSince(const FileStamp& before, const std::string& path) {
     return now.exists && now != before;
 }
 
+namespace fs = std::filesystem;
+
+/// How much of `destination` has arrived: the size of the temporary file the download writes
+/// beside it (".<name>.lftmp.<16 hex digits>") until it takes the name; 0 before.
+std::uintmax_t bytesArriving(const fs::path& destination) {
+    const std::string prefix = "." + destination.filename().string() + ".lftmp.";
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    const fs::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            bytes = std::max(bytes, it->file_size(ec));
+    return bytes;
+}
+
+/// The size of what a source will give where it is known before the download: a file.
+std::uintmax_t knownSize(const std::string& source) {
+    std::string path = source;
+    if (path.rfind("file://", 0) == 0)
+        path = path.substr(7);
+    else if (engine::hasUrlScheme(path))
+        return 0;
+    return sizeOf(path);
+}
+
+/// Redraws the progress at most ten times a second: looking at the folder costs more than a frame.
+class ArrivalWatch {
+public:
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(100)) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
+
+std::string whyNot(const FailureLog& failures, const std::string& destPath) {
+    const std::string reason = failures.reason(destPath);
+    return reason.empty() ? "nothing was written" : reason;
+}
+
 int fetch(FetchOptions options) {
     if (!options.namesFile.empty()) {
         std::ifstream in(options.namesFile);
         if (!in) {
-            std::fprintf(stderr, "fetch: cannot read %s\n", options.namesFile.c_str());
+            cli::fail("fetch", "cannot read the list of names " + options.namesFile);
             return 1;
         }
         for (std::string line; std::getline(in, line);) {
@@ -128,16 +218,30 @@ int fetch(FetchOptions options) {
 
     if (options.names.empty()) {
         const FileStamp before = stampOf(options.dest);
+        cli::Progress progress("fetch " + fs::path(options.dest).filename().string(),
+                               cli::Progress::Unit::Bytes);
+        const std::uintmax_t total = knownSize(options.source);
+        ArrivalWatch watch;
         host.startTask(awaitToEnd(download.LoadFileByPath(options.source, options.dest), &ended));
-        runFrames(engine, ended, [] {});
+        runFrames(engine, ended, [&] {
+            if (progress.drawn() && watch.due())
+                progress.update(bytesArriving(options.dest), total);
+        });
+        progress.clear();
         bool ok = !failures.failed(options.dest) && writtenSince(before, options.dest);
         if (ok)
-            std::printf("%s  %ju bytes\n", options.dest.c_str(), sizeOf(options.dest));
+            cli::status(options.dest + "  " + std::to_string(sizeOf(options.dest)) + " bytes");
         else
-            std::printf("%s  FAILED\n", options.dest.c_str());
+            cli::fail("fetch", options.dest + "  FAILED: " + whyNot(failures, options.dest));
         failed = ok ? 0 : 1;
     } else {
+        // The root is joined to each name with '/'; one of its own would make "//" addresses.
+        while (options.source.size() > 1 && options.source.back() == '/' &&
+               !options.source.ends_with("://"))
+            options.source.pop_back();
         const std::size_t total = options.names.size();
+        cli::Progress progress("fetch", cli::Progress::Unit::Items);
+        ArrivalWatch watch;
         std::vector<FileStamp> before;
         for (const std::string& name : options.names)
             before.push_back(stampOf(lframe::LTool_Path::CombinePath(options.dest, name)));
@@ -149,24 +253,31 @@ int fetch(FetchOptions options) {
             for (; reported < done; ++reported) {
                 const std::string& name = options.names[reported];
                 const std::string dest = lframe::LTool_Path::CombinePath(options.dest, name);
+                const std::string counter =
+                    "[" + std::to_string(reported + 1) + "/" + std::to_string(total) + "] ";
                 if (failures.refused(name)) {
-                    std::printf("[%zu/%zu] %s  REFUSED (leaves %s)\n", reported + 1, total,
-                                name.c_str(), options.dest.c_str());
+                    cli::fail("fetch", counter + name + "  REFUSED (leaves " + options.dest + ")");
                     ++failed;
                 } else if (failures.failed(dest) || !writtenSince(before[reported], dest)) {
-                    std::printf("[%zu/%zu] %s  FAILED\n", reported + 1, total, name.c_str());
+                    cli::fail("fetch", counter + name + "  FAILED: " + whyNot(failures, dest));
                     ++failed;
                 } else {
-                    std::printf("[%zu/%zu] %s  %ju bytes\n", reported + 1, total, name.c_str(),
-                                sizeOf(dest));
+                    cli::status(counter + name + "  " + std::to_string(sizeOf(dest)) + " bytes");
                 }
-                std::fflush(stdout);
+            }
+            if (reported < total && progress.drawn() && watch.due()) {
+                const std::string& name = options.names[reported];
+                const std::uintmax_t arriving =
+                    bytesArriving(lframe::LTool_Path::CombinePath(options.dest, name));
+                progress.update(reported, total,
+                                name + (arriving > 0 ? "  " + cli::sizeText(arriving) : ""));
             }
         };
         host.startTask(awaitToEnd(
             download.LoadFileByPath(options.source, options.names, options.dest), &ended));
         runFrames(engine, ended, report);
         report();
+        progress.clear();
     }
     engine.shutdown();
     return failed == 0 ? 0 : 1;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/log/Error.h"
 #include "settings/LSerialize.h"
 #include "tools/LTool_File.h"
@@ -36,12 +37,11 @@ struct PublishOptions {
 };
 
 void fail(const std::string& message) {
-    std::fprintf(stderr, "publish: %s\n", message.c_str());
-    cli::exitCode() = 1;
+    cli::fail("publish", message);
 }
 
 void warn(const std::string& message) {
-    std::fprintf(stderr, "publish: warning: %s\n", message.c_str());
+    cli::warn("publish", message);
 }
 
 // What the server's VersionCode.json announces.
@@ -175,7 +175,10 @@ std::shared_ptr<lframe::LAssetBundleVersionInfo> readBuild(const fs::path& build
 // Copies the listed files and the list into `staging`.
 void stage(const lframe::LAssetBundleVersionInfo& list, const fs::path& build,
            const fs::path& staging) {
+    cli::Progress progress("publish", cli::Progress::Unit::Items);
+    std::size_t copied = 0;
     for (const auto& entry : list.mUpdateAssetInfoList) {
+        progress.update(copied++, list.mUpdateAssetInfoList.size(), entry.filename);
         const fs::path to = staging / entry.filename;
         fs::create_directories(to.parent_path());
         fs::copy_file(build / entry.filename, to, fs::copy_options::overwrite_existing);
@@ -237,9 +240,9 @@ void publish(const PublishOptions& options) {
         fail(e.what());
         return;
     }
-    std::printf("published %s: %zu files -> %s%s\n", versionText.c_str(),
-                list->mUpdateAssetInfoList.size(), folder.string().c_str(),
-                finishing ? " (the folder was complete; announced it)" : "");
+    cli::status("published " + versionText + ": " +
+                std::to_string(list->mUpdateAssetInfoList.size()) + " files -> " + folder.string() +
+                (finishing ? " (the folder was complete; announced it)" : ""));
 }
 
 cli::RegisterCommand reg([](CLI::App& app) {
@@ -253,10 +256,12 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->add_option("SERVER_DIR", options->serverDir, "The folder the asset server serves")
         ->required();
     cmd->add_option("--version", options->version, "The version published (four numbers)")
-        ->required();
+        ->required()
+        ->check(cli::versionNumber());
     cmd->add_option("--platform", options->platform,
                     "The platform whose devices fetch it (the host's --platform)")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(cli::platformName());
     cmd->add_flag("--force", options->force,
                   "Publish even a version that is not higher than the announced one (devices "
                   "on the announced version will ignore it)");

@@ -35,8 +35,7 @@ bool runFile(const UnscrambleOptions& options) {
                                       ? std::filesystem::path(options.path).extension().string()
                                       : options.extensions.front();
     if (!lframe::LTool_Path::EndsWith_S(options.path, extension)) {
-        std::fprintf(stderr, "unscramble: %s does not end with %s\n", options.path.c_str(),
-                     extension.c_str());
+        cli::fail("unscramble", options.path + " does not end with " + extension);
         return false;
     }
     const std::string text = lframe::LTool_FileEncrypt::DecryptFileByPath(options.path, extension);
@@ -44,10 +43,9 @@ bool runFile(const UnscrambleOptions& options) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return true;
     }
-    std::string error;
-    if (!engine::writeFileAtomically(options.output, text, &error))
-        throw lframe::LIOException(error, options.output);
-    std::printf("%s\n", options.output.c_str());
+    if (auto written = engine::writeFileAtomically(options.output, text); !written)
+        throw lframe::LIOException(written.error(), options.output);
+    cli::status(options.output);
     return true;
 }
 
@@ -74,8 +72,7 @@ cli::RegisterCommand reg([](CLI::App& app) {
             else if (!runFile(*options))
                 cli::exitCode() = 1;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "unscramble: %s\n", e.what());
-            cli::exitCode() = 1;
+            cli::fail("unscramble", e.what());
         }
     });
 });

@@ -1,7 +1,5 @@
 // `lframe unzip`: unpacks a zip archive into a directory as the framework does (entries that
-// would leave the directory are skipped), with a progress bar.
-#include <unistd.h>
-
+// would leave the directory are skipped), with its progress on a terminal.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
@@ -26,40 +25,7 @@ engine::FrameTask awaitToEnd(engine::FrameTask task, bool* ended) {
     *ended = true;
 }
 
-/// Redraws one line on a terminal; elsewhere prints a line per tenth, so logs stay readable.
-class ProgressBar {
-public:
-    ProgressBar() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
-    void show(float progress) {
-        const int percent = static_cast<int>(std::lround(progress * 100.0f));
-        if (terminal_) {
-            const int filled = percent * kWidth / 100;
-            std::printf(
-                "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), percent);
-            std::fflush(stdout);
-        } else if (percent / 10 > lastTenth_) {
-            lastTenth_ = percent / 10;
-            std::printf("%d%%\n", percent);
-        }
-        drawn_ = true;
-    }
-    void end() {
-        if (terminal_ && drawn_) std::printf("\n");
-    }
-
-private:
-    static constexpr int kWidth = 40;
-    bool terminal_;
-    bool drawn_ = false;
-    int lastTenth_ = -1;
-};
-
 int unzip(const std::string& archive, const std::string& target) {
-    if (!std::filesystem::is_regular_file(archive)) {
-        std::fprintf(stderr, "unzip: no such archive: %s\n", archive.c_str());
-        return 1;
-    }
     engine::Engine engine;
     int failures = 0;
     int skipped = 0;
@@ -68,8 +34,11 @@ int unzip(const std::string& archive, const std::string& target) {
         if (m.type == engine::LogType::Warning && m.text.starts_with("Decompress skipped entry"))
             ++skipped;
     });
-    ProgressBar bar;
-    lframe::LTool_Zip::OnDecompress = [&bar](float progress) { bar.show(progress); };
+    cli::Progress progress("unzip " + std::filesystem::path(archive).filename().string(),
+                           cli::Progress::Unit::Items);
+    lframe::LTool_Zip::OnDecompress = [&progress](float done) {
+        progress.update(static_cast<std::uint64_t>(std::lround(done * 1000.0f)), 1000, "entries");
+    };
 
     bool ended = false;
     auto host = engine::SceneObject::create("unzip");
@@ -80,14 +49,15 @@ int unzip(const std::string& archive, const std::string& target) {
         engine.runFrame();
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    bar.end();
+    progress.clear();
 
     lframe::LTool_Zip::OnDecompress = nullptr;
     engine::Log::removeMessageReceived(listener);
     engine.shutdown();
     if (skipped > 0)
-        std::fprintf(stderr, "unzip: %d entr%s skipped: %s would leave %s\n", skipped,
-                     skipped == 1 ? "y" : "ies", skipped == 1 ? "it" : "they", target.c_str());
+        cli::fail("unzip", std::to_string(skipped) + (skipped == 1 ? " entry" : " entries") +
+                               " skipped: " + (skipped == 1 ? "it" : "they") + " would leave " +
+                               target);
     return failures == 0 && skipped == 0 ? 0 : 1;
 }
 
@@ -96,7 +66,7 @@ cli::RegisterCommand reg([](CLI::App& app) {
         "unzip", "Unpack a zip archive into a directory, replacing existing files");
     auto archive = std::make_shared<std::string>();
     auto target = std::make_shared<std::string>();
-    cmd->add_option("archive", *archive, "Archive to unpack")->required();
+    cmd->add_option("archive", *archive, "Archive to unpack")->required()->check(CLI::ExistingFile);
     cmd->add_option("target", *target, "Directory to unpack into (made when missing)")->required();
     cmd->callback([archive, target] { cli::exitCode() = unzip(*archive, *target); });
 });

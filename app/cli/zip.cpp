@@ -1,11 +1,12 @@
 // `lframe zip`: packs a directory tree into a zip archive as the framework does (".meta" files
-// left out, deflate level 6, names relative to the directory).
+// left out, deflate level 6, names relative to the directory), with its progress on a terminal.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "Command.h"
+#include "Progress.h"
 #include "engine/log/Error.h"
 #include "update/LTool_Zip.h"
 
@@ -22,11 +23,19 @@ cli::RegisterCommand reg([](CLI::App& app) {
     cmd->add_option("archive", *target, "Archive to write (replaced when complete)")->required();
     cmd->callback([source, target] {
         try {
-            lframe::LTool_Zip::Compress(*source, *target);
-            std::printf("%s\n", target->c_str());
+            cli::Progress progress("zip " + std::filesystem::path(*target).filename().string(),
+                                   cli::Progress::Unit::Items);
+            // The archive is written in one go at its end: the part written is what can be told.
+            lframe::FrameAction<float> onProgress;
+            if (progress.drawn())
+                onProgress = lframe::FrameAction<float>([&progress](float done) {
+                    progress.update(static_cast<std::uint64_t>(done * 1000.0f), 1000, "written");
+                });
+            lframe::LTool_Zip::Compress(*source, *target, onProgress);
+            progress.clear();
+            cli::status(*target);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "zip: %s\n", e.what());
-            cli::exitCode() = 1;
+            cli::fail("zip", engine::describeException(std::current_exception()).message);
         }
     });
 });

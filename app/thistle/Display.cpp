@@ -18,12 +18,20 @@ Display::Display(engine::Engine& engine, const HostOptions& options, std::int64_
       screenshot_(options.screenshot),
       every_(options.screenshotEvery),
       everyDir_(options.screenshotDir),
-      lastFrame_(lastFrame) {
+      lastFrame_(lastFrame),
+      quiet_(options.quiet) {
     if (!options.headless) openWindow(options);
-    if (!window_) std::printf("thistle: running headless\n");
+    if (!window_) say("running headless");
     const bool screenshots = screenshot_ || every_ > 0;
     if (!window_ && screenshots) {
         offscreen_ = std::make_unique<engine::OffscreenSurface>(options.width, options.height);
+        if (!offscreen_->isValid()) {
+            std::fprintf(stderr, "thistle: cannot take screenshots headless: %s\n",
+                         offscreen_->error().c_str());
+            offscreen_.reset();
+            screenshotsOk_ = false;
+            return;
+        }
         engine::Screen::setSize(options.width, options.height);
     }
     if (every_ > 0) {
@@ -51,11 +59,16 @@ Display::Display(engine::Engine& engine, const HostOptions& options, std::int64_
             engine::AudioDevice::open(audio.sampleRate(), engine::AudioSystem::channels(), error);
         if (sound_) {
             audio.addOutput(*sound_);
-            std::printf("thistle: sound on %s\n", sound_->driverName().c_str());
+            say("sound on " + sound_->driverName());
         } else {
-            std::printf("thistle: silent (%s)\n", error.c_str());
+            say("running without sound (" + error + ")");
         }
     }
+}
+
+void Display::say(const std::string& status) const {
+    if (quiet_) return;
+    std::printf("%s: %s\n", programName().c_str(), status.c_str());
     std::fflush(stdout);
 }
 
@@ -67,25 +80,24 @@ Display::~Display() {
 
 void Display::openWindow(const HostOptions& options) {
     std::string error;
-    window_ = engine::Window::open({.title = "thistle",
+    window_ = engine::Window::open({.title = programName(),
                                     .width = options.width,
                                     .height = options.height,
-                                    .resizable = true,
-                                    .softwareRenderer = options.softwareRenderer},
+                                    .resizable = true},
                                    error);
     if (window_)
-        std::printf("thistle: window %dx%d (%s renderer)\n", window_->windowWidth(),
-                    window_->windowHeight(), window_->rendererName().c_str());
+        say(fmt::format("window {}x{} ({} renderer)", window_->windowWidth(),
+                        window_->windowHeight(), window_->rendererName()));
     else
-        std::printf("thistle: no window (%s)\n", error.c_str());
+        say("no window (" + error + ")");
 }
 
 void Display::capture(const engine::RgbaImage& picture, std::int64_t frame) {
     const auto write = [this, &picture](const std::filesystem::path& path) {
         std::string error;
         if (engine::writePng(picture, path, error)) return;
-        std::fprintf(stderr, "thistle: cannot write the screenshot %s: %s\n", path.string().c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "%s: cannot write the screenshot %s: %s\n", programName().c_str(),
+                     path.string().c_str(), error.c_str());
         screenshotsOk_ = false;
     };
     if (every_ > 0 && frame % every_ == 0) write(everyDir_ / fmt::format("frame_{:06}.png", frame));

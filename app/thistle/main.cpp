@@ -1,5 +1,6 @@
-// thistle: the app host. It stands in for the phone: makes the engine, registers the start-up
-// hooks, runs frames until the app quits, and shuts down so every destroyed callback runs.
+// The app host, one program per edition (thistle, emberfolk). It stands in for the phone: makes
+// the engine, registers the start-up hooks, runs frames until the app quits, and shuts down so
+// every destroyed callback runs.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "Display.h"
 #include "FrameStamps.h"
 #include "HostOptions.h"
+#include "common/ExitCodes.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
 #include "engine/Engine.h"
@@ -25,9 +27,11 @@
 #include "engine/log/StackTrace.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
+#include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
+#include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/DemoUpdate.h"
 #include "front/FrontSettings.h"
@@ -35,6 +39,7 @@
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/UiShaders.h"
 #include "settings/LSetting.h"
 
 namespace {
@@ -57,12 +62,13 @@ bool loadScene(const std::filesystem::path& path, engine::Engine& engine) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in) {
-        std::fprintf(stderr, "thistle: cannot read the scene %s\n", path.string().c_str());
+        std::fprintf(stderr, "%s: cannot read the scene %s\n", thistle::programName().c_str(),
+                     path.string().c_str());
         return false;
     }
     if (!engine::readScene(text.str(), engine.activeScene(), {.fileName = path.string()})) {
-        std::fprintf(stderr, "thistle: the scene %s does not load (see the log)\n",
-                     path.string().c_str());
+        std::fprintf(stderr, "%s: the scene %s does not load (see the log)\n",
+                     thistle::programName().c_str(), path.string().c_str());
         return false;
     }
     return true;
@@ -105,24 +111,28 @@ void registerStartupHooks(engine::Engine& engine) {
         engine.addStartupHook(
             [] { lframe::LFrame::OnFrameInitDone += lframe::FrameAction<>(&applyAssetServer); });
     engine.addStartupHook(&front::GameStart::OnGameStartBefore);
+    engine.addStartupHook(&front::registerUiShaders);
     engine.addStartupHook(&front::DemoAssets::install);
-    // The scenes name their logic, the front's screens and the demo's forms their classes, only
-    // in data.
-    front::DemoScene::keepRegistered();
-    front::DemoForm::keepRegistered();
-    front::T_20190523::keepRegistered();
-    front::TLoading::keepRegistered();
-    front::UIFade::keepRegistered();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     thistle::FrameStamps stamps;
-    int exitCode = 0;
+    const std::string& program = thistle::programName();
+    int exitCode = app::kExitSuccess;
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     if (options->quiet) engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    // Traces are for faults and the GameLog files: a missing setting is one line at a terminal.
+    engine::Log::setConsoleStackTraces(options->verbose);
+    std::error_code missing;
+    if (!std::filesystem::is_directory(options->app.packagedDataPath, missing)) {
+        std::fprintf(stderr, "%s: no data folder at %s (give --packaged-dir or %sPACKAGED_DIR)\n",
+                     program.c_str(), options->app.packagedDataPath.string().c_str(),
+                     thistle::environmentPrefix().c_str());
+        return app::kExitFailure;
+    }
     front::FrontSettings::configure(std::move(options->front));
     engine::Analytics::configure(std::move(options->analytics));
     gAssetServer = options->assetServer;
@@ -143,8 +153,8 @@ int main(int argc, char** argv) {
         try {
             inputScript.emplace(engine::InputScript::load(*options->inputScript));
         } catch (const engine::InputScriptError& e) {
-            std::fprintf(stderr, "thistle: %s\n", e.what());
-            return 2;
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+            return app::kExitUsage;
         }
     }
 
@@ -160,11 +170,13 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     // The first error logged with its stack trace would read the debug information in its frame.
     SymbolPreparation symbols(engine);
+    // A simulated run repeats exactly: the random numbers too (the loading bar's steps...).
+    if (options->seed || manual) engine::Random::seed(options->seed.value_or(1));
     auto& audio = engine.media().audio();
     if (options->audioOut && !audio.startRecording(*options->audioOut)) {
-        std::fprintf(stderr, "thistle: cannot write the audio to %s\n",
+        std::fprintf(stderr, "%s: cannot write the audio to %s\n", program.c_str(),
                      options->audioOut->string().c_str());
-        return 1;
+        return app::kExitFailure;
     }
     if (inputScript) engine.input().addFeed(*inputScript);
     installSignalHandlers();
@@ -175,10 +187,11 @@ int main(int argc, char** argv) {
     // Opened before the start-up hooks, so that the first frame lays out for the window's size.
     std::optional<thistle::Display> display;
     display.emplace(engine, *options, frames);
+    if (!display->screenshotsOk()) return 1;
     registerStartupHooks(engine);
     engine.start();
-    if (options->scene && !loadScene(*options->scene, engine)) return 2;
-    engine::Log::info("thistle: running on {0} (persistent data in {1})",
+    if (options->scene && !loadScene(*options->scene, engine)) return app::kExitUsage;
+    engine::Log::info("{0}: running on {1} (persistent data in {2})", program,
                       engine::Application::platformName(),
                       engine::Application::persistentDataPath().string());
 
@@ -208,16 +221,16 @@ int main(int argc, char** argv) {
         }
     }
     if (inputScript) engine.input().removeFeed(*inputScript);
-    engine::Log::info("thistle: ending after {0} frames", engine.time().frameCount);
+    engine::Log::info("{0}: ending after {1} frames", program, engine.time().frameCount);
     bool stampsOk = true;
     if (options->frameTimes) {
         std::string error;
         stampsOk = stamps.write(*options->frameTimes, error);
-        if (!stampsOk) std::fprintf(stderr, "thistle: %s\n", error.c_str());
+        if (!stampsOk) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
     }
     const bool screenshotsOk = display->screenshotsOk() && stampsOk;
     display.reset();
     engine.shutdown();
     audio.stopRecording();
-    return screenshotsOk ? 0 : 1;
+    return screenshotsOk ? app::kExitSuccess : app::kExitFailure;
 }

@@ -44,3 +44,31 @@ void setTemplateAssetName(const SceneObject& root, std::string name) {
 
 }  // namespace detail
 }  // namespace engine
+
+namespace engine::detail {
+namespace {
+
+// Keyed by the value's address; an asset that is unloaded leaves at once.
+std::unordered_map<const void*, const Asset*>& sharedAssets() {
+    static std::unordered_map<const void*, const Asset*> assets;
+    return assets;
+}
+
+}  // namespace
+
+const Asset* sharedAssetOf(const void* value) noexcept {
+    auto& assets = sharedAssets();
+    auto it = assets.find(value);
+    return it != assets.end() && it->second->isAlive() ? it->second : nullptr;
+}
+
+void rememberSharedAsset(const void* value, const Asset& asset) {
+    sharedAssets()[value] = &asset;
+}
+
+void forgetSharedAsset(const void* value, const Asset& asset) noexcept {
+    auto& assets = sharedAssets();
+    if (auto it = assets.find(value); it != assets.end() && it->second == &asset) assets.erase(it);
+}
+
+}  // namespace engine::detail

@@ -1,16 +1,19 @@
 // Opening bundle files, loading their assets by name, unloading them.
 #include "engine/assets/AssetBundle.h"
 
+#include <algorithm>
+#include <fstream>
 #include <unordered_set>
 
-#include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/SafeName.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 
@@ -22,10 +25,34 @@ struct BundleOpening {
     std::unique_ptr<detail::BundleArchive> archive;
     detail::BundleIndex index;
     std::string error;
+    /// The asynchronous open that reports its progress; null for an open on the calling thread.
+    BundleOpenOperation* reporting = nullptr;
+
+    /// Worker side: reads the file through once, so that the bytes read make the progress and
+    /// the loads that follow find the file in the system's cache. A file that cannot be read
+    /// is left to the archive's open to report.
+    void readThrough() {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return;
+        file.seekg(0, std::ios::end);
+        const auto total = static_cast<std::uint64_t>(std::max<std::streamoff>(file.tellg(), 0));
+        file.seekg(0);
+        reporting->bytesTotal_.store(total, std::memory_order_relaxed);
+        std::vector<char> chunk(std::size_t{1} << 20);
+        std::uint64_t done = 0;
+        while (done < total &&
+               file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0) {
+            done += static_cast<std::uint64_t>(file.gcount());
+            reporting->bytesRead_.store(done, std::memory_order_relaxed);
+            // The last bit of progress is the open itself, which completes on the main thread.
+            reporting->setProgress(0.99f * static_cast<float>(done) / static_cast<float>(total));
+        }
+    }
 
     /// Worker side: opens the archive, checks its index and prepares the component types its
     /// templates and scenes name.
     void run() {
+        if (reporting != nullptr) readThrough();
         archive = detail::BundleArchive::open(path, error);
         if (!archive) return;
         std::string text;
@@ -116,12 +143,13 @@ Ref<AssetBundle> AssetBundle::open(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<BundleOpenOperation> openBundleAsync(std::filesystem::path path) {
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     detail::AssetRegistry::get();
     detail::knowComponentPreparations();
     auto operation = std::make_shared<BundleOpenOperation>(path);
     auto opening = std::make_shared<BundleOpening>();
     opening->path = std::move(path);
+    opening->reporting = operation.get();
     engine.workers().run([opening, operation, &queue = engine.mainThreadQueue()] {
         opening->run();
         queue.post([opening, operation] { BundleOpening::deliver(*operation, opening->finish()); });
@@ -154,7 +182,9 @@ std::vector<std::string> AssetBundle::assetNames() const {
 }
 
 bool AssetBundle::contains(std::string_view assetName) const {
-    return byName_.contains(std::string(assetName));
+    if (byName_.contains(std::string(assetName))) return true;
+    const AssetPartName split = splitAssetPart(assetName);
+    return !split.part.empty() && byName_.contains(std::string(split.asset));
 }
 
 std::string AssetBundle::assetType(std::string_view assetName) const {
@@ -173,34 +203,82 @@ Ref<Object> AssetBundle::loadAsset(std::string_view assetName) {
 
 Ref<Object> AssetBundle::loadAsset(std::string_view assetName, const AssetQuery& query) {
     if (!isAlive() || !archive_) return {};
-    auto it = byName_.find(std::string(assetName));
-    if (it == byName_.end()) return {};
-    Slot& slot = slots_[it->second];
-    if (!slot.loaded) {
-        // An asset whose references lead back to itself sees itself as absent.
-        if (slot.loading) return {};
-        const detail::BundleIndexEntry& entry = *slot.entry;
-        std::string bytes;
-        std::string error;
-        const std::string origin = name_ + ": " + entry.name;
-        if (!archive_->read(entry.entry, bytes, error)) {
-            Log::error("{0} cannot be read: {1}", origin, error);
-            return {};
-        }
-        LoadedAsset loaded;
-        slot.loading = true;
-        const bool ok =
-            loadAssetBytes({entry.name, entry.type, bytes, origin, resolver_}, loaded, error);
-        slot.loading = false;
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", origin, error);
-            return {};
-        }
-        slot.loaded = std::move(loaded);
+    if (!byName_.contains(std::string(assetName))) {
+        const AssetPartName split = splitAssetPart(assetName);
+        if (split.part.empty()) return {};
+        const LoadedAsset* asset = loaded(split.asset);
+        return Ref<Object>(
+            asset != nullptr ? pickPart(*asset, split.asset, split.part, query.accepts) : nullptr);
     }
-    Object* found =
-        query.accepts != nullptr ? pickObject(*slot.loaded, query.accepts) : slot.loaded->main();
-    return Ref<Object>(found);
+    const LoadedAsset* asset = loaded(assetName);
+    if (asset == nullptr) return {};
+    return Ref<Object>(query.accepts != nullptr ? pickObject(*asset, query.accepts)
+                                                : asset->main());
+}
+
+const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
+    if (!isAlive() || !archive_) return nullptr;
+    auto it = byName_.find(std::string(assetName));
+    if (it == byName_.end()) return nullptr;
+    Slot& slot = slots_[it->second];
+    if (slot.loaded) return &*slot.loaded;
+    // An asset whose references lead back to itself sees itself as absent.
+    if (slot.loading) return nullptr;
+    const detail::BundleIndexEntry& entry = *slot.entry;
+    std::string bytes;
+    std::string error;
+    const std::string origin = name_ + ": " + entry.name;
+    if (!archive_->read(entry.entry, bytes, error)) {
+        Log::error("{0} cannot be read: {1}", origin, error);
+        return nullptr;
+    }
+    // Files the asset names lie beside its entry in the archive.
+    const std::string folder = std::filesystem::path(entry.entry).parent_path().generic_string();
+    auto readRelated = [this, &folder](std::string_view path, std::string& out,
+                                       std::string& problem) {
+        const std::string name =
+            folder.empty() ? std::string(path) : folder + "/" + std::string(path);
+        if (!detail::isSafeRelativeName(path)) {
+            problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
+            return false;
+        }
+        if (!archive_->has(name)) {
+            problem = "the bundle holds no file " + std::string(path) + " beside it";
+            return false;
+        }
+        return archive_->read(name, out, problem);
+    };
+    // An image's sprite sheet travels beside it in the archive.
+    std::string sheet;
+    if (entry.type == "sprite") {
+        const std::string sheetEntry =
+            std::filesystem::path(entry.entry).replace_extension(SpriteSheet::kExtension).string();
+        if (archive_->has(sheetEntry) && !archive_->read(sheetEntry, sheet, error)) {
+            Log::error("{0} cannot be read: {1}", origin, error);
+            return nullptr;
+        }
+    }
+    LoadedAsset loaded;
+    slot.loading = true;
+    const Result<void> done = loadAssetBytes(
+        {entry.name, entry.type, bytes, origin, resolver_, readRelated, sheet}, loaded);
+    slot.loading = false;
+    if (!done) {
+        Log::error("{0} cannot be loaded: {1}", origin, done.error());
+        return nullptr;
+    }
+    slot.loaded = std::move(loaded);
+    return &*slot.loaded;
+}
+
+std::vector<Ref<Object>> AssetBundle::loadAssetWithSubAssets(std::string_view assetName) {
+    std::vector<Ref<Object>> out;
+    const LoadedAsset* asset = loaded(assetName);
+    if (asset == nullptr) return out;
+    if (asset->root) out.push_back(Ref<Object>(asset->root.get()));
+    for (const auto& object : asset->objects)
+        if (object->isAlive()) out.push_back(Ref<Object>(object.get()));
+    return out;
 }
 
 void AssetBundle::unload(bool unloadAllLoadedObjects) {

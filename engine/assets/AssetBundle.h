@@ -2,7 +2,9 @@
 // that load by name, and unload with or without what was loaded from them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,13 +76,18 @@ public:
 
     /// Every asset name, in index order.
     [[nodiscard]] std::vector<std::string> assetNames() const;
+    /// Whether the bundle has the asset; for a part ("models/Door#Wood", AssetTypes.h), whether
+    /// it has the asset the part belongs to.
     [[nodiscard]] bool contains(std::string_view assetName) const;
     /// The asset's kind ("sprite"), or empty.
     [[nodiscard]] std::string assetType(std::string_view assetName) const;
     /// The names of other bundles' assets the asset refers to.
     [[nodiscard]] std::vector<std::string> references(std::string_view assetName) const;
 
-    /// The asset's main object, whatever its type (an image's Texture, a template's root).
+    /// The asset's main object, whatever its type (an image's Texture, a template's root). A
+    /// part of an asset ("models/Door#Wood", AssetTypes.h) is that part. Absent when the bundle
+    /// is unloaded or has no such asset or part, and when the asset cannot be read or loaded
+    /// (logged as an error naming the bundle and the asset).
     Ref<Object> loadAsset(std::string_view assetName);
     /// The asset's first object that is a T: loadAsset<Sprite>("ui/Icon") is the image's sprite,
     /// loadAsset<SceneObject>("ui/Login") the template's root. Absent when it has none.
@@ -90,7 +97,12 @@ public:
             assetName,
             AssetQuery{"", [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }}));
     }
+    /// The asset's first object that `query` accepts; absent as loadAsset(name) is, and when no
+    /// object is accepted.
     Ref<Object> loadAsset(std::string_view assetName, const AssetQuery& query);
+    /// Every object of the asset, main object first (an image's Texture, then its Sprites);
+    /// empty when the bundle has no such asset or it does not load.
+    std::vector<Ref<Object>> loadAssetWithSubAssets(std::string_view assetName);
     /// Every asset whose main object is a T, loading each.
     template <class T>
     std::vector<Ref<T>> loadAllAssets() {
@@ -116,6 +128,8 @@ private:
 
     AssetBundle(std::filesystem::path path, std::unique_ptr<detail::BundleArchive> archive,
                 detail::BundleIndex index);
+    /// The asset, loaded now when it was not; nullptr when it cannot be.
+    const LoadedAsset* loaded(std::string_view assetName);
 
     std::filesystem::path path_;
     std::string name_;
@@ -129,17 +143,39 @@ private:
 /// The opening of a bundle file on an engine worker, completed on the main thread (phase
 /// Completions) with the bundle, or with none when the file is missing, not a zip archive, or
 /// has no valid index (the reason logged as a warning).
+///
+/// Progress: the worker reads the file through once before it opens it, and progress() is the
+/// share of its bytes read so far (up to 0.99 until the open completes, then 1), so that a
+/// loading bar over a large bundle moves; the loads that follow find the file in the system's
+/// cache. bytesRead() and bytesTotal() give the counts.
+///
+/// \code
+///   auto open = engine::openBundleAsync(dir / "models.b");
+///   while (!open->isDone()) {
+///       bar.setFillAmount(open->progress());
+///       co_await engine::NextFrame{};
+///   }
+/// \endcode
 class BundleOpenOperation final : public AsyncOperation {
 public:
     explicit BundleOpenOperation(std::filesystem::path path) : path_(std::move(path)) {}
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
     /// Absent until done, and when the open failed.
     [[nodiscard]] const Ref<AssetBundle>& bundle() const noexcept { return bundle_; }
+    /// Any thread: bytes of the file read so far, and its size (0 until known).
+    [[nodiscard]] std::uint64_t bytesRead() const noexcept {
+        return bytesRead_.load(std::memory_order_relaxed);
+    }
+    [[nodiscard]] std::uint64_t bytesTotal() const noexcept {
+        return bytesTotal_.load(std::memory_order_relaxed);
+    }
 
 private:
     friend struct BundleOpening;
     std::filesystem::path path_;
     Ref<AssetBundle> bundle_;
+    std::atomic<std::uint64_t> bytesRead_{0};
+    std::atomic<std::uint64_t> bytesTotal_{0};
 };
 
 /// Starts opening `path` on an engine worker (needs a running engine).

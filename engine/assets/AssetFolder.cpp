@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -84,7 +85,7 @@ std::filesystem::path AssetFolder::State::find(std::string_view name,
     for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), ec)) {
         const auto& p = entry.path();
         if (entry.is_regular_file(ec) && p.stem().string() == stem && p.has_extension() &&
-            p.extension() != ".meta")
+            p.extension() != ".meta" && p.extension() != SpriteSheet::kExtension)
             matches.push_back(p);
     }
     // The order the loaders try extensions in, so that a reference finds here what a lookup with
@@ -105,8 +106,16 @@ Object* AssetFolder::State::load(std::string_view name,
                    root.generic_string(), name);
         return nullptr;
     }
-    const std::filesystem::path file = find(name, extensions);
-    if (file.empty()) return nullptr;
+    std::filesystem::path file = find(name, extensions);
+    std::string_view part;
+    if (file.empty()) {
+        const AssetPartName split = splitAssetPart(name);
+        if (split.part.empty()) return nullptr;
+        file = find(split.asset, extensions);
+        if (file.empty()) return nullptr;
+        name = split.asset;
+        part = split.part;
+    }
     const std::string key = file.lexically_relative(root).generic_string();
     auto it = loaded.find(key);
     if (it == loaded.end()) {
@@ -117,17 +126,43 @@ Object* AssetFolder::State::load(std::string_view name,
             return nullptr;
         }
         const AssetTypeInfo& type = assetTypeForFile(key);
+        // Files the asset names lie beside it, below its own folder.
+        const std::filesystem::path folder = file.parent_path();
+        auto readRelated = [&folder](std::string_view path, std::string& out,
+                                     std::string& problem) {
+            if (!detail::isSafeRelativeName(path)) {
+                problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
+                return false;
+            }
+            if (!readFile(folder / std::filesystem::path(std::string(path)), out)) {
+                problem = "there is no file " + std::string(path) + " beside it";
+                return false;
+            }
+            return true;
+        };
+        // An image's sprite sheet lies beside it.
+        std::string sheet;
+        if (type.name == "sprite") {
+            const auto sheetFile =
+                std::filesystem::path(file).replace_extension(SpriteSheet::kExtension);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(sheetFile, ec) && !readFile(sheetFile, sheet)) {
+                Log::error("{0} cannot be read", sheetFile.generic_string());
+                return nullptr;
+            }
+        }
         LoadedAsset asset;
-        std::string error;
         loading[key] = true;
-        const bool ok = loadAssetBytes({name, type.name, bytes, key, resolver}, asset, error);
+        const Result<void> done =
+            loadAssetBytes({name, type.name, bytes, key, resolver, readRelated, sheet}, asset);
         loading.erase(key);
-        if (!ok) {
-            Log::error("{0} cannot be loaded: {1}", key, error);
+        if (!done) {
+            Log::error("{0} cannot be loaded: {1}", key, done.error());
             return nullptr;
         }
         it = loaded.emplace(key, std::move(asset)).first;
     }
+    if (!part.empty()) return pickPart(it->second, name, part, query.accepts);
     return query.accepts != nullptr ? pickObject(it->second, query.accepts) : it->second.main();
 }
 

@@ -5,15 +5,15 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "engine/Engine.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/ObjectFileJson.h"
-#include "engine/media/detail/MediaAssetLoaders.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -26,71 +26,70 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool loadTemplate(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadTemplate(const AssetSource& source, LoadedAsset& out) {
     ObjectFileOptions options{std::string(source.origin), source.references.get(), false};
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
+    std::string error;
     out.root = detail::readTemplateJson(json, options, &error);
     if (!out.root) {
         // The caller names the asset already.
         const std::string prefix = options.fileName + ": ";
         if (error.starts_with(prefix)) error.erase(0, prefix.size());
-        return false;
+        return Failure{std::move(error)};
     }
     detail::setTemplateAssetName(*out.root, std::string(source.name));
-    return true;
+    return {};
 }
 
-bool loadScene(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadScene(const AssetSource& source, LoadedAsset& out) {
     OrderedJson json;
     try {
         json = parseJson(source.bytes);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
-    if (!json.is_object() || !json.contains("objects")) {
-        error = "a scene file is an object with objects";
-        return false;
-    }
+    if (!json.is_object() || !json.contains("objects"))
+        return Failure{"a scene file is an object with objects"};
     out.objects.push_back(std::make_unique<SceneAsset>(
         std::string(source.name), std::move(json), std::string(source.origin), source.references));
-    return true;
+    return {};
 }
 
-bool loadSprite(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    auto texture = Texture::decode(std::string(source.name), source.bytes, error);
-    if (!texture) return false;
-    Ref<Texture> ref(*texture);
-    const Rect rect{0.0f, 0.0f, static_cast<float>(texture->width()),
-                    static_cast<float>(texture->height())};
+Result<void> loadSprite(const AssetSource& source, LoadedAsset& out) {
+    Result<std::unique_ptr<Texture>> decoded =
+        Texture::decode(std::string(source.name), source.bytes);
+    if (!decoded) return Failure{decoded.error()};
+    std::unique_ptr<Texture> texture = std::move(*decoded);
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    std::string error;
+    if (!makeSprites(source.name, Ref<Texture>(*texture), source.sheet, sprites, error))
+        return Failure{std::move(error)};
     out.objects.push_back(std::move(texture));
-    out.objects.push_back(std::make_unique<Sprite>(std::string(source.name), ref, rect));
-    return true;
+    for (auto& sprite : sprites) out.objects.push_back(std::move(sprite));
+    return {};
 }
 
-bool loadText(const AssetSource& source, LoadedAsset& out, std::string&) {
+Result<void> loadText(const AssetSource& source, LoadedAsset& out) {
     out.objects.push_back(
         std::make_unique<TextAsset>(std::string(source.name), std::string(source.bytes)));
-    return true;
+    return {};
 }
 
-bool loadManifest(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadManifest(const AssetSource& source, LoadedAsset& out) {
     BundleManifest::Document document;
     try {
         readJsonText(source.bytes, document);
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
     out.objects.push_back(
         std::make_unique<BundleManifest>(std::string(source.name), std::move(document)));
-    return true;
+    return {};
 }
 
 std::unordered_map<std::string, AssetLoader>& loaders() {
@@ -98,12 +97,11 @@ std::unordered_map<std::string, AssetLoader>& loaders() {
         {"template", loadTemplate}, {"scene", loadScene},       {"sprite", loadSprite},
         {"text", loadText},         {"manifest", loadManifest},
     };
-    static const bool withMedia = [] {
-        for (auto& [type, loader] : detail::mediaAssetLoaders())
-            table.emplace(std::string(type), std::move(loader));
-        return true;
-    }();
-    static_cast<void>(withMedia);
+    return table;
+}
+
+std::unordered_map<std::string, AssetFileCheck>& fileChecks() {
+    static std::unordered_map<std::string, AssetFileCheck> table;
     return table;
 }
 
@@ -123,6 +121,8 @@ const std::vector<AssetTypeInfo>& assetTypes() {
         {"videoclip", {".mp4", ".webm", ".ogv", ".mov"}, false, true},
         {"font", {".ttf", ".otf"}, false, false},
         {"material", {".mat"}, true, false},
+        // Stored, with the files they name: a model loads at the speed its bytes are read.
+        {"model", {".gltf", ".glb"}, false, true},
     };
     return types;
 }
@@ -153,7 +153,7 @@ Object* LoadedAsset::main() const {
 void LoadedAsset::unload() {
     for (auto& object : objects) object->markUnloaded();
     objects.clear();
-    if (SceneObject* r = root.get(); r != nullptr && Engine::current() != nullptr)
+    if (SceneObject* r = root.get(); r != nullptr && FrameLoop::current() != nullptr)
         destroyImmediate(*r);
     root.reset();
 }
@@ -165,21 +165,51 @@ Object* pickObject(const LoadedAsset& asset, bool (*accepts)(const Object&)) {
     return nullptr;
 }
 
+void registerAssetFileCheck(std::string_view type, AssetFileCheck check) {
+    fileChecks()[std::string(type)] = std::move(check);
+}
+
+Result<void> checkAssetFile(const AssetSource& source, AssetFileInfo& info) {
+    info = {};
+    auto it = fileChecks().find(std::string(source.type));
+    if (it == fileChecks().end() || !it->second) return {};
+    info.checked = true;
+    return it->second(source, info);
+}
+
+AssetPartName splitAssetPart(std::string_view name) noexcept {
+    const std::size_t hash = name.rfind('#');
+    if (hash == std::string_view::npos) return {name, {}};
+    return {name.substr(0, hash), name.substr(hash + 1)};
+}
+
+Object* pickPart(const LoadedAsset& asset, std::string_view assetName, std::string_view part,
+                 bool (*accepts)(const Object&)) {
+    const std::string full = std::string(assetName) + "#" + std::string(part);
+    for (const auto& object : asset.objects)
+        if (object->isAlive() && object->assetName() == full &&
+            (accepts == nullptr || accepts(*object)))
+            return object.get();
+    if (SceneObject* root = asset.root.get(); root != nullptr && !part.empty())
+        if (Transform* node = root->transform().find(part)) {
+            SceneObject& found = node->sceneObject();
+            if (accepts == nullptr || accepts(found)) return &found;
+        }
+    return nullptr;
+}
+
 void registerAssetLoader(std::string_view type, AssetLoader loader) {
     loaders()[std::string(type)] = std::move(loader);
 }
 
-bool loadAssetBytes(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadAssetBytes(const AssetSource& source, LoadedAsset& out) {
     auto it = loaders().find(std::string(source.type));
-    if (it == loaders().end() || !it->second) {
-        error = "no loader is registered for assets of the kind " + std::string(source.type);
-        return false;
-    }
-    if (!it->second(source, out, error)) {
-        out.unload();
-        return false;
-    }
-    return true;
+    if (it == loaders().end() || !it->second)
+        return Failure{"no loader is registered for assets of the kind " +
+                       std::string(source.type)};
+    Result<void> loaded = it->second(source, out);
+    if (!loaded) out.unload();
+    return loaded;
 }
 
 }  // namespace engine

@@ -16,9 +16,13 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/BundleManifest.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/Texture.h"
 #include "engine/assets/detail/BundleIndex.h"
 #include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileCheck.h"
+#include "engine/assets/detail/SafeName.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -90,9 +94,9 @@ public:
             zip_discard(archive_);
             archive_ = nullptr;
             static constexpr char kEmpty[22] = {'P', 'K', '\x05', '\x06'};
-            if (!writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty), &error))
-                return false;
-            return true;
+            auto written = writeFileAtomically(path_, std::string_view(kEmpty, sizeof kEmpty));
+            if (!written) error = written.error();
+            return written.ok();
         }
         if (zip_close(archive_) != 0) {
             fail("cannot write " + path_.generic_string(), error);
@@ -121,6 +125,12 @@ struct Source {
     std::string bytes;
     std::vector<std::string> references;  // other bundles' assets
     std::vector<std::string> components;  // the component types a template or scene names
+    /// Files the asset names beside it (a model's buffers and images): the path below the asset
+    /// folder, and the bytes.
+    std::vector<std::pair<std::string, std::string>> companions;
+    AssetFileInfo info;
+    fs::path sheetFile;  // an image's sprite sheet, or empty
+    std::string sheetBytes;
 };
 
 bool hidden(const fs::path& piece) {
@@ -153,7 +163,49 @@ void collectReferences(const OrderedJson& json, const std::string& path,
     }
 }
 
+/// Gives each sprite sheet file to the image of the same name beside it.
+bool attachSheets(const BundleBuildOptions& options, std::vector<fs::path>& sheets,
+                  std::vector<Source>& sources, std::string& error) {
+    std::sort(sheets.begin(), sheets.end());
+    for (const fs::path& sheet : sheets) {
+        const std::string relative = sheet.lexically_relative(options.assetDir).generic_string();
+        const std::string name = fs::path(relative).replace_extension().generic_string();
+        auto image = std::find_if(sources.begin(), sources.end(), [&](const Source& s) {
+            return s.name == name && s.type->name == "sprite";
+        });
+        if (image == sources.end()) {
+            error = relative + ": a sprite sheet needs an image of the same name beside it";
+            return false;
+        }
+        image->sheetFile = sheet;
+    }
+    return true;
+}
+
+/// Reads an image's sprite sheet and checks it against the image.
+bool readSheet(Source& s, std::string& error) {
+    if (s.sheetFile.empty()) return true;
+    const std::string relative =
+        fs::path(s.relative).replace_extension(SpriteSheet::kExtension).generic_string();
+    if (!readFile(s.sheetFile, s.sheetBytes)) {
+        error = s.sheetFile.generic_string() + " cannot be read";
+        return false;
+    }
+    auto texture = Texture::decode(s.name, s.bytes);
+    if (!texture) {
+        error = s.relative + ": " + texture.error();
+        return false;
+    }
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    if (!makeSprites(s.name, Ref<Texture>(**texture), s.sheetBytes, sprites, error)) {
+        error = relative + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::string& error) {
+    std::vector<fs::path> sheets;
     std::error_code ec;
     if (!fs::is_directory(options.assetDir, ec)) {
         error = options.assetDir.generic_string() + " is not a folder";
@@ -187,6 +239,10 @@ bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::
                 continue;
             }
             if (!it->is_regular_file(ec) || path.extension() == ".meta") continue;
+            if (path.extension() == SpriteSheet::kExtension) {
+                sheets.push_back(path);  // belongs to the image beside it
+                continue;
+            }
             Source source;
             source.file = path;
             source.relative = path.lexically_relative(options.assetDir).generic_string();
@@ -203,6 +259,48 @@ bool scan(const BundleBuildOptions& options, std::vector<Source>& sources, std::
     }
     std::sort(sources.begin(), sources.end(),
               [](const Source& a, const Source& b) { return a.relative < b.relative; });
+    return attachSheets(options, sheets, sources, error);
+}
+
+/// Checks the kinds that need it (models) and packs the files they name with them: those files
+/// are the asset's, not assets of their own.
+bool claimNamedFiles(std::vector<Source>& sources, std::string& error) {
+    std::set<std::string> claimed;
+    for (Source& s : sources) {
+        if (!readFile(s.file, s.bytes)) {
+            error = s.file.generic_string() + " cannot be read";
+            return false;
+        }
+        const fs::path folder = s.file.parent_path();
+        auto readRelated = [&folder](std::string_view path, std::string& out,
+                                     std::string& problem) {
+            if (!detail::isSafeRelativeName(path)) {
+                problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
+                return false;
+            }
+            if (!readFile(folder / fs::path(std::string(path)), out)) {
+                problem = "there is no such file";
+                return false;
+            }
+            return true;
+        };
+        const Result<void> checked = checkAssetFile(
+            {s.name, s.type->name, s.bytes, s.relative, nullptr, readRelated}, s.info);
+        if (!checked) {
+            error = s.relative + ": " + checked.error();
+            return false;
+        }
+        std::string problem;
+        const fs::path base = fs::path(s.relative).parent_path();
+        for (const std::string& file : s.info.files) {
+            std::string bytes;
+            readRelated(file, bytes, problem);
+            const std::string relative = (base / file).lexically_normal().generic_string();
+            s.companions.emplace_back(relative, std::move(bytes));
+            claimed.insert(relative);
+        }
+    }
+    std::erase_if(sources, [&](const Source& s) { return claimed.contains(s.relative); });
     return true;
 }
 
@@ -228,12 +326,13 @@ bool checkNames(const std::vector<Source>& sources, std::string& error) {
 }
 
 /// The builder's check of a template or scene against the component registry.
-bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report) {
+bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport& report,
+                     std::string& error) {
     std::vector<detail::UnknownComponentType> unknown;
     try {
         detail::checkObjectFile(json, s.type->name == "scene", unknown);
     } catch (const JsonError& e) {
-        report.error = s.relative + ": " + e.what();
+        error = s.relative + ": " + e.what();
         return false;
     }
     for (const auto& type : unknown)
@@ -244,15 +343,12 @@ bool checkComponents(const Source& s, const OrderedJson& json, BundleBuildReport
     return true;
 }
 
-bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
-    std::string& error = report.error;
+bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report, std::string& error) {
     std::map<std::string, const Source*> byName;
     for (const Source& s : sources) byName.emplace(s.name, &s);
     for (Source& s : sources) {
-        if (!readFile(s.file, s.bytes)) {
-            error = s.file.generic_string() + " cannot be read";
-            return false;
-        }
+        // The bytes were read when the named files were claimed.
+        if (!readSheet(s, error)) return false;
         if (!s.type->referencesByJson) continue;
         OrderedJson json;
         try {
@@ -266,7 +362,7 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
             continue;
         }
         if (s.type->name == "template" || s.type->name == "scene") {
-            if (!checkComponents(s, json, report)) return false;
+            if (!checkComponents(s, json, report, error)) return false;
             s.components = detail::componentTypesOf(json);
         }
         std::vector<std::pair<std::string, std::string>> found;
@@ -274,12 +370,24 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report) {
         std::set<std::string> others;
         for (const auto& [name, path] : found) {
             auto target = byName.find(name);
+            const AssetPartName split = splitAssetPart(name);
+            if (target == byName.end() && !split.part.empty()) {
+                // A part of an asset: the asset must have it, where its kind says what it has.
+                target = byName.find(std::string(split.asset));
+                if (target != byName.end() && target->second->info.checked &&
+                    std::find(target->second->info.parts.begin(), target->second->info.parts.end(),
+                              split.part) == target->second->info.parts.end()) {
+                    error = s.relative + ": " + path + ": refers to " + std::string(split.part) +
+                            " of " + std::string(split.asset) + ", which has no such part";
+                    return false;
+                }
+            }
             if (target == byName.end()) {
                 error = s.relative + ": " + path + ": refers to the asset " + name +
                         ", which does not exist";
                 return false;
             }
-            if (target->second->bundle != s.bundle) others.insert(name);
+            if (target->second->bundle != s.bundle) others.insert(target->second->name);
         }
         s.references.assign(others.begin(), others.end());
     }
@@ -404,15 +512,13 @@ void removeStaleBundles(const fs::path& dir, const std::set<std::string>& keep) 
     }
 }
 
-}  // namespace
-
-BundleBuildReport buildBundles(const BundleBuildOptions& options) {
-    BundleBuildReport report;
+// The build, filling `report`; false with `error` set when it fails.
+bool build(const BundleBuildOptions& options, BundleBuildReport& report, std::string& error) {
     removeKilledBundleWrites(options.outDir / "Bundle");
     std::vector<Source> sources;
-    if (!scan(options, sources, report.error) || !checkNames(sources, report.error) ||
-        !readAndLink(sources, report))
-        return report;
+    if (!scan(options, sources, error) || !claimNamedFiles(sources, error) ||
+        !checkNames(sources, error) || !readAndLink(sources, report, error))
+        return false;
 
     std::map<std::string, std::vector<const Source*>> bundles;
     std::map<std::string, std::string> bundleOf;
@@ -432,8 +538,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     const fs::path dir = options.outDir / "Bundle";
     fs::create_directories(dir, ec);
     if (ec) {
-        report.error = "cannot make " + dir.generic_string() + ": " + ec.message();
-        return report;
+        error = "cannot make " + dir.generic_string() + ": " + ec.message();
+        return false;
     }
     BundleManifest::Document manifest;
     std::size_t done = 0;
@@ -447,13 +553,24 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
             index.assets.push_back(
                 {s->name, std::string(s->type->name), entry, s->references, s->components});
             entries.push_back({entry, {s->bytes, !s->type->compressed}});
+            for (const auto& [relative, bytes] : s->companions) {
+                const std::string name = std::string(detail::kAssetEntryFolder) + relative;
+                const bool known = std::any_of(entries.begin(), entries.end(),
+                                               [&](const auto& e) { return e.first == name; });
+                // Stored like the asset itself: its buffers are read straight into its meshes.
+                if (!known) entries.push_back({name, {bytes, !s->type->compressed}});
+            }
+            if (!s->sheetFile.empty())
+                entries.push_back(
+                    {fs::path(entry).replace_extension(SpriteSheet::kExtension).generic_string(),
+                     {s->sheetBytes, true}});
             built.assets.push_back(s->name);
             report.assetMap.emplace_back(s->name, bundle);
         }
         std::sort(entries.begin(), entries.end());
         std::sort(built.assets.begin(), built.assets.end());
         built.dependencies.assign(graph[bundle].begin(), graph[bundle].end());
-        if (!writeBundle(built.file, index, entries, report.error)) return report;
+        if (!writeBundle(built.file, index, entries, error)) return false;
         manifest.bundles.push_back({bundle, built.dependencies});
         report.bundles.push_back(std::move(built));
         if (options.progress) options.progress(++done, bundles.size() + 1, bundle);
@@ -466,8 +583,8 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     index.assets.push_back({std::string(BundleManifest::kAssetName), "manifest", entry, {}});
     const std::string manifestText = toJsonText(manifest, true);
     report.manifestFile = dir / std::string(kManifestBundle);
-    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, report.error))
-        return report;
+    if (!writeBundle(report.manifestFile, index, {{entry, {manifestText, true}}}, error))
+        return false;
     if (options.progress)
         options.progress(++done, bundles.size() + 1, std::string(kManifestBundle));
 
@@ -475,11 +592,11 @@ BundleBuildReport buildBundles(const BundleBuildOptions& options) {
     for (const auto& [bundle, members] : bundles) keep.insert(bundle);
     removeStaleBundles(dir, keep);
     std::sort(report.assetMap.begin(), report.assetMap.end());
-    report.ok = true;
-    return report;
+    return true;
 }
 
-bool packFolder(const fs::path& folder, const fs::path& archive, std::string& error) {
+// The pack; false with `error` set when it fails.
+bool pack(const fs::path& folder, const fs::path& archive, std::string& error) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
@@ -512,6 +629,21 @@ bool packFolder(const fs::path& folder, const fs::path& archive, std::string& er
         if (!zip.add(name, bytes, true, error)) return false;
     }
     return zip.close(error);
+}
+
+}  // namespace
+
+Result<BundleBuildReport> buildBundles(const BundleBuildOptions& options) {
+    BundleBuildReport report;
+    std::string error;
+    if (!build(options, report, error)) return Failure{std::move(error)};
+    return report;
+}
+
+Result<void> packFolder(const fs::path& folder, const fs::path& archive) {
+    std::string error;
+    if (!pack(folder, archive, error)) return Failure{std::move(error)};
+    return {};
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/Result.h"
+
 namespace engine {
 
 struct BundleBuildOptions {
@@ -34,10 +36,8 @@ struct BuiltBundle {
     std::vector<std::string> dependencies;
 };
 
+/// What a build made.
 struct BundleBuildReport {
-    bool ok = false;
-    /// Why the build failed: names the file, and for a reference its JSON path.
-    std::string error;
     /// Sorted by name; the manifest bundle is not among them.
     std::vector<BuiltBundle> bundles;
     std::filesystem::path manifestFile;
@@ -69,20 +69,33 @@ struct BundleBuildReport {
 /// the program does not register (its code is not linked in) is a warning, and its fields and
 /// the calls bound to it go unchecked: build with a program that links the game's components.
 ///
-/// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images
-/// and sound stored, everything else deflated. On failure nothing is written.
+/// Models (AssetTypes.h's kind "model") are checked by loading them, without engine objects: a
+/// model that does not load, or names a file that is missing, fails the build; the files a
+/// model names (its buffers and images) are packed beside it and are not assets of their own. A
+/// reference to a part of an asset ("models/Door#Wood") needs the asset, and for a model, the
+/// part.
+///
+/// Output is deterministic: entries in name order, every entry stamped 1980-01-01 00:00, images,
+/// sound, video and models (with their files) stored, everything else deflated.
+///
+/// Returns what was built, or the failure: the reason names the file, and for a reference or a
+/// checked member its JSON path. A failure found before writing (every check comes first) leaves
+/// the bundles in the output folder as they were; one while writing (a full disk) leaves the
+/// bundles written so far, each whole.
 ///
 /// \code
 ///   auto report = engine::buildBundles({.assetDir = "Assets/BundleData", .outDir = "Build"});
-///   if (!report.ok) std::fprintf(stderr, "%s\n", report.error.c_str());
+///   if (!report) std::fprintf(stderr, "%s\n", report.error().c_str());
+///   else for (const auto& bundle : report->bundles) list(bundle.name);
 /// \endcode
-[[nodiscard]] BundleBuildReport buildBundles(const BundleBuildOptions& options);
+[[nodiscard]] Result<BundleBuildReport> buildBundles(const BundleBuildOptions& options);
 
 /// Packs every file below `folder` into `archive` (entry names relative to the folder, '/'
 /// separated, ".meta" files left out, deflate level 6) with the builder's fixed order and times,
 /// so that the same files give the same archive. A temporary "<archive>.XXXXXX" that a killed
-/// pack left beside the archive is removed first. False with `error` set on failure.
-bool packFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
-                std::string& error);
+/// pack left beside the archive is removed first. Fails (the reason names the file) when the
+/// folder or a file in it cannot be read or the archive cannot be written.
+[[nodiscard]] Result<void> packFolder(const std::filesystem::path& folder,
+                                      const std::filesystem::path& archive);
 
 }  // namespace engine

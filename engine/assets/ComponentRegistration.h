@@ -262,9 +262,12 @@ void registerComponent(std::string name, void (*describe)(ComponentTypeBuilder<T
 /// the type's .cpp file, in the type's namespace, followed by the description's body; `type` is
 /// the ComponentTypeBuilder.
 ///
-/// A type compiled into a static library is registered only when the linker keeps its object
-/// file, which it does once the program uses anything else defined in that file (a constructor,
-/// a method); a type that only data ever names must be referenced from the program once.
+/// The engine's, the framework's and the front's types are always registered: a program that
+/// links LFrame::engine (or a layer above it) takes their registrations whole. A type of yours
+/// compiled into a static library of your own is registered only when the linker keeps its object
+/// file, which it does once the program uses anything else defined in that file; link such a
+/// library as `$<LINK_LIBRARY:WHOLE_ARCHIVE,mygame_components>`, or build the type into the
+/// program, when only data names it.
 ///
 /// \code
 ///   // Health.cpp

@@ -12,9 +12,6 @@
 #include "engine/object/Component.h"
 
 namespace engine {
-namespace detail {
-void linkEngineComponents();
-}
 namespace {
 
 struct Tables {
@@ -110,8 +107,6 @@ void resolve(detail::ComponentTypeData& data, int depth) {
 }
 
 const Tables& ready() {
-    static const bool linked = (detail::linkEngineComponents(), true);
-    (void)linked;
     takePending();
     for (const auto& type : tables().types) resolve(ComponentTypeAccess::data(*type));
     return tables();

@@ -170,12 +170,16 @@ public:
     static bool setProperty(Component& component, std::string_view field, V value) {
         return setAny(component, field, std::any(std::move(value)));
     }
+    /// The field's value; empty (logged) when the type is not registered or has no such field.
     [[nodiscard]] static std::any getAny(const Component& component, std::string_view field);
+    /// False (logged) when the type is not registered, has no such field, or `value` is of
+    /// another type.
     static bool setAny(Component& component, std::string_view field, const std::any& value);
 
     /// Copies every field of `from` that `to`'s type has under the same name and value type
     /// (event fields left out: their listeners belong to their component); references are
-    /// copied as they are. Returns the number of fields copied.
+    /// copied as they are. Returns the number of fields copied; 0 (logged) when `from`'s type
+    /// is not registered.
     static std::size_t copyProperties(const Component& from, Component& to);
 
     /// Calls the operation `name` of `component`'s type; false (logged) when there is none or

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/log/Log.h"
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -44,6 +45,13 @@ OrderedJson writeReference(const Object* target, FieldWriteContext& context) {
     }
     if (!name.empty()) return OrderedJson{{"asset", name}};
     context.unwritable(*target);
+    return nullptr;
+}
+
+OrderedJson writeSharedValue(const void* value, FieldWriteContext& context) {
+    if (value == nullptr) return nullptr;
+    if (const Asset* asset = detail::sharedAssetOf(value)) return writeReference(asset, context);
+    Log::warning("A shared asset value that no loaded asset holds is written as null");
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/assets/Event.h"
 #include "engine/assets/FieldContext.h"
+#include "engine/assets/SharedAsset.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/math/Color.h"
 #include "engine/object/SceneObject.h"
@@ -62,6 +63,9 @@ struct Floats {
 };
 
 [[nodiscard]] OrderedJson writeReference(const Object* target, FieldWriteContext& context);
+/// The name of the asset holding `value` ({"asset": name}), null for no value; a value that no
+/// loaded asset holds (made in code, or its asset unloaded) is written as null with a warning.
+[[nodiscard]] OrderedJson writeSharedValue(const void* value, FieldWriteContext& context);
 /// null -> 0; {"ref": id} -> 1 with `id` set; {"asset": name} -> 2 with `name` set. Anything
 /// else throws.
 int readReference(const OrderedJson& json, std::int64_t& id, std::string& name,
@@ -310,6 +314,37 @@ private:
                              [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }};
             return refCast<T>(context.asset(name, query, path));
         }
+    }
+};
+
+/// Shared values of assets (SharedAsset<T>: a mesh, a material, a clip): null or {"asset": name},
+/// read as the asset's value and written as the name of the asset that holds it. A clone shares
+/// the value.
+template <class T>
+struct FieldValue<std::shared_ptr<T>> {
+    static constexpr FieldKind kKind = FieldKind::AssetReference;
+    static constexpr bool kPlain = true;
+
+    static OrderedJson write(const std::shared_ptr<T>& value, FieldWriteContext& context) {
+        return field_detail::writeSharedValue(value.get(), context);
+    }
+    static void read(const OrderedJson& json, std::shared_ptr<T>& value, FieldReadContext& context,
+                     const JsonPath& path) {
+        std::int64_t id = 0;
+        std::string name;
+        switch (field_detail::readReference(json, id, name, path)) {
+            case 0: value.reset(); return;
+            case 1: failAt(path, "a shared asset value is an {\"asset\": name}, not a reference");
+            default: break;
+        }
+        AssetQuery query{"an asset of the wanted type", [](const Object& o) {
+                             return dynamic_cast<const SharedAsset<T>*>(&o) != nullptr;
+                         }};
+        auto* asset = dynamic_cast<const SharedAsset<T>*>(context.asset(name, query, path).get());
+        value = asset != nullptr ? asset->value() : nullptr;
+    }
+    static void copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const CloneContext&) {
+        to = from;
     }
 };
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/detail/UnclaimedComponent.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ObjectRuntime.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,8 @@ public:
         Ref<SceneObject> made =
             parent != nullptr
                 ? SceneObject::create(std::move(name), parent)
-                : SceneObject::create(std::move(name), Engine::instance().sceneForNewObjects());
+                : SceneObject::create(std::move(name),
+                                      ObjectRuntime::instance().scenes().sceneForNewObjects());
         SceneObject& copy = *made;
         // The root stays inactive until every field is set; below it, nothing can run anyway.
         copy.setActive(isRoot ? false : source.activeSelf());

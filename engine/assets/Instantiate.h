@@ -34,7 +34,8 @@ class SceneObject;
 Ref<SceneObject> instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                              bool keepWorldPlacement = false);
 
-/// Clones the object `original` sits on (as above) and returns the copy's matching component.
+/// Clones the object `original` sits on (as above) and returns the copy's matching component;
+/// null (logged) when the original is destroyed or its type is not registered.
 Component* instantiateComponent(const Component& original, SceneObject* parent = nullptr,
                                 bool keepWorldPlacement = false);
 

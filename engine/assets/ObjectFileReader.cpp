@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldValue.h"
 #include "engine/assets/ObjectFile.h"
@@ -15,6 +14,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ObjectRuntime.h"
 
 namespace engine {
 namespace {
@@ -264,7 +264,7 @@ Ref<SceneObject> readTemplateJson(const OrderedJson& json, const ObjectFileOptio
         if (root == nullptr) failAt(top, "a template needs a root object");
         const JsonPath at(top, "root");
         SceneObject& object =
-            reader.create(*root, at, nullptr, &Engine::instance().templateScene());
+            reader.create(*root, at, nullptr, &ObjectRuntime::instance().scenes().templateScene());
         reader.fill(*root, at, object);
         return Ref<SceneObject>(object);
     } catch (const JsonError& e) {

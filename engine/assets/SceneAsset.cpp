@@ -18,12 +18,11 @@ SceneAsset::SceneAsset(std::string name, OrderedJson document, std::string origi
 
 SceneAsset::~SceneAsset() = default;
 
-bool SceneAsset::loadInto(Scene& scene) const {
-    return detail::readSceneJson(document_, scene, {origin_, references_.get(), false});
-}
-
-bool SceneAsset::loadInto(Scene& scene, std::string& error) const {
-    return detail::readSceneJson(document_, scene, {origin_, references_.get(), false}, &error);
+Result<void> SceneAsset::loadInto(Scene& scene) const {
+    std::string error;
+    if (!detail::readSceneJson(document_, scene, {origin_, references_.get(), false}, &error))
+        return Failure{std::move(error)};
+    return {};
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/data/JsonRecord.h"
+#include "engine/log/Result.h"
 
 namespace engine {
 
@@ -31,12 +32,10 @@ public:
     ~SceneAsset() override;
 
     [[nodiscard]] const std::string& sceneName() const noexcept { return sceneName_; }
-    /// Adds the file's objects to `scene` (see readScene: on error nothing is added, the error
-    /// is logged, and the answer is false). Asset references are resolved now, in the asset's
-    /// bundle first and then among the open bundles.
-    bool loadInto(Scene& scene) const;
-    /// The same, with the error given to `error` instead of the log.
-    bool loadInto(Scene& scene, std::string& error) const;
+    /// Adds the file's objects to `scene`. Asset references are resolved now, in the asset's
+    /// bundle first and then among the open bundles. Fails as readScene does (not JSON, an
+    /// unknown component type, a bad field...) with the reason, and then adds nothing.
+    [[nodiscard]] Result<void> loadInto(Scene& scene) const;
 
 private:
     std::string sceneName_;

@@ -8,12 +8,9 @@
 
 namespace engine {
 
-std::unique_ptr<Texture> Texture::decode(std::string name, std::string_view bytes,
-                                         std::string& error) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = bytes.empty() ? "the image file is empty" : "the image file is too large";
-        return nullptr;
-    }
+Result<std::unique_ptr<Texture>> Texture::decode(std::string name, std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Failure{bytes.empty() ? "the image file is empty" : "the image file is too large"};
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -23,9 +20,8 @@ std::unique_ptr<Texture> Texture::decode(std::string name, std::string_view byte
         stbi_image_free);
     if (!data) {
         const char* reason = stbi_failure_reason();
-        error =
-            std::string("the image does not decode (") + (reason != nullptr ? reason : "?") + ")";
-        return nullptr;
+        return Failure{std::string("the image does not decode (") +
+                       (reason != nullptr ? reason : "?") + ")"};
     }
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     std::vector<std::uint8_t> pixels(size);

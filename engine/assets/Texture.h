@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/log/Result.h"
 
 namespace engine {
 
@@ -27,9 +28,9 @@ public:
     [[nodiscard]] int height() const noexcept { return height_; }
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const noexcept { return pixels_; }
 
-    /// Decodes PNG or JPEG bytes; nullptr with `error` set when they do not decode.
-    [[nodiscard]] static std::unique_ptr<Texture> decode(std::string name, std::string_view bytes,
-                                                         std::string& error);
+    /// Decodes PNG or JPEG bytes; fails when they are empty, too large or do not decode.
+    [[nodiscard]] static Result<std::unique_ptr<Texture>> decode(std::string name,
+                                                                 std::string_view bytes);
 
 private:
     int width_;

@@ -232,9 +232,8 @@ bool PlayerPrefs::save() {
         Log::error("PlayerPrefs: save failed: {0}", e.what());
         return false;
     }
-    std::string error;
-    if (!writeFileAtomically(filePath(), text, &error, {.ownerOnly = true})) {
-        Log::error("PlayerPrefs: save failed: {0}", error);
+    if (auto written = writeFileAtomically(filePath(), text, {.ownerOnly = true}); !written) {
+        Log::error("PlayerPrefs: save failed: {0}", written.error());
         return false;
     }
     s.dirty = false;

@@ -293,19 +293,26 @@ void ZipWriter::addDirectory(std::string_view name, std::time_t modified) {
         fail("Cannot set the entry time");
 }
 
-void ZipWriter::close() {
+void ZipWriter::close(const std::function<void(double)>& progress) {
     if (!archive_) return;
     if (zip_get_num_entries(archive_.get(), 0) == 0) {
         // libzip writes nothing for an archive without entries (and removes the file it was
         // opened on); an empty tree still packs to a valid, empty archive.
         archive_.reset();
-        std::string error;
-        if (!writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive),
-                                 &error))
-            throw ZipError("Cannot write " + path_.generic_string() + ": " + error);
+        if (auto written =
+                writeFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+            !written)
+            throw ZipError("Cannot write " + path_.generic_string() + ": " + written.error());
         return;
     }
     deflate_->start();
+    if (progress)
+        zip_register_progress_callback_with_state(
+            archive_.get(), 0.001,
+            [](zip_t*, double done, void* report) {
+                (*static_cast<const std::function<void(double)>*>(report))(done);
+            },
+            nullptr, const_cast<std::function<void(double)>*>(&progress));
     if (zip_close(archive_.get()) != 0) {
         std::string text = archiveError(archive_.get());
         archive_.reset();  // discards

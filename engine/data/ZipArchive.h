@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,17 +56,23 @@ public:
 
     /// Adds the entry `name` (UTF-8, '/' separators) whose content is the file at `source`.
     /// `level` is the deflate level 1-9; 0 stores the entry uncompressed. `modified` is stored as
-    /// the entry's local date and time. The file must stay readable until close().
+    /// the entry's local date and time. The file must stay readable until close(). Throws
+    /// ZipError when the writer is closed already or libzip refuses the entry; a file that
+    /// cannot be read makes close() throw.
     void addFile(std::string_view name, const std::filesystem::path& source, std::time_t modified,
                  int level, std::size_t bufferSize = 4096);
-    /// Adds an entry holding `content` (copied).
+    /// Adds an entry holding `content` (copied). Throws ZipError when the writer is closed
+    /// already, memory runs out or libzip refuses the entry.
     void addBytes(std::string_view name, std::string_view content, std::time_t modified, int level);
-    /// Adds a directory entry ("name/").
+    /// Adds a directory entry ("name/"). Throws ZipError when the writer is closed already or
+    /// libzip refuses the entry.
     void addDirectory(std::string_view name, std::time_t modified);
 
     /// Compresses every entry and writes the archive (a valid empty archive when nothing was
-    /// added). Throws ZipError; the writer is closed either way.
-    void close();
+    /// added). Throws ZipError; the writer is closed either way. `progress`, when given, is
+    /// called on this thread as the archive is written, with the part done from 0 to 1 (each
+    /// entry weighs the same; a large one moves the value as its bytes go).
+    void close(const std::function<void(double)>& progress = {});
 
 private:
     void setEntryOptions(std::int64_t index, std::time_t modified, int level);
@@ -132,6 +139,7 @@ public:
 
     [[nodiscard]] std::size_t entryCount() const;
     /// The stored name, its bytes taken as UTF-8 whatever the archive's encoding flag says.
+    /// Throws ZipError for an index not below entryCount().
     [[nodiscard]] std::string entryName(std::size_t index) const;
     /// Uncompressed size in bytes, as the entry's header declares it.
     [[nodiscard]] std::uint64_t entrySize(std::size_t index) const;

@@ -38,13 +38,32 @@ struct ZipExtraction::State {
     std::size_t releasedUpTo = 0;  // and files[0, releasedUpTo) no longer mapped
     std::uint64_t unreleased = 0;  // bytes of the files between the two
 
-    mutable std::mutex errorMutex;
-    std::exception_ptr error;
+    mutable std::mutex failureMutex;
+    std::string failure;  // the first failure's reason; empty while there is none
+    std::filesystem::path failedFile;
 
-    void fail(std::exception_ptr e) {
+    // Called from the catch block of a job: the failure in flight becomes the unpack's, when it
+    // is the first.
+    void failWithCurrent() {
+        std::string reason;
+        std::filesystem::path file;
+        try {
+            throw;
+        } catch (const ZipWriteError& e) {
+            reason = e.what();
+            file = e.path();
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+            reason = "Decompress of " + archive.generic_string() + " failed";
+        }
+        if (reason.empty()) reason = "Decompress of " + archive.generic_string() + " failed";
         {
-            std::lock_guard lock(errorMutex);
-            if (!error) error = std::move(e);
+            std::lock_guard lock(failureMutex);
+            if (failure.empty()) {
+                failure = std::move(reason);
+                failedFile = std::move(file);
+            }
         }
         cancelled = true;
     }
@@ -153,7 +172,7 @@ void runJob(State& s, Work&& work) {
     try {
         work();
     } catch (...) {
-        s.fail(std::current_exception());
+        s.failWithCurrent();
     }
     s.running.fetch_sub(1, std::memory_order_acq_rel);
 }
@@ -218,9 +237,15 @@ bool ZipExtraction::isFinished() const noexcept {
     return state_->started.load() && state_->running.load(std::memory_order_acquire) == 0;
 }
 
-std::exception_ptr ZipExtraction::error() const {
-    std::lock_guard lock(state_->errorMutex);
-    return state_->error;
+Result<void> ZipExtraction::result() const {
+    std::lock_guard lock(state_->failureMutex);
+    if (state_->failure.empty()) return {};
+    return Failure{state_->failure};
+}
+
+std::filesystem::path ZipExtraction::failedFile() const {
+    std::lock_guard lock(state_->failureMutex);
+    return state_->failedFile;
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,12 +11,14 @@
 #include <string_view>
 
 #include "engine/data/ZipArchive.h"
+#include "engine/log/Result.h"
 
 namespace engine {
 
 class WorkerPool;
 
-/// A file of an unpack could not be written (no permission, a full disk...); path() names it.
+/// A file could not be written (no permission, a full disk...); path() names it. An unpack reports
+/// it through ZipExtraction::result() and failedFile().
 class ZipWriteError : public ZipError {
 public:
     ZipWriteError(const std::string& message, std::filesystem::path path)
@@ -41,18 +42,18 @@ private:
 /// never leaves a half-written file, the old one stays whole until the new one replaces it).
 /// Directory entries make their directory. An entry whose name the options refuse is skipped.
 ///
-/// The first failure (a damaged entry, a write error — ZipWriteError —, an archive over the
-/// limits: ZipError) stops the
-/// workers after the entries in progress; error() then holds it, and entries not written stay
-/// Pending. Destroying the unpack stops it the same way; nothing it started outlives it on disk
-/// half-made.
+/// The first failure (a damaged entry, a file that cannot be written, an archive over the limits)
+/// stops the workers after the entries in progress; result() then holds its reason (and
+/// failedFile() the file, for a write), and entries not written stay Pending. Destroying the
+/// unpack stops it the same way; nothing it started outlives it on disk half-made.
 ///
 /// \code
 ///   engine::ZipExtraction unpack("File.zip", persistent / "File", {.accepts = isSafeName});
 ///   unpack.start(engine.workers());
 ///   // each frame:
 ///   while (shown < unpack.entryCount() && unpack.outcome(shown) != Outcome::Pending) ++shown;
-///   if (unpack.isFinished() && unpack.error()) std::rethrow_exception(unpack.error());
+///   if (unpack.isFinished())
+///       if (auto done = unpack.result(); !done) engine::Log::error(done.error());
 /// \endcode
 class ZipExtraction {
 public:
@@ -80,20 +81,24 @@ public:
     ZipExtraction(const ZipExtraction&) = delete;
     ZipExtraction& operator=(const ZipExtraction&) = delete;
 
-    /// Main thread. Uses all but one of the pool's threads for the entries (at least one).
+    /// Main thread. Uses all but one of the pool's threads for the entries (at least one). A
+    /// second call does nothing.
     void start(WorkerPool& workers);
 
     /// The archive has been opened and its entries are known (entryCount(), entryName()).
     [[nodiscard]] bool isPlanned() const noexcept;
     /// 0 until planned.
     [[nodiscard]] std::size_t entryCount() const noexcept;
-    /// Valid once planned.
+    /// Throws std::out_of_range for an index not below entryCount().
     [[nodiscard]] const std::string& entryName(std::size_t index) const;
     [[nodiscard]] Outcome outcome(std::size_t index) const noexcept;
     /// Every worker of this unpack has stopped: all entries are done, or it failed.
     [[nodiscard]] bool isFinished() const noexcept;
-    /// The first failure, once finished; null when there was none.
-    [[nodiscard]] std::exception_ptr error() const;
+    /// The first failure's reason, as soon as there is one (the unpack then stops); ok otherwise,
+    /// so that once isFinished() an ok result means every entry came out.
+    [[nodiscard]] Result<void> result() const;
+    /// The file that could not be written, when that is why the unpack failed; empty otherwise.
+    [[nodiscard]] std::filesystem::path failedFile() const;
 
     struct State;  // shared with the workers
 

@@ -1,6 +1,7 @@
 // An engine operation that completes in the background and reports on the main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -22,8 +23,13 @@ class AsyncOperation : public WaitCondition {
 public:
     [[nodiscard]] bool isDone() const noexcept { return done_; }
     /// 0 to 1; 1 once done.
-    [[nodiscard]] float progress() const noexcept { return done_ ? 1.0f : progress_; }
-    void setProgress(float progress) noexcept { progress_ = progress; }
+    [[nodiscard]] float progress() const noexcept {
+        return done_ ? 1.0f : progress_.load(std::memory_order_relaxed);
+    }
+    /// Any thread: the worker doing the work reports as it goes.
+    void setProgress(float progress) noexcept {
+        progress_.store(progress, std::memory_order_relaxed);
+    }
 
     /// Main thread. Marks the operation done and runs the completed callbacks once, in order.
     void complete() {
@@ -45,7 +51,7 @@ public:
 
 private:
     bool done_ = false;
-    float progress_ = 0.0f;
+    std::atomic<float> progress_{0.0f};
     std::vector<std::function<void()>> completed_;
 };
 

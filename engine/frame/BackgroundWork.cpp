@@ -2,16 +2,16 @@
 
 #include <exception>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 
 std::shared_ptr<AsyncOperation> runInBackground(std::function<void()> work) {
-    Engine& engine = Engine::instance();
+    FrameLoop& loop = FrameLoop::instance();
     auto operation = std::make_shared<AsyncOperation>();
-    engine.workers().run(
-        [work = std::move(work), operation, &queue = engine.mainThreadQueue()]() mutable {
+    loop.workers().run(
+        [work = std::move(work), operation, &queue = loop.mainThreadQueue()]() mutable {
             try {
                 work();
             } catch (...) {

@@ -15,7 +15,8 @@ namespace engine {
 /// captured (a shared_ptr), which the task reads once the operation is done.
 ///
 /// Failure: an exception escaping `work` is logged (as every worker job's is) and the operation
-/// completes all the same. Needs a running engine (Engine::instance()).
+/// completes all the same. Needs a running frame loop: without one, FrameLoop::instance() throws
+/// engine::Error.
 ///
 /// \code
 ///   auto failure = std::make_shared<std::error_code>();

@@ -1,12 +1,12 @@
 #include "engine/frame/FrameTime.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine {
 namespace {
 const FrameTime kNoTime{};
 const FrameTime& now() {
-    Engine* e = Engine::current();
+    FrameLoop* e = FrameLoop::current();
     return e != nullptr ? e->time() : kNoTime;
 }
 }  // namespace
@@ -36,7 +36,7 @@ float Time::timeScale() {
     return now().timeScale;
 }
 void Time::setTimeScale(float scale) {
-    if (Engine* e = Engine::current()) e->setTimeScale(scale);
+    if (FrameLoop* e = FrameLoop::current()) e->setTimeScale(scale);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/host/detail/QuietAlsa.h"
 #include "engine/host/detail/Sdl.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct AudioDevice::Impl {
 };
 
 std::unique_ptr<AudioDevice> AudioDevice::open(int sampleRate, int channels, std::string& error) {
+    detail::silenceAlsaMessages();  // the reason of a failure is SDL's, in `error`
     auto impl = std::make_unique<Impl>();
     if (!impl->audio.ok()) {
         error = "no sound: " + impl->audio.error();

@@ -17,7 +17,8 @@ namespace engine {
 /// real time, blocks that would pass the cap are dropped rather than heard late.
 ///
 /// Failure: open() gives nullptr with the reason in `error` when there is no sound device (a
-/// headless machine, a server); nothing is logged: the host goes on silently.
+/// headless machine, a server); nothing is logged, and the sound library's own complaints (ALSA's
+/// "ALSA lib ..." lines) are kept off stderr: the host says what it wants to say about it.
 ///
 /// \code
 ///   std::string error;

@@ -1,11 +1,11 @@
 #include "engine/host/RenderSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/host/RenderSurface.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem(Engine& engine, RenderSurface& surface)
+RenderSystem::RenderSystem(FrameLoop& engine, RenderSurface& surface)
     : engine_(engine), surface_(surface), renderer_(surface) {
     engine_.addSystem(*this, {FramePhase::Render});
 }

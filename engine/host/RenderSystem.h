@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Engine;
+class FrameLoop;
 class RenderSurface;
 
 /// Adds itself to `engine` for phase Render when made (after the canvas update, which the
@@ -30,7 +30,7 @@ class RenderSurface;
 /// \endcode
 class RenderSystem final : public EngineSystem {
 public:
-    RenderSystem(Engine& engine, RenderSurface& surface);
+    RenderSystem(FrameLoop& engine, RenderSurface& surface);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -47,7 +47,7 @@ public:
     void runPhase(FramePhase phase) override;
 
 private:
-    Engine& engine_;
+    FrameLoop& engine_;
     RenderSurface& surface_;
     SceneRenderer renderer_;
     RgbaImage capture_;

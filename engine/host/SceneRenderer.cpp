@@ -4,16 +4,19 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/Clock.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/host/RenderSurface.h"
-#include "engine/host/detail/Painter.h"
+#include "engine/host/detail/Batcher.h"
+#include "engine/host/detail/GlContext.h"
+#include "engine/host/detail/GpuDevice.h"
 #include "engine/host/detail/ScreenMapping.h"
-#include "engine/host/detail/TextureCache.h"
-#include "engine/host/detail/UiPainter.h"
+#include "engine/host/detail/UiDrawer.h"
 #include "engine/host/detail/VideoFeed.h"
+#include "engine/host/detail/WorldDrawer.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/particles/ParticleSimulation.h"
 #include "engine/media/particles/ParticleSystem.h"
@@ -22,23 +25,37 @@
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
 
+using detail::PixelRect;
+using detail::Vertex2D;
+
 /// One thing a camera draws, with what it sorts by.
 struct DrawItem {
     Canvas* canvas = nullptr;
-    ParticleSystem* particles = nullptr;
+    const SpriteRenderer* sprite = nullptr;
+    const Sprite* spriteAsset = nullptr;
+    const ParticleSystem* particles = nullptr;
+    const ParticleRenderer* particleRenderer = nullptr;
+    int queue = RenderQueue::kTransparent;
+    int layer = 0;
     int order = 0;
     float distance = 0.0f;
     std::size_t sequence = 0;
 };
 
 bool drawsBefore(const DrawItem& a, const DrawItem& b) noexcept {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.sequence < b.sequence;
@@ -52,24 +69,49 @@ float distanceAlong(const Camera& camera, const glm::vec3& world) {
     return glm::dot(world - camera.transform().position(), camera.forward());
 }
 
+int roundPixel(float x) noexcept {
+    return static_cast<int>(std::floor(x + 0.5f));
+}
+
+constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+
 }  // namespace
 
+namespace detail {
+/// The GL objects of one context.
+struct SceneGpu {
+    SceneGpu(GlyphAtlas& atlas, VideoFeed& videos)
+        : batcher(device), ui(device, batcher, atlas, videos), world(device, batcher) {}
+    GpuDevice device;
+    Batcher batcher;
+    UiDrawer ui;
+    WorldDrawer world;
+    std::shared_ptr<Material> videoMaterial =
+        std::make_shared<Material>(Shader::find("UI/Default"));
+};
+}  // namespace detail
+
 struct SceneRenderer::Impl {
-    explicit Impl(RenderSurface& s) : surface(s), ui(painter, textures, atlas, videos) {}
+    explicit Impl(RenderSurface& s) : surface(s) {}
+    ~Impl() {
+        // GL objects go with their context; without it current they are only forgotten.
+        if (gpu && surface.makeCurrent()) gpu.reset();
+        static_cast<void>(gpu.release());
+    }
 
     void render();
+    void drawScene();
     void drawCamera(Camera& camera, const std::vector<Canvas*>& canvases);
-    void drawVideos(Camera& camera, VideoRenderMode mode, const SDL_Rect& viewport);
-    void drawParticles(ParticleSystem& system, const ParticleRenderer& renderer,
-                       const Camera& camera, const detail::ScreenMapping& mapping);
-    [[nodiscard]] SDL_Rect viewportOf(const Camera& camera) const;
+    void collect(Camera& camera, const std::vector<Canvas*>& canvases,
+                 std::vector<DrawItem>& items);
+    void drawVideos(Camera& camera, VideoRenderMode mode, const PixelRect& viewport);
+    [[nodiscard]] PixelRect viewportOf(const Camera& camera) const;
 
     RenderSurface& surface;
-    detail::TextureCache textures;
     GlyphAtlas atlas;
     detail::VideoFeed videos;
-    detail::Painter painter;
-    detail::UiPainter ui;
+    std::unique_ptr<detail::SceneGpu> gpu;
+    std::uint64_t generation = 0;
     RenderStats stats;
 };
 
@@ -93,29 +135,46 @@ RenderSurface& SceneRenderer::surface() noexcept {
     return impl_->surface;
 }
 
-SDL_Rect SceneRenderer::Impl::viewportOf(const Camera& camera) const {
-    const detail::SdlTarget& t = surface.target();
-    const detail::ScreenMapping mapping(nullptr, t.width, t.height);
+PixelRect SceneRenderer::Impl::viewportOf(const Camera& camera) const {
+    const float sx = static_cast<float>(surface.width()) / static_cast<float>(Screen::width());
+    const float sy = static_cast<float>(surface.height()) / static_cast<float>(Screen::height());
     const Rect r = camera.pixelRect();
-    const glm::vec2 upperLeft = mapping.screenToPixel({r.x, r.y + r.height});
-    const glm::vec2 lowerRight = mapping.screenToPixel({r.x + r.width, r.y});
-    const int x0 = detail::roundPixel(upperLeft.x);
-    const int y0 = detail::roundPixel(upperLeft.y);
-    return {x0, y0, detail::roundPixel(lowerRight.x) - x0, detail::roundPixel(lowerRight.y) - y0};
+    const int x0 = roundPixel(r.x * sx);
+    const int y0 = roundPixel(r.y * sy);
+    return {x0, y0, roundPixel((r.x + r.width) * sx) - x0, roundPixel((r.y + r.height) * sy) - y0};
 }
 
 void SceneRenderer::Impl::render() {
     stats = {};
-    const detail::SdlTarget& target = surface.target();
-    if (target.renderer == nullptr) return;
-    textures.beginFrame(target);
-    painter.setRenderer(target.renderer);
-    painter.resetCounts();
-    ui.resetCounts();
-    SDL_RenderSetClipRect(target.renderer, nullptr);
-    painter.clear({0, 0, target.width, target.height}, {0, 0, 0, 255});
-    if (Engine::current() == nullptr) return;
+    if (!surface.makeCurrent()) return;
+    const detail::GpuTarget& target = surface.target();
+    if (gpu && generation != target.generation) static_cast<void>(gpu.release());
+    if (!gpu) {
+        gpu = std::make_unique<detail::SceneGpu>(atlas, videos);
+        generation = target.generation;
+    }
+    detail::GpuDevice& device = gpu->device;
+    device.beginFrame(target.framebuffer.id(), target.width(), target.height());
+    device.clear(true, {0, 0, 0, 255}, true);
+    gpu->ui.resetCounts();
+    if (FrameLoop* engine = FrameLoop::current()) {
+        videos.synchronous = dynamic_cast<ManualClock*>(&engine->clock()) != nullptr;
+        drawScene();
+    }
+    gpu->batcher.flush();
+    videos.request();
+    device.endFrame();
+    gpu->ui.endFrame();
+    gpu->world.endFrame();
+    stats.graphics = gpu->ui.graphicsDrawn();
+    stats.culled = gpu->ui.graphicsCulled();
+    stats.glyphs = gpu->ui.glyphsDrawn();
+    stats.drawCalls = device.drawCalls();
+    stats.triangles = device.triangles();
+    stats.programs = static_cast<std::int64_t>(device.programs().count());
+}
 
+void SceneRenderer::Impl::drawScene() {
     // The canvases that sort on their own, in creation order, and the ones drawn over everything.
     std::vector<Canvas*> sorted;
     std::vector<DrawItem> overlays;
@@ -135,36 +194,22 @@ void SceneRenderer::Impl::render() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) drawCamera(*camera, sorted);
 
-    SDL_RenderSetClipRect(target.renderer, nullptr);
+    detail::Batcher& batcher = gpu->batcher;
+    batcher.flush();
+    gpu->device.setViewport({0, 0, surface.width(), surface.height()});
+    gpu->device.clear(false, {}, true);
+    batcher.setViewProjection(glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
+                                         static_cast<float>(Screen::height()), -1e5f, 1e5f));
     std::stable_sort(overlays.begin(), overlays.end(), drawsBefore);
-    const detail::ScreenMapping overlay(nullptr, target.width, target.height);
+    const detail::ScreenMapping overlay(nullptr, surface.width(), surface.height());
     for (const DrawItem& item : overlays) {
-        ui.drawCanvas(*item.canvas, overlay);
+        gpu->ui.drawCanvas(*item.canvas, overlay);
         ++stats.canvases;
     }
-
-    videos.request();
-    textures.endFrame();
-    ui.endFrame();
-    stats.graphics = ui.graphicsDrawn();
-    stats.culled = ui.graphicsCulled();
-    stats.glyphs = ui.glyphsDrawn();
-    stats.rectangles = painter.counts().copies;
-    stats.triangles = painter.counts().triangles;
 }
 
-void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>& canvases) {
-    const detail::SdlTarget& target = surface.target();
-    const SDL_Rect viewport = viewportOf(camera);
-    if (viewport.w <= 0 || viewport.h <= 0) return;
-    ++stats.cameras;
-    SDL_RenderSetClipRect(target.renderer, &viewport);
-    if (camera.clearFlags == CameraClearFlags::Skybox ||
-        camera.clearFlags == CameraClearFlags::SolidColor)
-        painter.clear(viewport, Color32::fromColor(camera.backgroundColor));
-    drawVideos(camera, VideoRenderMode::CameraFarPlane, viewport);
-
-    std::vector<DrawItem> items;
+void SceneRenderer::Impl::collect(Camera& camera, const std::vector<Canvas*>& canvases,
+                                  std::vector<DrawItem>& items) {
     for (Canvas* c : canvases) {
         Canvas& root = c->rootCanvas();
         const RenderMode mode = root.effectiveRenderMode();
@@ -174,8 +219,24 @@ void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>&
                                    ? root.planeDistance
                                    : distanceAlong(camera, c->transform().position());
         items.push_back({.canvas = c,
+                         .layer = SortingLayer::valueOf(root.sortingLayerName),
                          .order = c->effectiveSortingOrder(),
                          .distance = distance,
+                         .sequence = items.size()});
+    }
+    for (Renderer* r : Renderer::allRenderers()) {
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(r);
+        if (sprite == nullptr || !sprite->isActiveAndEnabled() ||
+            sprite->sceneObject().isTemplate() || !sees(camera, sprite->sceneObject()))
+            continue;
+        const Sprite* asset = gpu->world.spriteOf(*sprite);
+        if (asset == nullptr) continue;
+        items.push_back({.sprite = sprite,
+                         .spriteAsset = asset,
+                         .queue = gpu->world.queueOf(*sprite),
+                         .layer = SortingLayer::valueOf(sprite->sortingLayerName),
+                         .order = sprite->sortingOrder,
+                         .distance = distanceAlong(camera, sprite->transform().position()),
                          .sequence = items.size()});
     }
     for (ParticleSystem* system : MediaSystems::current().particles().systems()) {
@@ -184,84 +245,86 @@ void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>&
         if (renderer == nullptr || !renderer->isActiveAndEnabled()) continue;
         if (!sees(camera, system->sceneObject())) continue;
         items.push_back({.particles = system,
+                         .particleRenderer = renderer,
+                         .queue = gpu->world.queueOf(*renderer),
+                         .layer = SortingLayer::valueOf(renderer->sortingLayerName),
                          .order = renderer->sortingOrder,
                          .distance = distanceAlong(camera, system->transform().position()),
                          .sequence = items.size()});
     }
+}
+
+void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>& canvases) {
+    const PixelRect viewport = viewportOf(camera);
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    ++stats.cameras;
+    detail::Batcher& batcher = gpu->batcher;
+    detail::GpuDevice& device = gpu->device;
+    batcher.flush();
+    device.setViewport(viewport);
+    const bool fill = camera.clearFlags == CameraClearFlags::Skybox ||
+                      camera.clearFlags == CameraClearFlags::SolidColor;
+    device.clear(fill, Color32::fromColor(camera.backgroundColor),
+                 camera.clearFlags != CameraClearFlags::Nothing);
+    drawVideos(camera, VideoRenderMode::CameraFarPlane, viewport);
+
+    std::vector<DrawItem> items;
+    collect(camera, canvases, items);
     std::stable_sort(items.begin(), items.end(), drawsBefore);
 
-    const detail::ScreenMapping mapping(&camera, target.width, target.height);
+    batcher.setViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const detail::ScreenMapping mapping(&camera, surface.width(), surface.height());
     for (const DrawItem& item : items) {
         if (item.canvas != nullptr) {
-            ui.drawCanvas(*item.canvas, mapping);
+            gpu->ui.drawCanvas(*item.canvas, mapping);
             ++stats.canvases;
+            continue;
+        }
+        batcher.setModel(glm::mat4(1.0f));
+        if (item.sprite != nullptr) {
+            gpu->world.drawSprite(*item.sprite, *item.spriteAsset);
+            ++stats.sprites;
         } else {
-            drawParticles(*item.particles,
-                          *item.particles->sceneObject().getComponent<ParticleRenderer>(), camera,
-                          mapping);
+            stats.particles +=
+                gpu->world.drawParticles(*item.particles, *item.particleRenderer, camera);
         }
     }
     drawVideos(camera, VideoRenderMode::CameraNearPlane, viewport);
 }
 
 void SceneRenderer::Impl::drawVideos(Camera& camera, VideoRenderMode mode,
-                                     const SDL_Rect& viewport) {
+                                     const PixelRect& viewport) {
+    detail::Batcher& batcher = gpu->batcher;
     for (VideoPlayer* player : MediaSystems::current().video().players()) {
         if (!player->isActiveAndEnabled() || player->renderMode != mode ||
             player->targetCamera.get() != &camera)
             continue;
         videos.shown(*player);
-        SDL_Texture* texture = textures.video(*player);
+        const unsigned texture = gpu->device.textures().video(*player);
         const auto& frame = player->texture();
-        if (texture == nullptr || !frame || frame->empty()) continue;
-        // Fitted inside the viewport, its aspect kept, centred.
+        if (texture == 0 || !frame || frame->empty()) continue;
+        // Fitted inside the viewport, its aspect kept, centred; drawn in the viewport's pixels.
+        const auto vw = static_cast<float>(viewport.width);
+        const auto vh = static_cast<float>(viewport.height);
         const float fit =
-            std::min(static_cast<float>(viewport.w) / static_cast<float>(frame->width),
-                     static_cast<float>(viewport.h) / static_cast<float>(frame->height));
+            std::min(vw / static_cast<float>(frame->width), vh / static_cast<float>(frame->height));
         const float w = static_cast<float>(frame->width) * fit;
         const float h = static_cast<float>(frame->height) * fit;
-        const float x = static_cast<float>(viewport.x) + (static_cast<float>(viewport.w) - w) / 2;
-        const float y = static_cast<float>(viewport.y) + (static_cast<float>(viewport.h) - h) / 2;
+        const float x = (vw - w) / 2;
+        const float y = (vh - h) / 2;
         const float alpha = std::clamp(player->targetCameraAlpha, 0.0f, 1.0f);
         const Color32 tint{255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))};
-        painter.quad({detail::PaintVertex{{x, y + h}, tint, {0.0f, 1.0f}},
-                      detail::PaintVertex{{x, y}, tint, {0.0f, 0.0f}},
-                      detail::PaintVertex{{x + w, y}, tint, {1.0f, 0.0f}},
-                      detail::PaintVertex{{x + w, y + h}, tint, {1.0f, 1.0f}}},
-                     texture);
-    }
-}
-
-void SceneRenderer::Impl::drawParticles(ParticleSystem& system, const ParticleRenderer& renderer,
-                                        const Camera& camera,
-                                        const detail::ScreenMapping& mapping) {
-    SDL_Texture* spot = textures.particleSpot();
-    if (spot == nullptr) return;
-    const bool local = system.main.simulationSpace == ParticleSimulationSpace::Local;
-    const glm::mat4 toWorld = local ? system.transform().localToWorldMatrix() : glm::mat4(1.0f);
-    const float screenToTarget =
-        static_cast<float>(surface.target().height) / static_cast<float>(Screen::height());
-    const float viewHeight = camera.pixelRect().height * screenToTarget;
-    const float halfHeightAtOne = camera.orthographic
-                                      ? camera.orthographicSize
-                                      : std::tan(glm::radians(camera.fieldOfView) / 2.0f);
-    for (const Particle& p : system.particles()) {
-        const glm::vec3 world(toWorld * glm::vec4(p.position, 1.0f));
-        glm::vec2 centre;
-        if (!mapping.toPixel(world, centre)) continue;
-        const float depth = camera.orthographic ? 1.0f : distanceAlong(camera, world);
-        float size = p.size * viewHeight / (2.0f * halfHeightAtOne * depth);
-        size =
-            std::clamp(size, renderer.minParticleSize * viewHeight,
-                       std::max(renderer.minParticleSize, renderer.maxParticleSize) * viewHeight);
-        const float h = size / 2.0f;
-        const Color32 c = Color32::fromColor(p.color);
-        painter.quad({detail::PaintVertex{{centre.x - h, centre.y + h}, c, {0.0f, 1.0f}},
-                      detail::PaintVertex{{centre.x - h, centre.y - h}, c, {0.0f, 0.0f}},
-                      detail::PaintVertex{{centre.x + h, centre.y - h}, c, {1.0f, 0.0f}},
-                      detail::PaintVertex{{centre.x + h, centre.y + h}, c, {1.0f, 1.0f}}},
-                     spot);
-        ++stats.particles;
+        const Vertex2D quad[4] = {{{x, y, 0.0f}, tint, {0.0f, 0.0f}},
+                                  {{x, y + h, 0.0f}, tint, {0.0f, 1.0f}},
+                                  {{x + w, y + h, 0.0f}, tint, {1.0f, 1.0f}},
+                                  {{x + w, y, 0.0f}, tint, {1.0f, 0.0f}}};
+        batcher.setViewProjection(glm::ortho(0.0f, vw, 0.0f, vh, -1.0f, 1.0f));
+        batcher.setModel(glm::mat4(1.0f));
+        detail::DrawState state;
+        state.material = gpu->videoMaterial.get();
+        state.program = gpu->device.programs().program(gpu->videoMaterial->shader(), {});
+        state.texture = texture;
+        batcher.add(state, quad, kQuad);
     }
 }
 

@@ -5,19 +5,42 @@
 #include <map>
 #include <optional>
 
+#include "engine/host/detail/GlContext.h"
 #include "engine/host/detail/Sdl.h"
 #include "engine/host/detail/SdlKeys.h"
 #include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
 
+namespace {
+
+/// The window's context, made by SDL (GLX or EGL, as SDL's video driver does it).
+class SdlGlContext final : public detail::GlContext {
+public:
+    SdlGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    ~SdlGlContext() override {
+        forget();
+        SDL_GL_DeleteContext(context_);
+    }
+
+protected:
+    bool acquire() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+    void release() override { SDL_GL_MakeCurrent(window_, nullptr); }
+
+private:
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+}  // namespace
+
 struct Window::Impl {
-    // Declared first so that SDL stays up until the window and renderer are gone.
+    // Declared first so that SDL stays up until the window and its context are gone.
     detail::SdlSubsystems video{SDL_INIT_VIDEO};
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     std::string rendererName;
     int width = 0;
     int height = 0;
@@ -25,7 +48,6 @@ struct Window::Impl {
     std::map<long long, int> fingers;
 
     ~Impl() {
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
     }
 };
@@ -49,12 +71,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // SDL would show a software-drawn window through a texture of a hardware renderer, which
-    // maps the system's OpenGL (with Mesa, LLVM: some 60 MiB); the window's own framebuffer
-    // shows the same pixels without it. A value in the environment is the user's choice.
-    if (options.softwareRenderer)
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The window's context comes from EGL, as off-screen pictures' do: with Mesa's GL dispatch a
+    // GLX context and an EGL one in one process trip over each other (X's BadAccess on the next
+    // glXMakeCurrent), and a program may hold both. A value in the environment is the user's.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     // Without a display SDL would fall back to drivers that draw nowhere (EGL off-screen): that
     // is no window. A driver named in SDL_VIDEODRIVER is the user's choice.
     const auto set = [](const char* name) {
@@ -72,7 +92,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     const int width = std::max(options.width, 1);
     const int height = std::max(options.height, 1);
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The picture is drawn in a framebuffer of our own: the window's needs no depth or stencil.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -80,44 +107,63 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = "cannot open the window: " + detail::sdlError();
         return nullptr;
     }
-    impl->renderer =
-        SDL_CreateRenderer(impl->window, -1, options.softwareRenderer ? SDL_RENDERER_SOFTWARE : 0);
-    if (impl->renderer == nullptr) {
-        error = "cannot make the window's renderer: " + detail::sdlError();
+    // SDL makes its new context current: nothing else may be then.
+    detail::releaseCurrentGlContext();
+    SDL_GLContext context = SDL_GL_CreateContext(impl->window);
+    if (context == nullptr) {
+        error = "cannot make the window's OpenGL 3.3 core context: " + detail::sdlError();
         return nullptr;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name != nullptr)
-        impl->rendererName = info.name;
+    auto gl = std::make_unique<SdlGlContext>(impl->window, context);
+    if (!gl->makeCurrent()) {
+        error = "cannot make the window's OpenGL context current: " + detail::sdlError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    detail::keepGlDriverLoaded();
+    impl->rendererName = detail::glRendererName();
     SDL_StartTextInput();
     auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
+    window->target_->context = std::move(gl);
+    window->target_->generation = 1;
     window->resized();
+    if (!window->hasContext()) {
+        error = "cannot make the window's picture";
+        return nullptr;
+    }
     return window;
 }
 
-Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-    target_->renderer = impl_->renderer;
-    target_->generation = 1;
-}
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() {
-    target_->renderer = nullptr;
+    if (target_->context && target_->context->makeCurrent()) target_->framebuffer.release();
+    target_->context.reset();
 }
 
 void Window::present() {
-    SDL_RenderPresent(impl_->renderer);
+    if (!makeCurrent()) return;
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    target_->framebuffer.blitToScreen(w, h);
+    SDL_GL_SwapWindow(impl_->window);
 }
 
 void Window::resized() {
     SDL_GetWindowSize(impl_->window, &impl_->width, &impl_->height);
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0) {
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    if (w <= 0 || h <= 0) {
         w = impl_->width;
         h = impl_->height;
     }
-    target_->width = w;
-    target_->height = h;
+    if (target_->context && target_->context->makeCurrent()) {
+        std::string error;
+        if (!target_->framebuffer.resize(w, h, error))
+            Log::error("Window: cannot make a {0}x{1} picture: {2}", w, h, error);
+    }
     Screen::setSize(impl_->width, impl_->height);
 }
 

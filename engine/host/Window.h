@@ -15,12 +15,14 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool resizable = true;
-    /// SDL's software renderer instead of the accelerated one SDL picks (the same pixel rules
-    /// as an OffscreenSurface; SceneRenderer documents them).
-    bool softwareRenderer = false;
+    /// Wait for the display's refresh when showing a picture.
+    bool vsync = false;
 };
 
-/// A window on the desktop (SDL2): a RenderSurface for the scene renderer and an InputFeed that
+/// A window on the desktop (SDL2) with an OpenGL 3.3 core context (through EGL on X11, so that
+/// a program can hold windows and off-screen pictures at once): a RenderSurface for the scene
+/// renderer (drawn into its own framebuffer, copied to the window by present(), so it shows
+/// what an OffscreenSurface of its size draws) and an InputFeed that
 /// turns the window's events into the engine's input in phase Input of every frame
 /// (InputSystem::addFeed):
 /// - mouse buttons, moves and the wheel; positions are the centre of the pixel under the
@@ -37,8 +39,8 @@ struct WindowOptions {
 /// process once a window was opened (closing it unloads libraries whose threads may still run).
 ///
 /// Failure: open() gives nullptr with the reason in `error` when there is no display or the
-/// window or its renderer cannot be made; nothing is logged: the host decides (thistle runs
-/// headless then).
+/// window or its OpenGL 3.3 core context cannot be made; nothing is logged: the host decides
+/// (thistle runs headless then).
 ///
 /// \code
 ///   std::string error;
@@ -64,7 +66,7 @@ public:
     /// The window's size in screen points.
     [[nodiscard]] int windowWidth() const noexcept;
     [[nodiscard]] int windowHeight() const noexcept;
-    /// SDL's name of the renderer ("software", "opengl", ...).
+    /// The OpenGL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's).
     [[nodiscard]] const std::string& rendererName() const noexcept;
     /// SDL's id of the window, which its events carry.
     [[nodiscard]] unsigned id() const noexcept;

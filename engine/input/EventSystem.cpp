@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 SceneObject* BaseEventData::selectedObject() const {
-    return system_ != nullptr ? system_->currentSelectedGameObject() : nullptr;
+    return system_ != nullptr ? system_->currentSelectedSceneObject() : nullptr;
 }
 
 EventSystem* EventSystem::current() {
@@ -56,15 +56,15 @@ void EventSystem::onDisabled() {
     if (PointerInputModule* module = sceneObject().getComponent<PointerInputModule>())
         module->deactivate();
     BaseEventData data(this);
-    setSelectedGameObject(nullptr, &data);
+    setSelectedSceneObject(nullptr, &data);
 }
 
 void EventSystem::onStart() {
-    if (SceneObject* first = firstSelectedGameObject.get(); first != nullptr && !selected_)
-        setSelectedGameObject(first);
+    if (SceneObject* first = firstSelectedSceneObject.get(); first != nullptr && !selected_)
+        setSelectedSceneObject(first);
 }
 
-void EventSystem::setSelectedGameObject(SceneObject* selected, BaseEventData* data) {
+void EventSystem::setSelectedSceneObject(SceneObject* selected, BaseEventData* data) {
     if (selecting_) {
         Log::warning("Attempting to select {0} while already selecting an object.",
                      selected != nullptr ? selected->name() : std::string("nothing"));
@@ -87,13 +87,13 @@ bool EventSystem::isPointerOverUI(glm::vec2 screenPoint) const {
     std::vector<RaycastResult> hits;
     raycastAll(screenPoint, hits);
     return std::ranges::any_of(hits, [](const RaycastResult& hit) {
-        return hit.kind == RaycasterKind::UI && hit.gameObject;
+        return hit.kind == RaycasterKind::UI && hit.sceneObject;
     });
 }
 
-bool EventSystem::isPointerOverGameObject(int pointerId) const {
+bool EventSystem::isPointerOverSceneObject(int pointerId) const {
     const PointerInputModule* module = inputModule();
-    return module != nullptr && module->isPointerOverGameObject(pointerId);
+    return module != nullptr && module->isPointerOverSceneObject(pointerId);
 }
 
 PointerInputModule* EventSystem::inputModule() const {

@@ -34,7 +34,7 @@ class PointerInputModule;
 ///   auto object = engine::SceneObject::create("EventSystem");
 ///   auto& events = *object->addComponent<engine::EventSystem>();
 ///   object->addComponent<engine::PointerInputModule>();
-///   events.setSelectedGameObject(nameField);      // deselect, then select events
+///   events.setSelectedSceneObject(nameField);      // deselect, then select events
 ///   bool overUi = events.isPointerOverUI(engine::Input::mousePosition());
 /// \endcode
 class EventSystem final : public Behaviour {
@@ -44,7 +44,7 @@ public:
     /// Whether move, submit and cancel events are sent from the keys.
     bool sendNavigationEvents = true;
     /// Selected when the event system starts.
-    Ref<SceneObject> firstSelectedGameObject;
+    Ref<SceneObject> firstSelectedSceneObject;
 
     /// See the class documentation; nullptr when no event system is enabled.
     [[nodiscard]] static EventSystem* current();
@@ -52,14 +52,14 @@ public:
     [[nodiscard]] static const std::vector<EventSystem*>& eventSystems() noexcept;
 
     /// The selected object, or nullptr.
-    [[nodiscard]] SceneObject* currentSelectedGameObject() const { return selected_.get(); }
+    [[nodiscard]] SceneObject* currentSelectedSceneObject() const { return selected_.get(); }
     /// True while a selection change is delivering its deselect and select events.
     [[nodiscard]] bool alreadySelecting() const noexcept { return selecting_; }
     /// Sends deselect to the selected object, makes `selected` (may be nullptr) the selected
     /// object and sends it select. Selecting the selected object does nothing; a call made from
     /// a select or deselect handler is refused with a warning. `data` carries the pointer that
     /// made the change, when one did.
-    void setSelectedGameObject(SceneObject* selected, BaseEventData* data = nullptr);
+    void setSelectedSceneObject(SceneObject* selected, BaseEventData* data = nullptr);
 
     /// Replaces `results` by every hit at `screenPoint`, front-most first.
     void raycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& results) const;
@@ -67,7 +67,7 @@ public:
     /// graphics under a canvas group that does not block raycasts).
     [[nodiscard]] bool isPointerOverUI(glm::vec2 screenPoint) const;
     /// Whether the pointer (-1: the mouse) is over an object that took pointer enter.
-    [[nodiscard]] bool isPointerOverGameObject(int pointerId = -1) const;
+    [[nodiscard]] bool isPointerOverSceneObject(int pointerId = -1) const;
 
     /// The enabled PointerInputModule on this object, or nullptr.
     [[nodiscard]] PointerInputModule* inputModule() const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerInputModule.h"
 
@@ -15,7 +15,7 @@ constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 bool HoldRepeat::tick(bool wentDown) {
-    const double now = Engine::instance().time().unscaledTime;
+    const double now = FrameLoop::instance().time().unscaledTime;
     if (!wentDown) {
         if (count_ == 0) return false;
         float delay = 0.5f;

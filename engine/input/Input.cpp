@@ -1,6 +1,5 @@
 #include "engine/input/Input.h"
 
-#include "engine/Engine.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
 
@@ -9,8 +8,8 @@ namespace {
 
 const InputState& state() {
     static const InputState kNothing;
-    Engine* engine = Engine::current();
-    return engine != nullptr ? engine->input().state() : kNothing;
+    const InputSystem* system = InputSystem::current();
+    return system != nullptr ? system->state() : kNothing;
 }
 
 MouseButton button(int index) noexcept {

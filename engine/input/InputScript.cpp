@@ -210,12 +210,21 @@ InputScriptStep readLine(const std::vector<Token>& tokens) {
     return step;
 }
 
+InputScript::Origin readOrigin(const std::vector<Token>& tokens) {
+    if (tokens.size() < 2) fail("origin needs bottom-left or top-left");
+    if (tokens.size() > 2) fail(fmt::format("unexpected '{}' after origin", tokens[2].text));
+    if (tokens[1].text == "bottom-left") return InputScript::Origin::BottomLeft;
+    if (tokens[1].text == "top-left") return InputScript::Origin::TopLeft;
+    fail(fmt::format("unknown origin '{}' (bottom-left or top-left)", tokens[1].text));
+}
+
 }  // namespace
 
 InputScript InputScript::parse(std::string_view text, std::string_view sourceName) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     InputScript script;
     int lineNumber = 0;
+    bool originGiven = false;
     while (!text.empty() || lineNumber == 0) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
@@ -224,6 +233,13 @@ InputScript InputScript::parse(std::string_view text, std::string_view sourceNam
         try {
             std::vector<Token> tokens = tokenize(line);
             if (tokens.empty()) continue;
+            if (tokens[0].text == "origin" && !tokens[0].quoted) {
+                if (!script.steps_.empty()) fail("origin comes before the first step");
+                if (originGiven) fail("origin is given twice");
+                script.origin_ = readOrigin(tokens);
+                originGiven = true;
+                continue;
+            }
             InputScriptStep step = readLine(tokens);
             step.line = lineNumber;
             script.steps_.push_back(std::move(step));

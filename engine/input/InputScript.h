@@ -31,6 +31,7 @@ struct InputScriptStep {
 /// A parsed input script. The format is text, one step per line:
 ///
 ///     # comments run from '#' to the end of the line; blank lines are skipped
+///     origin top-left                  # optional, before the first step: y counts downward
 ///     frame 30  press 640 360          # left button down at pixel (640, 360)
 ///     frame 32  move 700 360
 ///     frame 34  release 700 360
@@ -49,8 +50,13 @@ struct InputScriptStep {
 ///   first frame whose clock time since start (FrameTime::realtimeSinceStartup) is at least S
 ///   seconds. Steps due in the same frame run in the order they are written, and what they post
 ///   is part of that frame's input. Lines need not be in time order.
-/// - Positions are pixels with (0, 0) at the lower-left corner of the screen, y up. Buttons are
-///   `left` (the default), `right`, `middle`; keys are KeyCode names ("Escape", "Return",
+/// - Positions are pixels with (0, 0) at the lower-left corner of the screen, y up, as the
+///   engine counts them. A header line `origin top-left`, before the first step, makes them
+///   count from the top-left corner, y down, as an image viewer or a screenshot reads them:
+///   (x, y) is then the engine's (x, screen height - y), taken when the step runs, so a
+///   resized screen keeps the point's distance to its top edge. `origin bottom-left` is the
+///   default said aloud. Scroll deltas are not positions and never flip. Buttons are `left`
+///   (the default), `right`, `middle`; keys are KeyCode names ("Escape", "Return",
 ///   "Backspace", "UpArrow", "A", "Alpha1"...).
 /// - A press and its release never fall in one frame (InputState), so `click` and `key` take
 ///   two frames, as do a press and a release written for the same frame.
@@ -64,6 +70,9 @@ struct InputScriptStep {
 /// \endcode
 class InputScript {
 public:
+    /// Which corner positions count from (see the `origin` header).
+    enum class Origin : int { BottomLeft, TopLeft };
+
     InputScript() = default;
 
     /// Throws InputScriptError for the first line that cannot be read; `sourceName` starts its
@@ -75,9 +84,12 @@ public:
     [[nodiscard]] static InputScript load(const std::filesystem::path& file);
 
     [[nodiscard]] const std::vector<InputScriptStep>& steps() const noexcept { return steps_; }
+    /// The positions of steps() are as written; the player flips them for Origin::TopLeft.
+    [[nodiscard]] Origin origin() const noexcept { return origin_; }
 
 private:
     std::vector<InputScriptStep> steps_;
+    Origin origin_ = Origin::BottomLeft;
 };
 
 }  // namespace engine

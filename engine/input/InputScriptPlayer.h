@@ -11,7 +11,9 @@ namespace engine {
 
 /// An InputFeed that posts each step of its script in the frame the step is due (see
 /// InputScript): a step whose frame or time has passed when the player is first asked runs at
-/// once. A `quit` step asks the app to quit after posting its events.
+/// once. A `quit` step asks the app to quit after posting its events. A script written from the
+/// top-left corner (`origin top-left`) has its positions flipped against the screen's height of
+/// the moment.
 ///
 /// \code
 ///   engine::InputScriptPlayer player(engine::InputScript::parse("frame 2 click 10 10"));
@@ -30,6 +32,9 @@ public:
     [[nodiscard]] const InputScript& script() const noexcept { return script_; }
 
 private:
+    /// The event in the engine's lower-left pixels, whatever corner the script counts from.
+    [[nodiscard]] InputEvent fromScriptOrigin(InputEvent event) const;
+
     InputScript script_;
     std::vector<bool> done_;
     std::size_t remaining_;

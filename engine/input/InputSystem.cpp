@@ -8,9 +8,23 @@
 #include "engine/platform/Application.h"
 
 namespace engine {
+namespace {
+
+InputSystem* gCurrent = nullptr;
+
+}  // namespace
 
 InputSystem::InputSystem() {
     state_.setTouchFromMouse(!Application::isAuthoring());
+    gCurrent = this;
+}
+
+InputSystem::~InputSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+InputSystem* InputSystem::current() noexcept {
+    return gCurrent;
 }
 
 void InputSystem::post(InputEvent event) {

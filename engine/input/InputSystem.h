@@ -41,7 +41,14 @@ class InputFeed;
 /// \endcode
 class InputSystem final : public EngineSystem {
 public:
+    /// Made by the engine; it is the running engine's until it goes.
     InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// The running engine's (Engine::input()), or nullptr when no engine exists.
+    [[nodiscard]] static InputSystem* current() noexcept;
 
     [[nodiscard]] const InputState& state() const noexcept { return state_; }
 

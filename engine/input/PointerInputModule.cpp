@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/input/AxisEventData.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/ExecuteEvents.h"
@@ -24,7 +24,7 @@ constexpr float kDoubleClickSeconds = 0.3f;
 constexpr double kTimeTolerance = 1e-6;
 
 double unscaledNow() {
-    return Engine::instance().time().unscaledTime;
+    return FrameLoop::instance().time().unscaledTime;
 }
 
 bool canBeSelected(const SceneObject& object) {
@@ -88,7 +88,7 @@ const PointerEventData* PointerInputModule::pointerData(int pointerId) const {
     return it != pointers_.end() ? it->second.get() : nullptr;
 }
 
-bool PointerInputModule::isPointerOverGameObject(int pointerId) const {
+bool PointerInputModule::isPointerOverSceneObject(int pointerId) const {
     const PointerEventData* data = pointerData(pointerId);
     return data != nullptr && data->pointerEnter;
 }
@@ -111,7 +111,7 @@ void PointerInputModule::process() {
 
 bool PointerInputModule::sendUpdateSelected() {
     EventSystem* es = system();
-    SceneObject* selected = es->currentSelectedGameObject();
+    SceneObject* selected = es->currentSelectedSceneObject();
     if (selected == nullptr) return false;
     BaseEventData data(es);
     ExecuteEvents::execute(selected, data, Kind::UpdateSelected);
@@ -144,7 +144,7 @@ bool PointerInputModule::sendMove() {
     AxisEventData data(es);
     data.moveVector = move;
     data.moveDir = directionOf(move);
-    ExecuteEvents::execute(es->currentSelectedGameObject(), data, Kind::Move);
+    ExecuteEvents::execute(es->currentSelectedSceneObject(), data, Kind::Move);
     if (!sameWay) moveCount_ = 0;
     ++moveCount_;
     nextMoveTime_ = now;
@@ -156,9 +156,9 @@ bool PointerInputModule::sendSubmitOrCancel() {
     EventSystem* es = system();
     BaseEventData data(es);
     if (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter))
-        ExecuteEvents::execute(es->currentSelectedGameObject(), data, Kind::Submit);
+        ExecuteEvents::execute(es->currentSelectedSceneObject(), data, Kind::Submit);
     if (Input::getKeyDown(KeyCode::Escape) && live())
-        ExecuteEvents::execute(es->currentSelectedGameObject(), data, Kind::Cancel);
+        ExecuteEvents::execute(es->currentSelectedSceneObject(), data, Kind::Cancel);
     return data.used();
 }
 
@@ -224,13 +224,13 @@ void PointerInputModule::processMouse() {
         if (live()) processDrag(data);
     }
     if (live() && left.isScrolling())
-        ExecuteEvents::executeHierarchy(left.pointerCurrentRaycast.gameObject.get(), left,
+        ExecuteEvents::executeHierarchy(left.pointerCurrentRaycast.sceneObject.get(), left,
                                         Kind::Scroll);
 }
 
 void PointerInputModule::processPress(PointerEventData& data, bool pressed, bool released,
                                       bool isTouch) {
-    SceneObject* over = data.pointerCurrentRaycast.gameObject.get();
+    SceneObject* over = data.pointerCurrentRaycast.sceneObject.get();
     if (pressed) press(data, over, isTouch);
     if (released && live()) release(data, over, isTouch);
 }
@@ -271,7 +271,7 @@ void PointerInputModule::select(PointerEventData& data, SceneObject* over) {
     SceneObject* target = ExecuteEvents::getEventHandler(over, Kind::Select);
     if (target != nullptr && !canBeSelected(*target)) target = nullptr;
     EventSystem* es = system();
-    if (target != es->currentSelectedGameObject()) es->setSelectedGameObject(target, &data);
+    if (target != es->currentSelectedSceneObject()) es->setSelectedSceneObject(target, &data);
 }
 
 void PointerInputModule::release(PointerEventData& data, SceneObject* over, bool isTouch) {
@@ -304,7 +304,7 @@ void PointerInputModule::release(PointerEventData& data, SceneObject* over, bool
 }
 
 void PointerInputModule::processMove(PointerEventData& data) {
-    exitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
+    exitAndEnter(data, data.pointerCurrentRaycast.sceneObject.get());
 }
 
 void PointerInputModule::processDrag(PointerEventData& data) {

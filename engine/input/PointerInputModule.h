@@ -69,7 +69,7 @@ public:
     void process();
     /// Closes every press and drag, exits every hovered object, forgets every pointer.
     void deactivate();
-    [[nodiscard]] bool isPointerOverGameObject(int pointerId) const;
+    [[nodiscard]] bool isPointerOverSceneObject(int pointerId) const;
     /// The tracked pointer of that id (-1, -2, -3 the mouse's buttons; a finger's id), or
     /// nullptr.
     [[nodiscard]] const PointerEventData* pointerData(int pointerId) const;

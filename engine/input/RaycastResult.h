@@ -17,7 +17,7 @@ enum class RaycasterKind : int { UI = 0, Physics = 1 };
 /// A hit. Raycaster::raycastAll() orders hits front-most first (see there); the fields are what
 /// that order and event handlers read.
 struct RaycastResult {
-    Ref<SceneObject> gameObject;
+    Ref<SceneObject> sceneObject;
     /// The raycaster that found it (it lives as long as the hit is used within the frame).
     Raycaster* module = nullptr;
     /// The kind of `module`.
@@ -35,7 +35,7 @@ struct RaycastResult {
     glm::vec2 screenPosition{0.0f};
 
     [[nodiscard]] bool isValid() const {
-        return module != nullptr && static_cast<bool>(gameObject);
+        return module != nullptr && static_cast<bool>(sceneObject);
     }
 };
 

@@ -29,7 +29,7 @@ class Camera;
 /// \code
 ///   std::vector<engine::RaycastResult> hits;
 ///   engine::Raycaster::raycastAll({640, 360}, hits);
-///   if (!hits.empty()) engine::Log::info("front: {0}", hits.front().gameObject->name());
+///   if (!hits.empty()) engine::Log::info("front: {0}", hits.front().sceneObject->name());
 /// \endcode
 class Raycaster : public Behaviour {
 public:

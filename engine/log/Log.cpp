@@ -55,7 +55,10 @@ void printToConsole(const LogMessage& message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.consoleEnabled || importance(message.type) < importance(s.consoleMinimum)) return;
-    std::string line = fmt::format("[{}] {}\n", toString(message.type), message.text);
+    // Without traces a message that quotes a failure's full description shows its text alone.
+    std::string line =
+        fmt::format("[{}] {}\n", toString(message.type),
+                    s.consoleStackTraces ? message.text : StackTrace::withoutFrames(message.text));
     bool withStack = s.consoleStackTraces &&
                      (message.type == LogType::Error || message.type == LogType::Exception);
     if (withStack) line += message.stackTrace();

@@ -101,7 +101,11 @@ public:
     /// (importance order: Log < Warning < Assert < Error < Exception).
     static void setConsoleEnabled(bool enabled);
     static void setConsoleMinimum(LogType minimum);
-    /// Prints stack traces under console lines of these types (default: errors and exceptions).
+    /// Stack traces on the console (on by default): under the lines of errors and exceptions,
+    /// and inside a message's text where it quotes a failure's full description. Off, each
+    /// message is its text alone, without any "  at ..." line; the message-received callbacks
+    /// (and so the log files) still get everything. Programs turn them off for people at a
+    /// terminal and back on for --verbose.
     static void setConsoleStackTraces(bool errors);
 
     /// Names the calling thread as the main thread; the engine does this when it is created.

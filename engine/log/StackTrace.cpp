@@ -147,4 +147,19 @@ std::string StackTrace::format(const std::vector<StackFrame>& frames, std::size_
     return text;
 }
 
+std::string StackTrace::withoutFrames(std::string_view text) {
+    std::string kept;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (!line.starts_with("  at ")) {
+            kept += line;
+            if (end != std::string_view::npos) kept += '\n';
+        }
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) kept.pop_back();
+    return kept;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,7 +17,9 @@ struct StackFrame {
 
 /// The raw return addresses of a call stack, captured cheaply and symbolized on demand: function
 /// names, source files and lines from the program's debug information where it has them (GCC's
-/// libbacktrace), otherwise names from the dynamic symbol table.
+/// libbacktrace), otherwise names from the dynamic symbol table, which holds a program's own
+/// functions only when it is linked with its symbols exported: `set_target_properties(game
+/// PROPERTIES ENABLE_EXPORTS ON)` (-rdynamic), as LFrame's own programs are.
 ///
 /// \code
 ///   engine::StackTrace trace = engine::StackTrace::capture();   // cheap: addresses only
@@ -38,6 +41,10 @@ public:
     [[nodiscard]] std::string toString() const { return format(frames()); }
     [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames,
                                             std::size_t from = 0);
+    /// `text` without the frame lines format() writes ("  at ...") and without the blank lines
+    /// left at its end: a message quoting a failure's full description ("type: message" and its
+    /// trace) reads as its first lines alone.
+    [[nodiscard]] static std::string withoutFrames(std::string_view text);
 
     /// Any thread: reads the program's debug information now, which the first symbolized trace
     /// would otherwise do (hundreds of milliseconds for a large program built with it; a frame

@@ -7,11 +7,16 @@ namespace engine {
 
 /// An RGBA colour, each channel 0..1.
 struct Color {
+    ///@{
+    /// The channels, 0..1: red, green, blue and alpha (opacity, 1 opaque).
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;
     float a = 1.0f;
+    ///@}
 
+    ///@{
+    /// A named opaque colour (gray and grey are the same, 0.5 in each channel).
     static const Color red;
     static const Color green;
     static const Color blue;
@@ -22,9 +27,11 @@ struct Color {
     static const Color magenta;
     static const Color gray;
     static const Color grey;
+    ///@}
     /// Transparent black: also what a failed parseHtmlColor leaves behind.
     static const Color clear;
 
+    /// Channel by channel, exactly.
     friend bool operator==(const Color&, const Color&) = default;
 };
 

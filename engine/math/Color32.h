@@ -15,18 +15,23 @@ namespace engine {
 ///   engine::Color asFloats = mid.toColor();
 /// \endcode
 struct Color32 {
+    ///@{
+    /// The channels, 0..255: red, green, blue and alpha (255 opaque).
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     std::uint8_t a = 255;
+    ///@}
 
     /// Channel by channel from `from` (t = 0) to `to` (t = 1); t is clamped to 0..1 and each
     /// channel rounded to the nearest whole value.
     [[nodiscard]] static Color32 lerp(Color32 from, Color32 to, float t) noexcept;
     /// Each channel clamped to 0..1 and rounded to the nearest of 256 steps.
     [[nodiscard]] static Color32 fromColor(const Color& color) noexcept;
+    /// Each channel divided by 255.
     [[nodiscard]] Color toColor() const noexcept;
 
+    /// Channel by channel.
     friend bool operator==(const Color32&, const Color32&) = default;
 };
 

@@ -1,34 +1,43 @@
 #include "engine/media/MediaSystems.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
+#include "engine/log/Error.h"
 #include "engine/media/animation/AnimationSystem.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/media/particles/ParticleSimulation.h"
 #include "engine/media/video/VideoSystem.h"
 
 namespace engine {
+namespace {
 
-MediaSystems::MediaSystems(Engine& engine)
-    : engine_(engine),
+MediaSystems* gCurrent = nullptr;
+
+}  // namespace
+
+MediaSystems::MediaSystems(FrameLoop& loop)
+    : loop_(loop),
       audio_(std::make_unique<AudioSystem>()),
-      video_(std::make_unique<VideoSystem>(engine)),
-      animation_(std::make_unique<AnimationSystem>(engine)),
-      particles_(std::make_unique<ParticleSimulation>(engine)) {
-    engine_.addSystem(*audio_, {FramePhase::Completions});
-    engine_.addSystem(*video_, {FramePhase::Completions});
-    engine_.addSystem(*animation_, {FramePhase::DelayedCalls});
-    engine_.addSystem(*particles_, {FramePhase::Render});
+      video_(std::make_unique<VideoSystem>(loop)),
+      animation_(std::make_unique<AnimationSystem>(loop)),
+      particles_(std::make_unique<ParticleSimulation>(loop)) {
+    loop_.addSystem(*audio_, {FramePhase::Completions});
+    loop_.addSystem(*video_, {FramePhase::Completions});
+    loop_.addSystem(*animation_, {FramePhase::DelayedCalls});
+    loop_.addSystem(*particles_, {FramePhase::Render});
+    gCurrent = this;
 }
 
 MediaSystems::~MediaSystems() {
-    engine_.removeSystem(*particles_);
-    engine_.removeSystem(*animation_);
-    engine_.removeSystem(*video_);
-    engine_.removeSystem(*audio_);
+    if (gCurrent == this) gCurrent = nullptr;
+    loop_.removeSystem(*particles_);
+    loop_.removeSystem(*animation_);
+    loop_.removeSystem(*video_);
+    loop_.removeSystem(*audio_);
 }
 
 MediaSystems& MediaSystems::current() {
-    return Engine::instance().media();
+    if (gCurrent == nullptr) throw Error("no engine is running");
+    return *gCurrent;
 }
 
 }  // namespace engine

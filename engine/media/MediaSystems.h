@@ -7,7 +7,7 @@ namespace engine {
 
 class AnimationSystem;
 class AudioSystem;
-class Engine;
+class FrameLoop;
 class ParticleSimulation;
 class VideoSystem;
 
@@ -22,7 +22,7 @@ class VideoSystem;
 /// - Render, before anything is drawn: particle systems simulate.
 class MediaSystems {
 public:
-    explicit MediaSystems(Engine& engine);
+    explicit MediaSystems(FrameLoop& engine);
     ~MediaSystems();
     MediaSystems(const MediaSystems&) = delete;
     MediaSystems& operator=(const MediaSystems&) = delete;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] ParticleSimulation& particles() noexcept { return *particles_; }
 
 private:
-    Engine& engine_;
+    FrameLoop& loop_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<VideoSystem> video_;
     std::unique_ptr<AnimationSystem> animation_;

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <set>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/net/detail/Transfer.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -62,7 +62,7 @@ void FileDownload::send() {
         complete();
         return;
     }
-    auto& engine = Engine::instance();
+    auto& engine = FrameLoop::instance();
     shared_->owner = this;
     engine.workers().run([s = shared_, &queue = engine.mainThreadQueue()] {
         // What killed writers left beside these files: once per folder, not once per file.

@@ -76,6 +76,8 @@ struct FtpTransfer;
 /// \endcode
 class FtpRequest {
 public:
+    /// Throws FtpError when libcurl cannot be loaded, or `url` is not an ftp:// address (a line
+    /// break, a bad host, a path that does not decode to a plain name).
     [[nodiscard]] static std::shared_ptr<FtpRequest> create(const std::string& url);
     ~FtpRequest();
     FtpRequest(const FtpRequest&) = delete;
@@ -97,14 +99,19 @@ public:
     /// Time-out of the whole request in milliseconds (the default is 100,000).
     void setTimeout(long milliseconds) noexcept { timeoutMs_ = milliseconds; }
 
-    /// Runs an "NLST" or "MKD" request on the caller's thread.
+    /// Runs an "NLST" or "MKD" request on the caller's thread. Throws FtpError for an upload, a
+    /// request that was aborted or has run already, and when the connection or the server fails
+    /// (with the server's reply code when there is one).
     [[nodiscard]] FtpResponse getResponse();
 
     /// Starts an upload ("STOR") in the background; `callback` runs once, on an FTP worker.
+    /// Throws FtpError when the method is not "STOR" or the request was aborted or has started.
     void beginGetRequestStream(std::function<void()> callback);
     /// Waits for the stream of a started upload; throws FtpError when the request failed first.
     [[nodiscard]] std::unique_ptr<FtpUploadStream> endGetRequestStream();
-    /// `callback` runs once, on an FTP worker, when the started request has finished.
+    /// `callback` runs once, on an FTP worker, when the started request has finished. Throws
+    /// FtpError when the request was aborted, or is an upload that was not started with
+    /// beginGetRequestStream().
     void beginGetResponse(std::function<void()> callback);
     /// Waits for the end of a started request: the answer, or FtpError.
     [[nodiscard]] FtpResponse endGetResponse();

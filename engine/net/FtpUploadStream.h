@@ -31,6 +31,7 @@ public:
     FtpUploadStream(const FtpUploadStream&) = delete;
     FtpUploadStream& operator=(const FtpUploadStream&) = delete;
 
+    /// Throws FtpError when the transfer has ended (refused, broken or aborted).
     void write(const void* data, std::size_t size);
     /// Ends the data; later calls do nothing. Never throws: failures show in the response.
     void close() noexcept;

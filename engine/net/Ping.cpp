@@ -16,7 +16,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine {
 
@@ -81,20 +81,18 @@ Socket openIcmpSocket(bool& raw, std::string& error) {
 
 }  // namespace
 
-std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
-                                                   std::chrono::milliseconds limit,
-                                                   const std::atomic<bool>& cancelled,
-                                                   std::string& error) {
+Result<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
+                                            std::chrono::milliseconds limit,
+                                            const std::atomic<bool>& cancelled) {
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    if (::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) {
-        error = "Not an IPv4 address: " + address;
-        return std::nullopt;
-    }
+    if (::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1)
+        return Failure{"Not an IPv4 address: " + address};
 
     bool raw = false;
+    std::string error;
     Socket socket = openIcmpSocket(raw, error);
-    if (!socket.valid()) return std::nullopt;
+    if (!socket.valid()) return Failure{error};
 
     std::uint16_t sequence = nextSequence();
     std::uint16_t identifier = static_cast<std::uint16_t>(::getpid() ^ (sequence << 3));
@@ -113,15 +111,16 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
     auto sentAt = std::chrono::steady_clock::now();
     if (::sendto(socket.fd(), packet.data(), packet.size(), 0,
                  reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0) {
-        error = std::string("Cannot send the echo request: ") + std::strerror(errno);
-        return std::nullopt;
+        return Failure{std::string("Cannot send the echo request: ") + std::strerror(errno)};
     }
 
     auto deadline = sentAt + limit;
     std::array<std::uint8_t, 1500> reply{};
     while (!cancelled.load(std::memory_order_relaxed)) {
         auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return std::nullopt;
+        if (now >= deadline)
+            return Failure{"No echo reply from " + address + " within " +
+                           std::to_string(limit.count()) + " ms"};
         // Short slices so that a cancelled ping frees its worker quickly.
         auto slice = std::min<std::chrono::milliseconds>(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
@@ -130,8 +129,7 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
         pollfd waiting{socket.fd(), POLLIN, 0};
         int ready = ::poll(&waiting, 1, static_cast<int>(slice.count()));
         if (ready < 0 && errno != EINTR) {
-            error = std::string("Cannot wait for the echo reply: ") + std::strerror(errno);
-            return std::nullopt;
+            return Failure{std::string("Cannot wait for the echo reply: ") + std::strerror(errno)};
         }
         if (ready <= 0) continue;
         sockaddr_in from{};
@@ -154,7 +152,7 @@ std::optional<std::uint32_t> IcmpPingBackend::echo(const std::string& address,
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(receivedAt - sentAt);
         return static_cast<std::uint32_t>(elapsed.count());
     }
-    return std::nullopt;
+    return Failure{"The ping of " + address + " was stopped"};
 }
 
 namespace {
@@ -175,27 +173,23 @@ std::shared_ptr<PingBackend> Ping::backend() {
 }
 
 Ping::Ping(std::string address) : address_(std::move(address)) {
-    auto& engine = Engine::instance();
+    auto& engine = FrameLoop::instance();
     exchange_ = std::make_shared<Exchange>();
     exchange_->address = address_;
     exchange_->backend = currentBackend();
     exchange_->owner = this;
     engine.workers().run([x = exchange_, &queue = engine.mainThreadQueue()] {
-        std::string error;
-        auto reply = x->backend->echo(x->address, kReplyLimit, x->cancelled, error);
+        Result<std::uint32_t> reply = x->backend->echo(x->address, kReplyLimit, x->cancelled);
         if (x->cancelled) return;
-        queue.post([x, reply, error = std::move(error)] {
-            Ping* ping = x->owner;
-            if (ping == nullptr) return;
-            if (reply) {
-                ping->done_ = true;
-                ping->time_ = static_cast<int>(*reply);
-            } else {
-                ping->failed_ = true;
-                ping->error_ = error;
-            }
+        queue.post([x, reply = std::move(reply)] {
+            if (Ping* ping = x->owner) ping->result_ = reply;
         });
     });
+}
+
+const std::string& Ping::error() const noexcept {
+    static const std::string kNone;
+    return result_ ? result_->error() : kNone;
 }
 
 Ping::~Ping() {

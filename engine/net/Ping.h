@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/log/Result.h"
+
 namespace engine {
 
 /// Sends echo requests. Replace it with Ping::setBackend (tests use stand-ins that never answer).
@@ -16,26 +18,26 @@ public:
     virtual ~PingBackend() = default;
     /// Runs on a worker. Sends one echo request to `address` (dotted IPv4) and waits for its
     /// reply until `limit` has passed or `cancelled` turns true. Returns the reply time in
-    /// milliseconds, or nothing, with `error` saying why when it is more than a silent host.
-    virtual std::optional<std::uint32_t> echo(const std::string& address,
-                                              std::chrono::milliseconds limit,
-                                              const std::atomic<bool>& cancelled,
-                                              std::string& error) = 0;
+    /// milliseconds, or a failure saying why there is none (a silent host, a bad address, a
+    /// socket the system refuses).
+    virtual Result<std::uint32_t> echo(const std::string& address, std::chrono::milliseconds limit,
+                                       const std::atomic<bool>& cancelled) = 0;
 };
 
 /// ICMP echo through an unprivileged ICMP datagram socket where the kernel allows one
 /// (net.ipv4.ping_group_range), a raw socket otherwise (needs CAP_NET_RAW).
 class IcmpPingBackend final : public PingBackend {
 public:
-    std::optional<std::uint32_t> echo(const std::string& address, std::chrono::milliseconds limit,
-                                      const std::atomic<bool>& cancelled,
-                                      std::string& error) override;
+    /// Fails when the address is not dotted IPv4, when neither socket kind can be opened, when
+    /// sending or waiting fails, and when no reply comes within `limit`.
+    Result<std::uint32_t> echo(const std::string& address, std::chrono::milliseconds limit,
+                               const std::atomic<bool>& cancelled) override;
 };
 
-/// One ping, started when made. The answer arrives on the main thread (phase Completions): from
-/// then on isDone() is true and time() holds the reply time. A host that never answers leaves
-/// isDone() false; after kReplyLimit the worker gives up and failed() turns true. Destroying the
-/// ping stops its wait.
+/// One ping, started when made. The outcome arrives on the main thread (phase Completions) as
+/// result(): from then on isDone() is true and time() holds the reply time, or failed() is true
+/// and error() says why. A host that never answers leaves isDone() false; after kReplyLimit the
+/// worker gives up and failed() turns true. Destroying the ping stops its wait.
 ///
 /// \code
 ///   engine::Ping ping("10.0.0.1");
@@ -47,21 +49,26 @@ public:
     /// How long a worker waits for one reply.
     static constexpr std::chrono::milliseconds kReplyLimit{std::chrono::seconds(30)};
 
-    /// Main thread; an engine must exist.
+    /// Main thread. Throws engine::Error when no engine exists.
     explicit Ping(std::string address);
     ~Ping();
     Ping(const Ping&) = delete;
     Ping& operator=(const Ping&) = delete;
 
     [[nodiscard]] const std::string& ip() const noexcept { return address_; }
+    /// The outcome: the reply time in milliseconds, or why no answer will come; nullptr while the
+    /// ping waits.
+    [[nodiscard]] const Result<std::uint32_t>* result() const noexcept {
+        return result_ ? &*result_ : nullptr;
+    }
     /// The host answered.
-    [[nodiscard]] bool isDone() const noexcept { return done_; }
+    [[nodiscard]] bool isDone() const noexcept { return result_ && result_->ok(); }
     /// Reply time in milliseconds; -1 until answered.
-    [[nodiscard]] int time() const noexcept { return time_; }
+    [[nodiscard]] int time() const noexcept { return isDone() ? static_cast<int>(**result_) : -1; }
     /// No answer will come: the host stayed silent for kReplyLimit, or the ping could not be sent.
-    [[nodiscard]] bool failed() const noexcept { return failed_; }
-    /// Why the ping could not be sent (a bad address, sockets refused); empty otherwise.
-    [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    [[nodiscard]] bool failed() const noexcept { return result_ && !result_->ok(); }
+    /// Why no answer will come (a silent host, a bad address, sockets refused); empty until then.
+    [[nodiscard]] const std::string& error() const noexcept;
 
     /// The backend that pings made from now on use; nullptr restores ICMP. Main thread.
     static void setBackend(std::shared_ptr<PingBackend> backend);
@@ -71,10 +78,7 @@ public:
 
 private:
     std::string address_;
-    bool done_ = false;
-    bool failed_ = false;
-    int time_ = -1;
-    std::string error_;
+    std::optional<Result<std::uint32_t>> result_;
     std::shared_ptr<Exchange> exchange_;
 };
 

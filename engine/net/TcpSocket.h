@@ -59,12 +59,15 @@ public:
     /// off by default, which suits bulk data).
     void setNoDelay(bool noDelay);
 
-    /// Sends every byte, or throws.
+    /// Sends every byte; throws SocketError when not connected, on a network error, and when the
+    /// send time-out passes.
     void sendAll(const void* data, std::size_t size);
     void sendAll(const std::string& text) { sendAll(text.data(), text.size()); }
-    /// Receives up to `size` bytes as they come; 0 means the peer closed the connection.
+    /// Receives up to `size` bytes as they come; 0 means the peer closed the connection. Throws
+    /// SocketError when not connected, on a network error, and when the receive time-out passes.
     [[nodiscard]] std::size_t receive(void* data, std::size_t size);
-    /// Like receive, but waits at most until `deadline` (the receive time-out does not apply).
+    /// Like receive, but waits at most until `deadline` (the receive time-out does not apply);
+    /// throws SocketError as receive does, with std::errc::timed_out once the deadline passes.
     [[nodiscard]] std::size_t receiveBefore(void* data, std::size_t size,
                                             std::chrono::steady_clock::time_point deadline);
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/net/detail/Transfer.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ WebRequest::~WebRequest() {
 void WebRequest::send() {
     if (sent_) return;
     sent_ = true;
-    auto& engine = Engine::instance();
+    auto& engine = FrameLoop::instance();
     transfer_ = std::make_shared<Completion>();
     transfer_->transfer.url = url_;
     transfer_->transfer.timeoutSeconds = timeoutSeconds_;

@@ -1,10 +1,10 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/DelayedCalls.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/ObjectRuntime.h"
 #include "engine/object/detail/TaskScheduler.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ FrameTaskHandle Behaviour::startTask(FrameTask task) {
         Log::error("A frame task cannot be started on {0}: the object is inactive", name());
         return {};
     }
-    return Engine::instance().tasks().start(*this, std::move(task));
+    return ObjectRuntime::instance().tasks().start(*this, std::move(task));
 }
 
 void Behaviour::onUpdate() {
@@ -35,38 +35,38 @@ void Behaviour::leavePass(detail::UpdatePass which) {
 }
 
 void Behaviour::stopAllTasks() {
-    Engine::instance().tasks().stopTasksOf(*this);
+    ObjectRuntime::instance().tasks().stopTasksOf(*this);
 }
 
 Behaviour::DelayedCallId Behaviour::callLater(double seconds, std::function<void()> action,
                                               std::string key) {
-    return Engine::instance().delayedCalls().add(*this, seconds, 0.0, false, std::move(action),
-                                                 std::move(key));
+    return ObjectRuntime::instance().delayedCalls().add(*this, seconds, 0.0, false,
+                                                        std::move(action), std::move(key));
 }
 
 Behaviour::DelayedCallId Behaviour::callRepeating(double firstDelay, double interval,
                                                   std::function<void()> action, std::string key) {
-    return Engine::instance().delayedCalls().add(*this, firstDelay, interval, true,
-                                                 std::move(action), std::move(key));
+    return ObjectRuntime::instance().delayedCalls().add(*this, firstDelay, interval, true,
+                                                        std::move(action), std::move(key));
 }
 
 void Behaviour::cancelDelayedCall(DelayedCallId id) {
-    Engine::instance().delayedCalls().cancel(*this, id);
+    ObjectRuntime::instance().delayedCalls().cancel(*this, id);
 }
 void Behaviour::cancelDelayedCalls() {
-    Engine::instance().delayedCalls().cancelAll(*this);
+    ObjectRuntime::instance().delayedCalls().cancelAll(*this);
 }
 void Behaviour::cancelDelayedCalls(std::string_view key) {
-    Engine::instance().delayedCalls().cancelKeyed(*this, key);
+    ObjectRuntime::instance().delayedCalls().cancelKeyed(*this, key);
 }
 bool Behaviour::hasPendingDelayedCall() const {
     return delayedCallCount_ > 0;
 }
 bool Behaviour::hasPendingDelayedCall(std::string_view key) const {
-    return Engine::instance().delayedCalls().hasPendingKeyed(*this, key);
+    return ObjectRuntime::instance().delayedCalls().hasPendingKeyed(*this, key);
 }
 bool Behaviour::isDelayedCallPending(DelayedCallId id) const {
-    return Engine::instance().delayedCalls().isPending(*this, id);
+    return ObjectRuntime::instance().delayedCalls().isPending(*this, id);
 }
 
 }  // namespace engine

@@ -91,7 +91,7 @@ protected:
 
 private:
     friend class Lifecycle;
-    friend class Engine;
+    friend class ObjectRuntime;
     friend class TaskScheduler;
     friend class DelayedCalls;
 

@@ -50,7 +50,7 @@ public:
 private:
     friend class SceneObject;
     friend class Lifecycle;
-    friend class Engine;
+    friend class ObjectRuntime;
     friend class SceneManager;
 
     void adopt(std::unique_ptr<SceneObject> object);

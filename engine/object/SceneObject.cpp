@@ -7,10 +7,10 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/detail/Lifecycle.h"
+#include "engine/object/detail/ObjectRuntime.h"
 
 namespace engine {
 
@@ -20,13 +20,13 @@ SceneObject::SceneObject(std::string name, Scene& scene)
 SceneObject::~SceneObject() = default;
 
 Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
-    Engine& engine = Engine::instance();
+    SceneDirectory& scenes = ObjectRuntime::instance().scenes();
     // A destroyed parent's memory goes at the end of the frame: a child would point into it.
     if (parent != nullptr && !parent->isAlive()) {
         Log::error("SceneObject.create: the parent of {0} is destroyed; nothing is made", name);
         return {};
     }
-    Scene& scene = parent != nullptr ? *parent->scene_ : engine.sceneForNewObjects();
+    Scene& scene = parent != nullptr ? *parent->scene_ : scenes.sceneForNewObjects();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
     SceneObject& ref = *object;
     scene.adopt(std::move(object));
@@ -74,7 +74,7 @@ SceneObject* SceneObject::parent() const noexcept {
 
 void SceneObject::keepAliveAcrossScenes() {
     SceneObject& root = transform_.root().sceneObject();
-    Scene& kept = Engine::instance().keptAliveScene();
+    Scene& kept = ObjectRuntime::instance().scenes().keptAliveScene();
     if (root.scene_ == &kept) return;
     if (root.isTemplate()) {
         Log::error("{0} is part of an object template and cannot be kept alive", root.name_);
@@ -86,8 +86,9 @@ void SceneObject::keepAliveAcrossScenes() {
 }
 
 bool SceneObject::isKeptAlive() const noexcept {
-    Engine* engine = Engine::current();
-    return engine != nullptr && scene_ == &engine->keptAliveScene();
+    ObjectRuntime* runtime = ObjectRuntime::current();
+    SceneDirectory* scenes = runtime != nullptr ? runtime->findScenes() : nullptr;
+    return scenes != nullptr && scene_ == &scenes->keptAliveScene();
 }
 
 SceneObject* SceneObject::findChild(std::string_view nameOrPath) const {
@@ -165,7 +166,8 @@ void SceneObject::setRootIndex(std::size_t index) {
 namespace {
 
 void requireEngine(const char* what) {
-    if (Engine::current() == nullptr) throw Error(std::string(what) + " needs a running engine");
+    if (ObjectRuntime::current() == nullptr)
+        throw Error(std::string(what) + " needs a running engine");
 }
 
 // The class name as written, without its namespaces ("Image", not "engine::Image").

@@ -51,8 +51,9 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     [[nodiscard]] bool compareTag(std::string_view tag) const noexcept { return tag_ == tag; }
 
-    /// 0 to 31; other values are refused with an error and the layer stays.
+    /// 0 to 31.
     [[nodiscard]] int layer() const noexcept { return layer_; }
+    /// Other values than 0 to 31 are refused with an error and the layer stays.
     void setLayer(int layer);
 
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] bool isTemplate() const noexcept;
 
     /// Moves this object's root to the kept-alive scene, which scene changes never unload.
+    /// Refused with an error for an object of a template; throws engine::Error when no engine
+    /// exists.
     void keepAliveAcrossScenes();
     [[nodiscard]] bool isKeptAlive() const noexcept;
 
@@ -157,7 +160,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Lifecycle;
-    friend class Engine;
+    friend class ObjectRuntime;
 
     SceneObject(std::string name, Scene& scene);
 

@@ -17,7 +17,9 @@ namespace engine {
 /// \endcode
 class BoxCollider final : public Collider {
 public:
+    /// The box's middle, in the object's local space.
     glm::vec3 center{0.0f};
+    /// Its edge lengths along the local axes, before the object's scale.
     glm::vec3 size{1.0f};
 
     [[nodiscard]] std::optional<RaycastHit> raycast(const Ray& ray,

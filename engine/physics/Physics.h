@@ -21,6 +21,7 @@ namespace engine {
 /// \endcode
 class Physics {
 public:
+    /// A ray's length without limit.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     /// The nearest hit, or nullopt.

@@ -28,7 +28,7 @@ void PhysicsRaycaster::raycast(glm::vec2 screenPoint, std::vector<RaycastResult>
     const float maxDistance = along > 0.0f ? depth / along : Physics::kInfinity;
     for (const RaycastHit& hit : Physics::raycastAll(ray, maxDistance, finalEventMask())) {
         RaycastResult result;
-        result.gameObject = hit.collider->sceneObject();
+        result.sceneObject = hit.collider->sceneObject();
         result.module = this;
         result.distance = hit.distance;
         result.index = static_cast<int>(results.size());

@@ -22,6 +22,7 @@ namespace engine {
 /// \endcode
 class PhysicsRaycaster final : public Raycaster {
 public:
+    /// It casts through the Camera on its own object.
     using RequiredComponents = engine::RequiredComponents<Camera>;
 
     /// Bit n set: colliders on layer n are hit. -1 for every layer.
@@ -32,6 +33,7 @@ public:
 
     void raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results) override;
     [[nodiscard]] Camera* eventCamera() override;
+    /// RaycasterKind::Physics: the hits it gives are colliders.
     [[nodiscard]] RaycasterKind kind() const override { return RaycasterKind::Physics; }
 };
 

@@ -15,7 +15,9 @@ namespace engine {
 /// \endcode
 class SphereCollider final : public Collider {
 public:
+    /// The sphere's middle, in the object's local space.
     glm::vec3 center{0.0f};
+    /// Its radius, before the object's scale.
     float radius = 0.5f;
 
     [[nodiscard]] std::optional<RaycastHit> raycast(const Ray& ray,

@@ -274,12 +274,11 @@ bool AtomicFileWriter::exchangeWithTarget() noexcept {
     return true;
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error,
-                         const AtomicWriteOptions& options) {
+Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                 const AtomicWriteOptions& options) {
     AtomicFileWriter writer(path, options);
-    if (writer.write(bytes.data(), bytes.size()) && writer.commit()) return true;
-    if (error != nullptr) *error = writer.error();
-    return false;
+    if (writer.write(bytes.data(), bytes.size()) && writer.commit()) return {};
+    return Failure{writer.error()};
 }
 
 std::size_t removeTemporaryLeftovers(const fs::path& directory, bool recursive) {

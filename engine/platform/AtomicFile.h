@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log/Result.h"
+
 namespace engine {
 
 /// How a file is replaced.
@@ -27,9 +29,10 @@ struct AtomicWriteOptions {
 
 /// Writes `bytes` to a new temporary file beside `path`, flushes it to disk, then renames it
 /// over `path` (an atomic replace on POSIX file systems). Parent folders are made as needed.
-/// On failure `path` is untouched, the temporary file is removed, and so are the folders the
-/// write made (those that existed before stay, and so does one that another file has reached
-/// meanwhile); `error` (when given) says why, and false is returned.
+/// Fails (the reason names the file and what the system said) when the folder cannot be made or
+/// the file cannot be written, flushed or renamed; `path` is then untouched, the temporary file is
+/// removed, and so are the folders the write made (those that existed before stay, and so does
+/// one that another file has reached meanwhile).
 ///
 /// The temporary file is made with O_EXCL and O_NOFOLLOW under an unpredictable name
 /// (".<name>.lftmp.<16 hex digits>"), readable by its owner only until it takes the target's
@@ -39,14 +42,14 @@ struct AtomicWriteOptions {
 /// it.
 ///
 /// \code
-///   std::string error;
-///   if (!engine::writeFileAtomically(engine::Application::persistentDataPath() / "save.json",
-///                                    engine::toJsonText(save, true), &error))
-///       engine::Log::error("the game could not be saved: {0}", error);
+///   if (auto saved = engine::writeFileAtomically(
+///           engine::Application::persistentDataPath() / "save.json", toJsonText(save, true));
+///       !saved)
+///       engine::Log::error("the game could not be saved: {0}", saved.error());
 /// \endcode
-[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       std::string* error = nullptr,
-                                       const AtomicWriteOptions& options = {});
+[[nodiscard]] Result<void> writeFileAtomically(const std::filesystem::path& path,
+                                               std::string_view bytes,
+                                               const AtomicWriteOptions& options = {});
 
 /// The same replacement, written piece by piece: for content too large to hold in memory, or
 /// produced as it streams in. Nothing appears at the target until commit() succeeds; a writer

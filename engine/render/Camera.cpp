@@ -59,6 +59,34 @@ glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
 }
 
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(t.rotation()));
+    glm::mat4 translation(1.0f);
+    translation[3] = glm::vec4(-t.position(), 1.0f);
+    return rotation * translation;
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const glm::vec2 half = halfExtent();
+    const float n = nearClipPlane;
+    const float f = farClipPlane;
+    const float depth = f - n != 0.0f ? f - n : 1.0f;
+    glm::mat4 p(0.0f);
+    p[0][0] = half.x != 0.0f ? 1.0f / half.x : 0.0f;
+    p[1][1] = half.y != 0.0f ? 1.0f / half.y : 0.0f;
+    if (orthographic) {
+        p[2][2] = 2.0f / depth;
+        p[3][2] = -(f + n) / depth;
+        p[3][3] = 1.0f;
+    } else {
+        p[2][2] = (f + n) / depth;
+        p[3][2] = -2.0f * f * n / depth;
+        p[2][3] = 1.0f;
+    }
+    return p;
+}
+
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 v = worldToViewportPoint(world);
     const Rect r = pixelRect();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -17,9 +18,9 @@ namespace engine {
 /// What a camera does with the picture before it draws. The numbers are the usual engines'.
 enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-/// A camera: a plain data component that the window host draws from (nothing is drawn
-/// headless). Cameras draw in order of `depth`, lowest first, so a higher depth draws later and
-/// on top.
+/// A camera: a plain data component that the host's renderer draws from (engine/host/
+/// SceneRenderer.h: a window, or an off-screen picture for headless screenshots). Cameras draw
+/// in order of `depth`, lowest first, so a higher depth draws later and on top.
 ///
 /// Conventions used by every conversion:
 /// - a camera looks along its object's +z (forward = rotation × (0, 0, 1)), +y up, +x right;
@@ -78,6 +79,13 @@ public:
     [[nodiscard]] Ray screenPointToRay(glm::vec2 screen) const;
     /// A world point in viewport coordinates: (0,0) lower left, (1,1) upper right, z distance.
     [[nodiscard]] glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+
+    /// World to the camera's space (its position at the origin, looking along +z, +y up; its
+    /// object's scale plays no part).
+    [[nodiscard]] glm::mat4 worldToCameraMatrix() const;
+    /// The camera's space to OpenGL's clip space: x and y as worldToViewportPoint() maps them,
+    /// z from -1 at the near clip plane to 1 at the far one.
+    [[nodiscard]] glm::mat4 projectionMatrix() const;
 
     /// See the class documentation; nullptr when there is none.
     [[nodiscard]] static Camera* main();

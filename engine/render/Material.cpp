@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Texture.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -44,8 +45,50 @@ void Material::setFloat(std::string_view name, float v) {
     values_.set(name, ShaderPropertyType::Float, {v, 0.0f, 0.0f, 0.0f});
 }
 
+glm::vec4 Material::propertyValue(std::string_view name) const {
+    if (const auto* e = values_.find(name)) return e->value;
+    if (shader_)
+        if (const auto* p = shader_->property(name)) return p->defaultValue;
+    return glm::vec4(0.0f);
+}
+
 bool Material::hasProperty(std::string_view name) const {
     return values_.find(name) != nullptr || (shader_ && shader_->property(name) != nullptr);
+}
+
+Ref<Texture> Material::getTexture(std::string_view name) const {
+    for (const auto& [n, t] : textures_)
+        if (n == name) return t;
+    return nullptr;
+}
+
+void Material::setTexture(std::string_view name, Ref<Texture> texture) {
+    for (auto& [n, t] : textures_)
+        if (n == name) {
+            t = std::move(texture);
+            return;
+        }
+    textures_.emplace_back(std::string(name), std::move(texture));
+}
+
+glm::vec2 Material::mainTextureScale() const {
+    const glm::vec4 st = getVector("_MainTex_ST");
+    return {st.x, st.y};
+}
+
+void Material::setMainTextureScale(glm::vec2 scale) {
+    const glm::vec4 st = getVector("_MainTex_ST");
+    setVector("_MainTex_ST", {scale.x, scale.y, st.z, st.w});
+}
+
+glm::vec2 Material::mainTextureOffset() const {
+    const glm::vec4 st = getVector("_MainTex_ST");
+    return {st.z, st.w};
+}
+
+void Material::setMainTextureOffset(glm::vec2 offset) {
+    const glm::vec4 st = getVector("_MainTex_ST");
+    setVector("_MainTex_ST", {st.x, st.y, offset.x, offset.y});
 }
 
 void Material::enableKeyword(std::string_view keyword) {

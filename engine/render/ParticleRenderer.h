@@ -18,7 +18,10 @@ enum class ParticleRenderMode : int {
 };
 
 /// The Renderer of a ParticleSystem on the same object: its materials, sorting and shadow
-/// settings apply to the particles. Data only; the host renderer draws.
+/// settings apply to the particles: the host's renderer draws each particle as a quad facing the
+/// camera with the first material's shader (blend mode included: "Particles/Additive" adds) and
+/// main texture (a soft round spot without one). Render modes other than Billboard are kept but
+/// not drawn differently yet, nor is `mesh`.
 ///
 /// \code
 ///   auto& r = *sparks->addComponent<engine::ParticleRenderer>();

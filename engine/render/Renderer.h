@@ -16,8 +16,9 @@ class Material;
 /// How a renderer takes part in shadows. The numbers are the usual engines'.
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
-/// A drawn thing on a scene object: a plain data component that the window host's renderer
-/// reads (the engine draws nothing itself headless). MeshRenderer, SkinnedMeshRenderer,
+/// A drawn thing on a scene object: a plain data component that the host's renderer reads
+/// (engine/host/SceneRenderer.h; SpriteRenderer and ParticleRenderer are drawn, the 3D ones
+/// not yet). MeshRenderer, SkinnedMeshRenderer,
 /// ParticleRenderer and SpriteRenderer derive from it.
 ///
 /// Materials: sharedMaterials() are the materials as assets, shared with every other renderer
@@ -68,6 +69,8 @@ public:
     void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     [[nodiscard]] bool hasPropertyBlock() const noexcept { return !block_.isEmpty(); }
+    /// The block itself, for drawing.
+    [[nodiscard]] const MaterialPropertyBlock& propertyBlock() const noexcept { return block_; }
 
     /// Copies every setting of `other` except its materials and property block.
     void copySettingsFrom(const Renderer& other);

@@ -10,18 +10,22 @@ std::vector<std::shared_ptr<Shader>> builtIns() {
         {"_Color", ShaderPropertyType::Color, {1.0f, 1.0f, 1.0f, 1.0f}},
         {"_MainTex_ST", ShaderPropertyType::Vector, {1.0f, 1.0f, 0.0f, 0.0f}},
     };
-    auto make = [&](std::string name, int queue, std::vector<std::string> keywords = {}) {
+    // The GLSL of the built-in ones is the renderer's default (Shader.h): none is given here.
+    auto make = [&](std::string name, int queue, BlendMode blend,
+                    std::vector<std::string> keywords = {}) {
         return std::make_shared<Shader>(
-            Shader::Description{std::move(name), queue, common, std::move(keywords)});
+            Shader::Description{std::move(name), queue, common, std::move(keywords), blend});
     };
     return {
-        make("Standard", RenderQueue::kGeometry, {"_EMISSION", "_NORMALMAP", "_ALPHATEST_ON"}),
-        make("Unlit/Color", RenderQueue::kGeometry),
-        make("Unlit/Texture", RenderQueue::kGeometry),
-        make("Unlit/Transparent", RenderQueue::kTransparent),
-        make("Sprites/Default", RenderQueue::kTransparent),
-        make("UI/Default", RenderQueue::kTransparent, {"UNITY_UI_CLIP_RECT", "UNITY_UI_ALPHACLIP"}),
-        make("Particles/Standard Unlit", RenderQueue::kTransparent),
+        make("Standard", RenderQueue::kGeometry, BlendMode::Opaque,
+             {"_EMISSION", "_NORMALMAP", "_ALPHATEST_ON"}),
+        make("Unlit/Color", RenderQueue::kGeometry, BlendMode::Opaque),
+        make("Unlit/Texture", RenderQueue::kGeometry, BlendMode::Opaque),
+        make("Unlit/Transparent", RenderQueue::kTransparent, BlendMode::Alpha),
+        make("Sprites/Default", RenderQueue::kTransparent, BlendMode::Alpha),
+        make("UI/Default", RenderQueue::kTransparent, BlendMode::Alpha, {"ALPHA_CLIP"}),
+        make("Particles/Standard Unlit", RenderQueue::kTransparent, BlendMode::Alpha),
+        make("Particles/Additive", RenderQueue::kTransparent, BlendMode::Additive),
     };
 }
 

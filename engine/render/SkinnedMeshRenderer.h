@@ -1,8 +1,12 @@
-// Draws a mesh deformed by a skeleton of bone objects.
+// Draws a mesh deformed by a skeleton of bone objects, and the skinning math it draws with.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
@@ -12,17 +16,40 @@
 namespace engine {
 
 /// A Renderer of a skinned mesh: its vertices follow `bones` (scene objects of a model's
-/// skeleton, matched to the mesh's bone indices in order), under `rootBone`. Data only: the host
-/// renderer skins; headless runs keep the settings.
+/// skeleton, matched to the mesh's bone indices and bind poses in order), under `rootBone`.
+///
+/// The joint matrix palette: after the animators and every onLateUpdate of a frame, each
+/// skinned renderer on an active object computes jointMatrices(): for bone j, the renderer's
+/// world-to-local matrix × the bone's local-to-world matrix × the mesh's bind pose j. A vertex
+/// of the mesh moves to Σ weight × palette[bone] × vertex, in the renderer's own space, so the
+/// renderer's object placement is applied after skinning (and cancels out: a skinned mesh
+/// follows its bones wherever its own object is). A bone that is absent or destroyed holds its
+/// vertices at rest (the identity). skinMesh() below is the same math on the CPU, the reference
+/// the GPU path is held to.
+///
+/// kMaxBones is the most bones the GPU path takes for one mesh (its palette is a uniform block
+/// of that many 4×4 matrices: 8 KiB, within the 16 KiB every OpenGL 3.3 driver offers); a model
+/// whose skin has more joints does not load (engine/model/ModelAsset.h).
+///
+/// localBounds(): a box in the renderer's space around the mesh as posed now, made of each
+/// bone's box of the vertices it moves, carried by the bone's palette matrix; it holds every
+/// skinned vertex (slightly more than the tightest box when a bone turns).
 ///
 /// \code
 ///   auto& skin = *body->addComponent<engine::SkinnedMeshRenderer>();
-///   skin.sharedMesh = bodyMesh;
+///   skin.sharedMesh = bodyMesh;           // with boneWeights and bindposes
 ///   skin.rootBone = hips;
 ///   skin.bones = {hips, spine, head};
+///   engine.step(1.0 / 60);
+///   std::span<const glm::mat4> palette = skin.jointMatrices();   // what the shader takes
 /// \endcode
 class SkinnedMeshRenderer final : public Renderer {
 public:
+    static constexpr std::size_t kMaxBones = 128;
+
+    SkinnedMeshRenderer();
+    ~SkinnedMeshRenderer() override;
+
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Ref<SceneObject>> bones;
     Ref<SceneObject> rootBone;
@@ -30,6 +57,14 @@ public:
     int quality = 0;
     bool updateWhenOffscreen = false;
     bool skinnedMotionVectors = true;
+
+    /// One matrix per bind pose of the mesh (empty without a skinned mesh), as of the last
+    /// update: the frame's, or updateJointMatrices().
+    [[nodiscard]] std::span<const glm::mat4> jointMatrices() const noexcept { return palette_; }
+    /// Computes the palette and the bounds now, from the bones as they are.
+    void updateJointMatrices();
+    /// As of the last update; both corners zero without a mesh.
+    [[nodiscard]] Mesh::Bounds localBounds() const noexcept { return bounds_; }
 
     /// Copies the Renderer settings and those above, except materials and property block.
     void copySettingsFrom(const SkinnedMeshRenderer& other) {
@@ -41,6 +76,28 @@ public:
         updateWhenOffscreen = other.updateWhenOffscreen;
         skinnedMotionVectors = other.skinnedMotionVectors;
     }
+
+protected:
+    void onCreated() override;
+    void onDestroyed() override;
+
+private:
+    void updateBounds();
+
+    std::vector<glm::mat4> palette_;
+    Mesh::Bounds bounds_;
+    // Per bone, the box of its vertices at rest in the bone's space; for the mesh it was made of.
+    std::vector<Mesh::Bounds> boneBoxes_;
+    std::vector<char> boneUsed_;
+    const Mesh* boxesOf_ = nullptr;
 };
+
+/// Skins `mesh` on the CPU with `palette` (jointMatrices()): every vertex to
+/// Σ weight × palette[bone] × vertex, into `positions`, and its normal (when the mesh has normals
+/// and `normals` is given) by the same matrices, normalised. A vertex without weights, or whose
+/// bones lie past the palette, stays where it is. The mesh's own vertices for a mesh without
+/// bone weights.
+void skinMesh(const Mesh& mesh, std::span<const glm::mat4> palette,
+              std::vector<glm::vec3>& positions, std::vector<glm::vec3>* normals = nullptr);
 
 }  // namespace engine

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileJson.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -33,16 +33,28 @@ private:
     Scene* previous_;
 };
 
+SceneManager* gCurrent = nullptr;
+
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneManager::SceneManager(FrameLoop& loop, ObjectRuntime& objects)
+    : loop_(loop), objects_(objects) {
     keptAlive_ = &createScene("KeptAlive");
     active_ = &createScene("Main");
     templates_ = std::make_unique<Scene>("Templates", nextHandle_++);
     templates_->holdsTemplates_ = true;
+    objects_.setScenes(this);
+    gCurrent = this;
 }
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+    if (gCurrent == this) gCurrent = nullptr;
+    objects_.setScenes(nullptr);
+}
+
+SceneManager* SceneManager::current() noexcept {
+    return gCurrent;
+}
 
 std::size_t SceneManager::loadedSceneCount() const noexcept {
     return static_cast<std::size_t>(std::count_if(
@@ -75,7 +87,7 @@ bool SceneManager::setActiveScene(Scene& scene) {
 void SceneManager::changeActive(Scene& next) {
     Scene& previous = *active_;
     active_ = &next;
-    activeChanged_.invoke(previous, next);
+    activeChanged_.invokeGuarded(previous, next);
 }
 
 void SceneManager::setAssetFolder(std::filesystem::path root) {
@@ -94,7 +106,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
                                                                  LoadSceneMode mode) {
     auto load = std::make_unique<detail::PendingSceneLoad>();
     load->operation = std::make_shared<SceneLoadOperation>(std::string(sceneName), mode);
-    load->requestFrame = engine_.time().frameCount;
+    load->requestFrame = loop_.time().frameCount;
     resolve(*load);
     if (load->ready()) load->operation->setProgress(0.9f);
     auto operation = load->operation;
@@ -121,7 +133,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
         read->displayName = listed->file.generic_string();
         load.file = read;
         detail::knowComponentPreparations();
-        engine_.workers().run([read, &queue = engine_.mainThreadQueue()] {
+        loop_.workers().run([read, &queue = loop_.mainThreadQueue()] {
             read->run();
             queue.post([read] { read->ready = true; });
         });
@@ -149,7 +161,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
 }
 
 void SceneManager::deliverLoads() {
-    const std::int64_t frame = engine_.time().frameCount;
+    const std::int64_t frame = loop_.time().frameCount;
     // In the order asked for: a load still reading its file holds back the ones behind it.
     while (!loads_.empty() && loads_.front()->requestFrame < frame && loads_.front()->ready()) {
         std::unique_ptr<detail::PendingSceneLoad> load = std::move(loads_.front());
@@ -172,7 +184,9 @@ bool SceneManager::build(detail::PendingSceneLoad& load, Scene& scene, std::stri
             error = "its bundle was unloaded before the load ended";
             return false;
         }
-        return load.asset->loadInto(scene, error);
+        const Result<void> loaded = load.asset->loadInto(scene);
+        if (!loaded) error = loaded.error();
+        return loaded.ok();
     }
     detail::BundleResolver openBundles{Ref<AssetBundle>()};
     return detail::readSceneJson(load.file->document, scene,
@@ -199,10 +213,10 @@ void SceneManager::finishLoad(detail::PendingSceneLoad& load) {
         for (const auto& s : scenes_)
             if (s.get() != keptAlive_ && s.get() != &scene) others.push_back(s.get());
         for (Scene* other : others) endUnload(*other);
-        if (&previous != &scene) activeChanged_.invoke(previous, scene);
+        if (&previous != &scene) activeChanged_.invokeGuarded(previous, scene);
     }
     operation.scene_ = Ref<Scene>(scene);
-    loaded_.invoke(scene, operation.mode());
+    loaded_.invokeGuarded(scene, operation.mode());
     operation.complete();
 }
 
@@ -303,7 +317,7 @@ void SceneManager::endUnload(Scene& scene) {
         unloaded_.push_back(std::move(*it));
         scenes_.erase(it);
     }
-    if (previous != active_) activeChanged_.invoke(*previous, *active_);
+    if (previous != active_) activeChanged_.invokeGuarded(*previous, *active_);
     if (pending) pending->complete();
 }
 

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "engine/frame/AsyncOperation.h"
+#include "engine/frame/CallbackList.h"
+#include "engine/object/detail/ObjectRuntime.h"
 #include "engine/scenes/LoadSceneMode.h"
 #include "engine/scenes/SceneLoadOperation.h"
-#include "engine/scenes/detail/CallbackList.h"
 
 namespace engine {
 
 class AssetFolder;
-class Engine;
+class FrameLoop;
 class Scene;
 
 namespace detail {
@@ -82,7 +83,7 @@ struct PendingSceneLoad;
 ///   auto load = scenes.loadSceneAsync("Level2");   // additive
 ///   co_await *load;                                 // in a frame task; Level2 is active now
 /// \endcode
-class SceneManager {
+class SceneManager final : private SceneDirectory {
 public:
     using SceneLoaded = std::function<void(Scene& scene, LoadSceneMode mode)>;
     using ActiveSceneChanged = std::function<void(Scene& previous, Scene& next)>;
@@ -99,21 +100,27 @@ public:
         std::filesystem::path file;  ///< the file, below the packaged data directory
     };
 
-    /// Made by the engine; there is one per engine.
-    explicit SceneManager(Engine& engine);
+    /// Made by the engine; there is one per engine. It gives `objects` the scenes new objects go
+    /// to for as long as it exists.
+    SceneManager(FrameLoop& loop, ObjectRuntime& objects);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    /// The running engine's (Engine::sceneManager()), or nullptr.
+    [[nodiscard]] static SceneManager* current() noexcept;
+
     /// Where objects made without a parent go.
     [[nodiscard]] Scene& activeScene() noexcept { return *active_; }
-    /// Makes a loaded scene the active one (raising active-scene-changed when it changes).
+    /// Makes a loaded scene the active one (raising active-scene-changed when it changes). False
+    /// (logged as an error) for a scene that is not loaded, the kept-alive scene and the template
+    /// store.
     bool setActiveScene(Scene& scene);
-    [[nodiscard]] Scene& keptAliveScene() noexcept { return *keptAlive_; }
+    [[nodiscard]] Scene& keptAliveScene() noexcept override { return *keptAlive_; }
     /// Object templates live here, outside every scene; it is not one of scenes().
-    [[nodiscard]] Scene& templateScene() noexcept { return *templates_; }
+    [[nodiscard]] Scene& templateScene() noexcept override { return *templates_; }
     /// The active scene, or while a scene's objects are being created, that scene.
-    [[nodiscard]] Scene& sceneForNewObjects() noexcept {
+    [[nodiscard]] Scene& sceneForNewObjects() noexcept override {
         return building_ != nullptr ? *building_ : *active_;
     }
 
@@ -187,7 +194,8 @@ private:
     [[nodiscard]] bool isUnloading(const Scene& scene) const noexcept;
     AssetFolder& folder();
 
-    Engine& engine_;
+    FrameLoop& loop_;
+    ObjectRuntime& objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     Scene* keptAlive_ = nullptr;
@@ -204,8 +212,8 @@ private:
     std::filesystem::path folderRoot_;
     std::unique_ptr<AssetFolder> folder_;
 
-    detail::CallbackList<Scene&, LoadSceneMode> loaded_;
-    detail::CallbackList<Scene&, Scene&> activeChanged_;
+    CallbackList<Scene&, LoadSceneMode> loaded_;
+    CallbackList<Scene&, Scene&> activeChanged_;
 };
 
 }  // namespace engine

@@ -28,12 +28,16 @@ public:
 
     /// Verbose logging of what the service does (every event sent, at info level).
     virtual void setDebugLogging(bool on) = 0;
-    /// Starts delivery. Calling it again only takes the new key and identifier.
+    /// Starts delivery. Calling it again only takes the new key and identifier. Never throws: a
+    /// back-end that cannot deliver (no key, no reachable server) says so in the log as a warning
+    /// and keeps the events locally.
     virtual void start(const std::string& developerKey, const std::string& appId) = 0;
     [[nodiscard]] virtual bool isStarted() const = 0;
     /// Asks for the install's attribution; it arrives on the main thread at the AnalyticsReceiver
     /// component of the root scene object named `receiverObjectName`.
     virtual void requestConversionData(const std::string& receiverObjectName) = 0;
+    /// Sends an event, or queues it until start(). Never throws: a delivery that fails, or an
+    /// event dropped from a full queue, is logged as a warning.
     virtual void sendEvent(const std::string& name, const Parameters& parameters) = 0;
 };
 

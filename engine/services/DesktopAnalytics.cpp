@@ -8,12 +8,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/net/detail/Curl.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/services/AnalyticsReceiver.h"
 #include "engine/services/detail/JsonPost.h"
 
@@ -112,8 +113,8 @@ void drain(const std::shared_ptr<DesktopAnalytics::Poster>& poster) {
 
 void post(const std::shared_ptr<DesktopAnalytics::Poster>& poster, const std::string& name,
           std::string body) {
-    Engine* engine = Engine::current();
-    if (engine == nullptr) {
+    FrameLoop* loop = FrameLoop::current();
+    if (loop == nullptr) {
         Log::warning(
             "analytics: no engine is running to post {0}; it is kept in the local file only", name);
         return;
@@ -125,13 +126,13 @@ void post(const std::shared_ptr<DesktopAnalytics::Poster>& poster, const std::st
         poster->draining = true;
     }
     // One worker posts at a time, so the server receives the events in the order they were sent.
-    engine->workers().run([poster] { drain(poster); });
+    loop->workers().run([poster] { drain(poster); });
 }
 
 void deliverConversionData(const std::string& receiverObjectName) {
-    Engine* engine = Engine::current();
-    if (engine == nullptr) return;
-    for (const auto& scene : engine->scenes()) {
+    SceneManager* scenes = SceneManager::current();
+    if (scenes == nullptr) return;
+    for (const auto& scene : scenes->scenes()) {
         for (SceneObject* object : scene->rootObjects()) {
             if (object->name() != receiverObjectName) continue;
             if (auto* receiver = object->getComponent<AnalyticsReceiver>()) {
@@ -244,10 +245,10 @@ void DesktopAnalytics::requestConversionData(const std::string& receiverObjectNa
         conversionRequest_ = receiverObjectName;
         return;
     }
-    Engine* engine = Engine::current();
-    if (engine == nullptr) return;
+    FrameLoop* loop = FrameLoop::current();
+    if (loop == nullptr) return;
     // Like a real SDK, the answer comes later, on the main thread.
-    engine->mainThreadQueue().post(
+    loop->mainThreadQueue().post(
         [receiverObjectName] { deliverConversionData(receiverObjectName); });
 }
 

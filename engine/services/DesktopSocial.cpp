@@ -1,6 +1,6 @@
 #include "engine/services/DesktopSocial.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ void DesktopSocial::initialize(InitCallback onInitComplete, HideCallback onHideA
     if (state_->pending) return;
     state_->pending = true;
     Log::info("social: initialising");
-    Engine* engine = Engine::current();
+    FrameLoop* engine = FrameLoop::current();
     if (engine == nullptr) {
         complete(*state_);
         return;

@@ -28,11 +28,11 @@ private:
     int fd_;
 };
 
-SecretValue fail(const std::filesystem::path& file, const std::string& why) {
-    return {{}, "secret file " + file.string() + ": " + why};
+Failure fail(const std::filesystem::path& file, const std::string& why) {
+    return {"secret file " + file.string() + ": " + why};
 }
 
-SecretValue readSecretFile(const std::filesystem::path& file) {
+Result<std::string> readSecretFile(const std::filesystem::path& file) {
     // The checks are made on the opened file, so the file cannot be swapped between check and read.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return fail(file, std::strerror(errno));
@@ -56,17 +56,18 @@ SecretValue readSecretFile(const std::filesystem::path& file) {
     value.resize(got);
     if (!value.empty() && value.back() == '\n') value.pop_back();
     if (!value.empty() && value.back() == '\r') value.pop_back();
-    return {std::move(value), {}};
+    return value;
 }
 
 }  // namespace
 
-SecretValue readSecret(const char* variable, const std::filesystem::path& file) {
+Result<std::string> readSecret(const char* variable, const std::filesystem::path& file) {
     if (variable != nullptr) {
         const char* fromEnvironment = std::getenv(variable);
-        if (fromEnvironment != nullptr && *fromEnvironment != '\0') return {fromEnvironment, {}};
+        if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+            return std::string(fromEnvironment);
     }
-    if (file.empty()) return {};
+    if (file.empty()) return std::string();
     return readSecretFile(file);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/log/Result.h"
+
 namespace engine {
 
 /// Where a secret comes from: the environment variable `variable` when it is set and not empty,
@@ -14,19 +16,16 @@ namespace engine {
 /// for group or others (mode 0600 or 0400); anything else is refused, so a secret that others
 /// could read is noticed instead of used. One trailing line break is dropped.
 ///
-/// The result's `error` says what went wrong, naming the variable or the file, never the
-/// secret. A secret found nowhere is not an error: `value` is empty.
+/// Returns the secret, or a failure whose reason names the file and what is wrong with it (not
+/// found, not a regular file, not the user's, readable by others, too large, unreadable), never
+/// the secret. A secret found nowhere is not a failure: the secret is empty.
 ///
 /// \code
 ///   auto password = engine::readSecret("THISTLE_MAIL_PASSWORD", options.mailPasswordFile);
-///   if (!password.error.empty()) { engine::Log::error(password.error); return 2; }
-///   settings.mail.password = std::move(password.value);
+///   if (!password) { engine::Log::error(password.error()); return 2; }
+///   settings.mail.password = std::move(*password);
 /// \endcode
-struct SecretValue {
-    std::string value;
-    std::string error;
-};
-
-[[nodiscard]] SecretValue readSecret(const char* variable, const std::filesystem::path& file);
+[[nodiscard]] Result<std::string> readSecret(const char* variable,
+                                             const std::filesystem::path& file);
 
 }  // namespace engine

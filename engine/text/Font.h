@@ -54,11 +54,13 @@ struct GlyphBitmap {
 /// \endcode
 class Font {
 public:
-    /// Reads the whole file (the face keeps it in memory) and opens face `faceIndex` of it.
+    /// Reads the whole file (the face keeps it in memory) and opens face `faceIndex` of it. Null
+    /// (logged as an error) for a file that cannot be read, is not a font, has no such face or no
+    /// outlines, or when FreeType cannot be loaded.
     [[nodiscard]] static std::shared_ptr<Font> load(const std::filesystem::path& path,
                                                     int faceIndex = 0);
     /// Opens a font held in memory, such as an asset read from a bundle; `name` stands for the
-    /// font in log messages.
+    /// font in log messages. Null (logged) as load() is.
     [[nodiscard]] static std::shared_ptr<Font> loadFromMemory(std::vector<std::uint8_t> data,
                                                               std::string name, int faceIndex = 0);
 
@@ -89,7 +91,8 @@ public:
     /// Rasterises a glyph at `pixelSize` pixels per em, with light (vertical-only) hinting, so
     /// that widths stay those of the layout. `syntheticBold` thickens the outline by
     /// syntheticBoldWidth(pixelSize) and `syntheticItalic` slants it by about 12 degrees: what a
-    /// family without a bold or italic face shows.
+    /// family without a bold or italic face shows. A glyph FreeType cannot rasterise is logged as
+    /// a warning and gives an empty bitmap.
     [[nodiscard]] GlyphBitmap rasterize(std::uint32_t glyphIndex, int pixelSize,
                                         bool syntheticBold = false,
                                         bool syntheticItalic = false) const;

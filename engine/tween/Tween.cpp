@@ -1,6 +1,5 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/detail/TweenState.h"

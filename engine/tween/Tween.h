@@ -54,32 +54,44 @@ public:
     /// Calls `onCycle` at the end of every `interval` seconds until killed.
     static Tween repeatForever(const Object& owner, float interval, std::function<void()> onCycle);
 
+    /// The easing curve of the value (Ease.h).
     Tween& setEase(Ease ease);
+    /// true: runs on real time (the time scale does not reach it); false: on scaled game time.
     Tween& setRealTime(bool realTime);
     /// Cycles to run: 1 or more, or -1 for endless (0 and other negatives count as 1).
     Tween& setLoops(int loops);
+    /// Called once after the last cycle (not when killed).
     Tween& onComplete(std::function<void()> callback);
+    /// Called at the end of every cycle.
     Tween& onStepComplete(std::function<void()> callback);
 
     /// Started and not yet ended, killed or stopped by its owner's end.
     [[nodiscard]] bool isRunning() const;
     /// The same as isRunning(): tweens do not pause.
     [[nodiscard]] bool isPlaying() const { return isRunning(); }
+    /// Stops it without calling anything.
     void kill();
+    /// Jumps to the end of the last cycle: the final value, then onComplete (an endless tween
+    /// only stops).
     void complete();
 
+    /// Seconds of one cycle.
     [[nodiscard]] float duration() const;
+    /// The easing curve set.
     [[nodiscard]] Ease ease() const;
     /// Cycles ended so far.
     [[nodiscard]] int completedLoops() const;
 
+    /// False for an empty handle (default-made).
     explicit operator bool() const noexcept { return static_cast<bool>(state_); }
+    /// Whether both handles are of the same tween.
     [[nodiscard]] bool operator==(const Tween& other) const noexcept {
         return state_ == other.state_;
     }
 
     /// For the tween runner.
     explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
+    /// For the tween runner.
     [[nodiscard]] const std::shared_ptr<detail::TweenState>& state() const noexcept {
         return state_;
     }

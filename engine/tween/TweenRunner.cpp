@@ -4,12 +4,14 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/tween/detail/TweenState.h"
 
 namespace engine {
 namespace {
+
+TweenRunner* gCurrent = nullptr;
 
 // Frame times are sums of float deltas: a cycle whose end is this close counts as ended, so a
 // 5-second tween on 1/60 s frames ends in frame 300, not 301.
@@ -34,15 +36,22 @@ void endCycle(detail::TweenState& s) {
 
 }  // namespace
 
+TweenRunner::TweenRunner() {
+    gCurrent = this;
+}
+
+TweenRunner::~TweenRunner() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
 TweenRunner* TweenRunner::current() noexcept {
-    Engine* engine = Engine::current();
-    return engine != nullptr ? &engine->tweens() : nullptr;
+    return gCurrent;
 }
 
 void TweenRunner::add(const std::shared_ptr<detail::TweenState>& state) {
-    if (Engine* engine = Engine::current()) {
-        state->startScaled = engine->time().time;
-        state->startReal = engine->time().unscaledTime;
+    if (FrameLoop* loop = FrameLoop::current()) {
+        state->startScaled = loop->time().time;
+        state->startReal = loop->time().unscaledTime;
     }
     tweens_.push_back(state);
 }
@@ -90,9 +99,9 @@ void TweenRunner::finish(detail::TweenState& s) {
 
 void TweenRunner::runPhase(FramePhase phase) {
     if (phase != FramePhase::DelayedCalls) return;
-    Engine& engine = Engine::instance();
-    const double scaledNow = engine.time().time;
-    const double realNow = engine.time().unscaledTime;
+    const FrameTime& time = FrameLoop::instance().time();
+    const double scaledNow = time.time;
+    const double realNow = time.unscaledTime;
     // Tweens started by a callback during the run are appended and wait for the next frame.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -18,6 +18,12 @@ namespace engine {
 /// \endcode
 class TweenRunner final : public EngineSystem {
 public:
+    /// Made by the engine; it is the running engine's until it goes.
+    TweenRunner();
+    ~TweenRunner() override;
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
     /// The running engine's, or nullptr when no engine exists.
     [[nodiscard]] static TweenRunner* current() noexcept;
 
@@ -26,6 +32,7 @@ public:
 
     /// Starts tracking `state` from the current frame's times.
     void add(const std::shared_ptr<detail::TweenState>& state);
+    /// Tweens being tracked: started and not yet found ended.
     [[nodiscard]] std::size_t runningCount() const noexcept;
 
     /// Advances one tween to the given times; exceptions from its callbacks reach the caller.

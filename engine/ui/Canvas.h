@@ -1,6 +1,7 @@
 // Canvases: the roots that UI elements are laid out, sorted, drawn and hit-tested under.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
@@ -60,6 +61,9 @@ public:
     float planeDistance = 100.0f;
     /// A nested canvas sorts by its own sortingOrder when on.
     bool overrideSorting = false;
+    /// The sorting layer (engine/render/SortingLayer.h) a camera or world canvas is drawn in
+    /// among sprites and particles.
+    std::string sortingLayerName = "Default";
     /// UI units per world unit that sprites are made for (canvas scalers set it).
     float referencePixelsPerUnit = 100.0f;
 

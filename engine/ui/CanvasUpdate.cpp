@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -12,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+CanvasUpdate* gCurrent = nullptr;
 
 // Rebuilding a root may mark others (a nested group whose size a grid set); a chain longer than
 // this is a cycle, and the rest waits for the next frame.
@@ -25,9 +26,16 @@ std::size_t depthOf(const Transform& t) {
 
 }  // namespace
 
+CanvasUpdate::CanvasUpdate() {
+    gCurrent = this;
+}
+
+CanvasUpdate::~CanvasUpdate() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
 CanvasUpdate* CanvasUpdate::current() noexcept {
-    Engine* engine = Engine::current();
-    return engine != nullptr ? &engine->canvasUpdate() : nullptr;
+    return gCurrent;
 }
 
 void CanvasUpdate::runPhase(FramePhase phase) {

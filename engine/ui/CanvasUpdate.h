@@ -29,6 +29,12 @@ class RectTransform;
 /// \endcode
 class CanvasUpdate final : public EngineSystem {
 public:
+    /// Made by the engine; it is the running engine's until it goes.
+    CanvasUpdate();
+    ~CanvasUpdate() override;
+    CanvasUpdate(const CanvasUpdate&) = delete;
+    CanvasUpdate& operator=(const CanvasUpdate&) = delete;
+
     /// The running engine's, or nullptr when no engine exists.
     [[nodiscard]] static CanvasUpdate* current() noexcept;
 

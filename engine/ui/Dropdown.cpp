@@ -48,7 +48,7 @@ void sortAbove(SceneObject& object, int order) {
 }
 
 void selectIn(EventSystem* es, SceneObject* object) {
-    if (es != nullptr && !es->alreadySelecting()) es->setSelectedGameObject(object);
+    if (es != nullptr && !es->alreadySelecting()) es->setSelectedSceneObject(object);
 }
 
 }  // namespace

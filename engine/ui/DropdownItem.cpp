@@ -9,7 +9,7 @@ namespace engine {
 
 void DropdownItem::onPointerEnter(PointerEventData& data) {
     EventSystem* es = data.eventSystem();
-    if (es != nullptr && !es->alreadySelecting()) es->setSelectedGameObject(&sceneObject(), &data);
+    if (es != nullptr && !es->alreadySelecting()) es->setSelectedSceneObject(&sceneObject(), &data);
 }
 
 void DropdownItem::onCancel(BaseEventData&) {

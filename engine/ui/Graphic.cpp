@@ -5,7 +5,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -26,7 +26,7 @@ void Graphic::setColor(const Color& color) {
 namespace {
 
 double unscaledNow() {
-    const Engine* engine = Engine::current();
+    const FrameLoop* engine = FrameLoop::current();
     return engine != nullptr ? engine->time().unscaledTime : 0.0;
 }
 

@@ -39,7 +39,9 @@ class VertexHelper;
 /// Masks: maskClip() is how the masks above the graphic cut it (MaskClip.h), refreshed by every
 /// canvas update after the meshes.
 ///
-/// `material()` null is the default UI material (the drawer's choice).
+/// `material()` picks the shader the graphic is drawn with (null: "UI/Default"): its "_Color"
+/// multiplies the vertex colours, its keywords pick the shader's variant, and graphics with the
+/// same material and texture next to each other share a draw call (SceneRenderer.h).
 ///
 /// \code
 ///   auto& image = *icon->addComponent<engine::Image>();

@@ -94,7 +94,7 @@ void GraphicRaycaster::test(Graphic& graphic, int depth, Walk& walk) {
     if (!graphic.raycast(walk.point, walk.camera)) return;
 
     RaycastResult hit;
-    hit.gameObject = graphic.sceneObject();
+    hit.sceneObject = graphic.sceneObject();
     hit.module = this;
     if (walk.camera != nullptr) {
         const Ray ray = walk.camera->screenPointToRay(walk.point);

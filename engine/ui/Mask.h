@@ -11,21 +11,21 @@ namespace engine {
 class Graphic;
 
 /// Clips everything below its object to the shape of the graphic on the same object (usually
-/// an Image with a sprite): children show only where that graphic's alpha is above 0, through
-/// the stencil buffer. `showMaskGraphic` false hides the mask graphic itself while it still
-/// cuts its children. Sprite masks inside sprite masks cut to the overlap of their shapes; they
-/// mix with rect masks.
+/// an Image with a sprite): children show only where that graphic's alpha is above 0 (its
+/// texels' alpha × its colour's and tint's alpha × its canvas groups' alpha), through the
+/// stencil buffer. `showMaskGraphic` false hides the mask graphic itself while it still cuts its
+/// children. Sprite masks inside sprite masks cut to the overlap of their shapes; they mix with
+/// rect masks. The shape is the graphic's mesh and main texture as the default UI shader sees
+/// them: a custom material's fragment stage does not change it.
 ///
 /// What the canvas update gives each graphic below (MaskClip.h): its stencil depth (the number
 /// of sprite masks above it) and, for the mask graphic, that it is one; the mask's rect joins the
 /// clip rectangle like a RectMask's, so what lies outside the rect is culled. Pointers: a
 /// graphic below the mask is hit only inside the mask's rect (the shape's transparent parts
 /// inside the rect still take pointers). Without an enabled graphic on its object, or disabled,
-/// the mask cuts nothing.
-///
-/// Unfinished: today's renderer (SceneRenderer, SDL's 2D renderer) has no stencil buffer; it
-/// clips a sprite mask's children to the mask's rect only and honours showMaskGraphic. The cut
-/// by the graphic's alpha comes with the OpenGL renderer, which reads the same MaskClip data.
+/// the mask cuts nothing; a mask graphic that draws nothing (no mesh, or its canvas groups'
+/// alpha at 0) hides all its children. The stencil holds 8 bits: below 255 nested sprite masks,
+/// deeper ones no longer narrow the shape (their rects still clip).
 ///
 /// \code
 ///   auto& portrait = *frame->addComponent<engine::Image>();

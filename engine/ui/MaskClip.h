@@ -9,7 +9,9 @@ namespace engine {
 
 /// How the masks (RectMask, Mask) above a graphic cut it, as the frame's canvas update found
 /// it (Graphic::maskClip()). Everything a renderer needs to clip the graphic is here; a graphic
-/// under no mask has the default value (nothing clipped, stencil depth 0).
+/// under no mask has the default value (nothing clipped, stencil depth 0). The host's
+/// SceneRenderer draws by the rules below: the rect tested per fragment in the canvas's plane,
+/// the stencil raised by the mask graphic's alpha.
 ///
 /// The clip rectangle is in the local space of the graphic's root canvas (Canvas::rootCanvas()):
 /// canvas units, the root canvas's pivot at the origin, y up. A renderer takes it to the world
@@ -34,7 +36,9 @@ namespace engine {
 ///   hierarchy order, so "after the subtree" is "before the next graphic that is not below it".
 ///
 /// The rectangle of a sprite mask is part of its children's `rect` too: its stencil can only
-/// narrow what its rect already lets through, and culling and scissoring use the rect.
+/// narrow what its rect already lets through, and culling and scissoring use the rect. The
+/// stencil holds 8 bits: `stencilDepth` stops at 255, and a mask graphic already at 255 raises
+/// nothing (what lies deeper shares the last level).
 ///
 /// \code
 ///   const engine::MaskClip& clip = graphic.maskClip();
@@ -48,7 +52,7 @@ struct MaskClip {
     Rect rect;
     bool clipped = false;
     bool culled = false;
-    /// The sprite masks above the graphic (not counting its own, when it is one).
+    /// The sprite masks above the graphic (not counting its own, when it is one), at most 255.
     std::uint8_t stencilDepth = 0;
     bool isMask = false;
     /// With `isMask`: whether the mask graphic's own colours show (Mask::showMaskGraphic).

@@ -11,7 +11,7 @@ namespace engine {
 class VideoPlayer;
 
 /// A graphic that fills its rect with a texture tinted by its colour: `texture`, or, when a
-/// `videoPlayer` is set, that player's latest picture (the window host asks the player for its
+/// `videoPlayer` is set, that player's latest picture (the host's renderer asks the player for its
 /// pictures while it is shown; until the first one arrives, and without either source, the rect
 /// shows its colour alone). `uvRect` is the part of the picture shown, in texture coordinates
 /// (0, 0 lower left to 1, 1 upper right); the default shows all of it, stretched to the rect.

@@ -246,7 +246,7 @@ void Selectable::onMove(AxisEventData& data) {
     }
     EventSystem* es = data.eventSystem();
     if (next == nullptr || es == nullptr || !next->isAlive() || !next->isInteractable()) return;
-    es->setSelectedGameObject(&next->sceneObject(), &data);
+    es->setSelectedSceneObject(&next->sceneObject(), &data);
 }
 
 void Selectable::onSelect(BaseEventData&) {

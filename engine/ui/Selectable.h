@@ -47,7 +47,7 @@ enum class SelectionState : int {
 /// A state that changes without an event (a canvas group made non-interactable) shows from the
 /// next frame's update.
 ///
-/// Selection: a control can be selected (EventSystem::setSelectedGameObject) while it is
+/// Selection: a control can be selected (EventSystem::setSelectedSceneObject) while it is
 /// interactable; a press of the left button or a finger selects it when its navigation mode is
 /// not None (canBeSelected()). The selected control receives the keys' submit, cancel and move
 /// events.

@@ -37,6 +37,8 @@ public:
 
     void addVert(const UIVertex& vertex);
     void addVert(const glm::vec3& position, Color32 color, glm::vec2 uv0);
+    /// A triangle of three vertices added before; one that names a vertex beyond them is refused
+    /// with an error.
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     /// Four vertices in order (lower left, upper left, upper right, lower right) as two
     /// triangles.

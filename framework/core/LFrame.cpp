@@ -8,11 +8,20 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scenes/SceneManager.h"
+#include "media/LAudio.h"
+#include "media/LInput.h"
+#include "resources/LObjectPool.h"
+#include "resources/LResource.h"
+#include "scenes/LScenes.h"
 #include "settings/LDefine.h"
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
+#include "time/LTime.h"
 #include "tools/LTool_File.h"
+#include "ui/LCamera.h"
+#include "ui/LForm.h"
+#include "update/LDownload.h"
 
 namespace lframe {
 namespace {
@@ -26,6 +35,42 @@ namespace {
 });
 
 }  // namespace
+
+LTime& LFrame::Time() {
+    return GetModule<LTime>();
+}
+
+LScenes& LFrame::Scenes() {
+    return GetModule<LScenes>();
+}
+
+LAudio& LFrame::Audio() {
+    return GetModule<LAudio>();
+}
+
+LDownload& LFrame::Download() {
+    return GetModule<LDownload>();
+}
+
+LResource& LFrame::Resource() {
+    return GetModule<LResource>();
+}
+
+LObjectPool& LFrame::ObjectPool() {
+    return GetModule<LObjectPool>();
+}
+
+LCamera& LFrame::Camera() {
+    return GetModule<LCamera>();
+}
+
+LForm& LFrame::Form() {
+    return GetModule<LForm>();
+}
+
+LInput& LFrame::Input() {
+    return GetModule<LInput>();
+}
 
 void LFrame::OnRuntimeInitialize() {
     engine::Ref<engine::SceneObject> object = engine::SceneObject::create("LFrame");

@@ -14,17 +14,19 @@
 #include "engine/object/FrameTask.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
-#include "media/LAudio.h"
-#include "media/LInput.h"
-#include "resources/LObjectPool.h"
-#include "resources/LResource.h"
-#include "scenes/LScenes.h"
-#include "time/LTime.h"
-#include "ui/LCamera.h"
-#include "ui/LForm.h"
-#include "update/LDownload.h"
 
 namespace lframe {
+
+// The modules the frame root hands out; each is declared in its own folder.
+class LAudio;
+class LCamera;
+class LDownload;
+class LForm;
+class LInput;
+class LObjectPool;
+class LResource;
+class LScenes;
+class LTime;
 
 /// The one frame root, on the kept-alive scene object "LFrame" that the start-up hook
 /// `OnRuntimeInitialize` creates before the first scene loads.
@@ -108,22 +110,22 @@ public:
     }
 
     /// The time module.
-    static LTime& Time() { return GetModule<LTime>(); }
+    static LTime& Time();
     /// The scene module.
-    static LScenes& Scenes() { return GetModule<LScenes>(); }
+    static LScenes& Scenes();
     /// The audio module: sounds and music by audio id.
-    static LAudio& Audio() { return GetModule<LAudio>(); }
-    static LDownload& Download() { return GetModule<LDownload>(); }
+    static LAudio& Audio();
+    static LDownload& Download();
     /// The resource module: bundles, asset requests and the bundle manifest.
-    static LResource& Resource() { return GetModule<LResource>(); }
+    static LResource& Resource();
     /// The object pool module.
-    static LObjectPool& ObjectPool() { return GetModule<LObjectPool>(); }
+    static LObjectPool& ObjectPool();
     /// The camera module.
-    static LCamera& Camera() { return GetModule<LCamera>(); }
+    static LCamera& Camera();
     /// The form module.
-    static LForm& Form() { return GetModule<LForm>(); }
+    static LForm& Form();
     /// The input module; the start-up task creates it just before it starts every module.
-    static LInput& Input() { return GetModule<LInput>(); }
+    static LInput& Input();
 
     /// Releases the game state held by scenes, modules and data records: the scene module
     /// unloads its scenes (the only loaded scene stays: the engine refuses to unload it), every

@@ -11,6 +11,7 @@
 #include "engine/media/animation/AnimationClip.h"
 #include "engine/media/animation/AnimatorOverrideController.h"
 #include "engine/media/animation/RuntimeAnimatorController.h"
+#include "resources/LResource.h"
 
 namespace lframe {
 

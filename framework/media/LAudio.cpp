@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/media/MediaAssets.h"
 #include "media/LAudioPlayer.h"
+#include "resources/LResource.h"
 
 namespace lframe {
 

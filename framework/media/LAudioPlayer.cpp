@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/media/audio/AudioSource.h"
 #include "media/LAudio.h"
+#include "resources/LResource.h"
 
 namespace lframe {
 

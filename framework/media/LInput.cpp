@@ -31,7 +31,7 @@ void LInput::onLateUpdate() {
 void LInput::UpdateInputInfo() {
     engine::EventSystem* current = engine::EventSystem::current();
     _inputInfo.CurrentSelectedObject =
-        current != nullptr ? current->currentSelectedGameObject() : nullptr;
+        current != nullptr ? current->currentSelectedSceneObject() : nullptr;
     if (engine::Application::isAuthoring()) {
         if (engine::Input::getMouseButtonDown(0)) {
             _inputInfo.phase = engine::TouchPhase::Began;

@@ -19,6 +19,7 @@
 #include "settings/LSetting.h"
 #include "tools/LTool_File.h"
 #include "tools/LTool_Path.h"
+#include "update/LDownload.h"
 #include "update/LTool_Zip.h"
 #include "update/UpdateJournal.h"
 

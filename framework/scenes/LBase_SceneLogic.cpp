@@ -5,6 +5,8 @@
 #include <typeindex>
 #include <typeinfo>
 #include "core/LFrame.h"
+#include "ui/LCamera.h"
+#include "ui/LForm.h"
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"

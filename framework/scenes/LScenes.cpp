@@ -10,6 +10,9 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scenes/SceneManager.h"
+#include "resources/LResource.h"
+#include "time/LTime.h"
+#include "ui/LForm.h"
 
 namespace lframe {
 namespace {

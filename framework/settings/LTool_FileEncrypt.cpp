@@ -49,11 +49,10 @@ std::vector<std::uint8_t> Content(std::span<const std::uint8_t> bytes) {
 // killed leaves every table either as it was or done, never truncated. Not flushed table by
 // table: a pass over thousands would spend its time waiting for the disk.
 void ReplaceTable(const fs::path& table, std::span<const std::uint8_t> bytes) {
-    std::string error;
-    if (!engine::writeFileAtomically(
-            table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            &error, {.durable = false}))
-        throw LIOException(error, table.generic_string());
+    const auto written = engine::writeFileAtomically(
+        table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        {.durable = false});
+    if (!written) throw LIOException(written.error(), table.generic_string());
 }
 
 }  // namespace

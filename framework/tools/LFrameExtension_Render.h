@@ -20,7 +20,8 @@ class SceneObject;
 namespace lframe::LFrameExtension {
 
 /// The name of the shader DoSetColorGrey gives graphics. The app registers it
-/// (engine::Shader::add) among its resources; without it DoSetColorGrey only warns.
+/// (engine::Shader::add, with its GLSL: the front's front/UiShaders.h); without it DoSetColorGrey
+/// only warns.
 inline constexpr const char* kGreyShaderName = "UI/Grey";
 
 /// Sets "_Color" of an existing renderer: in its property block (the block is read, changed and

@@ -141,8 +141,8 @@ std::string ReadWhole(const fs::path& path) {
 
 void WriteAtomically(const std::string& path, std::string_view bytes,
                      const engine::AtomicWriteOptions& options = {}) {
-    std::string error;
-    if (!engine::writeFileAtomically(path, bytes, &error, options)) throw LIOException(error, path);
+    const auto written = engine::writeFileAtomically(path, bytes, options);
+    if (!written) throw LIOException(written.error(), path);
 }
 
 class IconvHandle {

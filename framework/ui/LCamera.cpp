@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "settings/LDefine.h"
+#include "ui/LForm.h"
 
 namespace lframe {
 namespace {

@@ -44,7 +44,8 @@ std::string LTool_Zip::EntryName(const std::string& fileName, const std::string&
     return file.lexically_relative(root).generic_string();
 }
 
-void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile) {
+void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& targetFile,
+                         const FrameAction<float>& onProgress) {
     std::vector<std::string> files;
     LTool_File::GetAllFilesExcept(sourceDirPath, files, {".meta"});
     LTool_File::CreateFilePath(targetFile);
@@ -55,7 +56,13 @@ void LTool_Zip::Compress(const std::string& sourceDirPath, const std::string& ta
     std::string root = fs::absolute(sourceDirPath, ec).generic_string();
     if (ec || root.empty()) root = sourceDirPath;
     for (const std::string& file : files) CompressFile(file, output, root);
-    output.close();
+    if (!onProgress) {
+        output.close();
+        return;
+    }
+    output.close([&onProgress](double done) {
+        LFrameExtension::DoFrameAction(onProgress, static_cast<float>(done));
+    });
 }
 
 void LTool_Zip::CompressFile(const std::string& fileName, engine::ZipWriter& output,
@@ -88,6 +95,9 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
     unpack.start(workers);
     std::size_t reported = 0;
     for (;;) {
+        // Looked at from the next frame on, when the host's workers have had their time between
+        // frames: a look in this frame would race them, and runs would not repeat.
+        co_await engine::NextFrame{};
         const bool finished = unpack.isFinished();  // before the outcomes, which it then covers
         const std::size_t total = unpack.entryCount();
         for (; reported < total; ++reported) {
@@ -100,14 +110,11 @@ engine::FrameTask LTool_Zip::Decompress(std::string sourceFile, std::string targ
                 OnDecompress, static_cast<float>(reported + 1) / static_cast<float>(total));
         }
         if (finished) break;
-        co_await engine::NextFrame{};
     }
-    if (auto error = unpack.error()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const engine::ZipWriteError& e) {
-            throw LIOException(e.what(), e.path().generic_string());
-        }
+    if (const engine::Result<void> done = unpack.result(); !done) {
+        if (const auto file = unpack.failedFile(); !file.empty())
+            throw LIOException(done.error(), file.generic_string());
+        throw engine::ZipError(done.error());
     }
     co_await engine::NextFrame{};
 }

@@ -45,8 +45,10 @@ public:
     static inline std::uint64_t maxUnpackedSize = kDefaultMaxUnpackedSize;
 
     /// Writes the archive `targetFile` (its directory is made; an existing file is replaced
-    /// when the archive is complete) holding the files below `sourceDirPath`.
-    static void Compress(const std::string& sourceDirPath, const std::string& targetFile);
+    /// when the archive is complete) holding the files below `sourceDirPath`. `onProgress`, when
+    /// set, hears the part written so far, from 0 to 1, on the calling thread.
+    static void Compress(const std::string& sourceDirPath, const std::string& targetFile,
+                         const FrameAction<float>& onProgress = {});
     /// Adds the file `fileName` to `output`, named by its path below `rootPath`. The file's
     /// bytes are read when the archive is finished.
     static void CompressFile(const std::string& fileName, engine::ZipWriter& output,

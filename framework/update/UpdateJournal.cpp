@@ -200,11 +200,11 @@ bool UpdateJournal::Apply(const Plan& plan, const std::string& root, const std::
     JournalRecord journal{plan.versionText, plan.list, {}, plan.deletes};
     for (const UpdateAssetInfo& entry : plan.moves)
         journal.moves.push_back({entry.filename, entry.md5, IsFile(Below(root, entry.filename))});
-    std::string error;
-    if (!engine::writeFileAtomically(JournalFile(root), engine::toJsonText(journal, true),
-                                     &error)) {
+    const auto written =
+        engine::writeFileAtomically(JournalFile(root), engine::toJsonText(journal, true));
+    if (!written) {
         engine::Log::warning("UpdateResource failed files = {0}", JournalFile(root).string());
-        engine::Log::info(error);
+        engine::Log::info(written.error());
         return false;
     }
     detail::UpdateStepDone();

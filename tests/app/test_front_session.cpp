@@ -76,8 +76,8 @@ frame 730 click 435 165            # Send: mailed
 frame 760 click 320 103            # the fan page
 )";
 
-/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (SDL's
-/// software renderer, whose pictures are the same).
+/// An edition's host, headless (off-screen pictures) or in a window on a virtual display (the
+/// same GL passes, so the same pictures).
 class FrontSession : public ::testing::TestWithParam<std::tuple<Edition, bool>> {};
 
 TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
@@ -89,7 +89,7 @@ TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
         xvfb.emplace();
         if (!xvfb->ok()) GTEST_SKIP() << "no virtual display: " << xvfb->error();
         display.emplace("DISPLAY", xvfb->display().c_str());
-        args = {"--software-renderer"};
+        args = {};
     }
     TempDir root;
     TestPki pki(root / "pki");
@@ -101,7 +101,10 @@ TEST_P(FrontSession, RunsFromTheIntroToTheFanPageAndMailsTheAddress) {
     writeText(root / "bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
     ::chmod((root / "bin/xdg-open").c_str(), 0755);
     ScopedEnv path("PATH", (root.str() + "/bin:" + std::getenv("PATH")).c_str());
-    ScopedEnv password("THISTLE_MAIL_PASSWORD", "abcdefghijklmnop");
+    // Each edition reads its own variables.
+    ScopedEnv password(std::string(edition.program) == "thistle" ? "THISTLE_MAIL_PASSWORD"
+                                                                 : "EMBERFOLK_MAIL_PASSWORD",
+                       "abcdefghijklmnop");
     writeText(root / "session.txt", kSession);
 
     args.insert(args.end(), {"--frames",

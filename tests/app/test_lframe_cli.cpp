@@ -14,6 +14,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,8 +49,9 @@ TEST(LframeCli, StartsWithoutTheLibrariesLoadedOnFirstUse) {
     const lframe::test::ScopedEnv trace("LD_TRACE_LOADED_OBJECTS", "1");
     const Result r = run({"md5"});
     ASSERT_NE(r.output.find("libc.so"), std::string::npos) << r.output;
-    for (const char* library : {"libcurl", "libavformat", "libavcodec", "libswscale", "libavutil",
-                                "libsndfile", "libfreetype", "libharfbuzz"})
+    for (const char* library :
+         {"libcurl", "libavformat", "libavcodec", "libswscale", "libavutil", "libsndfile",
+          "libfreetype", "libharfbuzz", "libEGL", "libGL", "libOpenGL", "libLLVM"})
         EXPECT_EQ(r.output.find(library), std::string::npos) << library << " in\n" << r.output;
 }
 
@@ -136,13 +138,13 @@ TEST(LframeCli, AnUnknownCommandIsAnErrorWhateverFollowsIt) {
         Result r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << r.output;
         EXPECT_NE(r.output.find("unknown command \"nosuch\""), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("md5, publish, scramble"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("md5, new, publish, scramble"), std::string::npos) << r.output;
     }
 }
 
 TEST(LframeCli, EveryCommandHasHelp) {
     for (const char* command :
-         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish"}) {
+         {"md5", "scramble", "unscramble", "zip", "unzip", "fetch", "publish", "new"}) {
         Result r = run({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << command;
@@ -190,8 +192,9 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     ASSERT_EQ(second.code, 0) << second.output;
     const auto one = filesBelow(dir / "one");
     EXPECT_EQ(one, filesBelow(dir / "two"));
-    for (const char* file : {"Bundle/Bundle.b", "Bundle/common.b", "Bundle/scenes.b", "Bundle/ui.b",
-                             "File/BundleMap.json", "File/VersionResList.json", "File.zip"})
+    for (const char* file :
+         {"Bundle/Bundle.b", "Bundle/common.b", "Bundle/scenes.b", "Bundle/ui.b", "Bundle/models.b",
+          "File/BundleMap.json", "File/VersionResList.json", "File.zip"})
         EXPECT_TRUE(one.contains(file)) << file;
 
     // The manifest: ui.b needs common.b for its sprites.
@@ -200,19 +203,26 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
     for (const auto& b : manifest["bundles"]) deps[b["name"]] = b["dependencies"];
     EXPECT_EQ(deps["ui.b"], nlohmann::json::array({"common.b"}));
     EXPECT_EQ(deps["common.b"], nlohmann::json::array());
-    EXPECT_EQ(deps["scenes.b"], nlohmann::json::array());
+    // The lobby places the door model, whose Knock clip the door controller plays.
+    EXPECT_EQ(deps["scenes.b"], nlohmann::json::array({"models.b"}));
+    EXPECT_EQ(deps["anim.b"], nlohmann::json::array({"models.b"}));
+    EXPECT_EQ(deps["models.b"], nlohmann::json::array());
+    // The model is packed with the files it names, which are not assets of their own.
+    for (const char* entry : {"assets/models/Door.gltf", "assets/models/Door.bin",
+                              "assets/models/DoorWood.png", "assets/models/DoorWoodNormal.png"})
+        EXPECT_FALSE(entryOf(dir / "one/Bundle/models.b", entry).empty()) << entry;
 
     auto map = jsonOf(one.at("File/BundleMap.json"));
     for (const char* form : {"ui/Login", "ui/Notice"})
         EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                                nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
             << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 17u);
+    EXPECT_EQ(map["mMaps"].size(), 18u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;
     for (const auto& e : list["mUpdateAssetInfoList"]) md5s[e["filename"]] = e["md5"];
-    EXPECT_EQ(md5s.size(), 7u);  // the bundles and the map; not the list itself or File.zip
+    EXPECT_EQ(md5s.size(), 8u);  // the bundles and the map; not the list itself or File.zip
     for (const auto& [file, md5] : md5s) {
         Result digest = run({"md5", (dir / "one" / file).string()});
         EXPECT_EQ(digest.output.substr(0, 32), md5) << file;
@@ -284,8 +294,8 @@ TEST(LframeCli, BundleBuildFailsWithAClearMessage) {
         EXPECT_FALSE(fs::exists(dir / "out/Bundle/Bundle.b")) << c.message;
     }
     Result missing = run({"bundle", "build", "/nonexistent/assets", "/tmp/out-unused"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("is not a folder"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("Directory does not exist"), std::string::npos) << missing.output;
 }
 
 TEST(LframeCli, PublishLaysOutVersionsBesideEachOther) {
@@ -325,18 +335,19 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        int code = 1;  // 2: the command line was wrong
     };
     const Case cases[] = {
         {{"--version", "1.0.0.1"}, "is already published"},
-        {{"--version", "1.0.1"}, "is not four numbers"},
-        {{"--version", "Android_1.0.0.2"}, "is not four numbers"},
-        {{"--version", "1.0.0.2", "--platform", "And/roid"}, "is not a name"},
+        {{"--version", "1.0.1"}, "is not four numbers", 2},
+        {{"--version", "Android_1.0.0.2"}, "is not four numbers", 2},
+        {{"--version", "1.0.0.2", "--platform", "And/roid"}, "is not a name", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"publish", build, server};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Result r = run(args);
-        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_EQ(r.code, c.code) << c.message;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
     // A file changed after the build listed it would fail every device's MD5 check.
@@ -352,3 +363,4 @@ TEST(LframeCli, PublishRefusesWhatDevicesCouldNotUpdateFrom) {
 }
 
 }  // namespace
+}  // namespace lframe::test

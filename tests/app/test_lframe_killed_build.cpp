@@ -14,6 +14,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,3 +68,4 @@ TEST(LframeKilledBuild, TheNextBuildRemovesTheTemporaryBundlesOfAKilledOne) {
 }
 
 }  // namespace
+}  // namespace lframe::test

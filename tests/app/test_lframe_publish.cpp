@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,3 +124,4 @@ TEST_F(LframePublish, AVersionFileThatHoldsNoVersionIsNotReplacedUnlessForced) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::test::ChildProcess;
@@ -358,6 +359,47 @@ TEST(ThistleHost, RefusesScreenshotsItCannotTakeOrWrite) {
     }
 }
 
+TEST(ThistleHost, WithoutOpenGLHeadlessScreenshotsFailClearly) {
+    lframe::test::TempDir root;
+    // Mesa finds no driver there: EGL cannot start.
+    lframe::test::ScopedEnv drivers("LIBGL_DRIVERS_PATH", (root.path() / "no-drivers").c_str());
+    auto args = dirs(root);
+    args.insert(args.end(), {"--headless", "--frames", "2", "--screenshot", root.str() + "/x.png"});
+    ChildProcess host(kThistle, args, true);
+    const std::string text = host.readAll();
+    EXPECT_EQ(host.wait(), 1) << text;
+    EXPECT_NE(text.find("thistle: cannot take screenshots headless: EGL"), std::string::npos)
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "x.png"));
+}
+
+TEST(ThistleHost, TwoRunsOfTheFrontsTourGiveTheSameScreenshotsByteForByte) {
+    // Both at once, so that each runs on a loaded machine: the intro's video must still show
+    // the frame of each moment, decoded before it is drawn.
+    lframe::test::TempDir root;
+    const auto run = [&](const std::string& name) {
+        std::vector<std::string> args{"--persistent-dir", root.str() + "/p-" + name, "--cache-dir",
+                                      root.str() + "/c-" + name};
+        args.insert(args.end(), {"--headless", "--frames", "740", "--input-script",
+                                 std::string(LFRAME_DATA_DIR) + "/Sessions/FrontTour.txt",
+                                 "--screenshot-every", "20", root.str() + "/" + name});
+        return std::make_unique<ChildProcess>(kThistle, args, true);
+    };
+    auto first = run("first");
+    auto second = run("second");
+    const std::string firstText = first->readAll();
+    const std::string secondText = second->readAll();
+    ASSERT_EQ(first->wait(), 0) << firstText;
+    ASSERT_EQ(second->wait(), 0) << secondText;
+    for (int frame = 20; frame <= 740; frame += 20) {
+        const std::string name = "/frame_" + std::string(6 - std::to_string(frame).size(), '0') +
+                                 std::to_string(frame) + ".png";
+        const std::string a = lframe::test::readText(root.path() / ("first" + name));
+        ASSERT_FALSE(a.empty()) << name;
+        EXPECT_TRUE(a == lframe::test::readText(root.path() / ("second" + name))) << name;
+    }
+}
+
 TEST(ThistleHost, OpensAWindowOnADisplayAndScreenshotsWhatItShows) {
     lframe::test::Xvfb xvfb;
     if (!xvfb.ok()) GTEST_SKIP() << "no virtual display: " << xvfb.error();
@@ -378,3 +420,4 @@ TEST(ThistleHost, OpensAWindowOnADisplayAndScreenshotsWhatItShows) {
 }
 
 }  // namespace
+}  // namespace lframe::test

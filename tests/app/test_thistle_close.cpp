@@ -1,5 +1,6 @@
 // The window's close button, as a window manager delivers it: the app ends cleanly with exit
-// code 0. (X11's headers define macros such as None and Bool; this file keeps them to itself.)
+// code 0; a real-time windowed run also says whether it has sound. (X11's headers define macros
+// such as None and Bool; this file keeps them to itself.)
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace lframe::test {
 namespace {
 
 // The top-level window named `name`, or 0 when there is none yet.
@@ -50,26 +52,29 @@ void sendDeleteWindow(Display* display, ::Window window) {
     XFlush(display);
 }
 
-TEST(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
+// Each edition's window carries its own program name as its title.
+class ThistleWindow : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
+    const std::string program = GetParam();
     lframe::test::Xvfb xvfb;
     if (!xvfb.ok()) GTEST_SKIP() << "no virtual display: " << xvfb.error();
     lframe::test::ScopedEnv displayName("DISPLAY", xvfb.display().c_str());
     lframe::test::TempDir root;
     // Real time with no frame limit: only the close ends the run (ctest's time-out, if it never
     // comes).
-    lframe::test::ChildProcess host(
-        lframe::test::buildProgram("app/thistle"),
-        {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c", "--width", "320",
-         "--height", "180", "--software-renderer"},
-        true);
-    std::string text = host.readUntil("thistle: window");
-    ASSERT_NE(text.find("thistle: window"), std::string::npos) << text;
+    lframe::test::ChildProcess host(lframe::test::buildProgram("app/" + program),
+                                    {"--persistent-dir", root.str() + "/p", "--cache-dir",
+                                     root.str() + "/c", "--width", "320", "--height", "180"},
+                                    true);
+    std::string text = host.readUntil(program + ": window");
+    ASSERT_NE(text.find(program + ": window"), std::string::npos) << text;
 
     Display* display = XOpenDisplay(xvfb.display().c_str());
     ASSERT_NE(display, nullptr);
     ::Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((window = findWindow(display, "thistle")) == 0 &&
+    while ((window = findWindow(display, program)) == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_NE(window, 0u);
@@ -81,6 +86,16 @@ TEST(ThistleWindow, TheCloseButtonEndsTheAppWithExitCodeZero) {
     EXPECT_EQ(host.wait(), 0) << text;
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(30)) << text;
     EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+    // Sound or none, said once in the host's words; the sound library's own chatter stays off.
+    const bool sound = text.find(program + ": sound on ") != std::string::npos;
+    const bool silent = text.find(program + ": running without sound (") != std::string::npos;
+    EXPECT_NE(sound, silent) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }
 
+INSTANTIATE_TEST_SUITE_P(BothEditions, ThistleWindow,
+                         ::testing::Values(std::string("thistle"), std::string("emberfolk")),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace
+}  // namespace lframe::test

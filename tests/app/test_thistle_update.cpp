@@ -21,6 +21,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -339,3 +340,4 @@ TEST(ThistleHostOptions, TheAssetServerIsAnHttpAddress) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -1,9 +1,11 @@
-// A game in miniature: one behaviour ticked for a few frames on the manual clock, and a framework
-// tool, both through the installed package. Exits 0 when every check holds.
+// A game in miniature: one behaviour ticked for a few frames on the manual clock, a framework
+// tool, and component types that only data names, all through the installed package. Exits 0 when
+// every check holds.
 #include <cstdio>
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
@@ -34,7 +36,11 @@ int main() {
 
     const bool ticked = counter.updates == 4 && counter.seconds > 0.99 && counter.seconds < 1.01;
     const bool joined = lframe::LTool_Path::CombinePath("Bundle", "ui.b") == "Bundle/ui.b";
-    std::printf("updates %d, %.2f s, path tool %s\n", counter.updates, counter.seconds,
-                joined ? "joined" : "failed");
-    return ticked && joined ? 0 : 1;
+    // Nothing here names these types in code: an engine facility's and a framework module's.
+    const bool registered = engine::ComponentRegistry::find("BoxCollider") != nullptr &&
+                            engine::ComponentRegistry::find("LRandomImage") != nullptr;
+    std::printf("updates %d, %.2f s, path tool %s, data-only types %s\n", counter.updates,
+                counter.seconds, joined ? "joined" : "failed",
+                registered ? "registered" : "missing");
+    return ticked && joined && registered ? 0 : 1;
 }

@@ -24,8 +24,6 @@ namespace lframe::test {
 class LoadingScreenFixture : public EngineFixture {
 protected:
     LoadingScreenFixture() {
-        front::TLoading::keepRegistered();
-        front::UIFade::keepRegistered();
         // As a host would before its engine: no mail server or fan page unless a test sets one.
         front::FrontSettings::configure({});
     }

@@ -8,6 +8,7 @@
 #include "front/SendMailException.h"
 #include "support/ScopedEnv.h"
 
+namespace lframe::test {
 namespace {
 
 using front::MailMessage;
@@ -103,3 +104,4 @@ TEST(MailMessage, OnlyPlainAddressesAreAccepted) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace lframe::test {
 namespace {
 
 using front::TrackerInAppEvents;
@@ -114,3 +115,4 @@ TEST(TrackerInAppEvents, TheAppsOwnNamesAreSentExactlyAsTheyStand) {
 #undef NAME
 
 }  // namespace
+}  // namespace lframe::test

@@ -6,6 +6,7 @@
 #include "front/Edition.h"
 #include "front/FrontSettings.h"
 
+namespace lframe::test {
 namespace {
 
 TEST(Util, TheDefaultBuildIsTheThistleEdition) {
@@ -30,3 +31,4 @@ TEST(Util, AnEditionWithoutAFanPageSettingHasAnEmptyAddress) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -19,8 +19,10 @@ public:
         std::string permissions = "elradfmwMT";  // pyftpdlib's letters; "elr" reads only
     };
 
-    explicit PyFtpServer(const std::vector<User>& users)
-        : process_(arguments(users), false, "pyftpdlib (python3-pyftpdlib)") {
+    /// `failedLoginDelay`: the seconds a refused login waits for its answer (pyftpdlib's own
+    /// default is 3; tests wait less unless they test the wait).
+    explicit PyFtpServer(const std::vector<User>& users, double failedLoginDelay = 0.1)
+        : process_(arguments(users, failedLoginDelay), false, "pyftpdlib (python3-pyftpdlib)") {
         try {
             port_ = std::stoi(process_.firstLine());
         } catch (const std::exception&) {
@@ -45,8 +47,8 @@ public:
     void stop() { process_.stop(); }
 
 private:
-    static std::vector<std::string> arguments(const std::vector<User>& users) {
-        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript};
+    static std::vector<std::string> arguments(const std::vector<User>& users, double delay) {
+        std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript, std::to_string(delay)};
         for (const User& u : users) {
             args.push_back(u.name);
             args.push_back(u.password);
@@ -65,12 +67,12 @@ logging.basicConfig(level=logging.CRITICAL)
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
 resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 authorizer = DummyAuthorizer()
-args = sys.argv[1:]
+args = sys.argv[2:]
 for i in range(0, len(args), 4):
     authorizer.add_user(args[i], args[i + 1], args[i + 2], perm=args[i + 3])
 class Handler(FTPHandler):
-    # A failed login is answered after a short pause rather than pyftpdlib's 3 s.
-    auth_failed_timeout = 0.1
+    # A failed login is answered after the pause asked for.
+    auth_failed_timeout = float(sys.argv[1])
 Handler.authorizer = authorizer
 server = FTPServer(('127.0.0.1', 0), Handler)
 server.max_cons = 4096

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine::detail {
 namespace {
@@ -18,14 +18,14 @@ AssetRegistry& instance() {
 
 AssetRegistry& AssetRegistry::get() {
     AssetRegistry& registry = instance();
-    Engine& engine = Engine::instance();
-    if (registry.engine_ != &engine) {
+    FrameLoop& loop = FrameLoop::instance();
+    if (registry.loop_ != &loop) {
         // A new engine (tests make one per case): nothing of the last one is valid here.
         registry.open_.clear();
         registry.closed_.clear();
         registry.kept_.clear();
-        registry.engine_ = &engine;
-        engine.addSystem(registry, {FramePhase::EndOfFrame});
+        registry.loop_ = &loop;
+        loop.addSystem(registry, {FramePhase::EndOfFrame});
     }
     return registry;
 }
@@ -33,7 +33,7 @@ AssetRegistry& AssetRegistry::get() {
 std::vector<AssetBundle*> AssetRegistry::openBundles() {
     AssetRegistry& registry = instance();
     std::vector<AssetBundle*> out;
-    if (registry.engine_ == nullptr || registry.engine_ != Engine::current()) return out;
+    if (registry.loop_ == nullptr || registry.loop_ != FrameLoop::current()) return out;
     for (const auto& bundle : registry.open_) out.push_back(bundle.get());
     return out;
 }
@@ -76,8 +76,8 @@ void AssetRegistry::onShutdown() {
     closed_.clear();
     for (auto& asset : kept_) asset.unload();
     kept_.clear();
-    if (engine_ != nullptr) engine_->removeSystem(*this);
-    engine_ = nullptr;
+    if (loop_ != nullptr) loop_->removeSystem(*this);
+    loop_ = nullptr;
 }
 
 }  // namespace engine::detail

@@ -9,7 +9,7 @@
 
 namespace engine {
 class AssetBundle;
-class Engine;
+class FrameLoop;
 }  // namespace engine
 
 namespace engine::detail {
@@ -33,7 +33,7 @@ public:
     void onShutdown() override;
 
 private:
-    Engine* engine_ = nullptr;
+    FrameLoop* loop_ = nullptr;
     std::vector<std::unique_ptr<AssetBundle>> open_;
     std::vector<std::unique_ptr<AssetBundle>> closed_;
     std::vector<LoadedAsset> kept_;

@@ -1,5 +1,5 @@
-// SDL for the host's own sources: its subsystems held while something uses them, and the render
-// target behind a RenderSurface. Nothing outside engine/host includes this header.
+// SDL for the host's own sources: its subsystems held while something uses them. Nothing
+// outside engine/host includes this header.
 #pragma once
 
 #include <cstdint>
@@ -26,16 +26,6 @@ private:
     std::uint32_t flags_;
     bool ok_ = false;
     std::string error_;
-};
-
-/// What a SceneRenderer draws with: an SDL renderer and the size of what it draws on.
-/// `generation` goes up whenever the renderer is replaced, so that textures made on the old one
-/// are dropped.
-struct SdlTarget {
-    SDL_Renderer* renderer = nullptr;
-    int width = 0;
-    int height = 0;
-    std::uint64_t generation = 0;
 };
 
 /// SDL's last error as text.

@@ -8,6 +8,9 @@ void VideoFeed::shown(VideoPlayer& player) {
     Entry& e = entries_[player.instanceId()];
     if (!e.player) e.player = Ref<VideoPlayer>(&player);
     e.shown = true;
+    if (!synchronous || !player.isPrepared()) return;
+    const auto& latest = player.texture();
+    if (!latest || latest->index != player.frame()) player.decodeFrameNow();
 }
 
 void VideoFeed::request() {
@@ -18,7 +21,7 @@ void VideoFeed::request() {
         if (e.pending && !e.pending->isDone()) continue;
         e.pending.reset();
         VideoPlayer& player = *e.player.get();
-        if (!shown || !player.isPrepared()) continue;
+        if (synchronous || !shown || !player.isPrepared()) continue;
         const auto& latest = player.texture();
         if (latest && latest->index == player.frame()) continue;
         e.pending = player.requestFrame();

@@ -15,10 +15,14 @@ class VideoFrameRequest;
 namespace engine::detail {
 
 /// Players shown in a frame get one decode request at a time for the picture at their time;
-/// a player whose latest picture is the one at its time is not asked again.
+/// a player whose latest picture is the one at its time is not asked again. When `synchronous`
+/// (the manual clock), a shown player's picture of the current time is decoded at once instead,
+/// before it is drawn, so that what a frame shows does not depend on the workers' speed.
 class VideoFeed {
 public:
-    /// `player` was drawn this frame.
+    bool synchronous = false;
+
+    /// `player` is drawn this frame (call before taking its picture).
     void shown(VideoPlayer& player);
     /// Sends the requests for the players shown since the last call.
     void request();

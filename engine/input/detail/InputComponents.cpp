@@ -1,19 +1,15 @@
-// The event system's and the physics raycaster's component types, registered with the engine's
-// own (see engine/assets/detail/EngineComponents.cpp, which keeps this file linked).
+// The event system's component types, and the raycasters' base, as data names them.
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerInputModule.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsRaycaster.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/input/Raycaster.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(EventSystem) {
     type.field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
         .field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
-        .field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+        .field("firstSelectedSceneObject", &EventSystem::firstSelectedSceneObject);
 }
 
 ENGINE_COMPONENT(PointerInputModule) {
@@ -21,25 +17,6 @@ ENGINE_COMPONENT(PointerInputModule) {
         .field("repeatDelay", &PointerInputModule::repeatDelay);
 }
 
-ENGINE_COMPONENT(PhysicsRaycaster) {
-    type.base<Raycaster>().field("eventMask", &PhysicsRaycaster::eventMask);
-}
-
-ENGINE_COMPONENT(Collider) {}
-
-ENGINE_COMPONENT(BoxCollider) {
-    type.base<Collider>().field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-}
-
-ENGINE_COMPONENT(SphereCollider) {
-    type.base<Collider>()
-        .field("center", &SphereCollider::center)
-        .field("radius", &SphereCollider::radius);
-}
-
-namespace detail {
-// Called by linkEngineComponents(); its only task is to keep this file linked.
-void linkInputComponents() {}
-}  // namespace detail
+ENGINE_COMPONENT(Raycaster) {}
 
 }  // namespace engine

@@ -35,7 +35,7 @@ using AnimatorControllerResolver =
 /// "curves" and "sprites" are optional. A key is [time, value] or an object with "time", "value"
 /// and optional tangents; tangents left out follow "interpolation" ("linear", the default,
 /// "smooth" or "constant"). Properties: localPosition.x/y/z, localEulerAngles.x/y/z,
-/// localScale.x/y/z, color.r/g/b/a.
+/// localRotation.x/y/z/w, localScale.x/y/z, color.r/g/b/a.
 ///
 /// A controller:
 /// \code{.json}

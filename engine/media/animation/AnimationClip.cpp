@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 13> kPropertyNames = {
+constexpr std::array<std::string_view, 17> kPropertyNames = {
     "localPosition.x",
     "localPosition.y",
     "localPosition.z",
@@ -21,6 +21,10 @@ constexpr std::array<std::string_view, 13> kPropertyNames = {
     "color.g",
     "color.b",
     "color.a",
+    "localRotation.x",
+    "localRotation.y",
+    "localRotation.z",
+    "localRotation.w",
 };
 
 }  // namespace

@@ -11,8 +11,11 @@
 namespace engine {
 
 /// The values a float curve of a clip can drive. Rotation is driven as Euler angles in degrees
-/// (applied z, then x, then y, like Transform's), colour on the first component of the object
-/// that is ColorAnimatable (renderers, sprite renderers).
+/// (applied z, then x, then y, like Transform's), or as the four components of the local
+/// rotation quaternion (what model clips carry: the components are blended and then normalised,
+/// and a component a clip does not drive keeps the object's; where one object has both, the
+/// quaternion wins). Colour is driven on the first component of the object that is
+/// ColorAnimatable (renderers, sprite renderers).
 enum class AnimatedProperty : int {
     PositionX,
     PositionY,
@@ -27,9 +30,14 @@ enum class AnimatedProperty : int {
     ColorG,
     ColorB,
     ColorA,
+    RotationQuatX,
+    RotationQuatY,
+    RotationQuatZ,
+    RotationQuatW,
 };
 
-/// "localPosition.x", "localEulerAngles.y", "localScale.z", "color.r" ... "color.a".
+/// "localPosition.x", "localEulerAngles.y", "localScale.z", "color.r" ... "color.a",
+/// "localRotation.x" ... "localRotation.w".
 [[nodiscard]] std::optional<AnimatedProperty> parseAnimatedProperty(std::string_view name) noexcept;
 [[nodiscard]] std::string_view toString(AnimatedProperty property) noexcept;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/object/detail/Lifecycle.h"
 
@@ -36,7 +36,7 @@ void AnimationSystem::advance(float deltaTime, float unscaledDeltaTime) {
 
 void AnimationSystem::runPhase(FramePhase phase) {
     if (phase != FramePhase::DelayedCalls) return;
-    const FrameTime& time = engine_.time();
+    const FrameTime& time = loop_.time();
     advance(time.deltaTime, time.unscaledDeltaTime);
 }
 

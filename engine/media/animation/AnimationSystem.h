@@ -8,7 +8,7 @@
 namespace engine {
 
 class Animator;
-class Engine;
+class FrameLoop;
 
 /// One per engine (MediaSystems::current().animation()). At the end of the DelayedCalls phase,
 /// after the due delayed calls, every animator enabled on an active object advances by the
@@ -16,7 +16,7 @@ class Engine;
 /// and the others still run.
 class AnimationSystem final : public EngineSystem {
 public:
-    explicit AnimationSystem(Engine& engine) : engine_(engine) {}
+    explicit AnimationSystem(FrameLoop& loop) : loop_(loop) {}
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
@@ -32,7 +32,7 @@ private:
     void add(Animator& animator);
     void remove(Animator& animator);
 
-    Engine& engine_;
+    FrameLoop& loop_;
     std::vector<Animator*> animators_;
 };
 

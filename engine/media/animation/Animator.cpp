@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/animation/AnimationClip.h"
@@ -42,7 +42,7 @@ bool Animator::hasController() const noexcept {
 }
 
 double Animator::clockNow() const {
-    const Engine* engine = Engine::current();
+    const FrameLoop* engine = FrameLoop::current();
     if (engine == nullptr) return kInfinity;
     return updateMode == AnimatorUpdateMode::UnscaledTime ? engine->time().unscaledTime
                                                           : engine->time().time;

@@ -88,10 +88,10 @@ public:
     void setLayerWeight(int layer, float weight);
 
     /// Plays `stateName` on `layer` (-1: the first layer that has it) at once, `normalizedTime`
-    /// rounds in. False when there is no such state.
+    /// rounds in. False (logged as a warning) when there is no such state.
     bool play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f);
     /// Cross-fades to `stateName` over `fixedDuration` seconds, the state starting
-    /// `fixedTimeOffset` seconds in. False when there is no such state.
+    /// `fixedTimeOffset` seconds in. False (logged as a warning) when there is no such state.
     bool crossFadeInFixedTime(std::string_view stateName, float fixedDuration, int layer = -1,
                               float fixedTimeOffset = 0.0f);
     [[nodiscard]] bool hasState(int layer, int stateHash) const;
@@ -101,6 +101,9 @@ public:
     [[nodiscard]] AnimatorStateInfo getNextAnimatorStateInfo(int layer) const;
     [[nodiscard]] bool isInTransition(int layer) const;
 
+    // The controller's parameters by name. A name the controller has no parameter of is logged
+    // as a warning ("Animator: no parameter {0}"); a setter then does nothing and a getter gives 0
+    // (false).
     void setFloat(std::string_view name, float value);
     void setInteger(std::string_view name, int value);
     void setBool(std::string_view name, bool value);

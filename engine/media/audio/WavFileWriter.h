@@ -23,6 +23,7 @@ namespace engine {
 /// \endcode
 class WavFileWriter final : public AudioOutput {
 public:
+    /// Null (logged as an error) when the file cannot be written or libsndfile cannot be loaded.
     [[nodiscard]] static std::unique_ptr<WavFileWriter> open(const std::filesystem::path& path,
                                                              int channels, int sampleRate);
     ~WavFileWriter() override;

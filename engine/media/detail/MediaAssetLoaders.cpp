@@ -1,11 +1,10 @@
 // Loaders of sound clips, animation clips and controllers from the bytes of a bundle entry.
-#include "engine/media/detail/MediaAssetLoaders.h"
-
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "engine/assets/AssetTypes.h"
 #include "engine/assets/ObjectFile.h"
 #include "engine/data/JsonError.h"
 #include "engine/data/JsonRecord.h"
@@ -78,66 +77,58 @@ void referencesToNames(OrderedJson& json) {
     }
 }
 
-// The asset's text with its references as names; false with `error` when it is not JSON.
-bool namedText(const AssetSource& source, std::string& text, std::string& error) {
+// The asset's text with its references as names, or why it is not JSON.
+Result<std::string> namedText(const AssetSource& source) {
     try {
         OrderedJson json = parseJson(source.bytes);
         referencesToNames(json);
-        text = json.dump();
-        return true;
+        return json.dump();
     } catch (const JsonError& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
 }
 
 template <class T>
-bool keep(const AssetSource& source, std::shared_ptr<T> value, LoadedAsset& out, std::string& error,
-          const char* what) {
-    if (!value) {
-        // The reader has logged the details.
-        error = std::string("not ") + what;
-        return false;
-    }
+Result<void> keep(const AssetSource& source, std::shared_ptr<T> value, LoadedAsset& out,
+                  const char* what) {
+    // The reader has logged the details.
+    if (!value) return Failure{std::string("not ") + what};
     out.objects.push_back(
         std::make_unique<SharedAsset<T>>(std::string(source.name), std::move(value)));
-    return true;
+    return {};
 }
 
-bool loadAudioClip(const AssetSource& source, LoadedAsset& out, std::string& error) {
+Result<void> loadAudioClip(const AssetSource& source, LoadedAsset& out) {
     const auto bytes = std::as_bytes(std::span(source.bytes.data(), source.bytes.size()));
-    return keep(source, AudioClip::loadFromMemory(std::string(source.name), bytes), out, error,
+    return keep(source, AudioClip::loadFromMemory(std::string(source.name), bytes), out,
                 "a sound file");
 }
 
-bool loadAnimationClip(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    return keep(source, parseAnimationClip(source.bytes, source.origin), out, error,
-                "an animation clip");
+Result<void> loadAnimationClip(const AssetSource& source, LoadedAsset& out) {
+    return keep(source, parseAnimationClip(source.bytes, source.origin), out, "an animation clip");
 }
 
-bool loadController(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    std::string text;
-    if (!namedText(source, text, error)) return false;
-    return keep(source, parseAnimatorController(text, clipsOf(source), source.origin), out, error,
+Result<void> loadController(const AssetSource& source, LoadedAsset& out) {
+    const Result<std::string> text = namedText(source);
+    if (!text) return Failure{text.error()};
+    return keep(source, parseAnimatorController(*text, clipsOf(source), source.origin), out,
                 "an animator controller");
 }
 
-bool loadOverrideController(const AssetSource& source, LoadedAsset& out, std::string& error) {
-    std::string text;
-    if (!namedText(source, text, error)) return false;
+Result<void> loadOverrideController(const AssetSource& source, LoadedAsset& out) {
+    const Result<std::string> text = namedText(source);
+    if (!text) return Failure{text.error()};
     return keep(source,
-                parseAnimatorOverrideController(text, controllersOf(source), clipsOf(source),
+                parseAnimatorOverrideController(*text, controllersOf(source), clipsOf(source),
                                                 source.origin),
-                out, error, "an override controller");
+                out, "an override controller");
 }
 
 }  // namespace
 
-std::vector<std::pair<std::string_view, AssetLoader>> mediaAssetLoaders() {
-    return {{"audioclip", loadAudioClip},
-            {"animationclip", loadAnimationClip},
-            {"animatorcontroller", loadController},
-            {"overridecontroller", loadOverrideController}};
-}
+ENGINE_ASSET_KIND(audioclip, loadAudioClip);
+ENGINE_ASSET_KIND(animationclip, loadAnimationClip);
+ENGINE_ASSET_KIND(animatorcontroller, loadController);
+ENGINE_ASSET_KIND(overridecontroller, loadOverrideController);
 
 }  // namespace engine::detail

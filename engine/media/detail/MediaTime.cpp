@@ -1,11 +1,11 @@
 #include "engine/media/detail/MediaTime.h"
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 
 namespace engine::media {
 
 double now() noexcept {
-    const Engine* engine = Engine::current();
+    const FrameLoop* engine = FrameLoop::current();
     return engine != nullptr ? engine->time().unscaledTime : 0.0;
 }
 

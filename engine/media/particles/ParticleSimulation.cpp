@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/media/particles/ParticleSystem.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ long long ParticleSimulation::particleCount() const noexcept {
 
 void ParticleSimulation::runPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
-    const FrameTime& time = engine_.time();
+    const FrameTime& time = loop_.time();
     // Advancing runs no game code, so the list cannot change under the loop.
     for (ParticleSystem* system : systems_) {
         if (!system->isActiveAndEnabled()) continue;

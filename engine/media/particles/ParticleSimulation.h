@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Engine;
+class FrameLoop;
 class ParticleSystem;
 
 /// One per engine (MediaSystems::current().particles()). In the Render phase, before the host
@@ -16,7 +16,7 @@ class ParticleSystem;
 /// created.
 class ParticleSimulation final : public EngineSystem {
 public:
-    explicit ParticleSimulation(Engine& engine) : engine_(engine) {}
+    explicit ParticleSimulation(FrameLoop& loop) : loop_(loop) {}
     ~ParticleSimulation() override;
     ParticleSimulation(const ParticleSimulation&) = delete;
     ParticleSimulation& operator=(const ParticleSimulation&) = delete;
@@ -33,7 +33,7 @@ private:
     void add(ParticleSystem& system);
     void remove(ParticleSystem& system);
 
-    Engine& engine_;
+    FrameLoop& loop_;
     std::vector<ParticleSystem*> systems_;
 };
 

@@ -22,6 +22,8 @@ namespace engine {
 /// \endcode
 class VideoClip {
 public:
+    /// Null (logged as an error) for a file that is missing, has no video stream or no decoder,
+    /// or when FFmpeg's libraries cannot be loaded.
     [[nodiscard]] static std::shared_ptr<VideoClip> open(const std::filesystem::path& path);
 
     VideoClip(std::filesystem::path path, VideoInfo info)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/detail/MediaTime.h"
@@ -47,7 +47,7 @@ void VideoPlayer::prepare() {
         return;
     }
     state_ = State::Preparing;
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     MainThreadQueue* queue = &engine.mainThreadQueue();
     // The handle and the generation are read on the main thread only, when the result arrives.
     engine.workers().run([queue, path, self = Ref<VideoPlayer>(this), generation = generation_] {
@@ -163,13 +163,25 @@ int VideoPlayer::height() const {
     return isPrepared() ? info_.height : clip ? clip->height() : 0;
 }
 
+bool VideoPlayer::decodeFrameNow() {
+    if (!isPrepared() || !decoder_) return false;
+    VideoFrame picture;
+    std::string error;
+    if (!decoder_->decode(frame(), picture, error) || picture.empty()) {
+        Log::error("VideoPlayer: cannot decode a frame: {0}", error);
+        return false;
+    }
+    texture_ = std::make_shared<const VideoFrame>(std::move(picture));
+    return true;
+}
+
 std::shared_ptr<VideoFrameRequest> VideoPlayer::requestFrame() {
     auto request = std::make_shared<VideoFrameRequest>();
     if (!isPrepared() || !decoder_) {
         request->finish({});
         return request;
     }
-    Engine& engine = Engine::instance();
+    FrameLoop& engine = FrameLoop::instance();
     MainThreadQueue* queue = &engine.mainThreadQueue();
     engine.workers().run(
         [queue, request, decoder = decoder_, index = frame(), self = Ref<VideoPlayer>(this)] {

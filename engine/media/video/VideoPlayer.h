@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/MediaEvent.h"
+#include "engine/frame/CallbackList.h"
 #include "engine/media/video/VideoDecoder.h"
 #include "engine/media/video/VideoFrame.h"
 #include "engine/media/video/VideoRenderMode.h"
@@ -40,7 +40,9 @@ class VideoSystem;
 /// Showing: with renderMode CameraFarPlane or CameraNearPlane the window host draws the latest
 /// picture over `targetCamera`'s viewport (fitted inside it, its aspect kept, at
 /// `targetCameraAlpha`); a RawImage shows it in the UI. The host asks for the pictures it shows
-/// (requestFrame()) as time() moves on, so a picture appears one frame after its time.
+/// (requestFrame()) as time() moves on, so a picture appears one frame after its time; on the
+/// manual clock it decodes the picture of the current time before drawing (decodeFrameNow()),
+/// so the same run shows the same pictures.
 ///
 /// Disabling the player or deactivating its object stops it.
 ///
@@ -76,10 +78,13 @@ public:
     /// Opacity of the picture on the camera, 0..1.
     float targetCameraAlpha = 1.0f;
 
-    MediaEvent<VideoPlayer&> prepareCompleted;
-    MediaEvent<VideoPlayer&> loopPointReached;
-    MediaEvent<VideoPlayer&, const std::string&> errorReceived;
+    CallbackList<VideoPlayer&> prepareCompleted;
+    CallbackList<VideoPlayer&> loopPointReached;
+    CallbackList<VideoPlayer&, const std::string&> errorReceived;
 
+    /// Opens and probes the clip or url on a worker. A file that cannot be opened (or neither a
+    /// clip nor a url) is logged as an error and raises errorReceived with the reason, on the main
+    /// thread; the player stays idle.
     void prepare();
     void play();
     void pause();
@@ -108,6 +113,11 @@ public:
     /// The picture at time(), decoded on a worker. Completes at once with an empty frame when the
     /// player is not prepared.
     std::shared_ptr<VideoFrameRequest> requestFrame();
+    /// The picture at time(), decoded now on the calling thread and made the latest: for a host
+    /// that must show the frame of the current time whatever the machine's load (runs on the
+    /// manual clock). False, logged as requestFrame() does, when it cannot be decoded; false
+    /// without a log when the player is not prepared.
+    bool decodeFrameNow();
     /// The latest picture that a request decoded, or nullptr.
     [[nodiscard]] std::shared_ptr<const VideoFrame> texture() const noexcept { return texture_; }
 

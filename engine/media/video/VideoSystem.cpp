@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/object/detail/Lifecycle.h"
 
@@ -24,7 +24,7 @@ void VideoSystem::remove(VideoPlayer& player) {
 
 void VideoSystem::runPhase(FramePhase phase) {
     if (phase != FramePhase::Completions) return;
-    const double now = engine_.time().unscaledTime;
+    const double now = loop_.time().unscaledTime;
     // A copy: an end-reached callback may destroy players or make new ones. Destroyed players'
     // memory lasts until the end of the frame, so the liveness test is safe.
     for (VideoPlayer* player : std::vector<VideoPlayer*>(players_)) {

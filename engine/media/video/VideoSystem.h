@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Engine;
+class FrameLoop;
 class VideoPlayer;
 
 /// One per engine (MediaSystems::current().video()). At the end of the Completions phase, after
@@ -16,7 +16,7 @@ class VideoPlayer;
 /// order the players were created.
 class VideoSystem final : public EngineSystem {
 public:
-    explicit VideoSystem(Engine& engine) : engine_(engine) {}
+    explicit VideoSystem(FrameLoop& loop) : loop_(loop) {}
     ~VideoSystem() override;
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
@@ -31,7 +31,7 @@ private:
     void add(VideoPlayer& player);
     void remove(VideoPlayer& player);
 
-    Engine& engine_;
+    FrameLoop& loop_;
     std::vector<VideoPlayer*> players_;
 };
 

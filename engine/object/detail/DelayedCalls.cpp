@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 
@@ -14,7 +14,7 @@ constexpr double kDeadlineSlack = 1e-5;  // see TaskScheduler.cpp
 std::uint64_t DelayedCalls::add(Behaviour& host, double delay, double interval, bool repeating,
                                 std::function<void()> action, std::string key) {
     std::uint64_t id = nextId_++;
-    double due = engine_.time().time + (delay > 0.0 ? delay : 0.0);
+    double due = loop_.time().time + (delay > 0.0 ? delay : 0.0);
     calls_.push_back({id, &host, host.liveness(), due, interval, repeating, false,
                       std::move(action), std::move(key)});
     ++host.delayedCallCount_;
@@ -67,7 +67,7 @@ bool DelayedCalls::hasPending(const Behaviour& host) const {
 
 void DelayedCalls::runDue() {
     if (calls_.empty()) return;
-    double now = engine_.time().time;
+    double now = loop_.time().time;
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < calls_.size(); ++i)
         if (!calls_[i].cancelled && calls_[i].due <= now + kDeadlineSlack) due.push_back(i);

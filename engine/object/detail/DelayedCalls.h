@@ -13,12 +13,12 @@
 namespace engine {
 
 class Behaviour;
-class Engine;
+class FrameLoop;
 
-/// Owned by the Engine; game code uses Behaviour::callLater() and friends.
+/// Owned by the engine's object runtime; game code uses Behaviour::callLater() and friends.
 class DelayedCalls {
 public:
-    explicit DelayedCalls(Engine& engine) : engine_(engine) {}
+    explicit DelayedCalls(const FrameLoop& loop) : loop_(loop) {}
 
     std::uint64_t add(Behaviour& host, double delay, double interval, bool repeating,
                       std::function<void()> action, std::string key = {});
@@ -46,7 +46,7 @@ private:
         std::string key;
     };
 
-    Engine& engine_;
+    const FrameLoop& loop_;
     std::vector<Call> calls_;
     std::uint64_t nextId_ = 1;
 };

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/detail/DelayedCalls.h"
+#include "engine/object/detail/ObjectRuntime.h"
 #include "engine/object/detail/TaskScheduler.h"
 
 namespace engine {
@@ -22,12 +22,12 @@ void Lifecycle::guarded(const std::function<void()>& callback) {
 
 void Lifecycle::attached(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        Engine& engine = Engine::instance();
+        ObjectRuntime& runtime = ObjectRuntime::instance();
         for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
-            std::vector<Behaviour*>& list = engine.passList(pass);
+            std::vector<Behaviour*>& list = runtime.passList(pass);
             b->pass(pass) = {.listed = true, .index = list.size()};
             list.push_back(b);
-            engine.passRunning(pass).push_back(nullptr);
+            runtime.passRunning(pass).push_back(nullptr);
         }
     }
     refresh(component);
@@ -59,7 +59,7 @@ void Lifecycle::refresh(Component& component) {
         guarded([b] { b->onEnabled(); });
         if (!b->started_ && !b->pendingStart_) {
             b->pendingStart_ = true;
-            Engine::instance().pendingStart_.push_back(b);
+            ObjectRuntime::instance().pendingStart_.push_back(b);
         }
         setUpdatable(*b, b->active_ && b->started_);
     } else {
@@ -77,7 +77,7 @@ void Lifecycle::refreshSubtree(SceneObject& object) {
     if (wasActive == object.activeInHierarchy_) return;
     if (!object.activeInHierarchy_) {
         for (auto* b : object.getComponents<Behaviour>())
-            Engine::instance().tasks().stopTasksOf(*b);
+            ObjectRuntime::instance().tasks().stopTasksOf(*b);
     }
     // Iterate by index: a callback may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -93,13 +93,13 @@ void Lifecycle::tearDown(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        Engine& engine = Engine::instance();
-        engine.tasks().stopTasksOf(*b);
-        engine.delayedCalls().cancelAll(*b);
+        ObjectRuntime& runtime = ObjectRuntime::instance();
+        runtime.tasks().stopTasksOf(*b);
+        runtime.delayedCalls().cancelAll(*b);
         // Destroyed before its first frame: its place in the start queue must not outlive it.
         if (b->pendingStart_) {
             b->pendingStart_ = false;
-            std::replace(engine.pendingStart_.begin(), engine.pendingStart_.end(), b,
+            std::replace(runtime.pendingStart_.begin(), runtime.pendingStart_.end(), b,
                          static_cast<Behaviour*>(nullptr));
         }
         if (b->active_) {
@@ -124,7 +124,7 @@ void Lifecycle::destroyNow(Component& component) {
                            [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
         int removed = static_cast<int>(it - list.begin());
-        Engine::instance().deadComponents_.push_back(std::move(*it));
+        ObjectRuntime::instance().deadComponents_.push_back(std::move(*it));
         list.erase(it);
         auto& order = owner.entryOrder_;
         std::erase(order, removed);
@@ -143,8 +143,8 @@ void Lifecycle::destroyNow(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
     object.markDestroyed();
 
-    Engine& engine = Engine::instance();
-    for (auto& c : object.components_) engine.deadComponents_.push_back(std::move(c));
+    ObjectRuntime& runtime = ObjectRuntime::instance();
+    for (auto& c : object.components_) runtime.deadComponents_.push_back(std::move(c));
     object.components_.clear();
     if (object.transform_.parent() == nullptr) object.scene_->removeRoot(object);
     object.transform_.detachFromParent();
@@ -153,7 +153,7 @@ void Lifecycle::destroyNow(SceneObject& object) {
         SceneObject& late = object.transform_.children().back()->sceneObject();
         destroyNow(late);
     }
-    engine.deadObjects_.push_back(object.scene_->release(object));
+    runtime.deadObjects_.push_back(object.scene_->release(object));
 }
 
 const Component* Lifecycle::dependentOn(const Component& leaving) {
@@ -169,47 +169,33 @@ const Component* Lifecycle::dependentOn(const Component& leaving) {
 void Lifecycle::queueDestroy(SceneObject& object) {
     if (!object.isAlive() || object.destroyQueued_ || object.destroying_) return;
     object.destroyQueued_ = true;
-    Engine::instance().destroyQueue_.emplace_back(object);
+    ObjectRuntime::instance().destroyQueue_.emplace_back(object);
 }
 
 void Lifecycle::queueDestroy(Component& component) {
     if (!component.isAlive() || component.destroyQueued_ || component.destroying_) return;
     component.destroyQueued_ = true;
-    Engine::instance().destroyQueue_.emplace_back(component);
-}
-
-void Lifecycle::runQueuedDestroys(Engine& engine) {
-    // Destroy callbacks may queue more; those go in the same pass.
-    for (std::size_t i = 0; i < engine.destroyQueue_.size(); ++i) {
-        Object* target = engine.destroyQueue_[i].get();
-        if (target == nullptr) continue;
-        if (auto* object = dynamic_cast<SceneObject*>(target)) {
-            destroyNow(*object);
-        } else if (auto* component = dynamic_cast<Component*>(target)) {
-            destroyNow(*component);
-        }
-    }
-    engine.destroyQueue_.clear();
+    ObjectRuntime::instance().destroyQueue_.emplace_back(component);
 }
 
 void Lifecycle::leavePass(Behaviour& b, detail::UpdatePass pass) {
     detail::PassSlot& slot = b.pass(pass);
     if (!slot.listed) return;
-    Engine& engine = Engine::instance();
+    ObjectRuntime& runtime = ObjectRuntime::instance();
     slot.listed = false;
-    engine.passList(pass)[slot.index] = nullptr;
-    engine.passRunning(pass)[slot.index] = nullptr;
-    engine.passListsHaveHoles_ = true;
+    runtime.passList(pass)[slot.index] = nullptr;
+    runtime.passRunning(pass)[slot.index] = nullptr;
+    runtime.passListsHaveHoles_ = true;
 }
 
 void Lifecycle::setUpdatable(Behaviour& b, bool updatable) {
     if (b.updatable_ == updatable) return;
     b.updatable_ = updatable;
     // The frame loop reads the running lists, not this flag inside each behaviour.
-    Engine& engine = Engine::instance();
+    ObjectRuntime& runtime = ObjectRuntime::instance();
     for (auto pass : {detail::UpdatePass::Update, detail::UpdatePass::LateUpdate}) {
         const detail::PassSlot& slot = b.pass(pass);
-        if (slot.listed) engine.passRunning(pass)[slot.index] = updatable ? &b : nullptr;
+        if (slot.listed) runtime.passRunning(pass)[slot.index] = updatable ? &b : nullptr;
     }
 }
 

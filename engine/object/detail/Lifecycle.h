@@ -9,7 +9,6 @@ namespace engine {
 
 class Behaviour;
 class Component;
-class Engine;
 class SceneObject;
 
 class Lifecycle {
@@ -36,8 +35,6 @@ public:
     /// Queues a destroy for the end of the frame (once).
     static void queueDestroy(SceneObject& object);
     static void queueDestroy(Component& component);
-    /// Runs the queued destroys, in request order, including ones queued meanwhile.
-    static void runQueuedDestroys(Engine& engine);
 
     static void start(Behaviour& behaviour);
     /// Takes the behaviour out of one pass.

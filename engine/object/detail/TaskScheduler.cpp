@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/detail/ObjectRuntime.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr double kDeadlineSlack = 1e-5;
 
 TaskScheduler& scheduler() {
-    return Engine::instance().tasks();
+    return ObjectRuntime::instance().tasks();
 }
 
 }  // namespace
@@ -26,12 +27,12 @@ void waitNextFrame(TaskState& task) {
 }
 
 void waitScaledSeconds(TaskState& task, double seconds) {
-    task.deadline = Engine::instance().time().time + seconds;
+    task.deadline = FrameLoop::instance().time().time + seconds;
     scheduler().setWait(task, WaitKind::ScaledTime);
 }
 
 void waitRealSeconds(TaskState& task, double seconds) {
-    task.deadline = Engine::instance().time().realtimeSinceStartup + seconds;
+    task.deadline = FrameLoop::instance().time().realtimeSinceStartup + seconds;
     scheduler().setWait(task, WaitKind::RealTime);
 }
 
@@ -62,7 +63,7 @@ bool waitTask(TaskState& task, const std::shared_ptr<TaskState>& other) {
 void FrameTaskHandle::stop() {
     auto s = state_.lock();
     if (!s || s->finished) return;
-    if (Engine* engine = Engine::current()) engine->tasks().stop(s);
+    if (ObjectRuntime* objects = ObjectRuntime::current()) objects->tasks().stop(s);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -93,7 +94,7 @@ std::shared_ptr<detail::TaskState> TaskScheduler::launch(
 
 void TaskScheduler::setWait(detail::TaskState& task, detail::WaitKind kind) {
     task.wait = kind;
-    task.waitFrame = engine_.time().frameCount;
+    task.waitFrame = loop_.time().frameCount;
 }
 
 bool TaskScheduler::startNested(detail::TaskState& parent, FrameTask child) {
@@ -118,7 +119,7 @@ bool TaskScheduler::waitTask(detail::TaskState& task,
 
 bool TaskScheduler::isDue(detail::TaskState& task) {
     using detail::WaitKind;
-    const FrameTime& time = engine_.time();
+    const FrameTime& time = loop_.time();
     // Waits begun in this frame are never due in it, except the end of frame.
     if (task.waitFrame >= time.frameCount) return false;
     switch (task.wait) {

@@ -10,12 +10,13 @@
 namespace engine {
 
 class Behaviour;
-class Engine;
+class FrameLoop;
 
-/// Owned by the Engine; game code uses Behaviour::startTask() and FrameTaskHandle instead.
+/// Owned by the engine's object runtime; game code uses Behaviour::startTask() and FrameTaskHandle
+/// instead.
 class TaskScheduler {
 public:
-    explicit TaskScheduler(Engine& engine) : engine_(engine) {}
+    explicit TaskScheduler(const FrameLoop& loop) : loop_(loop) {}
     ~TaskScheduler();
 
     FrameTaskHandle start(Behaviour& host, FrameTask task);
@@ -41,7 +42,7 @@ private:
     [[nodiscard]] bool isDue(detail::TaskState& task);
     void compact();
 
-    Engine& engine_;
+    const FrameLoop& loop_;
     std::vector<std::shared_ptr<detail::TaskState>> tasks_;
     std::uint64_t nextId_ = 1;
     bool hasFinished_ = false;

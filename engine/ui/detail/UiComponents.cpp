@@ -1,13 +1,11 @@
-// The UI's, cameras' and renderers' component types, registered with the engine's own (see
-// engine/assets/detail/EngineComponents.cpp, which keeps this file linked).
+// The UI's component types (rect transforms, canvases, graphics, layout, controls), as data names
+// them.
 #include <glm/vec4.hpp>
 
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/data/JsonRecord.h"
-#include "engine/media/audio/AudioListener.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/text/FontSet.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
@@ -108,35 +106,6 @@ struct NavigationRecord {
 
 }  // namespace
 
-ENGINE_COMPONENT(Camera) {
-    type.field("depth", &Camera::depth)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("clearFlags", &Camera::clearFlags)
-        .field("backgroundColor", &Camera::backgroundColor)
-        .field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane)
-        .property(
-            "viewport",
-            [](const Camera& c) {
-                return glm::vec4(c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height);
-            },
-            [](Camera& c, glm::vec4 v) {
-                c.viewport = {v.x, v.y, v.z, v.w};
-            });
-}
-
-ENGINE_COMPONENT(AudioListener) {}
-
-ENGINE_COMPONENT(Renderer) {
-    type.field("sortingOrder", &Renderer::sortingOrder)
-        .field("sortingLayerName", &Renderer::sortingLayerName)
-        .field("shadowCastingMode", &Renderer::shadowCastingMode)
-        .field("receiveShadows", &Renderer::receiveShadows);
-}
-
 ENGINE_COMPONENT(RectTransform) {
     type.property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
         .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
@@ -234,8 +203,6 @@ ENGINE_COMPONENT(RectMask) {}
 ENGINE_COMPONENT(Mask) {
     type.field("showMaskGraphic", &Mask::showMaskGraphic);
 }
-
-ENGINE_COMPONENT(Raycaster) {}
 
 ENGINE_COMPONENT(GraphicRaycaster) {
     type.base<Raycaster>().field("ignoreReversedGraphics",
@@ -414,10 +381,5 @@ ENGINE_COMPONENT(LayoutElement) {
         .field("flexibleHeight", &LayoutElement::flexibleHeightValue)
         .field("layoutPriority", &LayoutElement::priority);
 }
-
-namespace detail {
-// Called by linkEngineComponents(); its only task is to keep this file linked.
-void linkUiComponents() {}
-}  // namespace detail
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/assets/ComponentRegistration.h"
 
-namespace assets_test {
+namespace lframe::test {
 
 ENGINE_COMPONENT(Probe) {
     type.field("flag", &Probe::flag)
@@ -56,4 +56,4 @@ ENGINE_COMPONENT(BigGauge) {
     type.base<Gauge>().field("scale", &BigGauge::scale);
 }
 
-}  // namespace assets_test
+}  // namespace lframe::test

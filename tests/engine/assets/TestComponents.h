@@ -19,7 +19,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SceneObject.h"
 
-namespace assets_test {
+namespace lframe::test {
 
 enum class Mood : int { Calm = 0, Angry = 2 };
 
@@ -109,4 +109,4 @@ public:
     static void prepare();
 };
 
-}  // namespace assets_test
+}  // namespace lframe::test

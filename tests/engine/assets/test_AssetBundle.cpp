@@ -22,10 +22,10 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
-using assets_test::Probe;
 using lframe::test::readText;
 using lframe::test::writeText;
 
@@ -47,7 +47,7 @@ protected:
         fs::copy_file(fs::path(LFRAME_DATA_DIR) / "BundleData" / "common" / "Logo.png",
                       assets_ / "art" / "Logo.png");
         auto report = engine::buildBundles({assets_, out_, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
     }
     fs::path bundle(const std::string& name) const { return out_ / "Bundle" / name; }
 
@@ -155,12 +155,12 @@ TEST_F(AssetBundleTest, AsyncOpenRunsOnAWorkerAndCompletesOnTheMainThread) {
 // The bundle opened on a worker prepares the types its templates name, there and before the
 // main thread gets it; a bundle that names none of them runs no preparation.
 TEST_F(AssetBundleTest, OpeningOnAWorkerPreparesTheComponentTypesItsTemplatesName) {
-    using assets_test::Prepared;
+    using lframe::test::Prepared;
     writeText(assets_ / "gear" / "Cog.template", R"({"root": {"name": "Cog", "children": [
         {"name": "Teeth", "components": [{"type": "Gauge"}, {"type": "Prepared"}]}]}})");
     writeText(assets_ / "gear" / "Plain.template",
               R"({"root": {"name": "Plain", "components": [{"type": "Gauge"}]}})");
-    ASSERT_TRUE(engine::buildBundles({assets_, out_, {}}).ok);
+    ASSERT_TRUE(engine::buildBundles({assets_, out_, {}}).ok());
     const int before = Prepared::preparations;
 
     auto plain = engine::openBundleAsync(bundle("ui.b"));
@@ -200,7 +200,7 @@ TEST_F(AssetBundleTest, AnOpenBundleKeepsReadingTheFileItOpened) {
     // An update replaces the file (written beside it and renamed over it).
     writeText(assets_ / "ui" / "Note.txt", "updated");
     auto rebuilt = engine::buildBundles({assets_, root_.path() / "next", {}});
-    ASSERT_TRUE(rebuilt.ok);
+    ASSERT_TRUE(rebuilt.ok());
     fs::rename(root_.path() / "next" / "Bundle" / "ui.b", bundle("ui.b"));
     EXPECT_EQ(first->loadAsset<engine::TextAsset>("ui/Note")->text(), "hello");
     first->unload(true);
@@ -380,13 +380,13 @@ TEST_F(AssetBundleTest, TheBuildRefusesWhatTheReaderWouldAndNamesTheFileAndPath)
         const bool reads =
             static_cast<bool>(engine::readTemplate(c.text, {.fileName = "ui/P.template"}));
         if (std::string(c.message).empty()) {
-            EXPECT_TRUE(report.ok) << report.error;
-            EXPECT_TRUE(report.warnings.empty()) << c.text;
+            EXPECT_TRUE(report.ok()) << report.error();
+            EXPECT_TRUE(report->warnings.empty()) << c.text;
             continue;
         }
         const std::string expected = std::string("ui/P.template: ") + c.message;
-        EXPECT_FALSE(report.ok) << c.text;
-        EXPECT_EQ(report.error, expected);
+        EXPECT_FALSE(report.ok()) << c.text;
+        EXPECT_EQ(report.error(), expected);
         EXPECT_FALSE(reads) << c.text;
         EXPECT_TRUE(log_.containsFragment(engine::LogType::Error, expected)) << c.text;
     }
@@ -397,7 +397,7 @@ TEST_F(AssetBundleTest, TheBuildChecksScenesAndWarnsOfTypesItsProgramDoesNotKnow
     writeText(dir / "assets/levels/Start.scene",
               R"({"objects": [{"components": [{"type": "Probe", "fields": {"sped": 1}}]}]})");
     auto report = engine::buildBundles({dir / "assets", dir / "out", {}});
-    EXPECT_EQ(report.error,
+    EXPECT_EQ(report.error(),
               "levels/Start.scene: objects[0].components[0].fields.sped: Probe has no field sped");
 
     writeText(dir / "assets/levels/Start.scene",
@@ -405,8 +405,8 @@ TEST_F(AssetBundleTest, TheBuildChecksScenesAndWarnsOfTypesItsProgramDoesNotKnow
                   {"type": "Probe", "fields": {"onPoke": [{"target": {"ref": 4},
                                                           "operation": "Anything"}]}}]}]})");
     report = engine::buildBundles({dir / "assets", dir / "out", {}});
-    EXPECT_TRUE(report.ok) << report.error;
-    EXPECT_EQ(report.warnings,
+    EXPECT_TRUE(report.ok()) << report.error();
+    EXPECT_EQ(report->warnings,
               std::vector<std::string>{
                   "levels/Start.scene: objects[0].components[0].type: unknown component type "
                   "Elsewhere; its fields and the calls bound to it are not checked"});
@@ -438,3 +438,4 @@ TEST_F(AssetBundleTest, LooseFilesOfOneNameAreChosenInTheLoadersExtensionOrder) 
 }
 
 }  // namespace
+}  // namespace lframe::test

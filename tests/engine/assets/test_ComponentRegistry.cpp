@@ -6,12 +6,9 @@
 #include "engine/render/Light.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
-using assets_test::BigGauge;
-using assets_test::Dial;
-using assets_test::Gauge;
-using assets_test::Probe;
 using engine::ComponentRegistry;
 
 class ComponentRegistryTest : public lframe::test::EngineFixture {};
@@ -91,3 +88,4 @@ TEST_F(ComponentRegistryTest, MadeFromTheRegistryWithItsRequirements) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -9,10 +9,8 @@
 #include "engine/object/Scene.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
-
-using assets_test::Gauge;
-using assets_test::Probe;
 
 class InstantiateTest : public lframe::test::EngineFixture {};
 
@@ -128,3 +126,4 @@ TEST_F(InstantiateTest, UnregisteredComponentsAreLeftOutWithAnError) {
 }
 
 }  // namespace
+}  // namespace lframe::test

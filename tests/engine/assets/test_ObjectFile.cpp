@@ -10,12 +10,8 @@
 #include "engine/object/Scene.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
-
-using assets_test::Dial;
-using assets_test::Gauge;
-using assets_test::Mood;
-using assets_test::Probe;
 
 class ObjectFileTest : public lframe::test::EngineFixture {
 protected:
@@ -226,3 +222,4 @@ TEST_F(ObjectFileTest, AssetReferencesWithoutASourceReadAsAbsentWithAWarning) {
 }
 
 }  // namespace
+}  // namespace lframe::test

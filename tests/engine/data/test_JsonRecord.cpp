@@ -8,6 +8,7 @@
 
 #include "engine/data/JsonRecord.h"
 
+namespace lframe::test {
 namespace {
 
 enum class Mood : int { Calm = 0, Angry = 7 };
@@ -238,3 +239,4 @@ TEST(JsonRecord, SharedValuesAreWrittenAsTheirValueOrNullAndReadIntoNewObjects) 
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -8,6 +8,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::PlayerPrefs;
@@ -128,3 +129,4 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileStartsEmptyWithAnError) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -33,7 +33,7 @@ TEST_F(ZipExtractionTest, AnUnpackStoppedHalfwayLeavesOnlyWholeFiles) {
         while (!unpack.isFinished() &&
                unpack.outcome(0) != engine::ZipExtraction::Outcome::Written) {
         }
-        ASSERT_EQ(unpack.error(), nullptr);
+        ASSERT_TRUE(unpack.result()) << unpack.result().error();
     }
     engine_->workers().waitIdle();
     for (const auto& entry : fs::directory_iterator(target / "d")) {
@@ -59,7 +59,8 @@ TEST_F(ZipExtractionTest, OutcomesComeInArchiveOrderAndAFailureStopsTheRest) {
     unpack.start(engine_->workers());
     engine_->workers().waitIdle();
     ASSERT_TRUE(unpack.isFinished());
-    EXPECT_EQ(unpack.error(), nullptr);
+    EXPECT_TRUE(unpack.result()) << unpack.result().error();
+    EXPECT_EQ(unpack.failedFile(), "");
     using O = engine::ZipExtraction::Outcome;
     ASSERT_EQ(unpack.entryCount(), 4u);
     EXPECT_EQ(unpack.outcome(0), O::Written);
@@ -74,7 +75,11 @@ TEST_F(ZipExtractionTest, OutcomesComeInArchiveOrderAndAFailureStopsTheRest) {
     blocked.start(engine_->workers());
     engine_->workers().waitIdle();
     ASSERT_TRUE(blocked.isFinished());
-    EXPECT_THROW(std::rethrow_exception(blocked.error()), engine::ZipWriteError);
+    const engine::Result<void> done = blocked.result();
+    ASSERT_FALSE(done);
+    EXPECT_EQ(blocked.failedFile().lexically_normal(), root_ / "blocked" / "dir/") << done.error();
+    EXPECT_NE(done.error().find((root_ / "blocked" / "dir").string()), std::string::npos)
+        << done.error();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::FramePhase;
@@ -136,3 +137,4 @@ TEST_F(EngineSystemTest, ShutdownTellsEverySystemStillAddedInOrder) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -28,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 engine::Engine& staticEngine() {
@@ -83,3 +84,4 @@ TEST(StaticEngine, ShutsDownCleanlyAtExitAfterTheEnginesTablesWereFirstUsed) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -63,6 +63,10 @@ engine::Rgba8 RenderFixture::at(int x, int yUp) const {
     return rendering_->lastCapture().pixel(x, kHeight - 1 - yUp);
 }
 
+void RenderFixture::expectPixels(std::initializer_list<PixelCase> cases) const {
+    for (const PixelCase& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+}
+
 ::testing::AssertionResult near(engine::Rgba8 actual, engine::Rgba8 expected, int tolerance) {
     const auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||

@@ -2,6 +2,7 @@
 // helpers that build overlay UI in screen pixels.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,14 @@ class Image;
 }  // namespace engine
 
 namespace lframe::test {
+
+/// A pixel a drawing test looks at (x, and y counted up from the bottom), the colour it expects
+/// there, and what the pixel shows, for the failure message.
+struct PixelCase {
+    int x, y;
+    engine::Rgba8 expected;
+    const char* what;
+};
 
 class RenderFixture : public EngineFixture {
 protected:
@@ -43,6 +52,8 @@ protected:
     const engine::RgbaImage& frame();
     /// The pixel at column x and row y counted up from the bottom, as screen points count.
     [[nodiscard]] engine::Rgba8 at(int x, int yUp) const;
+    /// Expects each case's pixel of the last frame near() its colour.
+    void expectPixels(std::initializer_list<PixelCase> cases) const;
 
     engine::OffscreenSurface surface_{kWidth, kHeight};
     std::unique_ptr<engine::RenderSystem> rendering_;

@@ -1,13 +1,21 @@
 // What controls and text effects look like on the picture: a graphic's tint multiplies its
-// colours, and a shadow draws its offset copy under the graphic, glyph by glyph for a text.
+// colours, an image's override sprite shows in place of its sprite, and a shadow draws its
+// offset copy under the graphic, glyph by glyph for a text.
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/assets/AssetFolder.h"
+#include "engine/assets/Sprite.h"
+#include "engine/host/PngFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -35,6 +43,30 @@ TEST_F(ControlDrawingTest, AGraphicsTintMultipliesItsColours) {
     EXPECT_TRUE(near(at(30, 30), {255, 0, 0, 255}));
     EXPECT_TRUE(near(at(80, 30), {0, 128, 255, 255}));
     EXPECT_TRUE(near(at(130, 30), {128, 128, 128, 255})) << "half alpha over black";
+}
+
+TEST_F(ControlDrawingTest, AnImagesOverrideSpriteShowsInPlaceOfItsSprite) {
+    const auto folder = root_.path() / "art";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, colour] :
+         {std::pair{"Red", lframe::test::kRed}, std::pair{"Green", lframe::test::kGreen}}) {
+        engine::RgbaImage art(1, 1);
+        art.setPixel(0, 0, colour);
+        std::string error;
+        ASSERT_TRUE(engine::writePng(art, folder / (std::string(name) + ".png"), error)) << error;
+    }
+    engine::AssetFolder assets(folder);
+    auto red = assets.loadAsset<engine::Sprite>("Red", {".png"});
+    auto green = assets.loadAsset<engine::Sprite>("Green", {".png"});
+    ASSERT_TRUE(red && green);
+    auto& swapped = image(overlay().sceneObject(), 10, 10, 40, 40, Color::white);
+    swapped.setSprite(red);
+    swapped.setOverrideSprite(green);
+    frame();
+    EXPECT_TRUE(near(at(30, 30), lframe::test::kGreen));
+    swapped.setOverrideSprite({});
+    frame();
+    EXPECT_TRUE(near(at(30, 30), lframe::test::kRed));
 }
 
 TEST_F(ControlDrawingTest, AShadowDrawsUnderItsGraphicAndATextsShadowFollowsItsGlyphs) {
@@ -68,3 +100,4 @@ TEST_F(ControlDrawingTest, AShadowDrawsUnderItsGraphicAndATextsShadowFollowsItsG
 }
 
 }  // namespace
+}  // namespace lframe::test

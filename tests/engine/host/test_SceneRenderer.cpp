@@ -23,6 +23,7 @@
 #include "engine/ui/VertexHelper.h"
 #include "support/ChildProcess.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -61,12 +62,7 @@ TEST_F(SceneRendererTest, ImagesCoverTheirPixelsWithColourAlphaFillAndGroupAlpha
     image(group.sceneObject(), 160, 40, 20, 10, Color::white);
     frame();
 
-    struct Case {
-        int x, y;
-        Rgba8 expected;
-        const char* what;
-    };
-    const Case cases[] = {
+    expectPixels({
         {10, 10, kRed, "lower-left pixel of the red image"},
         {29, 39, kRed, "upper edge, left of the blue one"},
         {9, 10, kBlack, "left of the red image"},
@@ -79,8 +75,7 @@ TEST_F(SceneRendererTest, ImagesCoverTheirPixelsWithColourAlphaFillAndGroupAlpha
         {119, 25, kBlack, "the empty half of a fill from the right"},
         {120, 25, kWhite, "the filled half of a fill from the right"},
         {170, 45, {128, 128, 128, 255}, "group alpha"},
-    };
-    for (const Case& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.what;
+    });
 }
 
 TEST_F(SceneRendererTest, ASpriteFromAPngFileShowsItsTexelsTheRightWayUp) {
@@ -322,3 +317,4 @@ TEST_F(SceneRendererTest, VideoPicturesShowOnARawImageAndOnTheirCamera) {
 }
 
 }  // namespace
+}  // namespace lframe::test

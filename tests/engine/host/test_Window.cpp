@@ -1,4 +1,5 @@
-// The desktop window on a virtual X display: it opens at its size, SDL events from its real queue
+// The desktop window on a virtual X display: it opens at its size and shows what an off-screen
+// picture of its size draws, SDL events from its real queue
 // become input that clicks a UI button and types into the input state, resizing changes the
 // screen size, and the close button asks the app to quit.
 #include <chrono>
@@ -20,9 +21,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
+namespace lframe::test {
 namespace {
 
 class WindowTest : public lframe::test::RenderFixture {
@@ -31,8 +34,8 @@ protected:
         if (!xvfb().ok()) GTEST_SKIP() << "no virtual display: " << xvfb().error();
         display_.emplace("DISPLAY", xvfb().display().c_str());
         std::string error;
-        window_ = engine::Window::open(
-            {.title = "window test", .width = 320, .height = 240, .softwareRenderer = true}, error);
+        window_ =
+            engine::Window::open({.title = "window test", .width = 320, .height = 240}, error);
         ASSERT_TRUE(window_) << error;
         engine_->input().addFeed(*window_);
         windowRendering_ = std::make_unique<engine::RenderSystem>(*engine_, *window_);
@@ -80,6 +83,26 @@ TEST_F(WindowTest, OpensAtItsSizeAndShowsTheScene) {
     ASSERT_EQ(shown.height(), 240);
     EXPECT_TRUE(lframe::test::near(shown.pixel(10, 230), {255, 0, 0, 255}));
     EXPECT_TRUE(lframe::test::near(shown.pixel(200, 10), {0, 0, 0, 255}));
+}
+
+TEST_F(WindowTest, ShowsExactlyWhatAnOffscreenPictureOfItsSizeDraws) {
+    surface_.resize(320, 240);
+    auto& root = overlay().sceneObject();
+    image(root, 10, 20, 150, 90, {1, 0.5f, 0.25f, 0.7f});
+    auto& label = *rect(root, 20, 130, 280, 60, "Label").addComponent<engine::Text>();
+    label.setText("Same 像素");
+    label.setFontSize(30);
+    step();
+    const engine::RgbaImage& shown = windowRendering_->lastCapture();
+    const engine::RgbaImage& offscreen = rendering_->lastCapture();
+    ASSERT_EQ(shown.width(), offscreen.width());
+    ASSERT_EQ(shown.height(), offscreen.height());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!(shown.pixel(x, y) == offscreen.pixel(x, y))) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(lframe::test::near(shown.pixel(50, 180), {179, 89, 45, 255}));
 }
 
 TEST_F(WindowTest, AClickFromSdlsQueuePressesAButtonOnceAndTypedTextArrives) {
@@ -155,3 +178,4 @@ TEST_F(WindowTest, AQuitEventAsksTheAppToQuit) {
 }
 
 }  // namespace
+}  // namespace lframe::test

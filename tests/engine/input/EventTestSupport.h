@@ -39,7 +39,7 @@ public:
             if (!it->object || !it->object->activeInHierarchy() || !it->rect.contains(point))
                 continue;
             engine::RaycastResult hit;
-            hit.gameObject = it->object;
+            hit.sceneObject = it->object;
             hit.module = this;
             hit.index = static_cast<int>(results.size());
             hit.screenPosition = point;

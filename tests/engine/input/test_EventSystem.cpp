@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::EventTriggerType;
@@ -62,8 +63,8 @@ TEST_F(EventSystemTest, ATapEntersPressesSelectsAndClicksThenExits) {
     input().beginTouch(1, {60, 60});
     EXPECT_EQ(frame(), (Events{"Button:PointerEnter", "Panel:PointerEnter", "Button:PointerDown",
                                "Button:Select", "Button:InitializePotentialDrag"}));
-    EXPECT_EQ(events_->currentSelectedGameObject(), &button_->sceneObject());
-    EXPECT_TRUE(events_->isPointerOverGameObject(1));
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &button_->sceneObject());
+    EXPECT_TRUE(events_->isPointerOverSceneObject(1));
     EXPECT_TRUE(frame().empty());  // held still
     input().endTouch(1, {60, 60});
     EXPECT_EQ(frame(), (Events{"Button:PointerUp", "Button:PointerClick", "Button:PointerExit",
@@ -73,7 +74,7 @@ TEST_F(EventSystemTest, ATapEntersPressesSelectsAndClicksThenExits) {
     EXPECT_EQ(click.pressPosition, glm::vec2(60, 60));
     EXPECT_EQ(click.clickCount, 1);
     EXPECT_EQ(click.pointerPress.get(), &button_->sceneObject());
-    EXPECT_EQ(events_->currentSelectedGameObject(), &button_->sceneObject());  // stays selected
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &button_->sceneObject());  // stays selected
 
     // A press on the panel moves the selection: deselect, then select.
     input().beginTouch(2, {30, 30});
@@ -201,7 +202,7 @@ TEST_F(EventSystemTest, TheMouseAndItsEmulatedTouchDeliverOneClick) {
 }
 
 TEST_F(EventSystemTest, KeysSendMoveWithRepeatSubmitAndCancelToTheSelectedObject) {
-    events_->setSelectedGameObject(&button_->sceneObject());
+    events_->setSelectedSceneObject(&button_->sceneObject());
     button_->journalUpdateSelected = true;
     EXPECT_EQ(gEvents, (Events{"Button:Select"}));
     EXPECT_EQ(frame(), (Events{"Button:UpdateSelected"}));
@@ -248,7 +249,7 @@ TEST_F(EventSystemTest, OnlyTheFirstEnabledEventSystemDeliversAndDisablingOneClo
     events_->setEnabled(false);
     EXPECT_EQ(gEvents, (Events{"Button:PointerUp", "Button:EndDrag", "Button:PointerExit",
                                "Panel:PointerExit", "Button:Deselect"}));
-    EXPECT_EQ(events_->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events_->currentSelectedSceneObject(), nullptr);
     EXPECT_EQ(engine::EventSystem::current(), &second);
 
     second.setEnabled(false);
@@ -268,7 +269,8 @@ TEST_F(EventSystemTest, OverUiMeansAHitOfAUiRaycaster) {
     events_->raycastAll({60, 60}, hits);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].kind, engine::RaycasterKind::Physics);
-    EXPECT_EQ(hits[0].gameObject.get(), &button_->sceneObject());
+    EXPECT_EQ(hits[0].sceneObject.get(), &button_->sceneObject());
 }
 
 }  // namespace
+}  // namespace lframe::test

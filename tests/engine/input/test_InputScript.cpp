@@ -13,8 +13,10 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::InputEvent;
@@ -105,6 +107,38 @@ TEST(InputScriptTest, ALineThatCannotBeReadNamesItsPlaceAndWhy) {
     }
 }
 
+TEST(InputScriptTest, AnOriginHeaderBeforeTheStepsChoosesTheCorner) {
+    EXPECT_EQ(InputScript::parse("frame 1 click 1 2").origin(), InputScript::Origin::BottomLeft);
+    const InputScript top = InputScript::parse(
+        "# read off a screenshot\norigin top-left\n"
+        "frame 1 click 1 2\n");
+    EXPECT_EQ(top.origin(), InputScript::Origin::TopLeft);
+    EXPECT_EQ(top.steps()[0].events[0].position, glm::vec2(1, 2));  // as written
+    EXPECT_EQ(InputScript::parse("origin bottom-left\nframe 1 quit").origin(),
+              InputScript::Origin::BottomLeft);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frame 1 quit\norigin top-left", "s.txt:2: origin comes before the first step"},
+        {"origin top-left\norigin top-left", "s.txt:2: origin is given twice"},
+        {"origin centre", "s.txt:1: unknown origin 'centre' (bottom-left or top-left)"},
+        {"origin", "s.txt:1: origin needs bottom-left or top-left"},
+        {"origin top-left now", "s.txt:1: unexpected 'now' after origin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            static_cast<void>(InputScript::parse(c.text, "s.txt"));
+            ADD_FAILURE() << "no error";
+        } catch (const engine::InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 class InputScriptReplayTest : public lframe::test::EngineFixture {};
 
 // What the game sees of the mouse in each frame.
@@ -142,6 +176,30 @@ TEST_F(InputScriptReplayTest, StepsRunInTheFrameTheyAreDueAndQuitEndsTheSession)
     EXPECT_EQ(engine_->time().frameCount, 9);
 }
 
+TEST_F(InputScriptReplayTest, ATopLeftScriptIsFlippedAgainstTheScreenHeightOfItsFrame) {
+    engine::Screen::setSize(640, 360);
+    engine::InputScriptPlayer player(
+        InputScript::parse("origin top-left\n"
+                           "frame 2 click 10 20\n"
+                           "frame 3 scroll 0 -3\n"
+                           "frame 4 move 10 20\n"
+                           "frame 5 touch 1 down 30 40\n"));
+    engine_->input().addFeed(player);
+    step(1.0 / 60, 2);
+    EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(10, 340));
+    step();
+    EXPECT_EQ(engine::Input::mouseScrollDelta(), glm::vec2(0, -3));  // a delta, not a position
+    engine::Screen::setSize(640, 480);  // resized: the distance to the top edge stays
+    step();
+    EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(10, 460));
+    step();
+    ASSERT_GE(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::getTouch(engine::Input::touchCount() - 1).position,
+              glm::vec2(30, 440));
+    engine_->input().removeFeed(player);
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
 TEST_F(InputScriptReplayTest, StepsAlreadyPastRunAtOnceAndFilesAreRead) {
     step(1.0 / 60, 5);
     const auto file = root_.path() / "late.txt";
@@ -162,3 +220,4 @@ TEST_F(InputScriptReplayTest, StepsAlreadyPastRunAtOnceAndFilesAreRead) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -14,6 +14,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Input;
@@ -219,3 +220,4 @@ TEST_F(InputSystemTest, WhatIsPostedDuringAFrameAndByFeedsBelongsToTheRightFrame
 }
 
 }  // namespace
+}  // namespace lframe::test

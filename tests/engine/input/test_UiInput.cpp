@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class SignUpForm final : public engine::Behaviour {
@@ -61,7 +62,7 @@ protected:
         fs::copy_file(fs::path(LFRAME_FIXTURES_DIR) / "input" / "SignUp.template",
                       assets / "ui" / "SignUp.template");
         const auto report = engine::buildBundles({assets, out, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         bundle_ = engine::AssetBundle::open(out / "Bundle" / "ui.b");
         auto root = bundle_ ? bundle_->loadAsset<engine::SceneObject>("ui/SignUp") : nullptr;
         if (root) ui_ = engine::instantiate(*root);
@@ -155,3 +156,4 @@ TEST_F(UiInputTest, ADragThatStartsOnAListItemMovesTheListAndClicksNothing) {
 }
 
 }  // namespace
+}  // namespace lframe::test

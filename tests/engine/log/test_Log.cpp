@@ -10,6 +10,7 @@
 #include "engine/log/StackTrace.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class LogTest : public lframe::test::EngineFixture {};
@@ -151,3 +152,4 @@ TEST(StackTraceTest, SymbolsPreparedOnAWorkerMeanwhileGiveTheSameFrames) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 
+namespace lframe::test {
 namespace {
 
 struct HtmlCase {
@@ -71,3 +72,4 @@ TEST(ColorTest, RejectedTextsLeaveClear) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::AnimationCurve;
@@ -388,3 +389,4 @@ TEST(AnimationAssetTest, ControllersFindNamedClipsAndOverridesFindTheirBase) {
 }
 
 }  // namespace
+}  // namespace lframe::test

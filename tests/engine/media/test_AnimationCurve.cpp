@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace lframe::test {
 namespace {
 
 using engine::AnimationCurve;
@@ -76,3 +77,4 @@ TEST(AnimationCurveTest, KeysAreKeptInTimeOrderHoweverTheyCome) {
 }
 
 }  // namespace
+}  // namespace lframe::test

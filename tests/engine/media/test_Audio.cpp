@@ -16,6 +16,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::AudioClip;
@@ -286,3 +287,4 @@ TEST_F(AudioTest, RecordingWritesAWavOfTheRunWithTheSoundWhereItPlayed) {
 }
 
 }  // namespace
+}  // namespace lframe::test

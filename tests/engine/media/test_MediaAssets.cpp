@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ protected:
                   R"({"name": "Wounded", "base": {"asset": "hero/Hero"},
                       "overrides": [{"original": "Run", "clip": {"asset": "moves/Limp"}}]})");
         const auto report = engine::buildBundles({assets_, out_, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
     }
     engine::Ref<engine::AssetBundle> Open(const std::string& name) const {
         return engine::AssetBundle::open(out_ / "Bundle" / name);
@@ -92,3 +93,4 @@ TEST_F(MediaAssetsTest, ADamagedSoundIsAbsentAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace lframe::test

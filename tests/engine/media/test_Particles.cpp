@@ -13,6 +13,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::ParticleSystem;
@@ -260,3 +261,4 @@ TEST_F(ParticleTest, AModuleSettingOfTheWrongShapeFailsTheFile) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -10,6 +10,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::VideoPlayer;
@@ -207,3 +208,4 @@ TEST_F(VideoTest, DestroyingAPlayerWhilePreparingDropsTheResult) {
 }
 
 }  // namespace
+}  // namespace lframe::test

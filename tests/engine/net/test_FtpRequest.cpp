@@ -10,6 +10,7 @@
 #include "support/PyFtpServer.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,3 +154,4 @@ TEST_F(FtpRequestTest, AnUploadThatSendsTooLittleOrIsAbandonedFails) {
 }
 
 }  // namespace
+}  // namespace lframe::test

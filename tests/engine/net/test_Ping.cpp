@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/Error.h"
 #include "support/EngineFixture.h"
 
 namespace lframe::test {
@@ -16,11 +17,14 @@ namespace {
 class HeldBackend final : public engine::PingBackend {
 public:
     explicit HeldBackend(std::optional<std::uint32_t> answer) : answer_(answer) {}
-    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
-                                      const std::atomic<bool>& cancelled, std::string&) override {
-        if (!hold_) return answer_;
+    engine::Result<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
+                                       const std::atomic<bool>& cancelled) override {
+        if (!hold_) {
+            if (answer_) return *answer_;
+            return engine::Failure{"silent"};
+        }
         while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return std::nullopt;
+        return engine::Failure{"cancelled"};
     }
     bool hold_ = false;
 
@@ -54,9 +58,24 @@ TEST_F(PingTest, LoopbackAnswersARealEcho) {
 
 TEST_F(PingTest, BadAddressFailsWithoutSending) {
     engine::Ping ping("not-an-address");
+    EXPECT_EQ(ping.result(), nullptr);
     ASSERT_TRUE(settle(ping));
     EXPECT_FALSE(ping.isDone());
+    ASSERT_NE(ping.result(), nullptr);
+    EXPECT_FALSE(ping.result()->ok());
     EXPECT_EQ(ping.error(), "Not an IPv4 address: not-an-address");
+}
+
+TEST_F(PingTest, NoReplyWithinTheLimitFailsWithTheReason) {
+    // A limit of nothing has passed before any reply can be read.
+    const std::atomic<bool> cancelled{false};
+    auto reply =
+        engine::IcmpPingBackend().echo("127.0.0.1", std::chrono::milliseconds(0), cancelled);
+    ASSERT_FALSE(reply.ok());
+    if (reply.error().starts_with("Cannot "))
+        GTEST_SKIP() << "this sandbox cannot send ICMP: " << reply.error();
+    EXPECT_EQ(reply.error(), "No echo reply from 127.0.0.1 within 0 ms");
+    EXPECT_THROW((void)reply.value(), engine::Error);
 }
 
 TEST_F(PingTest, BackendIsInjectableAndTheAnswerWaitsForAFrame) {

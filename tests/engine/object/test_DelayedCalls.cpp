@@ -7,6 +7,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class Host : public engine::Behaviour {};
@@ -76,3 +77,5 @@ TEST_F(DelayedCallTest, KeyedCallsAreFoundAndCancelledByKey) {
     EXPECT_EQ(frames_, (std::vector<std::int64_t>{4}));  // only the Reload call ran
     EXPECT_FALSE(host_.hasPendingDelayedCall());
 }
+
+}  // namespace lframe::test

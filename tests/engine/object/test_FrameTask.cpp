@@ -10,6 +10,7 @@
 #include "engine/object/detail/TaskScheduler.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class Host : public engine::Behaviour {};
@@ -274,3 +275,4 @@ TEST_F(FrameTaskTest, ShutdownEndsRunningTasksAndRunsTheirDestructors) {
 }
 
 }  // namespace
+}  // namespace lframe::test

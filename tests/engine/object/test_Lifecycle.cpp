@@ -9,6 +9,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 std::vector<std::string> gEvents;
@@ -240,3 +241,4 @@ TEST_F(LifecycleTest, ShutdownDestroysEveryObjectIncludingKeptAlive) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -11,6 +11,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class Marker : public engine::Behaviour {};
@@ -291,3 +292,4 @@ TEST_F(SceneObjectTest, TemplateObjectsRunNoCallbacksAndStayOutOfScenes) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Ray;
@@ -180,3 +181,4 @@ TEST_F(PhysicsTest, APhysicsRaycasterOnACameraDeliversClicksTo3DObjectsOnItsLaye
 }
 
 }  // namespace
+}  // namespace lframe::test

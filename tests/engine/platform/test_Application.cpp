@@ -13,6 +13,7 @@
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::test::readText;
@@ -127,3 +128,4 @@ TEST(RandomTest, RangeIncludesBothEndsAndStaysInside) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,8 +51,7 @@ TEST(AtomicFile, TheTargetKeepsItsPermissionsAndNewFilesFollowTheOptions) {
     EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(lframe::test::readText(secret), "{\"FTPPassword\":\"x\"}");
 
-    ASSERT_TRUE(
-        engine::writeFileAtomically(dir / "private.json", "{}", nullptr, {.ownerOnly = true}));
+    ASSERT_TRUE(engine::writeFileAtomically(dir / "private.json", "{}", {.ownerOnly = true}));
     EXPECT_EQ(fs::status(dir / "private.json").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -151,3 +151,4 @@ TEST_F(AtomicFileStartupTest, TheEngineStartClearsLeftoversInThePersistentData) 
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class CameraTest : public lframe::test::EngineFixture {
@@ -92,3 +93,4 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledTaggedOneInALoadedScene) {
 }
 
 }  // namespace
+}  // namespace lframe::test

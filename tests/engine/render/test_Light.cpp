@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Light;
@@ -91,3 +92,4 @@ TEST_F(LightTest, BakeModeDecidesRealtimeAndNumbersAreStable) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -9,6 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -125,3 +126,4 @@ TEST_F(RendererTest, EveryLiveRendererIsListedAndSettingsCopyWithoutMaterials) {
 }
 
 }  // namespace
+}  // namespace lframe::test

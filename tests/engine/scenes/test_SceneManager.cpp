@@ -16,7 +16,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "support/EngineFixture.h"
 
-namespace scenes_test {
+namespace lframe::test {
 
 namespace fs = std::filesystem;
 using lframe::test::writeText;
@@ -78,7 +78,7 @@ protected:
     /// Builds the folder `assets` into bundles and opens the one named `bundle`.
     engine::Ref<engine::AssetBundle> openBundle(const std::string& bundle) {
         auto report = engine::buildBundles({root_.path() / "assets", root_.path() / "out", {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(root_.path() / "out" / "Bundle" / bundle);
     }
     void writeAsset(const std::string& name, const std::string& text) {
@@ -306,4 +306,4 @@ TEST_F(SceneManagerTest, RefusalsLeaveTheScenesAsTheyAre) {
     EXPECT_TRUE(gJournal == (std::vector<std::string>{"active Main(gone) -> Other"}));
 }
 
-}  // namespace scenes_test
+}  // namespace lframe::test

@@ -32,18 +32,18 @@ protected:
 TEST_F(SecretSourceTest, AnOwnerOnlyFileGivesItsTextWithoutTheLineBreak) {
     for (const char* text : {"s3cret\n", "s3cret\r\n", "s3cret"}) {
         auto secret = engine::readSecret(kVariable, secretFile(text, 0600));
-        EXPECT_EQ(secret.value, "s3cret");
-        EXPECT_EQ(secret.error, "");
+        ASSERT_TRUE(secret) << secret.error();
+        EXPECT_EQ(*secret, "s3cret");
     }
-    EXPECT_EQ(engine::readSecret(kVariable, secretFile("readonly", 0400)).value, "readonly");
+    EXPECT_EQ(engine::readSecret(kVariable, secretFile("readonly", 0400)).valueOr(""), "readonly");
 }
 
 TEST_F(SecretSourceTest, TheEnvironmentComesBeforeTheFileUnlessItIsEmpty) {
     auto file = secretFile("from-file", 0600);
     ::setenv(kVariable, "from-environment", 1);
-    EXPECT_EQ(engine::readSecret(kVariable, file).value, "from-environment");
+    EXPECT_EQ(engine::readSecret(kVariable, file).valueOr(""), "from-environment");
     ::setenv(kVariable, "", 1);
-    EXPECT_EQ(engine::readSecret(kVariable, file).value, "from-file");
+    EXPECT_EQ(engine::readSecret(kVariable, file).valueOr(""), "from-file");
 }
 
 TEST_F(SecretSourceTest, AFileOthersCouldReadIsRefusedWithoutShowingTheSecret) {
@@ -54,21 +54,22 @@ TEST_F(SecretSourceTest, AFileOthersCouldReadIsRefusedWithoutShowingTheSecret) {
     };
     for (const auto& [mode, fragment] : cases) {
         auto secret = engine::readSecret(kVariable, secretFile("hunter2", mode));
-        EXPECT_EQ(secret.value, "");
-        EXPECT_NE(secret.error.find(fragment), std::string::npos) << secret.error;
-        EXPECT_NE(secret.error.find((dir_ / "secret").string()), std::string::npos) << secret.error;
-        EXPECT_EQ(secret.error.find("hunter2"), std::string::npos) << secret.error;
+        EXPECT_FALSE(secret);
+        EXPECT_NE(secret.error().find(fragment), std::string::npos) << secret.error();
+        EXPECT_NE(secret.error().find((dir_ / "secret").string()), std::string::npos)
+            << secret.error();
+        EXPECT_EQ(secret.error().find("hunter2"), std::string::npos) << secret.error();
     }
-    EXPECT_NE(engine::readSecret(kVariable, dir_ / "missing").error.find("No such file"),
+    EXPECT_NE(engine::readSecret(kVariable, dir_ / "missing").error().find("No such file"),
               std::string::npos);
-    EXPECT_NE(engine::readSecret(kVariable, dir_.path()).error.find("not a regular file"),
+    EXPECT_NE(engine::readSecret(kVariable, dir_.path()).error().find("not a regular file"),
               std::string::npos);
 }
 
 TEST_F(SecretSourceTest, NoVariableAndNoFileIsAnEmptySecretAndNoError) {
     auto secret = engine::readSecret(kVariable, {});
-    EXPECT_EQ(secret.value, "");
-    EXPECT_EQ(secret.error, "");
+    ASSERT_TRUE(secret) << secret.error();
+    EXPECT_EQ(*secret, "");
 }
 
 }  // namespace

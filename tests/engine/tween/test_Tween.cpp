@@ -12,6 +12,7 @@
 #include "engine/ui/TextTyping.h"
 #include "support/EngineFixture.h"
 
+namespace lframe::test {
 namespace {
 
 class TweenTest : public lframe::test::EngineFixture {
@@ -160,3 +161,4 @@ TEST_F(TweenTest, TypingShowsAGrowingPrefixWithItsMarkupAndCompletesAtOnce) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
-namespace ui_test {
+namespace lframe::test {
 
 class UiFixture : public lframe::test::EngineFixture {
 protected:
@@ -57,7 +57,7 @@ protected:
         std::vector<engine::RaycastResult> results;
         engine::Raycaster::raycastAll(point, results);
         std::vector<std::string> names;
-        for (const auto& r : results) names.push_back(r.gameObject->name());
+        for (const auto& r : results) names.push_back(r.sceneObject->name());
         return names;
     }
     using Names = std::vector<std::string>;
@@ -73,4 +73,4 @@ protected:
     }
 };
 
-}  // namespace ui_test
+}  // namespace lframe::test

@@ -9,9 +9,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class CanvasTest : public UiFixture {};
 
@@ -148,3 +147,4 @@ TEST_F(CanvasTest, CanvasGroupsCombineDownTheTree) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -17,12 +17,13 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::KeyCode;
 using engine::SlideDirection;
 
-class ControlInputTest : public ui_test::UiFixture {
+class ControlInputTest : public UiFixture {
 protected:
     ControlInputTest() {
         auto object = engine::SceneObject::create("EventSystem");
@@ -165,7 +166,7 @@ TEST_F(ControlInputTest, AHeldBackspaceRepeatsAtTheInputModulesPace) {
                            .sceneObject()
                            .addComponent<engine::InputField>();
         field.setText("abcdefghijklmnop");
-        events_->setSelectedGameObject(&field.sceneObject());
+        events_->setSelectedSceneObject(&field.sceneObject());
         ASSERT_TRUE(field.isFocused());
         input().pressKey(KeyCode::Backspace);
         std::vector<int> erasedAt;
@@ -223,7 +224,7 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
     add("C", {-200, -100});
     add("F", {0, -100});
     step();
-    events_->setSelectedGameObject(&a.sceneObject());
+    events_->setSelectedSceneObject(&a.sceneObject());
     log.clear();
 
     auto tap = [&](KeyCode key) {
@@ -242,7 +243,7 @@ TEST_F(ControlInputTest, ArrowKeysSelectTheNearestControlThatWayAndReturnClicksI
     EXPECT_EQ(log, (std::vector<std::string>{"A:Deselect", "B:Select", "B:Deselect", "D:Select",
                                              "D:Deselect", "F:Select", "F:Deselect", "C:Select",
                                              "C:Deselect", "A:Select"}));
-    EXPECT_EQ(events_->currentSelectedGameObject(), &a.sceneObject());
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &a.sceneObject());
 
     tap(KeyCode::Return);
     a.setInteractable(false);
@@ -260,7 +261,7 @@ TEST_F(ControlInputTest, ArrowKeysStepASelectedSliderOnceAPressAndAgainAtTheRepe
     auto& above = makeImage("Above", canvas_->sceneObject(), {60, 40}, {0, 100});
     above.sceneObject().addComponent<engine::Button>();
     step();
-    events_->setSelectedGameObject(&slider.sceneObject());
+    events_->setSelectedSceneObject(&slider.sceneObject());
     std::vector<float> values;
     slider.onValueChanged.addListener([&](float v) { values.push_back(v); });
 
@@ -300,7 +301,7 @@ TEST_F(ControlInputTest, ArrowKeysStepASelectedSliderOnceAPressAndAgainAtTheRepe
 
     // Across its axis the arrow keys move the selection on.
     tap(KeyCode::UpArrow);
-    EXPECT_EQ(events_->currentSelectedGameObject(), &above.sceneObject());
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &above.sceneObject());
     EXPECT_FLOAT_EQ(slider.value(), 1);
 }
 
@@ -310,7 +311,7 @@ TEST_F(ControlInputTest, ArrowKeysStepAScrollbarByItsStepsAndExplicitTargetsWin)
     auto& next = makeImage("Next", canvas_->sceneObject(), {60, 40}, {200, -200});
     auto& button = *next.sceneObject().addComponent<engine::Button>();
     step();
-    events_->setSelectedGameObject(&bar.sceneObject());
+    events_->setSelectedSceneObject(&bar.sceneObject());
     auto tap = [&](KeyCode key) {
         input().pressKey(key);
         step();
@@ -331,8 +332,9 @@ TEST_F(ControlInputTest, ArrowKeysStepAScrollbarByItsStepsAndExplicitTargetsWin)
     nav.selectOnDown = &button;
     bar.setNavigation(nav);
     tap(KeyCode::DownArrow);
-    EXPECT_EQ(events_->currentSelectedGameObject(), &next.sceneObject());
+    EXPECT_EQ(events_->currentSelectedSceneObject(), &next.sceneObject());
     EXPECT_FLOAT_EQ(bar.value(), 0);
 }
 
 }  // namespace
+}  // namespace lframe::test

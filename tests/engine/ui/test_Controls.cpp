@@ -17,9 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class ControlsTest : public UiFixture {};
 
@@ -182,3 +181,4 @@ TEST_F(ControlsTest, AnInputFieldEditsWhileFocusedAndReportsTheEndOfTheEdit) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+namespace lframe::test {
 namespace {
 
 std::string readFixture(const char* name) {
@@ -48,7 +49,7 @@ frame 38 click 400 400
 frame 41 click 700 50      # outside the list
 )";
 
-class DropdownTest : public ui_test::UiFixture {
+class DropdownTest : public UiFixture {
 protected:
     DropdownTest() : player_(engine::InputScript::parse(kSession, "session")) {
         auto events = engine::SceneObject::create("EventSystem");
@@ -68,7 +69,7 @@ protected:
         while (engine_->time().frameCount < n) step();
     }
     [[nodiscard]] std::string selected() const {
-        engine::SceneObject* o = events_->currentSelectedGameObject();
+        engine::SceneObject* o = events_->currentSelectedSceneObject();
         return o != nullptr ? o->name() : "-";
     }
     [[nodiscard]] std::string caption() const { return dropdown_->captionText->text(); }
@@ -160,3 +161,4 @@ TEST_F(DropdownTest, WithoutATemplateTheListDoesNotOpenAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace lframe::test

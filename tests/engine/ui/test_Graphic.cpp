@@ -12,9 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VertexHelper.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class GraphicTest : public UiFixture {};
 
@@ -173,3 +172,4 @@ TEST(Color32, LerpClampsItsShareAndRounds) {
 }
 
 }  // namespace
+}  // namespace lframe::test

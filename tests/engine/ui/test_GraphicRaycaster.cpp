@@ -9,9 +9,8 @@
 #include "engine/input/Raycaster.h"
 #include "engine/ui/CanvasGroup.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class GraphicRaycasterTest : public UiFixture {};
 
@@ -114,3 +113,4 @@ TEST_F(GraphicRaycasterTest, AHitCarriesItsPlaceAndSortingValues) {
 }
 
 }  // namespace
+}  // namespace lframe::test

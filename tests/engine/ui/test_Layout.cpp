@@ -9,9 +9,8 @@
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class LayoutTest : public UiFixture {
 protected:
@@ -152,3 +151,4 @@ TEST_F(LayoutTest, AChangedTextRebuildsTheGridItSitsIn) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -10,12 +10,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::AspectMode;
 using engine::FitMode;
 
-class LayoutFitterTest : public ui_test::UiFixture {
+class LayoutFitterTest : public UiFixture {
 protected:
     /// A list's content pinned at its top: a column of `items` rows of min 20 and preferred 40,
     /// 5 apart with 10 padding at the top and bottom, and a vertical fitter.
@@ -141,3 +142,4 @@ TEST_F(LayoutFitterTest, AFittedRectFollowsItsParentsSize) {
 }
 
 }  // namespace
+}  // namespace lframe::test

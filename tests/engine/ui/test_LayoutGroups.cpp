@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::RectAxis;
@@ -46,7 +47,7 @@ struct Settings {
     bool reverse = false;
 };
 
-class LayoutGroupTest : public ui_test::UiFixture {
+class LayoutGroupTest : public UiFixture {
 protected:
     /// Under a `size` rect: three children with layout elements of min 20/40/20 and preferred
     /// 50/100/50 along the group's axis, min 10 and preferred 30 across it, each 60 × 60 itself.
@@ -227,3 +228,4 @@ TEST_F(LayoutGroupTest, ASettingOrAChildChangeRebuildsTheGroupInTheNextFrame) {
 }
 
 }  // namespace
+}  // namespace lframe::test

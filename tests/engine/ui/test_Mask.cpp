@@ -10,12 +10,13 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::MaskClip;
 using engine::Rect;
 
-class MaskTest : public ui_test::UiFixture {
+class MaskTest : public UiFixture {
 protected:
     static MaskClip clipped(Rect rect, bool culled = false) {
         MaskClip clip;
@@ -147,3 +148,4 @@ TEST_F(MaskTest, ACameraCanvasClipsInItsOwnUnitsAndHitsThroughItsCamera) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -4,9 +4,8 @@
 
 #include "UiTestSupport.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 class RectTransformTest : public UiFixture {
 protected:
@@ -139,3 +138,4 @@ TEST_F(RectTransformTest, WorldCornersFollowScaleAndPlacement) {
 }
 
 }  // namespace
+}  // namespace lframe::test

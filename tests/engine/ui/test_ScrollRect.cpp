@@ -8,9 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 
+namespace lframe::test {
 namespace {
-
-using ui_test::UiFixture;
 
 /// A 200 x 300 viewport in the middle of the screen with a 200 x 1000 content pinned at its
 /// top: vertical scrolling over 700 units.
@@ -127,3 +126,4 @@ TEST_F(ScrollRectTest, AScrollbarFollowsTheContentAndMovesIt) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
+namespace lframe::test {
 namespace {
 
 using engine::Color;
@@ -29,7 +30,7 @@ std::string show(const Color& c) {
            ", " + std::to_string(c.a) + ")";
 }
 
-class SelectableTest : public ui_test::UiFixture {
+class SelectableTest : public UiFixture {
 protected:
     SelectableTest() {
         auto object = engine::SceneObject::create("EventSystem");
@@ -167,7 +168,7 @@ TEST_F(SelectableTest, ASpriteSwapShowsEachStatesSpriteAndTheImagesOwnWhenNormal
     input().releaseMouse({400, 300});
     step();  // the mouse's touch ends and leaves; the next frame the mouse hovers again
     step();
-    EXPECT_EQ(events_->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events_->currentSelectedSceneObject(), nullptr);
     EXPECT_EQ(image.activeSprite(), &over);
     input().moveMouse({10, 10});
     step();
@@ -189,14 +190,14 @@ TEST_F(SelectableTest, NavigationModesDecideWhereEachArrowKeyGoes) {
     makeButton("F", {340, 0});
     step();
     auto selected = [&] {
-        engine::SceneObject* o = events_->currentSelectedGameObject();
+        engine::SceneObject* o = events_->currentSelectedSceneObject();
         return o != nullptr ? o->name() : std::string("-");
     };
     auto from = [&](engine::Button& start, engine::NavigationMode mode, KeyCode key) {
         engine::Navigation nav = start.navigation();
         nav.mode = mode;
         start.setNavigation(nav);
-        events_->setSelectedGameObject(&start.sceneObject());
+        events_->setSelectedSceneObject(&start.sceneObject());
         input().pressKey(key);
         step();
         input().releaseKey(key);
@@ -244,3 +245,4 @@ TEST_F(SelectableTest, NavigationModesDecideWhereEachArrowKeyGoes) {
 }
 
 }  // namespace
+}  // namespace lframe::test

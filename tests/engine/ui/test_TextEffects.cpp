@@ -9,9 +9,10 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
+namespace lframe::test {
 namespace {
 
-class TextEffectTest : public ui_test::UiFixture {};
+class TextEffectTest : public UiFixture {};
 
 TEST_F(TextEffectTest, AShadowPutsAnOffsetCopyInItsColourUnderTheGraphic) {
     auto& canvas = makeCanvas("Canvas");
@@ -79,3 +80,4 @@ TEST_F(TextEffectTest, AnOutlineRingsATextWithFourCopiesOfItsGlyphQuads) {
 }
 
 }  // namespace
+}  // namespace lframe::test

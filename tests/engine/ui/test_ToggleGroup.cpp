@@ -9,9 +9,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
+namespace lframe::test {
 namespace {
 
-class ToggleGroupTest : public ui_test::UiFixture {
+class ToggleGroupTest : public UiFixture {
 protected:
     /// Three toggles (all on, as toggles start) in a group, each logging its changes.
     ToggleGroupTest() {
@@ -96,3 +97,4 @@ TEST_F(ToggleGroupTest, TheGroupIsPutRightAtItsStartAndTogglesComeAndGo) {
 }
 
 }  // namespace
+}  // namespace lframe::test

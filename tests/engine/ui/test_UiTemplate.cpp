@@ -30,6 +30,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/TempDir.h"
 
+namespace lframe::test {
 namespace {
 
 class LoginForm final : public engine::Behaviour {
@@ -47,7 +48,6 @@ ENGINE_COMPONENT(LoginForm) {
 namespace {
 
 namespace fs = std::filesystem;
-using ui_test::UiFixture;
 
 class UiTemplateTest : public UiFixture {
 protected:
@@ -62,7 +62,7 @@ protected:
         fs::copy_file(fs::path(LFRAME_DATA_DIR) / "BundleData" / "common" / "Button.png",
                       assets / "ui" / "Button.png");
         const auto report = engine::buildBundles({assets, out, {}});
-        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_TRUE(report.ok()) << report.error();
         return engine::AssetBundle::open(out / "Bundle" / "ui.b");
     }
 };
@@ -92,8 +92,8 @@ TEST_F(UiTemplateTest, AUiFromABundleIsLaidOutAndItsButtonIsHitAndCallsTheBoundO
     std::vector<engine::RaycastResult> hits;
     engine::Raycaster::raycastAll({400, 200}, hits);
     ASSERT_EQ(hits.size(), 1u);  // the background does not take pointers
-    EXPECT_EQ(hits[0].gameObject->name(), "Send");
-    hits[0].gameObject->getComponent<engine::Button>()->press();
+    EXPECT_EQ(hits[0].sceneObject->name(), "Send");
+    hits[0].sceneObject->getComponent<engine::Button>()->press();
     EXPECT_EQ(login->getComponent<LoginForm>()->sent, 1);
     EXPECT_EQ(root->getComponent<LoginForm>()->sent, 0);  // the template's own is not bound
 
@@ -202,3 +202,4 @@ TEST_F(UiTemplateTest, TheDemosLoginButtonSizesItsLogoToTheSpritesPixels) {
 }
 
 }  // namespace
+}  // namespace lframe::test

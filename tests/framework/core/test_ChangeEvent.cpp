@@ -9,7 +9,7 @@
 #include "core/LBase_Data.h"
 #include "core/LFrameExtension_Callbacks.h"
 
-namespace lframe {
+namespace lframe::test {
 namespace {
 
 using LFrameExtension::CallChangeEvent;
@@ -103,4 +103,4 @@ TEST(LBaseDataTest, DefaultHooks) {
 }
 
 }  // namespace
-}  // namespace lframe
+}  // namespace lframe::test

@@ -13,7 +13,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
-namespace lframe {
+namespace lframe::test {
 namespace {
 
 using LFrameExtension::DoFrameAction;
@@ -265,4 +265,4 @@ TEST_F(FrameActionEngineTest, BindingThroughAHandleRefusesADestroyedReceiver) {
 }
 
 }  // namespace
-}  // namespace lframe
+}  // namespace lframe::test

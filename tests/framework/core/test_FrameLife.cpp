@@ -19,6 +19,8 @@
 #include "settings/LSerialize.h"
 #include "settings/LSetting.h"
 #include "support/FrameTestSupport.h"
+#include "time/LTime.h"
+#include "ui/LForm.h"
 #include "update/LVersionUpdate.h"
 
 namespace lframe::test {

@@ -11,7 +11,7 @@
 #include "engine/object/SceneObject.h"
 #include "support/EngineFixture.h"
 
-namespace lframe {
+namespace lframe::test {
 namespace {
 
 enum class GameEvent { Start = 0, Score = 3, Chat = 4, Move = 5 };
@@ -146,4 +146,4 @@ TEST_F(LEventTest, HandlerExceptionReachesTheDispatcher) {
 }
 
 }  // namespace
-}  // namespace lframe
+}  // namespace lframe::test

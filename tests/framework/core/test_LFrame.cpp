@@ -17,6 +17,7 @@
 #include "settings/LPrefsData_Serialize.h"
 #include "settings/LSerialize.h"
 #include "support/FrameTestSupport.h"
+#include "time/LTime.h"
 
 namespace lframe::test {
 namespace {

@@ -7,8 +7,10 @@
 
 #include "core/LFrame.h"
 #include "diagnostics/LDebug.h"
+#include "resources/LResource.h"
 #include "settings/LSetting.h"
 #include "support/FrameTestSupport.h"
+#include "update/LDownload.h"
 
 namespace lframe::test {
 namespace {

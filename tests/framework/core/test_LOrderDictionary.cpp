@@ -9,7 +9,7 @@
 
 #include "core/LOrderDictionary.h"
 
-namespace lframe {
+namespace lframe::test {
 namespace {
 
 using Dict = LOrderDictionary<std::string, int>;
@@ -240,4 +240,4 @@ TEST_F(Dict3Test, SortAndClear) {
 }
 
 }  // namespace
-}  // namespace lframe
+}  // namespace lframe::test

@@ -9,7 +9,7 @@
 #include "core/LReferenceObject.h"
 #include "engine/log/LogCapture.h"
 
-namespace lframe {
+namespace lframe::test {
 namespace {
 
 struct SHit : LReferenceObject<SHit> {
@@ -110,4 +110,4 @@ TEST_F(ReferencePoolTest, InspectPoolWarnsWhileRecordsAreOut) {
 }
 
 }  // namespace
-}  // namespace lframe
+}  // namespace lframe::test

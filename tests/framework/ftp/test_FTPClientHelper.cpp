@@ -9,6 +9,7 @@
 #include "ftp/FTPClientHelper.h"
 #include "tools/LIOException.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,3 +267,4 @@ TEST_F(FTPClientHelperTest, AServerThatStopsAnsweringFailsWithATimeOut) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 #include "tools/LIOException.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -388,3 +389,4 @@ TEST(FTPClientHelperScripted, CommandExchangesOfAllClientsNeverOverlap) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -4,6 +4,7 @@
 #include "ftp/FtpReplyParser.h"
 #include "tools/LIOException.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::FtpReplyParser;
@@ -76,3 +77,4 @@ TEST(FtpReplyParser, MalformedPasvRepliesFailWithTheReply) {
 }
 
 }  // namespace
+}  // namespace lframe::test

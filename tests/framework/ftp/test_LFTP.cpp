@@ -12,6 +12,7 @@
 #include "engine/net/FtpRequest.h"
 #include "ftp/LFTP.h"
 
+namespace lframe::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,3 +137,4 @@ TEST_F(LFTPTest, DirectoryLevelsWhoseAddressDoesNotParseAreLoggedAndSkipped) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -6,6 +6,7 @@
 
 #include "core/LFrame.h"
 #include "engine/object/SceneObject.h"
+#include "media/LAudio.h"
 #include "support/FrameTestSupport.h"
 #include "support/TempDir.h"
 

@@ -13,6 +13,7 @@
 #include "engine/media/audio/AudioSystem.h"
 #include "media/LAudio.h"
 #include "media/LAudioPlayer.h"
+#include "resources/LResource.h"
 
 namespace lframe::test {
 namespace {

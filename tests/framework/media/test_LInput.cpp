@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "media/LInput.h"
 #include "support/FrameTestSupport.h"
+#include "time/LTime.h"
 
 namespace lframe::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "ui/LCamera.h"
+#include "ui/LForm.h"
 
 namespace lframe::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/object/Scene.h"
 #include "engine/scenes/SceneManager.h"
+#include "scenes/LScenes.h"
 
 namespace lframe::test {
 namespace {

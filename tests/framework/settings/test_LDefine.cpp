@@ -5,10 +5,17 @@
 #include <regex>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "core/FrameLife.h"
 #include "engine/platform/Application.h"
 #include "settings/LDefine.h"
+#include "settings/LSerialize.h"
+#include "settings/LSetting.h"
+#include "support/EngineFixture.h"
+#include "tools/LTool_Path.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LDefine;
@@ -137,16 +144,9 @@ TEST_F(LDefineTest, LineCurveHasTwoFlatKeysFromZeroToOne) {
 
 }  // namespace
 
-#include <nlohmann/json.hpp>
-
-#include "settings/LSerialize.h"
-#include "settings/LSetting.h"
-#include "support/EngineFixture.h"
-#include "tools/LTool_Path.h"
-
 namespace {
 
-class LDefineSettingsTest : public lframe::test::EngineFixture {};
+class LDefineSettingsTest : public EngineFixture {};
 
 TEST_F(LDefineSettingsTest, AssetPathsAndTheLogFolderFollowTheLoadedSettings) {
     const std::string cache = (root_.path() / "cache").generic_string();
@@ -194,3 +194,4 @@ TEST_F(LDefineSettingsTest, ALogFolderThatWouldLeaveTheCacheDirectoryIsRefusedFo
 }
 
 }  // namespace
+}  // namespace lframe::test

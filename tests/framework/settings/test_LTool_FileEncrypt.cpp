@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 #include "tools/LTool_File.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LTool_FileEncrypt;
@@ -157,3 +158,4 @@ TEST(LToolFileEncryptTest, FolderPassesReplaceEachTableWholeNeverRewritingItInPl
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -9,6 +9,7 @@
 
 #include "tools/LEnum.h"
 
+namespace lframe::test {
 namespace {
 
 // A layer list shaped like the framework's, defined here so the test owns its numbering.
@@ -42,15 +43,17 @@ private:
     std::size_t before_ = allNames().size();
 };
 
-// Where the numbering starts shows only in a program that has made no member yet: the check runs
-// in a new process of this program.
-TEST(LEnumFreshProgramTest, TheFirstMemberEverGetsZero) {
+// Where the numbering starts shows only in a new process, before any test made a member: there,
+// the first member made without a number follows the members the program made before main (a
+// program on the framework holds its layer list, which ends at 32), and gets 0 when there are none.
+TEST(LEnumFreshProgramTest, TheFirstUnnumberedMemberFollowsWhatTheProgramMadeBeforeMain) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool noneBefore = allNames().empty();
+            int expected = 0;
+            lframe::LEnum::ForEach([&](const lframe::LEnum& e) { expected = e.Value() + 1; });
             TestColours first("first");
-            std::exit(noneBefore && first.Value() == 0 ? 0 : 1);
+            std::exit(first.Value() == expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -134,3 +137,4 @@ TEST_F(LEnumTest, CopiesReferToTheSameMember) {
 }
 
 }  // namespace
+}  // namespace lframe::test

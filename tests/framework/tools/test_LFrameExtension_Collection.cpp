@@ -14,6 +14,7 @@
 #include "engine/data/JsonRecord.h"
 #include "tools/LFrameExtension_Collection.h"
 
+namespace lframe::test {
 namespace {
 
 namespace ext = lframe::LFrameExtension;
@@ -213,3 +214,4 @@ TEST(LFrameExtensionCollectionTest, DeepCloneCopiesRecordsThroughTheirFieldList)
 }
 
 }  // namespace
+}  // namespace lframe::test

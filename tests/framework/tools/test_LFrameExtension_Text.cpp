@@ -8,6 +8,7 @@
 #include "engine/log/LogCapture.h"
 #include "tools/LFrameExtension_Text.h"
 
+namespace lframe::test {
 namespace {
 
 namespace ext = lframe::LFrameExtension;
@@ -165,3 +166,4 @@ TEST(LFrameExtensionTextTest, GroupsValueReadsNamedGroupsOfAMatch) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -15,6 +15,7 @@
 #include "tools/LFrameExtension_Value.h"
 #include "tools/LTool.h"
 
+namespace lframe::test {
 namespace {
 
 namespace ext = lframe::LFrameExtension;
@@ -190,3 +191,4 @@ TEST(LFrameExtensionValueTest, ZeroLengthAndDigits) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -13,6 +13,7 @@
 #include "tools/LEnum.h"
 #include "tools/LTool.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LTool;
@@ -175,3 +176,4 @@ TEST(LToolTest, ArrayAddGrowsAndCreatesAnAbsentArray) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -7,6 +7,7 @@
 #include "tools/LIOException.h"
 #include "tools/LTool_Directory.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LTool_Directory;
@@ -72,3 +73,4 @@ TEST(LToolDirectoryTest, RemoveEmptyDirectoryMakesOnePassAndKeepsTheTop) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -17,6 +17,7 @@
 #include "tools/LTool.h"
 #include "tools/LTool_File.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LFileInfo;
@@ -338,3 +339,4 @@ TEST_F(LToolFileTest, GetFileMD5MatchesKnownDigests) {
 }
 
 }  // namespace
+}  // namespace lframe::test

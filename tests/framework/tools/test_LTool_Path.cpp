@@ -13,6 +13,7 @@
 #include "tools/LIOException.h"
 #include "tools/LTool_Path.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LTool_Path;
@@ -189,3 +190,4 @@ TEST_F(LToolPathEngineTest, TryCreatFullPathMakesTheDirectoryOfAFileOrTheDirecto
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -5,6 +5,7 @@
 
 #include "tools/LTool_Vector.h"
 
+namespace lframe::test {
 namespace {
 
 using lframe::LTool_Vector;
@@ -49,3 +50,4 @@ TEST(LToolVectorTest, ExtendedPointContinuesTheLineOrStaysOnTheTarget) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "support/BundlePackaging.h"
 #include "support/TempDir.h"
+#include "ui/LForm.h"
 
 namespace lframe::test {
 

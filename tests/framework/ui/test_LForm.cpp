@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "scenes/LScenes.h"
+#include "ui/LForm.h"
 
 namespace lframe::test {
 namespace {

@@ -24,9 +24,10 @@ class Host : public engine::Behaviour {};
 class StandInPing final : public engine::PingBackend {
 public:
     explicit StandInPing(std::optional<std::uint32_t> reply) : reply_(reply) {}
-    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
-                                      const std::atomic<bool>&, std::string&) override {
-        return reply_;
+    engine::Result<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
+                                       const std::atomic<bool>&) override {
+        if (reply_) return *reply_;
+        return engine::Failure{"no reply"};
     }
 
 private:
@@ -36,11 +37,11 @@ private:
 /// Never answers; records when its ping is dropped (the worker sees the cancel).
 class SilentPing final : public engine::PingBackend {
 public:
-    std::optional<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
-                                      const std::atomic<bool>& cancelled, std::string&) override {
+    engine::Result<std::uint32_t> echo(const std::string&, std::chrono::milliseconds,
+                                       const std::atomic<bool>& cancelled) override {
         while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dropped = true;
-        return std::nullopt;
+        return engine::Failure{"stopped"};
     }
     std::atomic<bool> dropped{false};
 };

@@ -5,6 +5,7 @@
 #include "front/FrontSettings.h"
 #include "front/Util.h"
 
+namespace lframe::test {
 namespace {
 
 TEST(UtilEmberfolk, TheSecondEditionHasItsOwnFlagSubjectAndFanPage) {
@@ -22,3 +23,4 @@ TEST(UtilEmberfolk, TheSecondEditionHasItsOwnFlagSubjectAndFanPage) {
 }
 
 }  // namespace
+}  // namespace lframe::test

@@ -51,10 +51,18 @@ const AnimationBinder::BoundClip& AnimationBinder::bind(
         SceneObject* object = resolve(curve.path);
         if (object == nullptr) continue;
         const int target = targetIndex(*object);
+        const int property = static_cast<int>(curve.property);
+        if (property >= kQuat) {
+            // The four components of a rotation are evaluated together (see addClip).
+            auto it = std::find_if(bound.quats.begin(), bound.quats.end(),
+                                   [&](const QuatCurves& q) { return q.target == target; });
+            if (it == bound.quats.end()) it = bound.quats.insert(bound.quats.end(), {target, {}});
+            it->curves[static_cast<std::size_t>(property - kQuat)] = &curve.curve;
+            continue;
+        }
         bool isColor = curve.property >= AnimatedProperty::ColorR;
         if (isColor && targets_[static_cast<std::size_t>(target)].color == nullptr) continue;
-        bound.curves.emplace_back(target * kProperties + static_cast<int>(curve.property),
-                                  &curve.curve);
+        bound.curves.emplace_back(target * kProperties + property, &curve.curve);
     }
     for (const auto& curve : clip->spriteCurves()) {
         SceneObject* object = resolve(curve.path);
@@ -103,6 +111,25 @@ void AnimationBinder::addClip(const BoundClip& clip, float clipTime, float weigh
         layerSum_[c] += weight * curve->evaluate(clipTime);
         layerWeight_[c] += weight;
     }
+    for (const auto& quat : clip.quats) {
+        const auto base = static_cast<std::size_t>(quat.target * kProperties + kQuat);
+        float q[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            q[k] = quat.curves[k] != nullptr ? quat.curves[k]->evaluate(clipTime)
+                                             : currentValue(static_cast<int>(base + k));
+        // q and -q are one rotation: add each sample on the side of what the layer holds so far
+        // (or of the object's rotation), so that a blend never cancels out.
+        float dot = 0.0f;
+        for (std::size_t k = 0; k < 4; ++k)
+            dot +=
+                q[k] * (layerWeight_[base + k] > 0.0f ? layerSum_[base + k]
+                                                      : currentValue(static_cast<int>(base + k)));
+        const float sign = dot < 0.0f ? -1.0f : 1.0f;
+        for (std::size_t k = 0; k < 4; ++k) {
+            layerSum_[base + k] += weight * sign * q[k];
+            layerWeight_[base + k] += weight;
+        }
+    }
     for (const auto& [target, curve] : clip.sprites) {
         auto& pick = layerSprite_[static_cast<std::size_t>(target)];
         if (weight > pick.weight) pick = {curve->evaluate(clipTime), weight};
@@ -111,6 +138,7 @@ void AnimationBinder::addClip(const BoundClip& clip, float clipTime, float weigh
 
 void AnimationBinder::endLayer(bool firstLayer, float layerWeight) {
     const float w = firstLayer ? 1.0f : std::clamp(layerWeight, 0.0f, 1.0f);
+    alignQuats(firstLayer);
     for (std::size_t c = 0; c < layerSum_.size(); ++c) {
         if (layerWeight_[c] <= 0.0f) continue;
         const float v = layerSum_[c] / layerWeight_[c];
@@ -123,6 +151,22 @@ void AnimationBinder::endLayer(bool firstLayer, float layerWeight) {
         if (layerSprite_[t].name != nullptr) sprite_[t] = layerSprite_[t];
 }
 
+void AnimationBinder::alignQuats(bool firstLayer) {
+    if (firstLayer) return;  // nothing lies below the first layer but the object itself
+    for (std::size_t t = 0; t < targets_.size(); ++t) {
+        const std::size_t base = t * kProperties + kQuat;
+        if (base + 4 > layerWeight_.size() || layerWeight_[base] <= 0.0f) continue;
+        float dot = 0.0f;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float below =
+                set_[base + k] != 0 ? value_[base + k] : currentValue(static_cast<int>(base + k));
+            dot += layerSum_[base + k] * below;
+        }
+        if (dot < 0.0f)
+            for (std::size_t k = 0; k < 4; ++k) layerSum_[base + k] = -layerSum_[base + k];
+    }
+}
+
 float AnimationBinder::currentValue(int channel) const {
     const Target& target = targets_[static_cast<std::size_t>(channel / kProperties)];
     SceneObject* object = target.object.get();
@@ -132,6 +176,11 @@ float AnimationBinder::currentValue(int channel) const {
     if (p < 3) return t.localPosition()[p];
     if (p < 6) return t.localEulerAngles()[p - 3];
     if (p < 9) return t.localScale()[p - 6];
+    if (p >= kQuat) {
+        const glm::quat& q = t.localRotation();
+        const float components[4] = {q.x, q.y, q.z, q.w};
+        return components[p - kQuat];
+    }
     if (target.colorHost && target.color != nullptr) {
         const Color c = target.color->animatedColor();
         const float channels[4] = {c.r, c.g, c.b, c.a};
@@ -169,9 +218,21 @@ void AnimationBinder::applyTarget(std::size_t index) {
         [&](const glm::vec3& v) { t.setLocalEulerAngles(v); });
     group(
         6, [&] { return t.localScale(); }, [&](const glm::vec3& v) { t.setLocalScale(v); });
+    bool anyQuat = false;
+    for (int k = 0; k < 4; ++k)
+        anyQuat = anyQuat || set_[base + static_cast<std::size_t>(kQuat + k)] != 0;
+    if (anyQuat) {
+        glm::quat q = t.localRotation();
+        float* components[4] = {&q.x, &q.y, &q.z, &q.w};
+        for (int k = 0; k < 4; ++k)
+            if (set_[base + static_cast<std::size_t>(kQuat + k)] != 0)
+                *components[k] = value_[base + static_cast<std::size_t>(kQuat + k)];
+        const float length = glm::length(q);
+        if (length > 1e-6f) t.setLocalRotation(q / length);
+    }
     if (target.colorHost && target.color != nullptr) {
         bool any = false;
-        for (int k = 9; k < 13; ++k) any = any || set_[base + static_cast<std::size_t>(k)] != 0;
+        for (int k = 9; k < kQuat; ++k) any = any || set_[base + static_cast<std::size_t>(k)] != 0;
         if (any) {
             Color c = target.color->animatedColor();
             float* channels[4] = {&c.r, &c.g, &c.b, &c.a};

@@ -24,8 +24,14 @@ class AnimationBinder {
 public:
     explicit AnimationBinder(SceneObject& root) : root_(&root) {}
 
+    /// A target's rotation quaternion curves (x, y, z, w; null where the clip drives none).
+    struct QuatCurves {
+        int target = 0;
+        std::array<const AnimationCurve*, 4> curves{};
+    };
     struct BoundClip {
-        std::vector<std::pair<int, const AnimationCurve*>> curves;       // channel, curve
+        std::vector<std::pair<int, const AnimationCurve*>> curves;  // channel, curve
+        std::vector<QuatCurves> quats;
         std::vector<std::pair<int, const SpriteCurveBinding*>> sprites;  // object, curve
     };
 
@@ -42,7 +48,8 @@ public:
     void apply();
 
 private:
-    static constexpr int kProperties = 13;
+    static constexpr int kProperties = 17;
+    static constexpr int kQuat = static_cast<int>(AnimatedProperty::RotationQuatX);
     struct Target {
         Ref<SceneObject> object;
         Ref<Component> colorHost;
@@ -58,6 +65,9 @@ private:
     int targetIndex(SceneObject& object);
     void fitTargets();
     [[nodiscard]] float currentValue(int channel) const;
+    /// Turns each rotation a layer blends to onto the side (q or -q) of the rotation below it, so
+    /// that the component-wise blend of endLayer takes the short way.
+    void alignQuats(bool firstLayer);
     void applyTarget(std::size_t index);
 
     SceneObject* root_;

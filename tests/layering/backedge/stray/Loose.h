@@ -1,0 +1,3 @@
+// Probe: a folder the table does not place.
+#pragma once
+#include "engine/low/Base.h"
