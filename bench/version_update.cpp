@@ -1,10 +1,15 @@
 // A version update of 500 files of 64 KiB on loopback, from two servers: Python's http.server
 // (the asset server of the README, one connection per request) and a kept-alive HTTP/1.1
 // server. The whole flow of LVersionUpdate (version files, list, staged download, MD5 checks,
-// moves, the record and the reload), its frames run back to back and paced at 60 frames a
-// second, side by side with one `curl --parallel` process fetching the same files, in rounds
-// where the side that goes first alternates. Prints min / median / max of each time and of the
-// ratios of the rounds.
+// moves, the flush to disk, the record and the reload), its frames run back to back and paced
+// at 60 frames a second, and the time of its list download of the files, side by side with one
+// `curl --parallel` process fetching the same files, alone and followed by the same flush of
+// the file system, in rounds where the side that goes first alternates. Prints min / median /
+// max of each time and of the ratios of the rounds. Options: --rounds=N (5),
+// --connections=N (the list download's connections per server; its default otherwise).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -216,7 +221,9 @@ Timing versionUpdate(const std::string& rootUrl, double framePeriod) {
     return timing;
 }
 
-double curlParallel(const std::string& rootUrl) {
+// The version update flushes the file system before it records the new version; with
+// `flush`, curl's side is followed by the same flush, so that both leave the files on disk.
+double curlParallel(const std::string& rootUrl, bool flush) {
     auto& d = *g_data;
     const fs::path dest = d.root / "curl-parallel";
     std::error_code ec;
@@ -234,6 +241,13 @@ double curlParallel(const std::string& rootUrl) {
     for (const auto& name : d.names) add(kVersion + "/" + name);
     const auto start = std::chrono::steady_clock::now();
     runTool(argv);
+    if (flush) {
+        const int fd = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     d.checkUpdated(dest / kVersion);
@@ -255,18 +269,17 @@ void printSides(const std::string& server, const std::vector<Side>& sides) {
         std::printf("%s, %s: %.0f / %.0f / %.0f ms\n", server.c_str(), side.name.c_str(), t.min,
                     t.median, t.max);
     }
-    const Side& curl = sides.back();
-    for (std::size_t k = 0; k + 1 < sides.size(); ++k) {
-        std::vector<double> ratios;
-        for (std::size_t r = 0; r < sides[k].seconds.size(); ++r)
-            ratios.push_back(sides[k].seconds[r] / curl.seconds[r]);
-        const auto s = bench::spreadOf(ratios);
-        std::printf(
-            "%s, %s vs %s: %.2f / %.2f / %.2f x the time (min / median / max of %zu "
-            "rounds)\n",
-            server.c_str(), sides[k].name.c_str(), curl.name.c_str(), s.min, s.median, s.max,
-            ratios.size());
-    }
+}
+
+// Ours against the peer, round by round.
+void printRatios(const std::string& server, const Side& ours, const Side& peer) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < ours.seconds.size() && r < peer.seconds.size(); ++r)
+        ratios.push_back(ours.seconds[r] / peer.seconds[r]);
+    const auto s = bench::spreadOf(ratios);
+    std::printf("%s, %s vs %s: %.2f / %.2f / %.2f x the time (min / median / max of %zu rounds)\n",
+                server.c_str(), ours.name.c_str(), peer.name.c_str(), s.min, s.median, s.max,
+                ratios.size());
 }
 
 }  // namespace
@@ -297,18 +310,28 @@ int main(int argc, char** argv) {
             std::vector<Side> sides{{"version update (frames back to back)", {}},
                                     {"its list download of the files", {}},
                                     {"version update (60 frames a second)", {}},
-                                    {"curl --parallel", {}}};
+                                    {"curl --parallel", {}},
+                                    {"curl --parallel, then the flush", {}}};
+            const auto runCurl = [&] {
+                sides[3].seconds.push_back(curlParallel(url, false));
+                sides[4].seconds.push_back(curlParallel(url, true));
+            };
             for (int round = 0; round < g_rounds; ++round) {
                 // The side that goes first alternates from round to round.
-                if (round % 2 == 1) sides[3].seconds.push_back(curlParallel(url));
+                if (round % 2 == 1) runCurl();
                 const Timing fast = versionUpdate(url, 0.0);
                 sides[0].seconds.push_back(fast.whole);
                 sides[1].seconds.push_back(fast.download);
                 sides[2].seconds.push_back(versionUpdate(url, 1.0 / 60.0).whole);
-                if (round % 2 == 0) sides[3].seconds.push_back(curlParallel(url));
+                if (round % 2 == 0) runCurl();
             }
             bench::printLoadAverage(server.c_str());
             printSides(server, sides);
+            printRatios(server, sides[0], sides[3]);
+            printRatios(server, sides[1], sides[3]);
+            printRatios(server, sides[2], sides[3]);
+            printRatios(server, sides[0], sides[4]);
+            printRatios(server, sides[2], sides[4]);
         }
     } catch (const std::exception& e) {
         std::printf("stopped: %s\n", e.what());

@@ -15,21 +15,22 @@ namespace engine {
 
 /// A list of GET requests whose bodies go into files: the addresses WebRequest takes (http,
 /// https, file URLs and plain file paths, with the same size limit), fetched by one engine
-/// worker. Addresses are fetched several at a time (libcurl's multi interface): at most
-/// Options::connectionsPerHost connections to one server, over HTTP/2 (its streams sharing one
-/// connection) where a TLS server offers it, the connections kept for the worker's next
-/// transfers. Each body streams into an AtomicFileWriter beside its destination, and a file is
-/// put in place whole once its body is complete and every file before it in the list is done,
-/// so files appear, and results arrive, in list order whatever order the bodies come in; no
-/// body is ever held in memory. Plain paths are read in their turn. Before the first item the
-/// worker removes what interrupted writes left in the destinations' folders. With Options::md5,
-/// each file's digest is taken as its bytes stream in (Result::md5).
+/// worker. Addresses are fetched several at a time: at most Options::connectionsPerHost
+/// connections to one server, each on a thread of its own that writes, and with Options::md5
+/// hashes, the bodies it receives (libcurl's multi interface; over HTTP/2, a few streams on a
+/// connection, where a TLS server offers it). Each body streams into an AtomicFileWriter beside
+/// its destination, and a file is put in place whole once its body is complete and every file
+/// before it in the list is done, so files appear, and results arrive, in list order whatever
+/// order the bodies come in; no body is ever held in memory. Plain paths are read in their turn.
+/// Before the first item the worker removes what interrupted writes left in the destinations'
+/// folders. With Options::md5, each file's digest is taken as its bytes stream in (Result::md5).
 ///
 /// Each item's result is posted to the main thread as soon as it and those before it are known,
 /// and appears in phase Completions of a later frame, in order; the download is done once every
 /// item has its result.
 /// An empty body writes nothing (Result::Empty), nor does an HTTP error (Result::Failed, with
-/// the platform's error text). Destroying the download stops it after the transfer running.
+/// the platform's error text). Destroying the download stops it: the transfers running end
+/// unfinished and no later file is put in place. Its connections close when it ends.
 ///
 /// \code
 ///   engine::FileDownload files({{root + "/a.b", dir / "a.b"}, {root + "/c.b", dir / "c.b"}},

@@ -229,6 +229,11 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
         mStopped = true;
         co_return;
     }
+    // The moved files reach the disk before the version is recorded; the flush waits for the
+    // whole file system, a worker's wait rather than a frame's.
+    const std::shared_ptr<engine::AsyncOperation> flush =
+        engine::runInBackground([root] { UpdateJournal::Flush(root); });
+    co_await *flush;
     for (const UpdateAssetInfo& entry : mDeleteAssets) local->RemoveAsset(entry.filename);
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);

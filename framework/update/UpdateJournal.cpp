@@ -226,8 +226,11 @@ bool UpdateJournal::Apply(const Plan& plan, const std::string& root, const std::
         RemoveJournal(root);
         return false;
     }
-    FlushToDisk(root);
     return true;
+}
+
+void UpdateJournal::Flush(const std::string& root) {
+    FlushToDisk(root);
 }
 
 void UpdateJournal::RecordVersion(const std::string& versionText,

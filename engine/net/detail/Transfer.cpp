@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "engine/net/detail/Curl.h"
 #include "engine/net/detail/TransferHandle.h"
@@ -159,6 +163,9 @@ void configure(Transfer& t, CURL* h, const std::string& url, char* errorBuffer) 
     Curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
     Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     Curl::setopt(h, CURLOPT_XFERINFODATA, &t);
+    // A file's body comes in pieces of up to 128 KiB: a write of its own for each, and a bigger
+    // piece is fewer of them (16 KiB is libcurl's default).
+    if (!t.destination.empty()) Curl::setopt(h, CURLOPT_BUFFERSIZE, 128L * 1024);
     // HTTP/2 where a TLS server offers it, its streams sharing one connection.
     Curl::setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     // Over TLS the handshake says at once whether a connection can carry several streams, so
@@ -295,6 +302,7 @@ void readPlainFile(Transfer& t) {
 
 // One address of an in-order run, while libcurl fetches it.
 struct Running {
+    std::size_t index = 0;
     TransferHandle handle{TransferHandle::Reuse::ThisThread};
     std::string url;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -302,6 +310,105 @@ struct Running {
 
 bool isAddress(const Transfer& t) {
     return hasUrlScheme(t.url);
+}
+
+// What the lanes of an in-order run and the thread putting the files in place share.
+struct InOrderRun {
+    std::vector<std::unique_ptr<Transfer>>& transfers;
+    const std::atomic<bool>& cancelled;
+    std::size_t ahead;  // transfers started but not yet handed on: at most so many
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;       // the next transfer a lane may take
+    std::size_t delivered = 0;  // transfers [0, delivered) are handed on
+    std::vector<char> ended;    // by index, once its lane is done with it
+    bool stop = false;
+
+    [[nodiscard]] bool stopped() const { return stop || cancelled.load(std::memory_order_relaxed); }
+    void end(std::size_t i) {
+        {
+            std::lock_guard lock(mutex);
+            ended[i] = 1;
+        }
+        changed.notify_all();
+    }
+};
+
+// A lane: a thread with one connection to each host (its own multi handle), taking the next
+// transfer of the run once its connection is free. Over HTTP/1.1 a request waits for the one
+// before it on its connection, so a lane takes one at a time (one queued behind a slow answer
+// would wait for it while the other lanes could have fetched it); once its server answers in
+// HTTP/2 it takes up to `streams`, which share the connection. Each transfer's body is written
+// and hashed on its lane, so the lanes share that work out between them.
+void runLane(InOrderRun& run, std::size_t streams) {
+    std::vector<std::unique_ptr<Running>> mine;  // before `set`: it goes after the handles leave
+    TransferSet set(1);
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    std::size_t perLane = 1;
+    for (;;) {
+        std::vector<std::size_t> taken;
+        {
+            std::unique_lock lock(run.mutex);
+            const auto hasRoom = [&] {
+                return run.next < run.transfers.size() && run.next - run.delivered < run.ahead;
+            };
+            if (mine.empty())
+                run.changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                    return run.stopped() || hasRoom() || run.next >= run.transfers.size();
+                });
+            if (run.stopped() || (mine.empty() && run.next >= run.transfers.size())) break;
+            while (mine.size() + taken.size() < perLane && hasRoom()) {
+                const std::size_t i = run.next++;
+                // A plain path is read by the thread that puts the files in place, in its turn.
+                if (isAddress(*run.transfers[i])) taken.push_back(i);
+            }
+        }
+        for (std::size_t i : taken) {
+            Transfer& t = *run.transfers[i];
+            auto r = std::make_unique<Running>();
+            r->index = i;
+            r->url = toValidUrl(t.url);
+            if (!r->handle) {
+                t.error = "Cannot create a transfer handle";
+                run.end(i);
+                continue;
+            }
+            configure(t, r->handle.get(), r->url, r->errorBuffer);
+            if (!set.add(r->handle.get())) {
+                conclude(t, r->handle.get(), r->handle.perform(), r->errorBuffer);
+                run.end(i);
+                continue;
+            }
+            mine.push_back(std::move(r));
+        }
+        if (mine.empty()) continue;
+        done.clear();
+        if (!set.wait(done)) {
+            // libcurl cannot go on (out of memory): what this lane still runs fails.
+            for (auto& r : mine) {
+                set.remove(r->handle.get());
+                run.transfers[r->index]->error = "Out of memory";
+                run.end(r->index);
+            }
+            mine.clear();
+            continue;
+        }
+        for (const auto& [easy, result] : done) {
+            const auto it = std::find_if(mine.begin(), mine.end(),
+                                         [easy](const auto& r) { return r->handle.get() == easy; });
+            if (it == mine.end()) continue;
+            long version = 0;
+            Curl::getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+            if (version >= CURL_HTTP_VERSION_2_0) perLane = streams;
+            set.remove(easy);
+            conclude(*run.transfers[(*it)->index], easy, result, (*it)->errorBuffer);
+            const std::size_t i = (*it)->index;
+            mine.erase(it);
+            run.end(i);
+        }
+    }
+    for (auto& r : mine) set.remove(r->handle.get());  // stopped: they end unfinished
 }
 
 }  // namespace
@@ -321,9 +428,13 @@ void performInOrder(std::vector<std::unique_ptr<Transfer>>& transfers, long conn
                     const std::atomic<bool>& cancelled,
                     const std::function<void(std::size_t)>& ready) {
     const std::size_t count = transfers.size();
-    const bool curl = std::any_of(transfers.begin(), transfers.end(),
-                                  [](const auto& t) { return isAddress(*t); });
-    if (!curl || !Curl::load()) {
+    const auto addresses = static_cast<std::size_t>(std::count_if(
+        transfers.begin(), transfers.end(), [](const auto& t) { return isAddress(*t); }));
+    const auto abandon = [](Transfer& t) {
+        t.file.reset();  // what was written of it goes
+        t.hasher.reset();
+    };
+    if (addresses == 0 || !Curl::load()) {
         // Files of this machine only, or no libcurl: one after the other.
         for (std::size_t i = 0; i < count && !cancelled.load(std::memory_order_relaxed); ++i) {
             if (isAddress(*transfers[i])) {
@@ -335,91 +446,52 @@ void performInOrder(std::vector<std::unique_ptr<Transfer>>& transfers, long conn
         }
         return;
     }
-    // A few transfers for every connection: each connection has its next one at hand, and HTTP/2
-    // has several streams to share it.
-    const std::size_t window = static_cast<std::size_t>(std::max(1L, connectionsPerHost)) * 4;
-    // Bodies that came in ahead of an earlier one keep their unfinished files open until their
-    // turn: so many at most, however slow the one they wait for.
-    const std::size_t ahead = std::max<std::size_t>(window * 4, 64);
-    std::vector<std::unique_ptr<Running>> running(count);
-    std::vector<char> ended(count, 0);
-    std::size_t next = 0;       // the next transfer to start
-    std::size_t delivered = 0;  // transfers [0, delivered) have been handed to `ready`
-    std::size_t inFlight = 0;
-    TransferSet set(connectionsPerHost);
-    std::vector<std::pair<CURL*, CURLcode>> done;
-    const auto finish = [&](std::size_t i) {
+    // One lane per connection. Bodies that came in ahead of
+    // an earlier one keep their unfinished files open until their turn: so many at most,
+    // however slow the one they wait for.
+    const std::size_t lanes =
+        std::min(static_cast<std::size_t>(std::max(1L, connectionsPerHost)), addresses);
+    constexpr std::size_t kStreams = 8;
+    InOrderRun run{transfers, cancelled, std::max<std::size_t>(lanes * kStreams * 2, 64)};
+    run.ended.assign(count, 0);
+    std::vector<std::thread> threads;
+    threads.reserve(lanes);
+    for (std::size_t k = 0; k < lanes; ++k) threads.emplace_back(runLane, std::ref(run), kStreams);
+
+    for (std::size_t i = 0; i < count; ++i) {
         Transfer& t = *transfers[i];
-        if (t.succeeded) finishFile(t);
-        if (!t.succeeded) {
-            t.file.reset();
-            t.hasher.reset();
+        if (isAddress(t)) {
+            std::unique_lock lock(run.mutex);
+            while (!run.ended[i] && !cancelled.load(std::memory_order_relaxed))
+                run.changed.wait_for(lock, std::chrono::milliseconds(100));
+            if (!run.ended[i]) break;  // cancelled
+        } else {
+            if (cancelled.load(std::memory_order_relaxed)) break;
+            perform(t);  // a plain path, read in its turn
         }
-    };
-    while (delivered < count && !cancelled.load(std::memory_order_relaxed)) {
-        while (next < count && inFlight < window && next - delivered < ahead) {
-            Transfer& t = *transfers[next];
-            if (!isAddress(t)) {
-                // A file of this machine: read when its turn comes, in order.
-                if (next == delivered) {
-                    perform(t);
-                    ended[next++] = 1;
-                    continue;
-                }
-                break;
-            }
-            auto r = std::make_unique<Running>();
-            r->url = toValidUrl(t.url);
-            if (!r->handle) {
-                t.error = "Cannot create a transfer handle";
-                ended[next++] = 1;
-                continue;
-            }
-            configure(t, r->handle.get(), r->url, r->errorBuffer);
-            if (!set.add(r->handle.get())) {
-                conclude(t, r->handle.get(), r->handle.perform(), r->errorBuffer);
-                ended[next++] = 1;
-                continue;
-            }
-            running[next++] = std::move(r);
-            ++inFlight;
+        // Its lane is done with it: the file takes its name here, in list order.
+        if (t.succeeded && isAddress(t)) finishFile(t);
+        if (!t.succeeded) abandon(t);
+        ready(i);
+        {
+            std::lock_guard lock(run.mutex);
+            run.delivered = i + 1;
         }
-        for (; delivered < count && ended[delivered]; ++delivered) {
-            finish(delivered);
-            running[delivered].reset();
-            ready(delivered);
-        }
-        if (delivered == count || inFlight == 0) continue;
-        done.clear();
-        if (!set.wait(done)) {
-            // libcurl cannot go on (out of memory): what is still running fails.
-            for (std::size_t i = delivered; i < next; ++i) {
-                if (!running[i]) continue;
-                set.remove(running[i]->handle.get());
-                transfers[i]->error = "Out of memory";
-                running[i].reset();
-                ended[i] = 1;
-                --inFlight;
-            }
-            continue;
-        }
-        for (const auto& [easy, result] : done) {
-            for (std::size_t i = delivered; i < next; ++i) {
-                if (!running[i] || running[i]->handle.get() != easy) continue;
-                set.remove(easy);
-                conclude(*transfers[i], easy, result, running[i]->errorBuffer);
-                ended[i] = 1;
-                --inFlight;
-                break;
-            }
-        }
+        run.changed.notify_all();
     }
-    // Cancelled: the transfers still running end with their handles, unfinished.
-    for (std::size_t i = delivered; i < count; ++i) {
-        if (running[i]) set.remove(running[i]->handle.get());
-        transfers[i]->file.reset();
-        transfers[i]->hasher.reset();
+    {
+        std::lock_guard lock(run.mutex);
+        run.stop = true;
     }
+    run.changed.notify_all();
+    for (std::thread& thread : threads) thread.join();
+    // Cancelled: the transfers not handed on end unfinished.
+    std::size_t delivered = 0;
+    {
+        std::lock_guard lock(run.mutex);
+        delivered = run.delivered;
+    }
+    for (std::size_t i = delivered; i < count; ++i) abandon(*transfers[i]);
 }
 
 }  // namespace engine::detail

@@ -61,12 +61,15 @@ struct Transfer {
 /// file system for plain paths.
 void perform(Transfer& t);
 
-/// Runs transfers that each have a destination on this thread, several at once where they are
-/// addresses (at most `connectionsPerHost` connections to a host, HTTP/2 streams sharing one
-/// where the server speaks it; plain paths are read in their turn), and calls `ready(i)` for
-/// each in index order as soon as it and every one before it have ended: a transfer's file takes
-/// its name only then, so files appear in the order of the list whatever order their bodies
-/// arrive in. Stops, leaving the transfers not yet ready unfinished, once `cancelled` is set.
+/// Runs transfers that each have a destination, several at once where they are addresses, and
+/// calls `ready(i)` on this thread for each in index order as soon as it and every one before
+/// it have ended: a transfer's file takes its name only then, so files appear in the order of
+/// the list whatever order their bodies arrive in. The addresses go over `connectionsPerHost`
+/// lanes, threads with one connection to a host each (kept alive from one request to the next,
+/// a few HTTP/2 streams on it where the server speaks it), which write and hash the bodies as
+/// they come; plain paths are read on this thread in their turn. Bodies that arrived ahead of an
+/// earlier one wait with their files open, a bounded number of them. Stops, leaving the
+/// transfers not yet ready unfinished, once `cancelled` is set.
 void performInOrder(std::vector<std::unique_ptr<Transfer>>& transfers, long connectionsPerHost,
                     const std::atomic<bool>& cancelled,
                     const std::function<void(std::size_t)>& ready);

@@ -155,6 +155,44 @@ TEST_F(FileDownloadTest, SeveralAtOnceOverBoundedConnectionsWithEffectsInListOrd
     EXPECT_LE(http_.connections(), 2);
 }
 
+// However slow the first file, the files fetched ahead of it are bounded (each holds an open
+// file until its turn); a download dropped meanwhile puts none of them in place and leaves no
+// unfinished file behind.
+TEST_F(FileDownloadTest, FetchingAheadIsBoundedAndADroppedDownloadPutsNothingInPlace) {
+    constexpr int kFiles = 300;
+    http_.serveHeld("/0.b", "first");
+    for (int i = 1; i < kFiles; ++i) http_.serve("/" + std::to_string(i) + ".b", "later");
+    http_.setKeepAlive(true);
+    http_.start();
+    const fs::path dir = root_ / "out";
+    std::vector<engine::FileDownload::Item> items;
+    for (int i = 0; i < kFiles; ++i)
+        items.push_back({http_.url("/" + std::to_string(i) + ".b"), dir / (std::to_string(i) + ".b")});
+    auto download = std::make_unique<engine::FileDownload>(
+        items, engine::FileDownload::Options{.durable = false, .connectionsPerHost = 2});
+    download->send();
+    // Until the requests stop coming (50 ms without a new one).
+    std::size_t asked = 0;
+    for (int quiet = 0, i = 0; quiet < 50 && i < 10000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::size_t now = http_.requests().size();
+        quiet = now == asked ? quiet + 1 : 0;
+        asked = now;
+    }
+    EXPECT_GT(asked, 2u) << "the later files are fetched ahead";
+    EXPECT_LT(asked, static_cast<std::size_t>(kFiles) / 2) << "but not the whole list";
+    step(0.01, 3);
+    EXPECT_EQ(download->resultCount(), 0u);
+
+    download.reset();
+    engine_->workers().waitIdle();
+    http_.openGate();
+    if (fs::exists(dir)) {
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{})
+            << "no file in place, none half-written";
+    }
+}
+
 TEST_F(FileDownloadTest, PlainPathsAreCopiedAndAMissingOneFails) {
     writeText(root_ / "packaged" / "FrameSetting.json", "{\"UseFrame\":true}");
     engine::FileDownload download(
