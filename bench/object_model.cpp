@@ -5,6 +5,7 @@
 // components comparing type identities, and components() per call.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -120,6 +121,32 @@ void BM_PlainTypeIdentityLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainTypeIdentityLoop);
+
+// A lookup as dynamic_cast answers it, component by component (what getComponent did before it
+// kept the answers per type): a base type, found on the first component, and one the object
+// lacks, which walks every component's class hierarchy.
+template <class T>
+void dynamicCastLoop(benchmark::State& state) {
+    Crowded c;
+    std::vector<engine::Component*> parts(c.object->components().begin(),
+                                          c.object->components().end());
+    for (auto _ : state) {
+        T* found = nullptr;
+        for (engine::Component* component : parts) {
+            benchmark::DoNotOptimize(component);
+            if ((found = dynamic_cast<T*>(component)) != nullptr) break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+void BM_DynamicCastLoopBaseType(benchmark::State& state) {
+    dynamicCastLoop<PartBase>(state);
+}
+BENCHMARK(BM_DynamicCastLoopBaseType);
+void BM_DynamicCastLoopMissingType(benchmark::State& state) {
+    dynamicCastLoop<Absent>(state);
+}
+BENCHMARK(BM_DynamicCastLoopMissingType);
 
 void BM_Components(benchmark::State& state) {
     Crowded c;
