@@ -36,9 +36,10 @@ public:
 /// at a time, a bounded number ahead of the archive being written and within 32 MiB of deflated
 /// output held at once, in the order they were added; larger files are read through a buffer of
 /// the size given and deflated as they are written. So the writer's memory stays under some
-/// 48 MiB however large the tree (addBytes contents, copied when added, come on top). Entry order and names are kept as added. The archive appears at its path only when
-/// close() succeeds (libzip writes a temporary file and renames it), so a failed or abandoned
-/// writer leaves any earlier file untouched.
+/// 48 MiB however large the tree (addBytes contents, copied when added, come on top). Entry order
+/// and names are kept as added. The archive appears at its path only when close() succeeds (libzip
+/// writes a temporary file and renames it), so a failed or abandoned writer leaves any earlier file
+/// untouched.
 ///
 /// \code
 ///   engine::ZipWriter zip("out/File.zip");

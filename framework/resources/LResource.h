@@ -28,8 +28,9 @@ namespace lframe {
 /// bundle, and each bundle loads after the bundles its manifest entry names.
 ///
 /// Start-up (InitResource, run by the frame root before any module starts): with the settings'
-/// IsDevelopVersion the persistent asset root (AssetData) is deleted (on an engine worker, the
-/// task waiting for it, so that no frame spends the time of thousands of files), the packaged
+/// IsDevelopVersion the persistent asset root (AssetData) is deleted (renamed aside, the
+/// renamed folder then deleted on an engine worker, so that no frame spends the time of
+/// thousands of files), the packaged
 /// "File.zip" is copied beside it and unpacked into AssetData/File (load type Update only), and
 /// outside the authoring environment the switch is then cleared in memory; an update that a
 /// crash cut short while it moved its files into place is then finished or undone

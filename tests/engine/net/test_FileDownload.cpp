@@ -167,7 +167,8 @@ TEST_F(FileDownloadTest, FetchingAheadIsBoundedAndADroppedDownloadPutsNothingInP
     const fs::path dir = root_ / "out";
     std::vector<engine::FileDownload::Item> items;
     for (int i = 0; i < kFiles; ++i)
-        items.push_back({http_.url("/" + std::to_string(i) + ".b"), dir / (std::to_string(i) + ".b")});
+        items.push_back(
+            {http_.url("/" + std::to_string(i) + ".b"), dir / (std::to_string(i) + ".b")});
     auto download = std::make_unique<engine::FileDownload>(
         items, engine::FileDownload::Options{.durable = false, .connectionsPerHost = 2});
     download->send();
