@@ -2,7 +2,10 @@
 // and 20,000 children of one parent one by one (first to last and last to first: each detach
 // should cost the same whatever the number of siblings), getComponent on an object of eight
 // components (the exact type, a base type, a type it lacks) beside a plain loop over the same
-// components comparing type identities, and components() per call.
+// components comparing type identities, and components() per call. Beside each, the former
+// way, on the same machine in the same run: detaching from a plain vector of children, lookups
+// through dynamic_cast component by component, and components() copying its list.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -63,6 +66,36 @@ void BM_DetachChildrenOneByOne(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DetachChildrenOneByOne)
+    ->ArgsProduct({{2000, 20000}, {FirstToLast, LastToFirst}})
+    ->ArgNames({"children", "lastFirst"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same detaches as a plain vector of children does them (what a transform did before its
+// children kept their places): a search and an erase that moves every later sibling.
+void BM_DetachFromAPlainVector(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto order = static_cast<Order>(state.range(1));
+    std::vector<int> storage(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<int*> siblings;
+        for (int& child : storage) siblings.push_back(&child);
+        const std::vector<int*> children = siblings;
+        state.ResumeTiming();
+        const auto detach = [&](int* child) {
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+        };
+        if (order == FirstToLast) {
+            for (int* child : children) detach(child);
+        } else {
+            for (auto it = children.rbegin(); it != children.rend(); ++it) detach(*it);
+        }
+        benchmark::DoNotOptimize(siblings.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DetachFromAPlainVector)
     ->ArgsProduct({{2000, 20000}, {FirstToLast, LastToFirst}})
     ->ArgNames({"children", "lastFirst"})
     ->Unit(benchmark::kMillisecond)
@@ -147,6 +180,18 @@ void BM_DynamicCastLoopMissingType(benchmark::State& state) {
     dynamicCastLoop<Absent>(state);
 }
 BENCHMARK(BM_DynamicCastLoopMissingType);
+
+// components() as it was: a copy of the live ones on every call.
+void BM_ComponentsCopied(benchmark::State& state) {
+    Crowded c;
+    for (auto _ : state) {
+        std::vector<engine::Component*> copy;
+        for (engine::Component* component : c.object->components())
+            if (component->isAlive()) copy.push_back(component);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_ComponentsCopied);
 
 void BM_Components(benchmark::State& state) {
     Crowded c;
