@@ -27,9 +27,11 @@
 #include "engine/platform/Screen.h"
 #include "front/DemoAssets.h"
 #include "front/DemoScene.h"
+#include "front/EditionSwitch.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
+#include "front/VideoPoster.h"
 
 namespace {
 
@@ -118,8 +120,8 @@ void reportRate(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-/// The host program at 1280x720 for 40 s of frames on the manual clock: the launch scene, the
-/// switch, and 37 s of the intro with its video decoded and drawn every frame (in a window when
+/// The host program at 1280x720 for 40 s of frames on the manual clock: the intro from the first
+/// frame, with its video decoded and drawn every frame (in a window when
 /// DISPLAY names one, else off-screen: a run with a screenshot draws every frame). The figure is
 /// the child's peak resident set size. Registered first: a child is spawned sharing this
 /// process's memory until it runs the host, and the kernel counts that in the child's peak, so

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "front/DemoForm.h"
 #include "media/LAudio.h"
 #include "media/LAudioPlayer.h"
@@ -24,14 +25,14 @@ ENGINE_COMPONENT(DemoScene) {
         .field("switchDelay", &DemoScene::switchDelay)
         .field("loadingSeconds", &DemoScene::loadingSeconds)
         .field("formId", &DemoScene::formId)
-        .field("musicId", &DemoScene::musicId);
+        .field("musicId", &DemoScene::musicId)
+        .field("progressBar", &DemoScene::progressBar);
 }
 
 std::string DemoScene::resPath(int id) {
     switch (id) {
         case Loading: return "scenes/Loading";
         case Lobby: return "scenes/Lobby";
-        case Intro: return "scenes/Intro";
         default: return {};
     }
 }
@@ -71,7 +72,8 @@ void DemoScene::OnSceneLogicStart() {
         audio.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::audioPath);
         if (audio.AudioPlayer) audio.AudioPlayer->PlayAudio(musicId, lframe::EAudioUsageType::BGM);
     }
-    if (sceneId == Launch && gLaunchTarget != 0) nextSceneId = gLaunchTarget;
+    if (sceneId == Intro && gLaunchTarget != 0 && gLaunchTarget != Intro)
+        nextSceneId = gLaunchTarget;
     if (nextSceneId == 0) return;
     lframe::LScenes& scenes = lframe::LFrame::Scenes();
     scenes.ResIdToResPath = lframe::FrameFunc<int, std::string>(&DemoScene::resPath);
@@ -81,6 +83,11 @@ void DemoScene::OnSceneLogicStart() {
     });
     DelayCall(lframe::FrameAction<>::Bind(engine::Ref<DemoScene>(this), &DemoScene::switchToNext),
               switchDelay);
+}
+
+void DemoScene::OnSceneTick(lframe::STimeInfo) {
+    if (engine::Image* bar = progressBar.get())
+        bar->setFillAmount(lframe::LFrame::Scenes().LoadProgress());
 }
 
 void DemoScene::switchToNext() {

@@ -146,8 +146,9 @@ void addUpdateOptions(CLI::App& cli, HostOptions& options) {
         ->check(CLI::IsMember({"confirm", "cancel"}))
         ->capture_default_str();
     cli.add_option("--next-scene", options.nextScene,
-                   "The scene the first scene switches to: Intro (the front's screens) or Lobby "
-                   "(the framework demo's scene, which opens a demo form)")
+                   "Intro: the app stays on the front's screens, its first scene; Lobby: the "
+                   "front's scene switches to the framework demo's scene, which opens a demo "
+                   "form")
         ->envname(env("NEXT_SCENE"))
         ->check(CLI::IsMember({"Intro", "Lobby"}))
         ->capture_default_str();

@@ -42,7 +42,8 @@ struct HostOptions {
     std::string updateAnswer = "confirm";
     /// Write every frame's main-thread time to this file at the end (FrameStamps.h).
     std::optional<std::filesystem::path> frameTimes;
-    /// The scene the first scene switches to: "Intro" or "Lobby".
+    /// "Intro": the app stays on the front, its first scene; "Lobby": the front switches to the
+    /// framework demo.
     std::string nextScene = "Intro";
 };
 

@@ -34,12 +34,14 @@
 #include "front/DemoModel.h"
 #include "front/DemoScene.h"
 #include "front/DemoUpdate.h"
+#include "front/EditionSwitch.h"
 #include "front/FrontSettings.h"
 #include "front/GameStart.h"
 #include "front/TLoading.h"
 #include "front/T_20190523.h"
 #include "front/UIFade.h"
 #include "front/UiShaders.h"
+#include "front/VideoPoster.h"
 #include "settings/LSetting.h"
 
 namespace {

@@ -100,6 +100,11 @@ AssetFolder& SceneManager::folder() {
     return *folder_;
 }
 
+AssetFolder& SceneManager::packagedFolder() {
+    if (!packaged_) packaged_ = std::make_unique<AssetFolder>(Application::packagedDataPath());
+    return *packaged_;
+}
+
 // Loading ------------------------------------------------------------------------------------
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_view sceneName,
@@ -188,9 +193,9 @@ bool SceneManager::build(detail::PendingSceneLoad& load, Scene& scene, std::stri
         if (!loaded) error = loaded.error();
         return loaded.ok();
     }
-    detail::BundleResolver openBundles{Ref<AssetBundle>()};
+    detail::ListedSceneResolver assets(packagedFolder());
     return detail::readSceneJson(load.file->document, scene,
-                                 {load.file->displayName, &openBundles, false}, &error);
+                                 {load.file->displayName, &assets, false}, &error);
 }
 
 void SceneManager::finishLoad(detail::PendingSceneLoad& load) {

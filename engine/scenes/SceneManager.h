@@ -44,8 +44,11 @@ struct PendingSceneLoad;
 /// 3. in development mode (Application::isAuthoring()) only, the project's asset folder
 ///    (assetFolder(), by default Application::appDataPath() / "BundleData"): the first file
 ///    "Level2.scene" found below it, in path order.
-/// Asset references in a listed scene file are looked up among the open bundles; in a bundle's
-/// or the asset folder's, as for their other assets.
+/// Asset references in a listed scene file are looked up among the open bundles, then as loose
+/// files below the packaged data directory (`{"asset": "Images/Splash"}` is the file
+/// "Images/Splash.png", or another extension of the asset kinds, there; loaded once and kept
+/// until the engine ends), so that the first scene can show pictures before any bundle is
+/// open; in a bundle's or the asset folder's scene, as for their other assets.
 ///
 /// The order of a load, which code may rely on:
 /// 1. loadSceneAsync() answers at once; the load is done in phase Completions of a later frame
@@ -193,6 +196,8 @@ private:
     [[nodiscard]] Scene* successorOf(const Scene& leaving) const noexcept;
     [[nodiscard]] bool isUnloading(const Scene& scene) const noexcept;
     AssetFolder& folder();
+    /// The packaged data directory as a loose asset folder, for the listed scenes' references.
+    AssetFolder& packagedFolder();
 
     FrameLoop& loop_;
     ObjectRuntime& objects_;
@@ -211,6 +216,7 @@ private:
     std::vector<ListedScene> list_;
     std::filesystem::path folderRoot_;
     std::unique_ptr<AssetFolder> folder_;
+    std::unique_ptr<AssetFolder> packaged_;
 
     CallbackList<Scene&, LoadSceneMode> loaded_;
     CallbackList<Scene&, Scene&> activeChanged_;

@@ -217,7 +217,7 @@ TEST(LframeCli, BundleBuildOfTheDemoIsDeterministicAndWritesTheAssetRoot) {
         EXPECT_TRUE(std::count(map["mMaps"].begin(), map["mMaps"].end(),
                                nlohmann::json{{"a", form}, {"b", "ui.b"}}) == 1)
             << map.dump();
-    EXPECT_EQ(map["mMaps"].size(), 18u);
+    EXPECT_EQ(map["mMaps"].size(), 17u);
 
     auto list = jsonOf(one.at("File/VersionResList.json"));
     std::map<std::string, std::string> md5s;

@@ -27,6 +27,17 @@ std::vector<std::string> dirs(const lframe::test::TempDir& root) {
     return {"--persistent-dir", root.str() + "/p", "--cache-dir", root.str() + "/c"};
 }
 
+/// The packaged data without its scene list (the framework's settings and bundles only), so that
+/// the app starts on an empty scene instead of the front: for runs that look at a scene of their
+/// own.
+std::vector<std::string> withoutTheFront(const lframe::test::TempDir& root) {
+    const std::filesystem::path data(LFRAME_DATA_DIR);
+    std::filesystem::create_directories(root.path() / "bare");
+    for (const char* entry : {"AssetData", "File.zip"})
+        std::filesystem::create_symlink(data / entry, root.path() / "bare" / entry);
+    return {"--packaged-dir", root.str() + "/bare"};
+}
+
 const std::string kThistle = lframe::test::buildProgram("app/thistle");
 
 TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
@@ -58,29 +69,45 @@ TEST(ThistleHost, RunsTheGivenFramesOnTheEmbeddedDataAndEndsCleanly) {
     EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }
 
-TEST(ThistleHost, OpensTheFirstListedSceneAndSwitchesThroughTheInterimScene) {
-    lframe::test::TempDir root;
-    auto args = dirs(root);
-    args.insert(args.end(), {"--frames", "300"});
-    ChildProcess host(kThistle, args);
-    ASSERT_TRUE(host.started());
-    const std::string text = host.readAll();
-    EXPECT_EQ(host.wait(), 0);
-    // In this order: the scene list's first scene, opened before the first frame; its logic,
-    // started by the framework; the switch to the intro through the loading scene from the
-    // scenes bundle, whose logic fills the bar first.
-    std::size_t at = 0;
-    for (const char* line :
-         {"Opened the first scene Launch of the scene list", "Scene Launch started (id 1)",
-          "Switching to scene 4 through scene 2", "Loading bar at 100%",
-          "Scene Loading started (id 2)", "Scene Intro started (id 4)", "LoadScene TimeUse ",
-          "Arrived at Intro", "ending after 300 frames"}) {
-        const std::size_t found = text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n" << text;
-        at = found;
+TEST(ThistleHost, OpensTheFrontFirstAndSwitchesToTheDemoThroughTheInterimScene) {
+    // In this order: the scene list's first scene, the front's, opened before the first frame;
+    // its logic, started by the framework; with --next-scene Lobby, the switch to the demo's
+    // lobby through the loading scene from the scenes bundle, whose logic fills the bar first.
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {{},
+         {"Opened the first scene Intro of the scene list", "OnVideoPrepareCompleted",
+          "Scene Intro started (id 4)", "ending after 300 frames"}},
+        {{"--next-scene", "Lobby"},
+         {"Opened the first scene Intro of the scene list", "Scene Intro started (id 4)",
+          "Switching to scene 3 through scene 2", "Loading bar at 100%",
+          "Scene Loading started (id 2)", "Scene Lobby started (id 3)", "LoadScene TimeUse ",
+          "Arrived at Lobby", "ending after 300 frames"}},
+    };
+    for (const Case& c : cases) {
+        lframe::test::TempDir root;
+        auto args = dirs(root);
+        args.insert(args.end(), {"--frames", "300"});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ChildProcess host(kThistle, args);
+        ASSERT_TRUE(host.started());
+        const std::string text = host.readAll();
+        EXPECT_EQ(host.wait(), 0);
+        std::size_t at = 0;
+        for (const char* line : c.lines) {
+            const std::size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n"
+                                                << text;
+            at = found;
+        }
+        // The front is the app: it switches nowhere unless asked to.
+        EXPECT_EQ(text.find("Switching to scene") == std::string::npos, c.options.empty()) << text;
+        EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
     }
-    EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
-    EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
 }
 
 TEST(ThistleHost, SigtermQuitsThroughTheEngineAndEndsCleanly) {
@@ -190,8 +217,9 @@ TEST(ThistleHost, TheLobbysMusicIsInTheMixFromItsArrivalOn) {
             loudest = std::max(loudest, std::abs(samples[i]));
         return loudest;
     };
-    // Silent in the first scene and the switch; the looping music from the lobby on.
-    EXPECT_EQ(peak(0.0, 1.5), 0.0f);
+    // Silent in the front and the switch (about a second of the interim scene's bar); the
+    // looping music from the lobby on.
+    EXPECT_EQ(peak(0.0, 1.0), 0.0f);
     EXPECT_GT(peak(4.0, 5.0), 0.01f);
 }
 
@@ -318,6 +346,8 @@ TEST(ThistleHost, HeadlessScreenshotsDrawTheSceneOffScreen) {
                 {"--headless", "--frames", "6", "--width", "320", "--height", "180", "--scene",
                  writeRedScene(root), "--screenshot", root.str() + "/last.png",
                  "--screenshot-every", "3", root.str() + "/every"});
+    const auto bare = withoutTheFront(root);
+    args.insert(args.end(), bare.begin(), bare.end());
     ChildProcess host(kThistle, args, true);
     const std::string text = host.readAll();
     ASSERT_EQ(host.wait(), 0) << text;
@@ -380,7 +410,7 @@ TEST(ThistleHost, TwoRunsOfTheFrontsTourGiveTheSameScreenshotsByteForByte) {
     const auto run = [&](const std::string& name) {
         std::vector<std::string> args{"--persistent-dir", root.str() + "/p-" + name, "--cache-dir",
                                       root.str() + "/c-" + name};
-        args.insert(args.end(), {"--headless", "--frames", "740", "--input-script",
+        args.insert(args.end(), {"--headless", "--frames", "650", "--input-script",
                                  std::string(LFRAME_DATA_DIR) + "/Sessions/FrontTour.txt",
                                  "--screenshot-every", "20", root.str() + "/" + name});
         return std::make_unique<ChildProcess>(kThistle, args, true);
@@ -391,7 +421,7 @@ TEST(ThistleHost, TwoRunsOfTheFrontsTourGiveTheSameScreenshotsByteForByte) {
     const std::string secondText = second->readAll();
     ASSERT_EQ(first->wait(), 0) << firstText;
     ASSERT_EQ(second->wait(), 0) << secondText;
-    for (int frame = 20; frame <= 740; frame += 20) {
+    for (int frame = 20; frame <= 640; frame += 20) {
         const std::string name = "/frame_" + std::string(6 - std::to_string(frame).size(), '0') +
                                  std::to_string(frame) + ".png";
         const std::string a = lframe::test::readText(root.path() / ("first" + name));
@@ -408,6 +438,8 @@ TEST(ThistleHost, OpensAWindowOnADisplayAndScreenshotsWhatItShows) {
     auto args = dirs(root);
     args.insert(args.end(), {"--frames", "5", "--width", "320", "--height", "180", "--scene",
                              writeRedScene(root), "--screenshot", root.str() + "/window.png"});
+    const auto bare = withoutTheFront(root);
+    args.insert(args.end(), bare.begin(), bare.end());
     ChildProcess host(kThistle, args, true);
     const std::string text = host.readAll();
     ASSERT_EQ(host.wait(), 0) << text;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetFolder.h"
+#include "engine/assets/detail/BundleResolver.h"
 #include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
@@ -49,6 +52,17 @@ std::filesystem::path findSceneFile(const std::filesystem::path& root, std::stri
     }
     std::sort(matches.begin(), matches.end());
     return matches.empty() ? std::filesystem::path() : matches.front();
+}
+
+Ref<Object> ListedSceneResolver::resolve(std::string_view name, const AssetQuery& query,
+                                         std::string& problem) {
+    BundleResolver openBundles{Ref<AssetBundle>()};
+    std::string bundleProblem;
+    if (Ref<Object> found = openBundles.resolve(name, query, bundleProblem)) return found;
+    if (Ref<Object> found = packaged_.loadAsset(name, std::span<const std::string_view>(), query))
+        return found;
+    problem = bundleProblem + ", and the packaged data has no such file";
+    return {};
 }
 
 void SceneFileRead::run() {

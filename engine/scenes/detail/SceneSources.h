@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/ObjectFile.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/object/Ref.h"
 #include "engine/scenes/SceneLoadOperation.h"
 #include "engine/scenes/SceneManager.h"
+
+namespace engine {
+class AssetFolder;
+}
 
 namespace engine::detail {
 
@@ -31,6 +36,19 @@ struct SceneListFile {
 /// The first file `<sceneName>.scene` below `root`, in path order; empty when there is none.
 [[nodiscard]] std::filesystem::path findSceneFile(const std::filesystem::path& root,
                                                   std::string_view sceneName);
+
+/// How a listed scene's asset references are found: among the open bundles first, then as loose
+/// files of the packaged data directory (`packaged`), so that the first scene, built before any
+/// bundle is open, can show the build's own pictures.
+class ListedSceneResolver final : public AssetResolver {
+public:
+    explicit ListedSceneResolver(AssetFolder& packaged) : packaged_(packaged) {}
+    Ref<Object> resolve(std::string_view name, const AssetQuery& query,
+                        std::string& problem) override;
+
+private:
+    AssetFolder& packaged_;
+};
 
 /// A scene file read and parsed (on a worker); `ready` is set on the main thread.
 struct SceneFileRead {

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleBuilder.h"
 #include "engine/assets/ComponentRegistration.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -29,6 +30,7 @@ class Witness : public engine::Behaviour {
 public:
     std::string label;
     bool spawn = false;
+    engine::Ref<engine::TextAsset> note;
 
 protected:
     void onCreated() override {
@@ -39,7 +41,9 @@ protected:
 };
 
 ENGINE_COMPONENT(Witness) {
-    type.field("label", &Witness::label).field("spawn", &Witness::spawn);
+    type.field("label", &Witness::label)
+        .field("spawn", &Witness::spawn)
+        .field("note", &Witness::note);
 }
 
 /// Its preparation journals where it ran.
@@ -206,6 +210,55 @@ TEST_F(SceneManagerTest, AListedSceneFileIsReadAndItsComponentTypesPreparedOnAWo
     EXPECT_EQ(gJournal, (std::vector<std::string>{"prepared on a worker", "created heavy",
                                                   "loaded Heavy additive", "done Heavy"}));
     EXPECT_TRUE(op->succeeded());
+}
+
+TEST_F(SceneManagerTest, ListedScenesFindTheirAssetsInOpenBundlesThenInThePackagedData) {
+    const auto noteScene = [](const std::string& label, const std::string& asset) {
+        return R"({"objects": [{"name": ")" + label +
+               R"(", "components": [{"type": "Witness", "fields": {"label": ")" + label +
+               R"(", "note": {"asset": ")" + asset + R"("}}}]}]})";
+    };
+    writeText(packaged() / "SceneList.json",
+              R"({"scenes": ["Scenes/Boot.scene", "Scenes/Later.scene", "Scenes/Lost.scene"]})");
+    writeText(packaged() / "Scenes" / "Boot.scene", noteScene("boot", "Notes/Hello"));
+    writeText(packaged() / "Scenes" / "Lost.scene", noteScene("lost", "Notes/Nowhere"));
+    writeText(packaged() / "Scenes" / "Later.scene", noteScene("later", "Notes/Hello"));
+    writeText(packaged() / "Notes" / "Hello.txt", "packaged");
+    writeAsset("Notes/Hello.txt", "bundled");
+
+    // The first scene is built before any bundle is open: the packaged file answers.
+    engine_->start();
+    auto findWitness = [this](const std::string& scene) -> Witness* {
+        engine::Scene* s = scenes().findScene(scene);
+        return s == nullptr || s->rootObjects().empty()
+                   ? nullptr
+                   : s->rootObjects().front()->getComponent<Witness>();
+    };
+    Witness* boot = findWitness("Boot");
+    ASSERT_NE(boot, nullptr);
+    ASSERT_TRUE(boot->note);
+    EXPECT_EQ(boot->note->text(), "packaged");
+
+    // Once a bundle holding the name is open, it comes first.
+    ASSERT_TRUE(openBundle("Notes.b"));
+    auto later = load("Later");
+    frame();
+    ASSERT_TRUE(later->succeeded());
+    Witness* second = findWitness("Later");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->note);
+    EXPECT_EQ(second->note->text(), "bundled");
+
+    // A name neither has reads as absent, with a warning that says where it was looked for.
+    auto lost = load("Lost");
+    frame();
+    ASSERT_TRUE(lost->succeeded());
+    Witness* none = findWitness("Lost");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->note);
+    EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning,
+                                      "no open bundle holds it, and the packaged data has no "
+                                      "such file"));
 }
 
 TEST_F(SceneManagerTest, SourcesAreAskedInOrderAndLoadsEndInTheOrderAsked) {
