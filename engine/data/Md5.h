@@ -25,6 +25,7 @@ public:
     Md5(const Md5&) = delete;
     Md5& operator=(const Md5&) = delete;
 
+    /// Adds the next `size` bytes at `data` to the digest (none when `size` is 0).
     void update(const void* data, std::size_t size);
     /// The digest of everything given so far. Ends the digest: update() must not follow.
     [[nodiscard]] std::string hexDigest();
