@@ -28,18 +28,24 @@
 
 namespace {
 
+// An engine on the manual clock, its screen 1920 x 1080.
+std::unique_ptr<engine::Engine> makeEngine(const std::shared_ptr<engine::ManualClock>& clock) {
+    engine::Log::setConsoleMinimum(engine::LogType::Warning);
+    engine::EngineConfig config;
+    config.clock = clock;
+    config.app.launchBrowser = false;
+    auto made = std::make_unique<engine::Engine>(config);
+    engine::Screen::setSize(1920, 1080);
+    return made;
+}
+
 struct GridWorld {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     std::unique_ptr<engine::Engine> engine;
     engine::GridLayoutGroup* grid = nullptr;
 
     explicit GridWorld(int images) {
-        engine::Log::setConsoleMinimum(engine::LogType::Warning);
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.app.launchBrowser = false;
-        engine = std::make_unique<engine::Engine>(config);
-        engine::Screen::setSize(1920, 1080);
+        engine = makeEngine(clock);
         auto root = engine::SceneObject::create("Canvas");
         root->addComponent<engine::Canvas>();
         root->addComponent<engine::GraphicRaycaster>();
@@ -79,12 +85,7 @@ struct ListWorld {
     engine::VerticalLayoutGroup* column = nullptr;
 
     explicit ListWorld(int items) {
-        engine::Log::setConsoleMinimum(engine::LogType::Warning);
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.app.launchBrowser = false;
-        engine = std::make_unique<engine::Engine>(config);
-        engine::Screen::setSize(1920, 1080);
+        engine = makeEngine(clock);
         auto root = engine::SceneObject::create("Canvas");
         root->addComponent<engine::Canvas>();
         auto viewport = engine::SceneObject::create("Viewport", root.get());

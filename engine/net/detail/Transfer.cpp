@@ -394,7 +394,8 @@ void runLane(InOrderRun& run, std::size_t streams) {
             mine.clear();
             continue;
         }
-        for (const auto& [easy, result] : done) {
+        for (const auto& [ended, result] : done) {
+            CURL* const easy = ended;  // a binding is not captured by every compiler
             const auto it = std::find_if(mine.begin(), mine.end(),
                                          [easy](const auto& r) { return r->handle.get() == easy; });
             if (it == mine.end()) continue;
