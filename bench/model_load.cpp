@@ -136,13 +136,16 @@ Data& data() {
     return d;
 }
 
-/// Ours: the bundle opened, the model loaded (parts and template), the bundle unloaded.
+/// Ours: the bundle opened, the model loaded (parts and template), the bundle unloaded and a
+/// frame run, at whose end the template's destroyed objects (and so the mesh) are freed, as in
+/// a game: without it every load would find fresh memory, and pay the system for each page.
 bool loadOurs(const Data& d) {
     auto bundle = engine::AssetBundle::open(d.bundle);
     auto model = bundle->loadAsset<engine::Model>("models/Grid");
     const bool ok = model && model->meshes().size() == 1 &&
                     model->meshes()[0]->triangles.size() == std::size_t{kQuads} * kQuads * 6;
     bundle->unload(true);
+    d.engine->runFrame();
     return ok;
 }
 
@@ -201,11 +204,19 @@ double seconds(bool (*run)(const Data&), const Data& d) {
 void printPairedRatios(int pairs) {
     const Data& d = data();
     std::vector<double> ratios;
+    std::vector<double> oursT;  // microseconds
+    std::vector<double> peerT;
     for (int i = 0; i < pairs; ++i) {
         const double ours = seconds(loadOurs, d);
         const double peer = seconds(parsePeer, d);
         ratios.push_back(ours / peer);
+        oursT.push_back(ours * 1e6);
+        peerT.push_back(peer * 1e6);
     }
+    std::sort(oursT.begin(), oursT.end());
+    std::sort(peerT.begin(), peerT.end());
+    std::printf("paired medians: ours %.0f us, tinygltf %.0f us\n", oursT[oursT.size() / 2],
+                peerT[peerT.size() / 2]);
     std::sort(ratios.begin(), ratios.end());
     std::printf(
         "50k-triangle model from its bundle vs tinygltf alone on the same bytes (%d pairs): "

@@ -9,6 +9,8 @@ find_package(nlohmann_json 3.10 REQUIRED)
 find_package(glm REQUIRED)
 # libzip's CMake package wants its command-line tools installed too; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Whole-buffer inflate and a fast CRC-32 for the entries bundles read.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # stb_image decodes PNG and JPEG sprites; Debian ships it compiled, as libstb.

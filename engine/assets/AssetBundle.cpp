@@ -234,7 +234,7 @@ const LoadedAsset* AssetBundle::loaded(std::string_view assetName) {
     }
     // Files the asset names lie beside its entry in the archive.
     const std::string folder = std::filesystem::path(entry.entry).parent_path().generic_string();
-    auto readRelated = [this, &folder](std::string_view path, std::string& out,
+    auto readRelated = [this, &folder](std::string_view path, std::vector<unsigned char>& out,
                                        std::string& problem) {
         const std::string name =
             folder.empty() ? std::string(path) : folder + "/" + std::string(path);

@@ -128,7 +128,7 @@ Object* AssetFolder::State::load(std::string_view name,
         const AssetTypeInfo& type = assetTypeForFile(key);
         // Files the asset names lie beside it, below its own folder.
         const std::filesystem::path folder = file.parent_path();
-        auto readRelated = [&folder](std::string_view path, std::string& out,
+        auto readRelated = [&folder](std::string_view path, std::vector<unsigned char>& out,
                                      std::string& problem) {
             if (!detail::isSafeRelativeName(path)) {
                 problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";

@@ -67,9 +67,11 @@ struct AssetSource {
     /// Reads a file that the asset names by a path relative to its own file ("Door.bin",
     /// "textures/Wood.png": what a glTF model's buffers and images are), from the bundle's
     /// archive or the asset folder; false with `error` set when there is no such file or the
-    /// path climbs out of the asset's folder. Empty for bytes that come from nowhere else.
-    std::function<bool(std::string_view path, std::string& bytes, std::string& error)> readRelated =
-        {};
+    /// path climbs out of the asset's folder. Empty for bytes that come from nowhere else. The
+    /// bytes land in `bytes` as they are read (a bundle's stored entry straight from the file).
+    std::function<bool(std::string_view path, std::vector<unsigned char>& bytes,
+                       std::string& error)>
+        readRelated = {};
     /// An image's sprite sheet (engine/assets/SpriteSheet.h), empty without one.
     std::string_view sheet = {};
 };

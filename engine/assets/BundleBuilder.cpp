@@ -272,7 +272,7 @@ bool claimNamedFiles(std::vector<Source>& sources, std::string& error) {
             return false;
         }
         const fs::path folder = s.file.parent_path();
-        auto readRelated = [&folder](std::string_view path, std::string& out,
+        auto readRelated = [&folder](std::string_view path, std::vector<unsigned char>& out,
                                      std::string& problem) {
             if (!detail::isSafeRelativeName(path)) {
                 problem = "the path \"" + std::string(path) + "\" leaves the asset's folder";
@@ -293,10 +293,10 @@ bool claimNamedFiles(std::vector<Source>& sources, std::string& error) {
         std::string problem;
         const fs::path base = fs::path(s.relative).parent_path();
         for (const std::string& file : s.info.files) {
-            std::string bytes;
+            std::vector<unsigned char> bytes;
             readRelated(file, bytes, problem);
             const std::string relative = (base / file).lexically_normal().generic_string();
-            s.companions.emplace_back(relative, std::move(bytes));
+            s.companions.emplace_back(relative, std::string(bytes.begin(), bytes.end()));
             claimed.insert(relative);
         }
     }

@@ -3,6 +3,8 @@
 #include "engine/model/detail/GltfImport.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -143,6 +145,100 @@ std::uint32_t componentAsUint(const unsigned char* p, int type) {
     }
 }
 
+// The loops below run over every vertex of a model (megabytes for a large one). They are written
+// without early exits, in blocks of a fixed length whose results are kept lane by lane until the
+// end, so that the compiler turns each block into a few vector instructions at the optimisation
+// level release builds use; a failure is found once the pass is done.
+constexpr std::size_t kBlock = 16;
+
+/// 1 for an infinite or NaN float's bits, else 0.
+constexpr std::uint32_t nonFinite(std::uint32_t bits) {
+    return static_cast<std::uint32_t>((bits & 0x7F800000U) == 0x7F800000U);
+}
+
+/// True when none of the `count` floats is infinite or NaN.
+bool allFinite(const float* values, std::size_t count) {
+    std::array<std::uint32_t, kBlock> bad{};
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(values[i + k]));
+    for (std::size_t k = 0; i + k < count; ++k)
+        bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(values[i + k]));
+    std::uint32_t any = 0;
+    for (std::uint32_t b : bad) any |= b;
+    return any == 0;
+}
+
+/// True when one of the `count` indices is `limit` or more.
+bool anyAtLeast(const std::uint32_t* values, std::size_t count, std::uint32_t limit) {
+    // Compared, not reduced to a maximum: the unsigned maximum has no vector form on x86-64's
+    // baseline.
+    std::array<std::uint32_t, kBlock> past{};
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            past[k] |= static_cast<std::uint32_t>(values[i + k] >= limit);
+    for (std::size_t k = 0; i + k < count; ++k)
+        past[k] |= static_cast<std::uint32_t>(values[i + k] >= limit);
+    std::uint32_t any = 0;
+    for (std::uint32_t p : past) any |= p;
+    return any != 0;
+}
+
+// The rules of eachComponent, without branches (which would keep a block from vectorizing).
+
+/// Points and directions mirrored on x: the sign bit of x flipped.
+constexpr auto kMirror = [](float v, std::uint32_t c) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^
+                                (static_cast<std::uint32_t>(c == 0) << 31));
+};
+
+/// Texture coordinates with v from the bottom: 1 - v.
+constexpr auto kFlipV = [](float v, std::uint32_t c) {
+    const auto isV = static_cast<float>(c == 1);
+    return v * (1.0f - 2.0f * isV) + isV;
+};
+
+/// Tangents mirrored on x, with w kept as the sign of the bitangent alone (-1 for w < 0, else 1).
+constexpr auto kMirrorTangent = [](float v, std::uint32_t c) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const std::uint32_t mirrored = bits ^ (static_cast<std::uint32_t>(c == 0) << 31);
+    // Below zero: the sign bit and more than the sign bit (-0 is not below zero).
+    const std::uint32_t sign = 0x3F800000U | (static_cast<std::uint32_t>(bits > 0x80000000U) << 31);
+    const std::uint32_t isW = 0U - static_cast<std::uint32_t>(c == 3);
+    return std::bit_cast<float>((mirrored & ~isW) | (sign & isW));
+};
+
+/// Rewrites packed vectors of `Stride` floats in place: `rule(value, component)` gives each
+/// float's new value from its old one and its place in its vector. False when one of the old
+/// values was infinite or NaN (checked in the same pass).
+template <std::size_t Stride, class Rule>
+bool eachComponent(float* values, std::size_t count, const Rule& rule) {
+    // The place of each float of a block, read from a table rather than computed, so that the
+    // block vectorizes.
+    static constexpr auto kPlace = [] {
+        std::array<std::uint32_t, kBlock * Stride> place{};
+        for (std::size_t k = 0; k < place.size(); ++k)
+            place[k] = static_cast<std::uint32_t>(k % Stride);
+        return place;
+    }();
+    std::array<std::uint32_t, kPlace.size()> bad{};
+    auto apply = [&](float* p, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            bad[k] |= nonFinite(std::bit_cast<std::uint32_t>(p[k]));
+            p[k] = rule(p[k], kPlace[k]);
+        }
+    };
+    const std::size_t floats = count * Stride;
+    std::size_t i = 0;
+    for (; i + kPlace.size() <= floats; i += kPlace.size()) apply(values + i, kPlace.size());
+    apply(values + i, floats - i);
+    std::uint32_t any = 0;
+    for (std::uint32_t b : bad) any |= b;
+    return any == 0;
+}
+
 // An accessor of a zero-filled or sparse kind carries no bytes to bound its count.
 constexpr std::size_t kMaxUnbackedCount = std::size_t{1} << 24;
 
@@ -194,19 +290,21 @@ private:
     static bool readWholeFile(std::vector<unsigned char>* out, std::string* err,
                               const std::string& path, void* user) {
         auto& self = *static_cast<Importer*>(user);
-        const std::string* bytes = self.fetch(tidy(path));
-        if (bytes == nullptr) {
+        if (self.fetch(tidy(path)) == nullptr) {
             if (err != nullptr) *err = self.missing_;
             return false;
         }
-        out->resize(bytes->size());
-        if (!bytes->empty()) std::memcpy(out->data(), bytes->data(), bytes->size());
+        // Handed over, not copied: a buffer of a large model is megabytes. A file named twice
+        // is read again the second time.
+        auto it = self.cache_.find(tidy(path));
+        *out = std::move(it->second);
+        self.cache_.erase(it);
         return true;
     }
 
-    const std::string* fetch(const std::string& path) {
+    const std::vector<unsigned char>* fetch(const std::string& path) {
         if (auto it = cache_.find(path); it != cache_.end()) return &it->second;
-        std::string bytes;
+        std::vector<unsigned char> bytes;
         std::string problem;
         if (!reader_ || !reader_(path, bytes, problem)) {
             if (missing_.empty())
@@ -310,32 +408,33 @@ private:
         return out;
     }
 
-    /// The same, straight into vectors of N floats.
-    template <int N>
-    std::vector<glm::vec<N, float>> vectors(int index, const std::string& what) const {
+    /// The same, straight into vectors of N floats, each float then rewritten by `rule` (as
+    /// eachComponent does it).
+    template <int N, class Rule>
+    std::vector<glm::vec<N, float>> vectors(int index, const std::string& what,
+                                            const Rule& rule) const {
         using Vec = glm::vec<N, float>;
         const tg::Accessor& a = accessor(index, what);
         if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && componentCount(a.type) == N &&
             a.bufferView >= 0 && !a.sparse.isSparse) {
-            // The common case: packed floats, copied as they are.
+            // The common case: packed floats, copied as they are, checked as they are rewritten.
             const Run run = viewRun(a.bufferView, a.byteOffset, a.count, sizeof(Vec),
                                     a.componentType, true, what);
             if (run.stride == sizeof(Vec) &&
                 reinterpret_cast<std::uintptr_t>(run.data) % alignof(Vec) == 0) {
                 const auto* first = reinterpret_cast<const Vec*>(run.data);
                 std::vector<Vec> out(first, first + a.count);
-                for (const Vec& v : out)
-                    for (int c = 0; c < N; ++c)
-                        if (!std::isfinite(v[c]))
-                            fail(what + " holds a value that is not a finite number");
+                if (!eachComponent<N>(reinterpret_cast<float*>(out.data()), out.size(), rule))
+                    fail(what + " holds a value that is not a finite number");
                 return out;
             }
         }
         std::vector<Vec> out;
         readFloats(index, N, what, [&](std::size_t n) {
             out.resize(n / N);
-            return &out.data()->x;
+            return reinterpret_cast<float*>(out.data());
         });
+        eachComponent<N>(reinterpret_cast<float*>(out.data()), out.size(), rule);
         return out;
     }
 
@@ -370,8 +469,7 @@ private:
             }
         }
         if (a.sparse.isSparse) applySparse(a, index, out, n, elementSize, what);
-        for (std::size_t i = 0; i < a.count * n; ++i)
-            if (!std::isfinite(out[i])) fail(what + " holds a value that is not a finite number");
+        if (!allFinite(out, a.count * n)) fail(what + " holds a value that is not a finite number");
     }
 
     void applySparse(const tg::Accessor& a, int index, float* out, std::size_t n,
@@ -429,10 +527,13 @@ private:
         const std::size_t size = componentSize(a.componentType);
         const Run run =
             viewRun(a.bufferView, a.byteOffset, a.count, size * n, a.componentType, true, what);
+        if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && run.stride == size * n &&
+            reinterpret_cast<std::uintptr_t>(run.data) % alignof(std::uint32_t) == 0) {
+            const auto* first = reinterpret_cast<const std::uint32_t*>(run.data);
+            return std::vector<std::uint32_t>(first, first + a.count * n);
+        }
         std::vector<std::uint32_t> out(a.count * n);
-        if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && run.stride == size * n) {
-            if (!out.empty()) std::memcpy(out.data(), run.data, out.size() * sizeof(std::uint32_t));
-        } else {
+        {
             for (std::size_t e = 0; e < a.count; ++e)
                 for (std::size_t c = 0; c < n; ++c)
                     out[e * n + c] =
@@ -729,41 +830,38 @@ private:
             out_->warnings.push_back(what + " has no positions and is left out");
             return false;
         }
-        data.positions = vectors<3>(position, what + "'s positions");
+        data.positions = vectors<3>(position, what + "'s positions", kMirror);
         const std::size_t count = data.positions.size();
-        for (auto& v : data.positions) v = mirrored(v);
         auto sameCount = [&](std::size_t n, const char* name) {
             if (n != count)
                 fail(what + " has " + std::to_string(n) + " " + name + " for " +
                      std::to_string(count) + " vertices");
         };
         if (int a = attribute("NORMAL"); a >= 0) {
-            data.normals = vectors<3>(a, what + "'s normals");
+            data.normals = vectors<3>(a, what + "'s normals", kMirror);
             sameCount(data.normals.size(), "normals");
-            for (auto& n : data.normals) {
-                n.x = -n.x;
-                const float squared = glm::dot(n, n);
-                if (squared > 0.0f && std::abs(squared - 1.0f) > 1e-5f) n /= std::sqrt(squared);
-            }
+            normalize(data.normals);
         }
         if (int a = attribute("TANGENT"); a >= 0) {
-            data.tangents = vectors<4>(a, what + "'s tangents");
+            // Mirroring flips the bitangent and so does flipping v: w stays, as a sign.
+            data.tangents = vectors<4>(a, what + "'s tangents", kMirrorTangent);
             sameCount(data.tangents.size(), "tangents");
-            // Mirroring flips the bitangent and so does flipping v: w stays.
-            for (auto& t : data.tangents) t = {-t.x, t.y, t.z, t.w < 0.0f ? -1.0f : 1.0f};
         }
         if (int a = attribute("TEXCOORD_0"); a >= 0) {
-            data.uv = vectors<2>(a, what + "'s texture coordinates");
+            data.uv = vectors<2>(a, what + "'s texture coordinates", kFlipV);
             sameCount(data.uv.size(), "texture coordinates");
-            for (auto& uv : data.uv) uv.y = 1.0f - uv.y;
         }
         std::vector<std::uint32_t> indices;
         if (primitive.indices >= 0) {
             indices = uints(primitive.indices, 1, what + "'s indices");
-            for (std::uint32_t index : indices)
-                if (index >= count)
-                    fail(what + " has the index " + std::to_string(index) + ", past its " +
-                         std::to_string(count) + " vertices");
+            if (count <= std::numeric_limits<std::uint32_t>::max() &&
+                anyAtLeast(indices.data(), indices.size(), static_cast<std::uint32_t>(count))) {
+                // Named by the first that is.
+                const auto past = *std::find_if(indices.begin(), indices.end(),
+                                                [&](std::uint32_t i) { return i >= count; });
+                fail(what + " has the index " + std::to_string(past) + ", past its " +
+                     std::to_string(count) + " vertices");
+            }
         } else {
             indices.resize(count);
             for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
@@ -800,6 +898,28 @@ private:
             for (std::size_t i = 1; i + 1 < in.size(); ++i) add(in[0], in[i], in[i + 1]);
         }
         return out;
+    }
+
+    /// Normals of other lengths made unit (glTF asks for unit normals; not every exporter
+    /// writes them). A pass that finds them all unit already writes nothing.
+    static void normalize(std::vector<glm::vec3>& normals) {
+        std::array<std::uint32_t, kBlock> lanes{};
+        auto check = [&](const glm::vec3* p, std::size_t n) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const float squared = p[k].x * p[k].x + p[k].y * p[k].y + p[k].z * p[k].z;
+                lanes[k] |= static_cast<std::uint32_t>(std::abs(squared - 1.0f) > 1e-5f);
+            }
+        };
+        std::size_t i = 0;
+        for (; i + kBlock <= normals.size(); i += kBlock) check(&normals[i], kBlock);
+        check(normals.data() + i, normals.size() - i);
+        std::uint32_t off = 0;
+        for (std::uint32_t lane : lanes) off |= lane;
+        if (off == 0) return;
+        for (auto& n : normals) {
+            const float squared = glm::dot(n, n);
+            if (squared > 0.0f && std::abs(squared - 1.0f) > 1e-5f) n /= std::sqrt(squared);
+        }
     }
 
     static std::vector<glm::vec3> normalsOf(const std::vector<glm::vec3>& positions,
@@ -1062,7 +1182,7 @@ private:
     const ModelFileReader& reader_;
     tg::Model model_;
     std::unique_ptr<ModelData> out_;
-    std::map<std::string, std::string> cache_;
+    std::map<std::string, std::vector<unsigned char>> cache_;
     std::vector<std::string> files_;
     std::string missing_;
     std::vector<std::string> imageBytes_;

@@ -23,8 +23,8 @@ struct Mesh;
 namespace engine::detail {
 
 /// Reads a file the model names, relative to the model's own file.
-using ModelFileReader =
-    std::function<bool(std::string_view path, std::string& bytes, std::string& error)>;
+using ModelFileReader = std::function<bool(std::string_view path, std::vector<unsigned char>& bytes,
+                                           std::string& error)>;
 
 enum class ModelAlphaMode { Opaque, Mask, Blend };
 

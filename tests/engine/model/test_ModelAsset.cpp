@@ -152,6 +152,25 @@ TEST_F(ModelTest, AModelLoadsItsPartsInTheEngineSpace) {
     EXPECT_FALSE(bundle->loadAsset("models/Rig#Nothing"));
 }
 
+TEST_F(ModelTest, UnloadingTheBundleFreesTheModelsMeshesAndMaterialsByTheFramesEnd) {
+    writeRig(rigModel(logoPng()));
+    auto bundle = buildAndOpen("models.b");
+    ASSERT_TRUE(bundle);
+    std::weak_ptr<engine::Mesh> mesh;
+    std::weak_ptr<engine::Material> material;
+    {
+        auto model = bundle->loadAsset<engine::Model>("models/Rig");
+        ASSERT_TRUE(model);
+        mesh = model->meshes()[0];
+        material = bundle->loadAsset<engine::MaterialAsset>("models/Rig#Wood")->value();
+    }
+    bundle->unload(true);
+    // The template's objects are destroyed at once and freed when the frame ends.
+    step();
+    EXPECT_TRUE(mesh.expired());
+    EXPECT_TRUE(material.expired());
+}
+
 TEST_F(ModelTest, InstantiateMakesTheNodesWithRenderersBoundToTheCopies) {
     writeRig(rigModel(logoPng()));
     auto bundle = buildAndOpen("models.b");
