@@ -281,7 +281,11 @@ bool readSceneJson(const OrderedJson& json, Scene& scene, const ObjectFileOption
         const JsonPath top;
         if (!json.is_object()) top.fail("an object with objects", json);
         for (const auto& [key, value] : json.items())
-            if (key != "objects") failAt(JsonPath(top, key), "no such member");
+            if (key != "objects" && key != "ambientLight")
+                failAt(JsonPath(top, key), "no such member");
+        if (const OrderedJson* ambient = member(json, "ambientLight")) {
+            FieldValue<Color>::read(*ambient, scene.ambientLight, reader, {top, "ambientLight"});
+        }
         const OrderedJson* objects = member(json, "objects");
         if (objects == nullptr) return true;
         const JsonPath at(top, "objects");

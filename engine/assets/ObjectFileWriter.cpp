@@ -102,6 +102,9 @@ std::string writeScene(const Scene& scene, bool prettyPrint) {
     OrderedJson objects = OrderedJson::array();
     for (const SceneObject* root : scene.rootObjects()) objects.push_back(writer.write(*root));
     OrderedJson json = OrderedJson::object();
+    // Left out at its default, so that files written before scenes had it stay as they were.
+    if (scene.ambientLight != Scene::kDefaultAmbientLight)
+        json["ambientLight"] = FieldValue<Color>::write(scene.ambientLight, writer);
     json["objects"] = std::move(objects);
     return dumpJson(json, prettyPrint);
 }

@@ -1,6 +1,7 @@
 #include "engine/host/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/host/detail/Batcher.h"
 #include "engine/host/detail/GlContext.h"
 #include "engine/host/detail/GpuDevice.h"
+#include "engine/host/detail/MeshDrawer.h"
 #include "engine/host/detail/ScreenMapping.h"
 #include "engine/host/detail/UiDrawer.h"
 #include "engine/host/detail/VideoFeed.h"
@@ -46,10 +48,14 @@ struct DrawItem {
     const Sprite* spriteAsset = nullptr;
     const ParticleSystem* particles = nullptr;
     const ParticleRenderer* particleRenderer = nullptr;
+    const detail::MeshInstance* mesh = nullptr;
+    std::uint32_t submesh = 0;
     int queue = RenderQueue::kTransparent;
     int layer = 0;
     int order = 0;
-    float distance = 0.0f;
+    /// Farther first: the distance along the camera's axis, negated for what sorts nearer
+    /// first (meshes in the opaque queues, which write depth).
+    float depthKey = 0.0f;
     std::size_t sequence = 0;
 };
 
@@ -57,8 +63,14 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) noexcept {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
-    if (a.distance != b.distance) return a.distance > b.distance;
+    if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;
     return a.sequence < b.sequence;
+}
+
+using CpuClock = std::chrono::steady_clock;
+
+double secondsSince(CpuClock::time_point start) {
+    return std::chrono::duration<double>(CpuClock::now() - start).count();
 }
 
 bool sees(const Camera& camera, const SceneObject& object) noexcept {
@@ -81,11 +93,15 @@ namespace detail {
 /// The GL objects of one context.
 struct SceneGpu {
     SceneGpu(GlyphAtlas& atlas, VideoFeed& videos)
-        : batcher(device), ui(device, batcher, atlas, videos), world(device, batcher) {}
+        : batcher(device),
+          ui(device, batcher, atlas, videos),
+          world(device, batcher),
+          meshes(device) {}
     GpuDevice device;
     Batcher batcher;
     UiDrawer ui;
     WorldDrawer world;
+    MeshDrawer meshes;
     std::shared_ptr<Material> videoMaterial =
         std::make_shared<Material>(Shader::find("UI/Default"));
 };
@@ -104,6 +120,7 @@ struct SceneRenderer::Impl {
     void drawCamera(Camera& camera, const std::vector<Canvas*>& canvases);
     void collect(Camera& camera, const std::vector<Canvas*>& canvases,
                  std::vector<DrawItem>& items);
+    void collectMeshes(Camera& camera, std::vector<DrawItem>& items);
     void drawVideos(Camera& camera, VideoRenderMode mode, const PixelRect& viewport);
     [[nodiscard]] PixelRect viewportOf(const Camera& camera) const;
 
@@ -113,6 +130,8 @@ struct SceneRenderer::Impl {
     std::unique_ptr<detail::SceneGpu> gpu;
     std::uint64_t generation = 0;
     RenderStats stats;
+    std::vector<DrawItem> items;
+    std::vector<const detail::MeshInstance*> visible;
 };
 
 SceneRenderer::SceneRenderer(RenderSurface& surface) : impl_(std::make_unique<Impl>(surface)) {}
@@ -166,6 +185,7 @@ void SceneRenderer::Impl::render() {
     device.endFrame();
     gpu->ui.endFrame();
     gpu->world.endFrame();
+    stats.shadowCasters = gpu->meshes.shadowCastersDrawn();
     stats.graphics = gpu->ui.graphicsDrawn();
     stats.culled = gpu->ui.graphicsCulled();
     stats.glyphs = gpu->ui.glyphsDrawn();
@@ -187,6 +207,10 @@ void SceneRenderer::Impl::drawScene() {
             sorted.push_back(c);
     }
 
+    const CpuClock::time_point gathering = CpuClock::now();
+    gpu->meshes.beginFrame();
+    stats.cullSeconds += secondsSince(gathering);
+
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
@@ -196,6 +220,7 @@ void SceneRenderer::Impl::drawScene() {
 
     detail::Batcher& batcher = gpu->batcher;
     batcher.flush();
+    gpu->device.setWorldPass(false);
     gpu->device.setViewport({0, 0, surface.width(), surface.height()});
     gpu->device.clear(false, {}, true);
     batcher.setViewProjection(glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
@@ -221,7 +246,7 @@ void SceneRenderer::Impl::collect(Camera& camera, const std::vector<Canvas*>& ca
         items.push_back({.canvas = c,
                          .layer = SortingLayer::valueOf(root.sortingLayerName),
                          .order = c->effectiveSortingOrder(),
-                         .distance = distance,
+                         .depthKey = distance,
                          .sequence = items.size()});
     }
     for (Renderer* r : Renderer::allRenderers()) {
@@ -236,7 +261,7 @@ void SceneRenderer::Impl::collect(Camera& camera, const std::vector<Canvas*>& ca
                          .queue = gpu->world.queueOf(*sprite),
                          .layer = SortingLayer::valueOf(sprite->sortingLayerName),
                          .order = sprite->sortingOrder,
-                         .distance = distanceAlong(camera, sprite->transform().position()),
+                         .depthKey = distanceAlong(camera, sprite->transform().position()),
                          .sequence = items.size()});
     }
     for (ParticleSystem* system : MediaSystems::current().particles().systems()) {
@@ -249,8 +274,33 @@ void SceneRenderer::Impl::collect(Camera& camera, const std::vector<Canvas*>& ca
                          .queue = gpu->world.queueOf(*renderer),
                          .layer = SortingLayer::valueOf(renderer->sortingLayerName),
                          .order = renderer->sortingOrder,
-                         .distance = distanceAlong(camera, system->transform().position()),
+                         .depthKey = distanceAlong(camera, system->transform().position()),
                          .sequence = items.size()});
+    }
+}
+
+void SceneRenderer::Impl::collectMeshes(Camera& camera, std::vector<DrawItem>& items) {
+    visible.clear();
+    const detail::Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const auto mask = static_cast<unsigned>(camera.cullingMask);
+    for (const detail::MeshInstance& m : gpu->meshes.instances()) {
+        if ((mask & (1u << m.layer)) == 0 || !frustum.intersects(m.world)) continue;
+        visible.push_back(&m);
+        if (m.shadowsOnly) continue;
+        const float distance = distanceAlong(camera, (m.world.min + m.world.max) * 0.5f);
+        const int layer = SortingLayer::valueOf(m.renderer->sortingLayerName);
+        for (std::size_t s = 0; s < m.mesh->submeshes.size(); ++s) {
+            const Material* material = detail::MeshDrawer::materialOf(m, s);
+            if (material == nullptr) continue;
+            const int queue = detail::MeshDrawer::queueOf(*material);
+            items.push_back({.mesh = &m,
+                             .submesh = static_cast<std::uint32_t>(s),
+                             .queue = queue,
+                             .layer = layer,
+                             .order = m.renderer->sortingOrder,
+                             .depthKey = queue <= detail::kLastOpaqueQueue ? -distance : distance,
+                             .sequence = items.size()});
+        }
     }
 }
 
@@ -268,16 +318,34 @@ void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>&
                  camera.clearFlags != CameraClearFlags::Nothing);
     drawVideos(camera, VideoRenderMode::CameraFarPlane, viewport);
 
-    std::vector<DrawItem> items;
+    CpuClock::time_point start = CpuClock::now();
+    items.clear();
     collect(camera, canvases, items);
+    collectMeshes(camera, items);
+    stats.cullSeconds += secondsSince(start);
+    start = CpuClock::now();
     std::stable_sort(items.begin(), items.end(), drawsBefore);
+    stats.sortSeconds += secondsSince(start);
 
-    batcher.setViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    start = CpuClock::now();
+    batcher.flush();
+    gpu->meshes.prepareCamera(camera, visible);
+    device.setViewport(viewport);
+    device.setWorldPass(true);
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    batcher.setViewProjection(viewProjection);
     const detail::ScreenMapping mapping(&camera, surface.width(), surface.height());
     for (const DrawItem& item : items) {
         if (item.canvas != nullptr) {
             gpu->ui.drawCanvas(*item.canvas, mapping);
             ++stats.canvases;
+            continue;
+        }
+        if (item.mesh != nullptr) {
+            batcher.flush();
+            device.setViewProjection(viewProjection);
+            gpu->meshes.draw(*item.mesh, item.submesh);
+            ++stats.meshes;
             continue;
         }
         batcher.setModel(glm::mat4(1.0f));
@@ -289,6 +357,9 @@ void SceneRenderer::Impl::drawCamera(Camera& camera, const std::vector<Canvas*>&
                 gpu->world.drawParticles(*item.particles, *item.particleRenderer, camera);
         }
     }
+    batcher.flush();
+    device.setWorldPass(false);
+    stats.submitSeconds += secondsSince(start);
     drawVideos(camera, VideoRenderMode::CameraNearPlane, viewport);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ class SceneObject;
 /// Owns its scene objects. The engine always has an active scene (where new objects go) and the
 /// kept-alive scene (objects marked to survive scene changes). Scenes are made, loaded, made
 /// active and unloaded through the scene manager (scenes/SceneManager.h).
+///
+/// `ambientLight` is the light that reaches every lit surface from all around while the scene
+/// is the active one (the lit shader adds ambient × base colour); a scene file sets it with
+/// the member "ambientLight" beside "objects" (a colour: "#334455" or {"r": .., "g": .., ...}).
 ///
 /// A scene is an engine object: once unloaded it reads as destroyed, so a Ref<Scene> kept by game
 /// code reads as absent from then on, and isLoaded() is false.
@@ -41,6 +46,10 @@ public:
     /// The engine's template store (Engine::templateScene()): object templates live there, never
     /// active in their hierarchy, so they run no callbacks and no frame tasks.
     [[nodiscard]] bool holdsTemplates() const noexcept { return holdsTemplates_; }
+
+    /// Dark grey: unlit sides are dim, not black.
+    static constexpr Color kDefaultAmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
+    Color ambientLight = kDefaultAmbientLight;
 
     /// Root objects in order.
     [[nodiscard]] const std::vector<SceneObject*>& rootObjects() const noexcept { return roots_; }

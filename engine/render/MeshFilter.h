@@ -9,6 +9,7 @@
 namespace engine {
 
 /// Holds the mesh of its object; a MeshRenderer beside it draws that mesh with its materials.
+/// Without a mesh (or with one without vertices) the renderer draws nothing; nothing is logged.
 ///
 /// \code
 ///   object->addComponent<engine::MeshFilter>()->mesh = rockMesh;
@@ -16,6 +17,9 @@ namespace engine {
 /// \endcode
 class MeshFilter final : public Component {
 public:
+    /// Shared: every filter handed the same pointer draws the same mesh. The renderer keeps a GPU
+    /// copy of it, made again when the mesh's lists are replaced or change size; values edited
+    /// in place are not seen: assign new lists (or a new Mesh) to change a drawn mesh.
     std::shared_ptr<Mesh> mesh;
 };
 

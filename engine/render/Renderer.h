@@ -17,9 +17,10 @@ class Material;
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
 /// A drawn thing on a scene object: a plain data component that the host's renderer reads
-/// (engine/host/SceneRenderer.h; SpriteRenderer and ParticleRenderer are drawn, the 3D ones
-/// not yet). MeshRenderer, SkinnedMeshRenderer,
-/// ParticleRenderer and SpriteRenderer derive from it.
+/// (engine/host/SceneRenderer.h). MeshRenderer, SkinnedMeshRenderer, ParticleRenderer and
+/// SpriteRenderer derive from it. A disabled renderer draws nothing; `shadowCastingMode` and
+/// `receiveShadows` say whether a mesh throws and takes the directional light's shadow
+/// (ShadowsOnly: it throws one and is not drawn itself).
 ///
 /// Materials: sharedMaterials() are the materials as assets, shared with every other renderer
 /// that uses them. materials() gives this renderer's own copies, made the first time it is called

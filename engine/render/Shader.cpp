@@ -16,9 +16,25 @@ std::vector<std::shared_ptr<Shader>> builtIns() {
         return std::make_shared<Shader>(
             Shader::Description{std::move(name), queue, common, std::move(keywords), blend});
     };
+    std::vector<ShaderProperty> lit = common;
+    lit.insert(lit.end(), {
+                              {"_EmissionColor", ShaderPropertyType::Color, {0, 0, 0, 1}},
+                              {"_BumpScale", ShaderPropertyType::Float, {1, 0, 0, 0}},
+                              {"_Cutoff", ShaderPropertyType::Float, {0.5f, 0, 0, 0}},
+                              {"_Metallic", ShaderPropertyType::Float, {0, 0, 0, 0}},
+                              {"_Glossiness", ShaderPropertyType::Float, {0.5f, 0, 0, 0}},
+                              {"_Cull", ShaderPropertyType::Float, {2, 0, 0, 0}},
+                          });
+    auto standard = std::make_shared<Shader>(Shader::Description{
+        .name = "Standard",
+        .renderQueue = RenderQueue::kGeometry,
+        .properties = std::move(lit),
+        .keywords = {"_EMISSION", "_NORMALMAP", "_ALPHATEST_ON", "_ALPHABLEND_ON"},
+        .blend = BlendMode::Opaque,
+        .keywordBlends = {{"_ALPHABLEND_ON", BlendMode::Alpha}},
+        .lit = true});
     return {
-        make("Standard", RenderQueue::kGeometry, BlendMode::Opaque,
-             {"_EMISSION", "_NORMALMAP", "_ALPHATEST_ON"}),
+        standard,
         make("Unlit/Color", RenderQueue::kGeometry, BlendMode::Opaque),
         make("Unlit/Texture", RenderQueue::kGeometry, BlendMode::Opaque),
         make("Unlit/Transparent", RenderQueue::kTransparent, BlendMode::Alpha),
@@ -54,6 +70,14 @@ std::shared_ptr<Shader> Shader::add(Description description) {
         shaders.push_back(shader);
     }
     return shader;
+}
+
+BlendMode Shader::blend(const std::vector<std::string>& enabledKeywords) const {
+    for (const auto& [keyword, blend] : d_.keywordBlends)
+        if (std::find(enabledKeywords.begin(), enabledKeywords.end(), keyword) !=
+            enabledKeywords.end())
+            return blend;
+    return d_.blend;
 }
 
 const ShaderProperty* Shader::property(std::string_view name) const noexcept {

@@ -45,17 +45,26 @@ namespace engine {
 /// \endcode
 class SkinnedMeshRenderer final : public Renderer {
 public:
+    /// The most bones one mesh is skinned by on the GPU; bones past it leave their share of a
+    /// vertex at rest.
     static constexpr std::size_t kMaxBones = 128;
 
     SkinnedMeshRenderer();
     ~SkinnedMeshRenderer() override;
 
+    /// The mesh drawn, with its boneWeights and bindposes; none: nothing is drawn.
     std::shared_ptr<Mesh> sharedMesh;
+    /// The skeleton's objects, bone j for the mesh's bone index j and bind pose j.
     std::vector<Ref<SceneObject>> bones;
+    /// The top of the skeleton, as model assets set it; kept for data and tools (the palette
+    /// does not depend on it).
     Ref<SceneObject> rootBone;
-    /// Most bones that move one vertex: 0 = as the quality settings say, else 1, 2 or 4.
+    /// Most bones that move one vertex: 0 = as the quality settings say, else 1, 2 or 4. Kept
+    /// as data: the renderer always blends up to four.
     int quality = 0;
+    /// Kept as data: the palette is computed every frame whether the renderer is seen or not.
     bool updateWhenOffscreen = false;
+    /// Kept as data: the renderer draws no motion vectors.
     bool skinnedMotionVectors = true;
 
     /// One matrix per bind pose of the mesh (empty without a skinned mesh), as of the last
@@ -78,7 +87,9 @@ public:
     }
 
 protected:
+    /// Joins the renderers whose palettes the frame computes.
     void onCreated() override;
+    /// Leaves them.
     void onDestroyed() override;
 
 private:

@@ -298,11 +298,32 @@ TEST(ThistleHost, TheLobbyOpensTheDemoFormAndAScriptedClickOnItsCloseButtonClose
         EXPECT_EQ(text.find("Demo form Notice hidden") != std::string::npos, c.closes) << text;
         EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
         EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
-        // Hidden through its canvas group: the panel no longer draws over the black background.
-        const long panel = pixelAt(root.str() + "/last.png", 400, 300);
+        // Hidden through its canvas group: the panel no longer draws over the 3D scene's sky.
+        const long panel = pixelAt(root.str() + "/last.png", 900, 210);
         ASSERT_NE(panel, -1);
-        EXPECT_EQ(panel == 0, c.closes) << std::hex << panel;
+        EXPECT_EQ(panel == 0x1B2533, c.closes) << std::hex << panel;
     }
+}
+
+TEST(ThistleHost, TheLobbysLanternChangesColourAndShadowWhenClicked) {
+    lframe::test::TempDir root;
+    const std::string script = root.str() + "/clicks.txt";
+    // The form closed first; the lantern stands right of the middle, 354 pixels up.
+    writeText(script, "frame 240 click 640 253\nframe 250 click 838 354\n");
+    auto args = dirs(root);
+    args.insert(args.end(), {"--headless", "--frames", "260", "--next-scene", "Lobby",
+                             "--input-script", script, "--screenshot", root.str() + "/last.png"});
+    ChildProcess host(kThistle, args);
+    const std::string text = host.readAll();
+    ASSERT_EQ(host.wait(), 0) << text;
+    EXPECT_NE(text.find("Demo model Door(Clone) placed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Demo clickable Lantern: colour 1, shadow off"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Warning]"), std::string::npos) << text;
+    // Orange now: the lit top of the sphere has far more red than blue.
+    const long lantern = pixelAt(root.str() + "/last.png", 830, 340);
+    ASSERT_NE(lantern, -1);
+    EXPECT_GT((lantern >> 16) & 0xFF, (lantern & 0xFF) + 60) << std::hex << lantern;
 }
 
 /// A scene with a red image over the lower-left quarter of the screen.

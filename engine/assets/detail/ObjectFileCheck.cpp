@@ -169,6 +169,13 @@ private:
     std::size_t next_ = 0;
 };
 
+/// For values that hold no references.
+class NoAssets final : public FieldReadContext {
+public:
+    Object* localObject(std::int64_t) override { return nullptr; }
+    Ref<Object> asset(std::string_view, const AssetQuery&, const JsonPath&) override { return {}; }
+};
+
 }  // namespace
 
 void checkObjectFile(const OrderedJson& json, bool isScene,
@@ -178,7 +185,13 @@ void checkObjectFile(const OrderedJson& json, bool isScene,
     if (!json.is_object())
         top.fail(isScene ? "an object with objects" : "an object with a root", json);
     for (const auto& [key, value] : json.items())
-        if (key != list) failAt(JsonPath(top, key), "no such member");
+        if (key != list && !(isScene && key == "ambientLight"))
+            failAt(JsonPath(top, key), "no such member");
+    if (const OrderedJson* ambient = isScene ? member(json, "ambientLight") : nullptr) {
+        Color colour;
+        NoAssets none;
+        FieldValue<Color>::read(*ambient, colour, none, {top, "ambientLight"});
+    }
     Checker checker(unknown);
     const OrderedJson* roots = member(json, list);
     if (roots == nullptr) {

@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine::detail {
 
@@ -112,23 +114,82 @@ int components(GLenum type) {
     }
 }
 
+bool meshStage(ProgramStage stage) noexcept {
+    return stage != ProgramStage::Flat;
+}
+
+bool skinnedStage(ProgramStage stage) noexcept {
+    return stage == ProgramStage::SkinnedMesh || stage == ProgramStage::SkinnedShadowCaster;
+}
+
+bool casterStage(ProgramStage stage) noexcept {
+    return stage == ProgramStage::ShadowCaster || stage == ProgramStage::SkinnedShadowCaster;
+}
+
+const char* stageName(ProgramStage stage) noexcept {
+    switch (stage) {
+        case ProgramStage::Mesh: return " (mesh)";
+        case ProgramStage::SkinnedMesh: return " (skinned mesh)";
+        case ProgramStage::ShadowCaster: return " (shadow caster)";
+        case ProgramStage::SkinnedShadowCaster: return " (skinned shadow caster)";
+        case ProgramStage::Flat: break;
+    }
+    return "";
+}
+
+/// The engine's own defines of a stage, before the keywords.
+std::string stageDefines(ProgramStage stage) {
+    if (!meshStage(stage)) return {};
+    std::string d = "#define ENGINE_MAX_LIGHTS " + std::to_string(kMaxLightsPerObject) + "\n" +
+                    "#define ENGINE_MAX_JOINTS " + std::to_string(SkinnedMeshRenderer::kMaxBones) +
+                    "\n";
+    if (skinnedStage(stage)) d += "#define ENGINE_SKINNED 1\n";
+    return d;
+}
+
+void locateMeshUniforms(GLuint id, MeshUniformLocations& m) {
+    const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    m.normalMatrix = at("u_normalMatrix");
+    m.cameraPosition = at("u_cameraPosition");
+    m.ambient = at("u_ambient");
+    m.lightCount = at("u_lightCount");
+    m.lightPosition = at("u_lightPosition");
+    m.lightColor = at("u_lightColor");
+    m.lightSpot = at("u_lightSpot");
+    m.lightFalloff = at("u_lightFalloff");
+    m.shadowMap = at("u_shadowMap");
+    m.shadowMatrix = at("u_shadowMatrix");
+    m.shadowParams = at("u_shadowParams");
+    m.jointCount = at("u_jointCount");
+    const GLuint block = glGetUniformBlockIndex(id, "JointPalette");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kJointPaletteBinding);
+}
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 }  // namespace
 
 GpuPrograms::~GpuPrograms() {
     for (auto& [key, e] : programs_)
-        if (e.program && e.program->id != 0 && e.program.get() != fallback_.get())
-            glDeleteProgram(e.program->id);
-    if (fallback_) glDeleteProgram(fallback_->id);
+        if (e.program && e.program->id != 0) glDeleteProgram(e.program->id);
+    for (auto& f : fallbacks_)
+        if (f) glDeleteProgram(f->id);
 }
 
-std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const std::string& defines,
-                                               const char* vertex, const char* fragment,
-                                               std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, defines, "", vertex, error);
+std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, ProgramStage stage,
+                                               const std::string& defines, const char* vertex,
+                                               const char* fragment, std::string& error) {
+    const std::string all = stageDefines(stage) + defines;
+    const GLuint vs = compile(GL_VERTEX_SHADER, all, "", vertex, error);
     if (vs == 0) return nullptr;
-    // The engine's 2D stage comes with its fragment prelude.
-    const char* prelude = vertex == BuiltinGlsl::kVertex2D ? BuiltinGlsl::kFragmentPrelude : "";
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, prelude, fragment, error);
+    // Every fragment stage starts with the prelude of its kind of drawing, after the engine's
+    // vertex stage or a game's own (which writes the prelude's inputs), so that the engine's
+    // fragment stages and baseColor() work after either.
+    const char* prelude =
+        meshStage(stage) ? BuiltinGlsl::kFragmentPreludeMesh : BuiltinGlsl::kFragmentPrelude;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, all, prelude, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);
         return nullptr;
@@ -136,12 +197,22 @@ std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const s
     const GLuint id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
-    // The 2D stage names its inputs by location; a game's own vertex stage may rely on it too.
-    glBindAttribLocation(id, 0, "a_position");
-    glBindAttribLocation(id, 1, "a_color");
-    glBindAttribLocation(id, 2, "a_uv");
-    glBindAttribLocation(id, 3, "a_clipRect");
-    glBindAttribLocation(id, 4, "a_textured");
+    // The engine's stages name their inputs by location; a game's own vertex stage may rely on
+    // the same names.
+    if (meshStage(stage)) {
+        glBindAttribLocation(id, 0, "a_position");
+        glBindAttribLocation(id, 1, "a_normal");
+        glBindAttribLocation(id, 2, "a_tangent");
+        glBindAttribLocation(id, 3, "a_uv");
+        glBindAttribLocation(id, 4, "a_bones");
+        glBindAttribLocation(id, 5, "a_weights");
+    } else {
+        glBindAttribLocation(id, 0, "a_position");
+        glBindAttribLocation(id, 1, "a_color");
+        glBindAttribLocation(id, 2, "a_uv");
+        glBindAttribLocation(id, 3, "a_clipRect");
+        glBindAttribLocation(id, 4, "a_textured");
+    }
     glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -154,7 +225,9 @@ std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const s
     }
     auto program = std::make_unique<GpuProgram>();
     program->id = id;
+    program->stage = stage;
     program->label = label;
+    if (meshStage(stage)) locateMeshUniforms(id, program->mesh);
     GLint count = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -171,28 +244,35 @@ std::unique_ptr<GpuProgram> GpuPrograms::build(const std::string& label, const s
             program->model = location;
         } else if (n == "_MainTex") {
             program->mainTexture = location;
+        } else if (n.starts_with("u_")) {
+            continue;  // the engine's own (located above)
         } else if (type == GL_SAMPLER_2D) {
-            program->uniforms.push_back({n, location, 0, true});
+            const bool normalMap = endsWith(n, "BumpMap") || endsWith(n, "NormalMap");
+            program->uniforms.push_back({n, location, 0, true, normalMap});
         } else if (const int c = components(type); c > 0 && location >= 0) {
-            program->uniforms.push_back({n, location, c, false});
+            program->uniforms.push_back({n, location, c, false, false});
         }
     }
     return program;
 }
 
-const GpuProgram* GpuPrograms::fallback() {
-    if (!fallbackTried_) {
-        fallbackTried_ = true;
+const GpuProgram* GpuPrograms::fallback(ProgramStage stage) {
+    const auto i = static_cast<std::size_t>(stage);
+    if (!fallbackTried_[i]) {
+        fallbackTried_[i] = true;
         std::string error;
-        fallback_ =
-            build("fallback", "", BuiltinGlsl::kVertex2D, BuiltinGlsl::kFallbackFragment, error);
-        if (!fallback_) Log::error("SceneRenderer: the fallback shader does not build: {0}", error);
+        const char* vertex = meshStage(stage) ? BuiltinGlsl::kVertexMesh : BuiltinGlsl::kVertex2D;
+        fallbacks_[i] = build(std::string("fallback") + stageName(stage), stage, "", vertex,
+                              BuiltinGlsl::kFallbackFragment, error);
+        if (!fallbacks_[i])
+            Log::error("SceneRenderer: the fallback shader does not build: {0}", error);
     }
-    return fallback_.get();
+    return fallbacks_[i].get();
 }
 
 const GpuProgram* GpuPrograms::program(const std::shared_ptr<Shader>& shader,
-                                       const std::vector<std::string>& enabledKeywords) {
+                                       const std::vector<std::string>& enabledKeywords,
+                                       ProgramStage stage) {
     std::vector<std::string> keywords;
     if (shader)
         for (const std::string& k : shader->keywords())
@@ -206,23 +286,33 @@ const GpuProgram* GpuPrograms::program(const std::shared_ptr<Shader>& shader,
         variant += variant.empty() ? k : " " + k;
         defines += "#define " + k + " 1\n";
     }
-    auto [it, added] = programs_.try_emplace({shader.get(), variant});
+    auto [it, added] = programs_.try_emplace(
+        {shader.get(), variant + '|' + static_cast<char>('0' + static_cast<int>(stage))});
     Entry& e = it->second;
-    if (!added) return e.failed ? fallback() : e.program.get();
+    if (!added) return e.failed ? fallback(stage) : e.program.get();
     e.shader = shader;
     const std::string label = (shader ? shader->name() : std::string("default")) +
-                              (variant.empty() ? std::string() : " [" + variant + "]");
-    const char* vertex = shader && !shader->vertexSource().empty() ? shader->vertexSource().c_str()
-                                                                   : BuiltinGlsl::kVertex2D;
-    const char* fragment = shader && !shader->fragmentSource().empty()
-                               ? shader->fragmentSource().c_str()
-                               : BuiltinGlsl::kDefaultFragment;
+                              (variant.empty() ? std::string() : " [" + variant + "]") +
+                              stageName(stage);
+    const bool ownVertex = shader && !shader->vertexSource().empty() && !casterStage(stage);
+    const bool ownFragment = shader && !shader->fragmentSource().empty() && !casterStage(stage);
+    const char* vertex = ownVertex          ? shader->vertexSource().c_str()
+                         : meshStage(stage) ? BuiltinGlsl::kVertexMesh
+                                            : BuiltinGlsl::kVertex2D;
+    const char* fragment = BuiltinGlsl::kDefaultFragment;
+    if (ownFragment) {
+        fragment = shader->fragmentSource().c_str();
+    } else if (casterStage(stage)) {
+        fragment = BuiltinGlsl::kShadowCasterFragment;
+    } else if (meshStage(stage) && shader && shader->lit()) {
+        fragment = BuiltinGlsl::kLitFragment;
+    }
     std::string error;
-    e.program = build(label, defines, vertex, fragment, error);
+    e.program = build(label, stage, defines, vertex, fragment, error);
     if (!e.program) {
         e.failed = true;
         Log::error("SceneRenderer: the shader {0} does not build: {1}", label, error);
-        return fallback();
+        return fallback(stage);
     }
     return e.program.get();
 }

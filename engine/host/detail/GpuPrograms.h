@@ -15,12 +15,46 @@ class Shader;
 
 namespace engine::detail {
 
+/// What a program draws: the vertex stage it is built on.
+enum class ProgramStage : std::uint8_t {
+    Flat,                 ///< 2D: UI, sprites, particles, video (Vertex2D)
+    Mesh,                 ///< meshes (MeshVertex)
+    SkinnedMesh,          ///< meshes moved by a joint palette
+    ShadowCaster,         ///< depth only, into a shadow map
+    SkinnedShadowCaster,  ///< the same, skinned
+};
+
+/// Lights one mesh draw takes at most (the most important ones: LightSelection.h).
+inline constexpr int kMaxLightsPerObject = 8;
+/// Where the shadow map is bound while meshes draw (the other units are the material's).
+inline constexpr int kShadowMapUnit = 15;
+/// The uniform block binding of the joint palette.
+inline constexpr unsigned kJointPaletteBinding = 0;
+
+/// The engine's uniforms of the mesh stages (-1: the program does not use it).
+struct MeshUniformLocations {
+    int normalMatrix = -1;    ///< u_normalMatrix (mat3)
+    int cameraPosition = -1;  ///< u_cameraPosition
+    int ambient = -1;         ///< u_ambient
+    int lightCount = -1;      ///< u_lightCount
+    int lightPosition = -1;   ///< u_lightPosition[]
+    int lightColor = -1;      ///< u_lightColor[]
+    int lightSpot = -1;       ///< u_lightSpot[]
+    int lightFalloff = -1;    ///< u_lightFalloff[]
+    int shadowMap = -1;       ///< u_shadowMap
+    int shadowMatrix = -1;    ///< u_shadowMatrix
+    int shadowParams = -1;    ///< u_shadowParams
+    int jointCount = -1;      ///< u_jointCount
+};
+
 /// A linked program and what the device binds for it.
 struct GpuProgram {
     unsigned id = 0;
+    ProgramStage stage = ProgramStage::Flat;
     int viewProjection = -1;  ///< u_viewProjection
     int model = -1;           ///< u_model
     int mainTexture = -1;     ///< _MainTex
+    MeshUniformLocations mesh;
     /// Every other active uniform: its name, location and whether it is a sampler; floats get x,
     /// vec2/vec3/vec4 as many components.
     struct Uniform {
@@ -28,6 +62,8 @@ struct GpuProgram {
         int location = -1;
         int components = 4;
         bool sampler = false;
+        /// A sampler of a normal map ("..BumpMap", "..NormalMap"): flat without a texture.
+        bool normalMap = false;
     };
     std::vector<Uniform> uniforms;
     std::string label;  ///< "UI/Grey [ALPHA_CLIP]" for messages
@@ -40,13 +76,21 @@ struct BuiltinGlsl {
     static const char* const kFragmentPrelude;
     static const char* const kDefaultFragment;
     static const char* const kFallbackFragment;
+    /// The mesh stages (MeshGlsl.cpp).
+    static const char* const kVertexMesh;
+    /// Put before every fragment stage that follows kVertexMesh.
+    static const char* const kFragmentPreludeMesh;
+    static const char* const kLitFragment;
+    static const char* const kShadowCasterFragment;
 };
 
-/// Programs of one context. program() answers the same object for the same shader and enabled
-/// keywords (only the keywords the shader declares make variants, so stray ones do not multiply
-/// programs); a variant that does not compile or link is logged once, as the error
+/// Programs of one context. program() answers the same object for the same shader, enabled
+/// keywords and stage (only the keywords the shader declares make variants, so stray ones do not
+/// multiply programs); a variant that does not compile or link is logged once, as the error
 /// "SceneRenderer: the shader {0} does not build: {1}" with the driver's message, and answers the
-/// fallback, which draws magenta. Needs the context current.
+/// fallback of its stage, which draws magenta. Shadow casters are built on the engine's mesh
+/// stage whatever the shader's sources (its keywords still apply: "_ALPHATEST_ON" cuts holes).
+/// Needs the context current.
 class GpuPrograms {
 public:
     GpuPrograms() = default;
@@ -56,8 +100,9 @@ public:
 
     /// `shader` null: the default program (the engine's stages).
     const GpuProgram* program(const std::shared_ptr<Shader>& shader,
-                              const std::vector<std::string>& enabledKeywords);
-    const GpuProgram* fallback();
+                              const std::vector<std::string>& enabledKeywords,
+                              ProgramStage stage = ProgramStage::Flat);
+    const GpuProgram* fallback(ProgramStage stage = ProgramStage::Flat);
     /// Variants built so far (the fallback and failures included).
     [[nodiscard]] std::size_t count() const noexcept { return programs_.size(); }
 
@@ -67,12 +112,14 @@ private:
         std::unique_ptr<GpuProgram> program;
         bool failed = false;
     };
-    std::unique_ptr<GpuProgram> build(const std::string& label, const std::string& defines,
-                                      const char* vertex, const char* fragment, std::string& error);
+    std::unique_ptr<GpuProgram> build(const std::string& label, ProgramStage stage,
+                                      const std::string& defines, const char* vertex,
+                                      const char* fragment, std::string& error);
 
     std::map<std::pair<const Shader*, std::string>, Entry> programs_;
-    std::unique_ptr<GpuProgram> fallback_;
-    bool fallbackTried_ = false;
+    static constexpr int kStages = 5;
+    std::unique_ptr<GpuProgram> fallbacks_[kStages];
+    bool fallbackTried_[kStages] = {};
 };
 
 }  // namespace engine::detail

@@ -69,6 +69,9 @@ struct StencilState {
 /// A program the device built (opaque outside the device).
 struct GpuProgram;
 
+/// Which faces a draw leaves out. The numbers are the lit shader's "_Cull".
+enum class CullFaces : std::uint8_t { None = 0, Front = 1, Back = 2 };
+
 /// Everything but the vertices that one draw call runs with. Draws whose states are equal (and
 /// whose model matrix is the same) may share a draw call: that is the batching rule.
 struct DrawState {
@@ -81,6 +84,13 @@ struct DrawState {
     const MaterialPropertyBlock* block = nullptr;
     BlendMode blend = BlendMode::Alpha;
     StencilState stencil;
+    /// Meshes: the depth test and write of their queue, the faces left out, and whether the
+    /// model matrix mirrors (which turns fronts into backs). 2D draws keep these off: in a
+    /// camera's pass the device tests their depth without writing it (GpuDevice::setWorldPass).
+    bool depthTest = false;
+    bool depthWrite = false;
+    CullFaces cull = CullFaces::None;
+    bool mirrored = false;
 
     friend bool operator==(const DrawState&, const DrawState&) = default;
 };

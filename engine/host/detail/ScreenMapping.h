@@ -18,7 +18,7 @@ class ScreenMapping {
 public:
     ScreenMapping(const Camera* camera, int targetWidth, int targetHeight);
 
-    /// False when the point is behind the camera's near plane (nothing there is drawn).
+    /// False when the point is behind the camera's near plane: it has no place on the picture.
     [[nodiscard]] bool toPixel(const glm::vec3& world, glm::vec2& pixel) const;
     /// Target pixels per world unit around `world` along the local axes of `toWorld`: the size
     /// glyphs are rasterised at.

@@ -38,7 +38,11 @@ ENGINE_COMPONENT(Light) {
     type.property("type", &Light::type, &Light::setType)
         .property("bakeMode", &Light::bakeMode, &Light::setBakeMode)
         .property("color", &Light::color, &Light::setColor)
-        .property("intensity", &Light::intensity, &Light::setIntensity);
+        .property("intensity", &Light::intensity, &Light::setIntensity)
+        .property("range", &Light::range, &Light::setRange)
+        .property("spotAngle", &Light::spotAngle, &Light::setSpotAngle)
+        .property("shadows", &Light::shadows, &Light::setShadows)
+        .property("cullingMask", &Light::cullingMask, &Light::setCullingMask);
 }
 
 ENGINE_COMPONENT(Renderer) {

@@ -58,9 +58,12 @@ TEST_F(ComponentRegistryTest, CopyPropertiesTakesTheFieldsBothTypesShare) {
     auto& b = *engine::SceneObject::create("Lamp2")->addComponent<engine::Light>();
     a.setColor(engine::Color::red);
     a.setIntensity(4.0f);
-    EXPECT_EQ(ComponentRegistry::copyProperties(a, b), 4u);
+    a.setRange(2.5f);
+    // type, bake mode, colour, intensity, range, spot angle, shadows, culling mask.
+    EXPECT_EQ(ComponentRegistry::copyProperties(a, b), 8u);
     EXPECT_EQ(b.color(), engine::Color::red);
     EXPECT_FLOAT_EQ(b.intensity(), 4.0f);
+    EXPECT_FLOAT_EQ(b.range(), 2.5f);
 }
 
 TEST_F(ComponentRegistryTest, OperationsAreCalledOnlyWithAnArgumentThatFits) {
