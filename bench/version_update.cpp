@@ -1,5 +1,5 @@
 // A version update of 500 files of 64 KiB on loopback, from two servers: Python's http.server
-// (the asset server of the README, one connection per request) and a kept-alive HTTP/1.1
+// (the asset server of docs/updates.md, one connection per request) and a kept-alive HTTP/1.1
 // server. The whole flow of LVersionUpdate (version files, list, staged download, MD5 checks,
 // moves, the flush to disk, the record and the reload), its frames run back to back and paced
 // at 60 frames a second, and the time of its list download of the files, side by side with one

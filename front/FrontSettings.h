@@ -20,7 +20,7 @@ struct MailSettings {
     double timeoutSeconds = 30.0;         ///< the whole exchange
 };
 
-/// Filled by the host from its options, config file and environment (the README lists them).
+/// Filled by the host from its options, config file and environment (docs/app.md lists them).
 ///
 /// \code
 ///   front::FrontSettings settings;

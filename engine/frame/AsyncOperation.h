@@ -21,6 +21,7 @@ namespace engine {
 /// \endcode
 class AsyncOperation : public WaitCondition {
 public:
+    /// Whether complete() has run. Main thread.
     [[nodiscard]] bool isDone() const noexcept { return done_; }
     /// 0 to 1; 1 once done.
     [[nodiscard]] float progress() const noexcept {
@@ -47,6 +48,7 @@ public:
         completed_.push_back(std::move(callback));
     }
 
+    /// A frame task awaiting the operation waits until it is done.
     bool keepWaiting() override { return !done_; }
 
 private:

@@ -9,12 +9,14 @@ namespace engine {
 class Clock {
 public:
     virtual ~Clock() = default;
+    /// Seconds since some fixed start; never goes back.
     [[nodiscard]] virtual double now() = 0;
 };
 
 /// The system's steady clock: for the app.
 class RealClock final : public Clock {
 public:
+    /// Seconds since this clock was made.
     double now() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
@@ -33,7 +35,10 @@ private:
 /// \endcode
 class ManualClock final : public Clock {
 public:
+    /// The seconds advanced so far, 0 at first.
     double now() override { return now_; }
+    /// Moves the clock on by `seconds` (Engine::step does it before each frame); nothing checks the
+    /// sign, so a negative value would turn the clock back, which the engine never does.
     void advance(double seconds) { now_ += seconds; }
 
 private:

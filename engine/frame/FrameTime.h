@@ -15,6 +15,7 @@ struct FrameTime {
     double unscaledTime = 0.0;  ///< sum of unscaledDeltaTime
     double realtimeSinceStartup = 0.0;  ///< the clock since the engine was made, never capped
     float smoothDeltaTime = 0.0f;       ///< deltaTime smoothed over recent frames
+    /// How fast game time runs against real time (0 pauses), as Time::setTimeScale set it
     float timeScale = 1.0f;
 };
 
@@ -32,13 +33,22 @@ struct FrameTime {
 /// \endcode
 class Time {
 public:
+    /// FrameTime::frameCount: frames begun so far, 1 during the first.
     [[nodiscard]] static std::int64_t frameCount();
+    /// Game seconds this frame advanced: the capped real delta × the time scale (0 while paused).
     [[nodiscard]] static float deltaTime();
+    /// Real seconds since the last frame, at most the engine's maximumDeltaTime; the time scale
+    /// does not change it.
     [[nodiscard]] static float unscaledDeltaTime();
+    /// Game seconds since the engine started: the sum of deltaTime().
     [[nodiscard]] static float time();
+    /// Real seconds since the engine started, each frame capped as unscaledDeltaTime() is.
     [[nodiscard]] static float unscaledTime();
+    /// The clock's seconds since the engine was made, never capped or scaled.
     [[nodiscard]] static float realtimeSinceStartup();
+    /// deltaTime() smoothed over recent frames, for displays and rates that must not jump.
     [[nodiscard]] static float smoothDeltaTime();
+    /// The current time scale (1 unless set).
     [[nodiscard]] static float timeScale();
     /// Negative values are stored as 0.
     static void setTimeScale(float scale);

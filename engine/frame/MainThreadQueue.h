@@ -24,6 +24,8 @@ public:
     /// Runs everything posted so far; work posted while this runs waits for the next call.
     /// An exception from one item is logged and the rest still run. Main thread only.
     void drain();
+    /// Whether nothing waits to run. Thread-safe; the answer may be out of date at once when other
+    /// threads post.
     [[nodiscard]] bool empty() const;
 
 private:

@@ -23,6 +23,7 @@ namespace engine {
 class WaitCondition {
 public:
     virtual ~WaitCondition() = default;
+    /// True while the awaiting task must wait on; asked on the main thread, at most once a frame.
     [[nodiscard]] virtual bool keepWaiting() = 0;
 };
 

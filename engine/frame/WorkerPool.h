@@ -26,6 +26,8 @@ namespace engine {
 /// \endcode
 class WorkerPool {
 public:
+    /// Starts `threads` worker threads (1 when given 0). Throws std::system_error when the system
+    /// cannot start a thread.
     explicit WorkerPool(std::size_t threads = 4);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

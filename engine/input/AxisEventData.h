@@ -22,7 +22,9 @@ class AxisEventData : public BaseEventData {
 public:
     using BaseEventData::BaseEventData;
 
+    /// x from the left and right arrows, y from the down and up arrows: -1, 0 or 1 each.
     glm::vec2 moveVector{0.0f};
+    /// The stronger axis of moveVector (x when equal); None when it is zero.
     MoveDirection moveDir = MoveDirection::None;
 };
 

@@ -19,12 +19,17 @@ class SceneObject;
 /// \endcode
 class BaseEventData {
 public:
+    /// Data sent by `system` (nullptr for data made without one), not used yet.
     explicit BaseEventData(EventSystem* system = nullptr) noexcept : system_(system) {}
     virtual ~BaseEventData() = default;
+    /// Copies keep the system and the used flag.
     BaseEventData(const BaseEventData&) = default;
+    /// Copies the system and the used flag.
     BaseEventData& operator=(const BaseEventData&) = default;
 
+    /// Whether a handler called use() since the last reset().
     [[nodiscard]] bool used() const noexcept { return used_; }
+    /// Marks the event handled (see the class documentation).
     void use() noexcept { used_ = true; }
     /// Clears used() for the next delivery.
     void reset() noexcept { used_ = false; }

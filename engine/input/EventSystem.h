@@ -76,8 +76,12 @@ public:
     static void processCurrent();
 
 protected:
+    /// Becomes one of the event systems (the current one is the first enabled).
     void onEnabled() override;
+    /// Leaves the list; its input module closes every press, drag and hover, and the selection is
+    /// cleared (the selected object gets deselect).
     void onDisabled() override;
+    /// Selects `firstSelectedSceneObject` when nothing is selected yet.
     void onStart() override;
 
 private:

@@ -36,6 +36,8 @@ public:
                                          EventTriggerType kind);
     /// The nearest of `target` and its ancestors with a handler of `kind`, or nullptr.
     [[nodiscard]] static SceneObject* getEventHandler(SceneObject* target, EventTriggerType kind);
+    /// Whether `object` itself has an enabled component handling `kind` (its ancestors are not
+    /// asked).
     [[nodiscard]] static bool canHandle(const SceneObject& object, EventTriggerType kind);
     /// Whether `component` implements the kind's interface (enabled or not).
     [[nodiscard]] static bool handles(const Component& component, EventTriggerType kind);

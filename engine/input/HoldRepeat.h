@@ -21,6 +21,7 @@ public:
     bool tick(bool wentDown);
     /// The hold ended: the next tick acts only when it goes down again.
     void release() noexcept { count_ = 0; }
+    /// Whether a hold is under way (tick() was called since it went down, and not release()).
     [[nodiscard]] bool holding() const noexcept { return count_ > 0; }
 
 private:

@@ -22,6 +22,7 @@ class InputSystem;
 class InputFeed {
 public:
     virtual ~InputFeed() = default;
+    /// Posts this frame's events to `input` (InputSystem::post); called on the main thread.
     virtual void feed(InputSystem& input) = 0;
 };
 

@@ -19,10 +19,13 @@ public:
 
 /// One step: the events a script line posts, and when.
 struct InputScriptStep {
+    /// Whether the step is due at a frame number or at a time.
     enum class When : int { Frame, Time };
+    /// A `frame N` or a `time S` line.
     When when = When::Frame;
     std::int64_t frame = 1;  ///< When::Frame: the frame (Time::frameCount(), the first is 1)
     double time = 0.0;       ///< When::Time: seconds of the engine's clock since start
+    /// What the line posts, in order (a click is a press here and a release a frame later).
     std::vector<InputEvent> events;
     bool quit = false;  ///< asks the app to quit (Application::quit) after posting the events
     int line = 0;       ///< where it was written
@@ -60,7 +63,8 @@ struct InputScriptStep {
 ///   "Backspace", "UpArrow", "A", "Alpha1"...).
 /// - A press and its release never fall in one frame (InputState), so `click` and `key` take
 ///   two frames, as do a press and a release written for the same frame.
-/// - `type` takes one double-quoted string with the escapes \" \\ \n \t.
+/// - `type` takes one double-quoted string; a backslash in it escapes the next character: a
+///   quote, a backslash, `n` (a line break) or `t` (a tab); any other is an InputScriptError.
 ///
 /// \code
 ///   engine::InputScriptPlayer player(engine::InputScript::load("session.txt"));
@@ -83,6 +87,7 @@ public:
     /// the file cannot be read or parsed.
     [[nodiscard]] static InputScript load(const std::filesystem::path& file);
 
+    /// The steps in the order they were written.
     [[nodiscard]] const std::vector<InputScriptStep>& steps() const noexcept { return steps_; }
     /// The positions of steps() are as written; the player flips them for Origin::TopLeft.
     [[nodiscard]] Origin origin() const noexcept { return origin_; }

@@ -24,11 +24,14 @@ namespace engine {
 /// \endcode
 class InputScriptPlayer final : public InputFeed {
 public:
+    /// A player at the script's start; add it to the input system to play it.
     explicit InputScriptPlayer(InputScript script);
 
+    /// Posts the steps due by this frame that have not run yet.
     void feed(InputSystem& input) override;
     /// Every step has run.
     [[nodiscard]] bool finished() const noexcept { return remaining_ == 0; }
+    /// The script it plays.
     [[nodiscard]] const InputScript& script() const noexcept { return script_; }
 
 private:

@@ -38,17 +38,25 @@ public:
     /// The touches of this frame: the mouse's emulated touch first, then the fingers in the order
     /// they went down (a finger that Ended or was Canceled is listed in that frame only).
     [[nodiscard]] std::span<const Touch> touches() const noexcept { return touches_; }
+    /// The number of touches().
     [[nodiscard]] int touchCount() const noexcept { return static_cast<int>(touches_.size()); }
 
+    /// The mouse's position in screen pixels (lower-left origin).
     [[nodiscard]] glm::vec2 mousePosition() const noexcept { return mousePosition_; }
+    /// Held this frame.
     [[nodiscard]] bool mouseButton(MouseButton b) const noexcept { return slot(mouseHeld_, b); }
+    /// Went down this frame.
     [[nodiscard]] bool mouseButtonDown(MouseButton b) const noexcept { return slot(mouseDown_, b); }
+    /// Went up this frame.
     [[nodiscard]] bool mouseButtonUp(MouseButton b) const noexcept { return slot(mouseUp_, b); }
     /// The wheel's movement this frame (x sideways, y up/away from the user).
     [[nodiscard]] glm::vec2 scrollDelta() const noexcept { return scrollDelta_; }
 
+    /// Held this frame.
     [[nodiscard]] bool key(KeyCode k) const noexcept { return bit(keysHeld_, k); }
+    /// Went down this frame.
     [[nodiscard]] bool keyDown(KeyCode k) const noexcept { return bit(keysDown_, k); }
+    /// Went up this frame.
     [[nodiscard]] bool keyUp(KeyCode k) const noexcept { return bit(keysUp_, k); }
     /// Any key or mouse button held this frame.
     [[nodiscard]] bool anyKey() const noexcept;
@@ -57,7 +65,9 @@ public:
     /// The text typed this frame (UTF-8), in order.
     [[nodiscard]] const std::string& inputString() const noexcept { return inputString_; }
 
+    /// Whether the left mouse button is also the first touch (see the class documentation).
     [[nodiscard]] bool touchFromMouse() const noexcept { return touchFromMouse_; }
+    /// Takes effect from the next frame's touch list.
     void setTouchFromMouse(bool on) noexcept { touchFromMouse_ = on; }
 
     /// Starts a new frame: edges cleared, fingers that ended dropped, the others Stationary.

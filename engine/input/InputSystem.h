@@ -50,23 +50,37 @@ public:
     /// The running engine's (Engine::input()), or nullptr when no engine exists.
     [[nodiscard]] static InputSystem* current() noexcept;
 
+    /// The state of the current frame.
     [[nodiscard]] const InputState& state() const noexcept { return state_; }
 
+    /// Queues `event` for the next phase Input. Main thread.
     void post(InputEvent event);
+    /// post(InputEvent::mouseDown(at, button)).
     void pressMouse(glm::vec2 at, MouseButton button = MouseButton::Left);
+    /// post(InputEvent::mouseUp(at, button)).
     void releaseMouse(glm::vec2 at, MouseButton button = MouseButton::Left);
+    /// post(InputEvent::mouseMove(to)).
     void moveMouse(glm::vec2 to);
+    /// post(InputEvent::scroll(delta)).
     void scroll(glm::vec2 delta);
+    /// post(InputEvent::keyDown(key)).
     void pressKey(KeyCode key);
+    /// post(InputEvent::keyUp(key)).
     void releaseKey(KeyCode key);
+    /// post(InputEvent::typed(utf8)).
     void typeText(std::string utf8);
+    /// post(InputEvent::touchDown(fingerId, at)).
     void beginTouch(int fingerId, glm::vec2 at);
+    /// post(InputEvent::touchMove(fingerId, to)).
     void moveTouch(int fingerId, glm::vec2 to);
+    /// post(InputEvent::touchUp(fingerId, at)).
     void endTouch(int fingerId, glm::vec2 at);
+    /// post(InputEvent::touchCancel(fingerId)).
     void cancelTouch(int fingerId);
     /// Events posted and not yet applied.
     [[nodiscard]] std::size_t pendingEvents() const noexcept { return pending_.size(); }
 
+    /// Whether the left mouse button is also the first touch.
     [[nodiscard]] bool touchFromMouse() const noexcept { return state_.touchFromMouse(); }
     /// Takes effect from the next frame's touch list.
     void setTouchFromMouse(bool on) noexcept { state_.setTouchFromMouse(on); }
@@ -74,6 +88,7 @@ public:
     /// From the next frame on, `feed` is asked for events in every phase Input, after the feeds
     /// added before it. The system does not own feeds: remove one before it goes away.
     void addFeed(InputFeed& feed);
+    /// `feed` is no longer asked; a feed that was not added is ignored.
     void removeFeed(InputFeed& feed);
 
     void runPhase(FramePhase phase) override;

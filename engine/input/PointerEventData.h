@@ -32,8 +32,11 @@ class PointerEventData : public BaseEventData {
 public:
     using BaseEventData::BaseEventData;
 
+    /// -1, -2, -3 the mouse's left, right, middle button; a finger's id.
     int pointerId = -1;
+    /// The button (Left for fingers).
     MouseButton button = MouseButton::Left;
+    /// Where the pointer is now, in screen pixels.
     glm::vec2 position{0.0f};
     /// The movement since the last frame.
     glm::vec2 delta{0.0f};
@@ -43,7 +46,9 @@ public:
     glm::vec2 scrollDelta{0.0f};
 
     /// The front-most hit under the pointer now, and the one of the press.
+    /// The front-most hit under the pointer now.
     RaycastResult pointerCurrentRaycast;
+    /// The front-most hit when the press began.
     RaycastResult pointerPressRaycast;
     /// The object the pointer entered last (the deepest one of `hovered`).
     Ref<SceneObject> pointerEnter;
@@ -71,7 +76,9 @@ public:
     /// Unscaled time of the last press, in seconds.
     float clickTime = 0.0f;
 
+    /// Whether it moved since the last frame.
     [[nodiscard]] bool isPointerMoving() const noexcept { return delta != glm::vec2(0.0f); }
+    /// Whether the wheel turned this frame.
     [[nodiscard]] bool isScrolling() const noexcept { return scrollDelta != glm::vec2(0.0f); }
     /// The camera of the current hit's raycaster (nullptr for overlay canvases and no hit).
     [[nodiscard]] Camera* enterEventCamera() const;

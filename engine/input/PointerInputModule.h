@@ -55,6 +55,7 @@ struct Touch;
 /// \endcode
 class PointerInputModule final : public Behaviour {
 public:
+    /// Adding the module adds an EventSystem to its object when there is none.
     using RequiredComponents = engine::RequiredComponents<EventSystem>;
 
     PointerInputModule();
@@ -62,19 +63,24 @@ public:
     PointerInputModule(const PointerInputModule&) = delete;
     PointerInputModule& operator=(const PointerInputModule&) = delete;
 
+    /// Repeats per second of a held arrow key, after `repeatDelay`.
     float inputActionsPerSecond = 10.0f;
+    /// Seconds an arrow key is held before its move repeats.
     float repeatDelay = 0.5f;
 
     /// One frame's processing (see the class documentation).
     void process();
     /// Closes every press and drag, exits every hovered object, forgets every pointer.
     void deactivate();
+    /// Whether pointer `pointerId` (see trackedPointer) is over an object that got pointer enter;
+    /// false for a pointer not tracked.
     [[nodiscard]] bool isPointerOverSceneObject(int pointerId) const;
     /// The tracked pointer of that id (-1, -2, -3 the mouse's buttons; a finger's id), or
     /// nullptr.
     [[nodiscard]] const PointerEventData* pointerData(int pointerId) const;
 
 protected:
+    /// Closes every press and drag and exits every hovered object (deactivate()).
     void onDisabled() override;
 
 private:

@@ -37,8 +37,12 @@ public:
     virtual void raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results) = 0;
     /// The camera the hits are seen through; nullptr for overlay canvases.
     [[nodiscard]] virtual Camera* eventCamera() = 0;
+    /// UI or Physics: what the hits count as.
     [[nodiscard]] virtual RaycasterKind kind() const = 0;
+    /// Ranks this raycaster's hits before sorting layers (step 2 above); kNoPriority by default.
     [[nodiscard]] virtual int sortOrderPriority() { return kNoPriority; }
+    /// Ranks this raycaster's hits after sortOrderPriority() (step 2 above); kNoPriority by
+    /// default.
     [[nodiscard]] virtual int renderOrderPriority() { return kNoPriority; }
     /// The root canvas (or other root object) whose hits' depths compare; nullptr for none.
     [[nodiscard]] virtual const Object* depthScope() { return nullptr; }
@@ -51,10 +55,13 @@ public:
     /// raycasters' order).
     [[nodiscard]] static bool inFront(const RaycastResult& a, const RaycastResult& b);
 
+    /// The lowest priority: no preference.
     static constexpr int kNoPriority = -2147483647 - 1;
 
 protected:
+    /// Takes part in raycastAll() from now on.
     void onEnabled() override;
+    /// Takes part no more.
     void onDisabled() override;
 };
 

@@ -22,10 +22,13 @@ enum class TouchPhase : int {
 ///       if (t.phase == engine::TouchPhase::Began) spawnRipple(t.position);
 /// \endcode
 struct Touch {
+    /// The finger (0 the mouse's emulated touch, fingers from 1).
     int fingerId = 0;
+    /// Where it is, in screen pixels.
     glm::vec2 position{0.0f};
     /// The movement since the last frame (zero in the frame it began).
     glm::vec2 deltaPosition{0.0f};
+    /// Where it is in its press this frame.
     TouchPhase phase = TouchPhase::Began;
 };
 

@@ -22,6 +22,7 @@ public:
     /// Out of line on purpose: the trace skips exactly this constructor's frame.
     explicit Error(const std::string& message);
 
+    /// Where the error was made (the constructor's caller first).
     [[nodiscard]] const StackTrace& stackTrace() const noexcept { return stackTrace_; }
 
 private:
@@ -36,8 +37,13 @@ public:
 
 /// "type: message" and the best stack trace available for an exception in flight.
 struct ExceptionDescription {
+    /// The exception's demangled type ("engine::Error", "int" for a thrown int; "unknown" when
+    /// there is no exception).
     std::string typeName;
+    /// what() of the exception; "non-standard exception" for a throw of another type, "no
+    /// exception" for an empty pointer.
     std::string message;
+    /// The engine::Error's own trace, else the catch site's, as "  at ..." lines.
     std::string stackTrace;
 
     /// "type: message"

@@ -26,12 +26,16 @@ enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exceptio
 class LogMessage {
 public:
     LogMessage() = default;
+    /// A message whose stack trace is already text (a message read back from elsewhere).
     LogMessage(std::string text, std::string stackTrace, LogType type)
         : text(std::move(text)), type(type), stackText_(std::move(stackTrace)) {}
+    /// A message with a captured stack, turned into text when first read.
     LogMessage(std::string text, StackTrace stackTrace, LogType type)
         : text(std::move(text)), type(type), stack_(std::move(stackTrace)) {}
 
+    /// The message as logged, placeholders filled in.
     std::string text;
+    /// What kind of message it is.
     LogType type = LogType::Log;
 
     /// "  at function (file:line)" lines, innermost first.
@@ -63,25 +67,36 @@ private:
 /// \endcode
 class Log {
 public:
+    /// What a message-received callback is given: each message, on the main thread.
     using Callback = std::function<void(const LogMessage&)>;
+    /// Names an added callback for removeMessageReceived().
     using CallbackId = std::uint64_t;
 
+    /// A message of LogType::Log, taken literally. Any thread; never throws for the text it is
+    /// given.
     static void info(std::string_view message) { write(LogType::Log, std::string(message)); }
+    /// A message of LogType::Warning, taken literally.
     static void warning(std::string_view message) { write(LogType::Warning, std::string(message)); }
+    /// A message of LogType::Error, taken literally.
     static void error(std::string_view message) { write(LogType::Error, std::string(message)); }
+    /// A message of LogType::Assert (a broken assumption), taken literally.
     static void assertion(std::string_view message) {
         write(LogType::Assert, std::string(message));
     }
 
+    /// A message of LogType::Log with its placeholders ({0}, {1}, ...) replaced by the arguments
+    /// (formatMessage).
     template <class... Args>
     requires(sizeof...(Args) > 0) static void info(std::string_view format, const Args&... args) {
         write(LogType::Log, formatMessage(format, args...));
     }
+    /// A message of LogType::Warning with its placeholders replaced (formatMessage).
     template <class... Args>
     requires(sizeof...(Args) > 0) static void warning(std::string_view format,
                                                       const Args&... args) {
         write(LogType::Warning, formatMessage(format, args...));
     }
+    /// A message of LogType::Error with its placeholders replaced (formatMessage).
     template <class... Args>
     requires(sizeof...(Args) > 0) static void error(std::string_view format, const Args&... args) {
         write(LogType::Error, formatMessage(format, args...));
@@ -94,12 +109,18 @@ public:
     /// Logs a message of any type; `stackTrace` empty means "capture one here".
     static void write(LogType type, std::string text, std::string stackTrace = {});
 
+    /// Calls `callback` with every message from now on, on the main thread (messages of other
+    /// threads when they are delivered).
+    /// Main thread.
     static CallbackId addMessageReceived(Callback callback);
+    /// The callback is no longer called; an unknown id does nothing. Main thread.
     static void removeMessageReceived(CallbackId id);
 
     /// Console sink: on by default. Messages below `minimum` importance are not printed
     /// (importance order: Log < Warning < Assert < Error < Exception).
     static void setConsoleEnabled(bool enabled);
+    /// The console prints messages of `minimum` importance and above (Log, everything, by
+    /// default); the callbacks still get every message.
     static void setConsoleMinimum(LogType minimum);
     /// Stack traces on the console (on by default): under the lines of errors and exceptions,
     /// and inside a message's text where it quotes a failure's full description. Off, each
@@ -113,6 +134,9 @@ public:
     /// Hands messages queued by other threads to the callbacks; main thread only.
     static void deliverPending();
 
+    /// `format` with {0}, {1}, ... replaced by the arguments ({fmt}'s rules: "{0:.2f}" formats
+    /// too). A malformed pattern, or one naming an argument that is not there, gives `format`
+    /// unchanged: the message is kept rather than lost.
     template <class... Args>
     [[nodiscard]] static std::string formatMessage(std::string_view format, const Args&... args) {
         try {

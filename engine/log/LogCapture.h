@@ -23,14 +23,19 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    /// Every message recorded so far, in order.
     [[nodiscard]] const std::vector<LogMessage>& messages() const noexcept { return messages_; }
     /// Texts of the messages of one type, in order.
     [[nodiscard]] std::vector<std::string> texts(LogType type) const;
+    /// Whether a message of `type` has exactly `text`.
     [[nodiscard]] bool contains(LogType type, std::string_view text) const;
     /// Whether a message of `type` contains `fragment` anywhere in its text.
     [[nodiscard]] bool containsFragment(LogType type, std::string_view fragment) const;
+    /// How many messages of `type` have exactly `text`.
     [[nodiscard]] int count(LogType type, std::string_view text) const;
+    /// How many messages of `type` were recorded.
     [[nodiscard]] int count(LogType type) const;
+    /// Forgets the messages recorded so far; recording goes on.
     void clear() { messages_.clear(); }
 
 private:

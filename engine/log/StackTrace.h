@@ -10,8 +10,11 @@ namespace engine {
 /// One frame of a symbolized stack. `file` is empty and `line` 0 where the build carries no
 /// debug information for it.
 struct StackFrame {
+    /// The demangled function name, or "module+offset" without a symbol.
     std::string function;
+    /// The source file, or empty.
     std::string file;
+    /// The source line, or 0.
     int line = 0;
 };
 
@@ -39,6 +42,8 @@ public:
     /// One line per frame, innermost first: "  at function (file:line)", or "  at function"
     /// without debug information, or "  at module+offset" without a symbol.
     [[nodiscard]] std::string toString() const { return format(frames()); }
+    /// The lines toString() writes, for `frames` from index `from` on (empty when `from` is past
+    /// the end).
     [[nodiscard]] static std::string format(const std::vector<StackFrame>& frames,
                                             std::size_t from = 0);
     /// `text` without the frame lines format() writes ("  at ...") and without the blank lines
@@ -55,7 +60,9 @@ public:
     /// build without debug information.
     static void prepareSymbols(const StackTrace& ahead = {});
 
+    /// Whether no frame was captured.
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
+    /// The number of captured frames (before inlined calls are split out).
     [[nodiscard]] std::size_t size() const noexcept { return frames_.size(); }
 
 private:

@@ -14,16 +14,23 @@ namespace engine {
 /// until the next key, a step. The weights are kept for data files that carry them; evaluation
 /// treats every segment as unweighted.
 struct Keyframe {
+    /// Where the key is, in seconds.
     float time = 0.0f;
+    /// The curve's value at `time`.
     float value = 0.0f;
+    /// The slope arriving at the key (kStep: a step).
     float inTangent = 0.0f;
+    /// The slope leaving the key (kStep: hold until the next key).
     float outTangent = 0.0f;
+    /// Kept from data files; not used by evaluate().
     float inWeight = 0.0f;
+    /// Kept from data files; not used by evaluate().
     float outWeight = 0.0f;
 
     /// The tangent of a step.
     static constexpr float kStep = std::numeric_limits<float>::infinity();
 
+    /// Equal in every member.
     friend bool operator==(const Keyframe&, const Keyframe&) = default;
 };
 
@@ -46,7 +53,9 @@ public:
     enum class Interpolation { Linear, Smooth, Constant };
 
     AnimationCurve() = default;
+    /// A curve of `keys`, put in time order.
     AnimationCurve(std::initializer_list<Keyframe> keys);
+    /// A curve of `keys`, put in time order.
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
     /// Keys through the points with tangents that make the curve a polyline (Linear), a smooth
@@ -64,8 +73,10 @@ public:
     /// One key at time 0: `value` everywhere.
     [[nodiscard]] static AnimationCurve constant(float value);
 
+    /// The value at `time` (see the class documentation); 0 for an empty curve.
     [[nodiscard]] float evaluate(float time) const noexcept;
 
+    /// The keys in time order.
     [[nodiscard]] const std::vector<Keyframe>& keys() const noexcept { return keys_; }
     /// Inserts the key at its place in time order (after keys of the same time).
     void addKey(const Keyframe& key);

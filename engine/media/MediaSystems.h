@@ -22,6 +22,7 @@ class VideoSystem;
 /// - Render, before anything is drawn: particle systems simulate.
 class MediaSystems {
 public:
+    /// Makes the four systems and adds them to `engine`'s phases; made by the Engine.
     explicit MediaSystems(FrameLoop& engine);
     ~MediaSystems();
     MediaSystems(const MediaSystems&) = delete;
@@ -30,9 +31,13 @@ public:
     /// The running engine's; throws engine::Error when no engine exists.
     [[nodiscard]] static MediaSystems& current();
 
+    /// Audio sources, the mixer and its outputs.
     [[nodiscard]] AudioSystem& audio() noexcept { return *audio_; }
+    /// Video players.
     [[nodiscard]] VideoSystem& video() noexcept { return *video_; }
+    /// Animators.
     [[nodiscard]] AnimationSystem& animation() noexcept { return *animation_; }
+    /// Particle systems.
     [[nodiscard]] ParticleSimulation& particles() noexcept { return *particles_; }
 
 private:

@@ -18,6 +18,7 @@ struct AppConfig {
     std::filesystem::path appDataPath;     ///< the app's own data folder ("Assets" when authoring)
     std::string platformName = "Android";  ///< the desktop host stands in for the phone
     bool isAuthoring = false;              ///< running inside the authoring environment
+    /// The app's reverse-domain identifier (what a store and an analytics service know it by)
     std::string appIdentifier = "com.lframe.thistle";
     bool launchBrowser = true;  ///< false: openURL only records the address (tests, headless runs)
 };
@@ -31,16 +32,28 @@ struct AppConfig {
 /// \endcode
 class Application {
 public:
+    /// Replaces the configuration and empties the record of opened addresses; the engine calls it
+    /// when it is made. Nothing is checked: a folder that does not exist fails where it is used.
     static void configure(AppConfig config);
+    /// The configuration last given to configure() (the defaults before).
     [[nodiscard]] static const AppConfig& config();
 
+    /// AppConfig::persistentDataPath: writable, kept between runs (saves, downloaded bundles).
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
+    /// AppConfig::packagedDataPath: the read-only data shipped with the app.
     [[nodiscard]] static const std::filesystem::path& packagedDataPath();
+    /// AppConfig::cachePath: writable, may be cleared by the system (logs, the analytics file).
     [[nodiscard]] static const std::filesystem::path& cachePath();
+    /// AppConfig::workingDirectory: the project folder when authoring.
     [[nodiscard]] static const std::filesystem::path& workingDirectory();
+    /// AppConfig::appDataPath: the app's own data folder.
     [[nodiscard]] static const std::filesystem::path& appDataPath();
+    /// AppConfig::platformName ("Android" unless the host says otherwise): the platform folders of
+    /// bundles and versions are named after it.
     [[nodiscard]] static const std::string& platformName();
+    /// AppConfig::isAuthoring: running inside the authoring environment.
     [[nodiscard]] static bool isAuthoring();
+    /// AppConfig::appIdentifier.
     [[nodiscard]] static const std::string& appIdentifier();
 
     /// Opens an http or https address in the system browser (never through a shell), without
@@ -48,11 +61,14 @@ public:
     /// accepted address since the last configure() is recorded. Logged addresses show their
     /// credentials as "***".
     static bool openURL(std::string_view url);
+    /// Every address openURL() accepted since the last configure(), in order (also when the browser
+    /// is not launched).
     [[nodiscard]] static const std::vector<std::string>& openedURLs();
 
     /// Asks the host to end the app after the current frame; every object is then destroyed, so
     /// destroyed callbacks run.
     static void quit();
+    /// Whether quit() was called since the engine started (or the request was last cleared).
     [[nodiscard]] static bool isQuitRequested();
     /// The engine clears the request when it starts afresh.
     static void clearQuitRequest();

@@ -69,6 +69,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    /// False when the folders or the temporary file could not be made (error() says why), and after
+    /// commit() or abandon().
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     /// Appends; false (with error()) when the write fails or the writer is not open.
     [[nodiscard]] bool write(const void* data, std::size_t size);
@@ -79,7 +81,9 @@ public:
     /// as it was.
     void abandon() noexcept;
 
+    /// Why the last step failed, naming the file; empty while all went well.
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    /// The target file.
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
 
 private:

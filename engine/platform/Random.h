@@ -21,6 +21,9 @@ public:
     [[nodiscard]] static int rangeInt(int min, int max);
     /// A float in [0, 1], both ends included.
     [[nodiscard]] static float value() { return range(0.0f, 1.0f); }
+    /// Restarts the sequence: the same seed gives the same numbers every run. Until seeded, the
+    /// generator starts from the system's random device, so runs differ. Main thread, like every
+    /// call here.
     static void seed(std::uint32_t seed);
 };
 

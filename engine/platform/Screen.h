@@ -14,12 +14,16 @@ namespace engine {
 /// \endcode
 class Screen {
 public:
+    /// The screen's width in pixels (at least 1).
     [[nodiscard]] static int width() noexcept;
+    /// The screen's height in pixels (at least 1).
     [[nodiscard]] static int height() noexcept;
     /// Sizes below 1 are stored as 1, so that ratios of the size never divide by zero.
     static void setSize(int width, int height) noexcept;
 
+    /// The width until something sets one, and again after an engine is destroyed.
     static constexpr int kDefaultWidth = 1280;
+    /// The height until something sets one, and again after an engine is destroyed.
     static constexpr int kDefaultHeight = 720;
 };
 

@@ -25,10 +25,13 @@ class Scene;
 /// \endcode
 class SceneLoadOperation final : public AsyncOperation {
 public:
+    /// Made by the scene manager for each load; not done until the manager completes it.
     SceneLoadOperation(std::string sceneName, LoadSceneMode mode)
         : sceneName_(std::move(sceneName)), mode_(mode) {}
 
+    /// The name that was asked for.
     [[nodiscard]] const std::string& sceneName() const noexcept { return sceneName_; }
+    /// Single (the other scenes unload) or Additive, as asked.
     [[nodiscard]] LoadSceneMode mode() const noexcept { return mode_; }
     /// The loaded scene; absent before the load is done, when it failed, and once the scene has
     /// been unloaded again.

@@ -88,8 +88,11 @@ struct PendingSceneLoad;
 /// \endcode
 class SceneManager final : private SceneDirectory {
 public:
+    /// Called after a loaded scene's objects were created, with the mode it was loaded in.
     using SceneLoaded = std::function<void(Scene& scene, LoadSceneMode mode)>;
+    /// Called when another scene becomes the active one, with the one before and the new one.
     using ActiveSceneChanged = std::function<void(Scene& previous, Scene& next)>;
+    /// Names an added callback for its remove function.
     using CallbackId = std::uint64_t;
 
     /// The packaged build's scene list, in the packaged data directory.
@@ -119,6 +122,8 @@ public:
     /// (logged as an error) for a scene that is not loaded, the kept-alive scene and the template
     /// store.
     bool setActiveScene(Scene& scene);
+    /// The scene that survives every scene change (objects made with keepAliveAcrossScenes()); it
+    /// is one of scenes() but never active.
     [[nodiscard]] Scene& keptAliveScene() noexcept override { return *keptAlive_; }
     /// Object templates live here, outside every scene; it is not one of scenes().
     [[nodiscard]] Scene& templateScene() noexcept override { return *templates_; }
@@ -157,13 +162,23 @@ public:
     [[nodiscard]] const std::vector<ListedScene>& sceneList() const noexcept { return list_; }
     /// The development-mode asset folder.
     [[nodiscard]] const std::filesystem::path& assetFolder() const noexcept { return folderRoot_; }
+    /// Where authoring loads look for scene files after the bundles and the scene list; the folder
+    /// is read afresh on the next load. A folder that does not exist makes those loads fail, with
+    /// the usual scene-not-found error.
     void setAssetFolder(std::filesystem::path root);
 
+    /// Calls `callback` after each scene load (loadSceneAsync) has created the scene's objects,
+    /// from the next load on; an exception escaping it is logged and the next callback still runs.
     CallbackId addSceneLoaded(SceneLoaded callback) { return loaded_.add(std::move(callback)); }
+    /// The callback is no longer called; an unknown id does nothing.
     void removeSceneLoaded(CallbackId id) { loaded_.remove(id); }
+    /// Calls `callback` each time the active scene changes (setActiveScene, a Single load,
+    /// unloading the active scene); an exception escaping it is logged and the next callback still
+    /// runs.
     CallbackId addActiveSceneChanged(ActiveSceneChanged callback) {
         return activeChanged_.add(std::move(callback));
     }
+    /// The callback is no longer called; an unknown id does nothing.
     void removeActiveSceneChanged(CallbackId id) { activeChanged_.remove(id); }
 
     /// Does nothing. Code written for a collected runtime forces a full collection at scene

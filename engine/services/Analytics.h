@@ -21,6 +21,7 @@ class Analytics {
 public:
     /// Settings of the default back-end; takes effect when it is made (call before first use).
     static void configure(AnalyticsConfig config);
+    /// The configuration last given to configure() (the defaults before).
     [[nodiscard]] static const AnalyticsConfig& config();
 
     /// Main thread.

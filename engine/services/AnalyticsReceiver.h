@@ -24,6 +24,8 @@ namespace engine {
 /// \endcode
 class AnalyticsReceiver : public Component {
 public:
+    /// Called with the attribution (key to value, "af_status" among them) when it arrives; unset,
+    /// the attribution is logged at info level.
     std::function<void(const AnalyticsService::Parameters&)> onConversionData;
 
     /// Called by the service.

@@ -22,6 +22,7 @@ namespace engine {
 /// \endcode
 class AnalyticsService {
 public:
+    /// An event's parameters, or the attribution: names to text values.
     using Parameters = std::map<std::string, std::string>;
 
     virtual ~AnalyticsService() = default;
@@ -32,6 +33,7 @@ public:
     /// back-end that cannot deliver (no key, no reachable server) says so in the log as a warning
     /// and keeps the events locally.
     virtual void start(const std::string& developerKey, const std::string& appId) = 0;
+    /// Whether start() has run.
     [[nodiscard]] virtual bool isStarted() const = 0;
     /// Asks for the install's attribution; it arrives on the main thread at the AnalyticsReceiver
     /// component of the root scene object named `receiverObjectName`.

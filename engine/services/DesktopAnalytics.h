@@ -42,6 +42,9 @@ namespace engine {
 /// \endcode
 class DesktopAnalytics final : public AnalyticsService {
 public:
+    /// A service writing every event to eventsFile() and, with an acceptable https endpoint (or
+    /// plain http to this machine), posting it there. A refused endpoint is logged as a warning
+    /// naming the reason, and events then go to the local file only.
     explicit DesktopAnalytics(AnalyticsConfig config = {});
     ~DesktopAnalytics() override;
     DesktopAnalytics(const DesktopAnalytics&) = delete;
@@ -49,6 +52,7 @@ public:
 
     void setDebugLogging(bool on) override { debugLogging_ = on; }
     void start(const std::string& developerKey, const std::string& appId) override;
+    /// Whether start() has run.
     [[nodiscard]] bool isStarted() const override { return started_; }
     void requestConversionData(const std::string& receiverObjectName) override;
     void sendEvent(const std::string& name, const Parameters& parameters) override;
@@ -57,6 +61,7 @@ public:
     [[nodiscard]] static std::filesystem::path eventsFile();
     /// Whether an acceptable endpoint is configured.
     [[nodiscard]] bool hasEndpoint() const noexcept { return !endpoint_.empty(); }
+    /// Events sent before start() that wait in the queue.
     [[nodiscard]] std::size_t queuedEvents() const noexcept { return queue_.size(); }
 
     struct Poster;  // shared with the worker that posts

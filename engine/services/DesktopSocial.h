@@ -27,13 +27,17 @@ class DesktopSocial final : public SocialService {
 public:
     DesktopSocial();
 
+    /// Whether an initialize() completed ("social: initialised" was logged).
     [[nodiscard]] bool isInitialized() const override;
+    /// Logs and completes as the class documentation says; never fails.
     void initialize(InitCallback onInitComplete, HideCallback onHideApp) override;
+    /// Logs "social: app activation reported" and counts the activation.
     void activateApp() override;
 
     /// Tells the game, through its hide callback, whether its view is shown. Nothing happens
     /// before initialisation completed.
     void setGameShown(bool shown);
+    /// How many times activateApp() was called.
     [[nodiscard]] int activationCount() const noexcept { return activations_; }
 
     struct State;  // shared with the pending completion

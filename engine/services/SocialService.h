@@ -20,14 +20,20 @@ namespace engine {
 /// \endcode
 class SocialService {
 public:
+    /// Called on the main thread when initialisation has completed, successfully or not (check
+    /// isInitialized()).
     using InitCallback = std::function<void()>;
     /// `isGameShown` false: the SDK's own view covers the game; true: the game is shown again.
     using HideCallback = std::function<void(bool isGameShown)>;
 
     virtual ~SocialService() = default;
 
+    /// Whether the SDK is ready: an initialize() completed successfully.
     [[nodiscard]] virtual bool isInitialized() const = 0;
+    /// Starts the SDK; `onInitComplete` runs once it is done (on the main thread), `onHideApp`
+    /// whenever the SDK's own view covers or uncovers the game.
     virtual void initialize(InitCallback onInitComplete, HideCallback onHideApp) = 0;
+    /// Reports that the app was activated (opened or brought back); call it after initialisation.
     virtual void activateApp() = 0;
 };
 

@@ -14,8 +14,11 @@ namespace engine {
 /// below it (positive), and the gap the font asks for between one line's descent and the next
 /// line's ascent.
 struct FontMetrics {
+    /// Above the baseline.
     float ascent = 0.0f;
+    /// Below the baseline, positive.
     float descent = 0.0f;
+    /// Between one line's descent and the next line's ascent.
     float lineGap = 0.0f;
 
     /// Baseline to baseline at line spacing 1.
@@ -26,10 +29,15 @@ struct FontMetrics {
 /// to bottom. `left` is the offset from the pen position to the bitmap's left column, `top` the
 /// height of its top row above the baseline. A glyph without ink (a space) is 0 by 0.
 struct GlyphBitmap {
+    /// Columns of the bitmap.
     int width = 0;
+    /// Rows of the bitmap.
     int height = 0;
+    /// From the pen position to the left column.
     int left = 0;
+    /// Height of the top row above the baseline.
     int top = 0;
+    /// width × height bytes, rows top to bottom.
     std::vector<std::uint8_t> coverage;
 };
 
@@ -72,18 +80,25 @@ public:
     [[nodiscard]] std::uint32_t id() const noexcept;
     /// The path it was loaded from, or the name given to loadFromMemory.
     [[nodiscard]] const std::string& name() const noexcept;
+    /// The family the face belongs to ("DejaVu Sans").
     [[nodiscard]] const std::string& familyName() const noexcept;
+    /// The face's style as the file names it ("Bold Oblique").
     [[nodiscard]] const std::string& styleName() const noexcept;
+    /// Whether the face is a bold one (its own flags, not a synthetic bold).
     [[nodiscard]] bool isBold() const noexcept;
+    /// Whether the face is an italic or oblique one.
     [[nodiscard]] bool isItalic() const noexcept;
+    /// Which face of the file it is (0 for a single font).
     [[nodiscard]] int faceIndex() const noexcept;
     /// Faces in the file: 1 for a .ttf/.otf, more for a collection.
     [[nodiscard]] int faceCount() const noexcept;
 
     /// The glyph for a character, 0 (the ".notdef" box) when the font has none.
     [[nodiscard]] std::uint32_t glyphIndex(char32_t c) const noexcept;
+    /// Whether the font draws `c` with a glyph of its own.
     [[nodiscard]] bool hasGlyph(char32_t c) const noexcept { return glyphIndex(c) != 0; }
 
+    /// The vertical metrics at `pixelSize` pixels per em.
     [[nodiscard]] FontMetrics metrics(int pixelSize) const noexcept;
     /// The glyph's horizontal advance at a size, unhinted, as the shaper uses it.
     [[nodiscard]] float advance(std::uint32_t glyphIndex, int pixelSize) const noexcept;
@@ -103,12 +118,14 @@ public:
     /// The FreeType and HarfBuzz objects behind the font (engine/text/detail/FontImpl.h); for the
     /// text facility's own code.
     struct Impl;
+    /// The font's FreeType and HarfBuzz objects; for the text facility's own code.
     [[nodiscard]] Impl& impl() const noexcept { return *impl_; }
 
 private:
     struct Key {};
 
 public:
+    /// Used by load() and loadFromMemory() only (Key is private): make fonts with them.
     Font(Key, std::unique_ptr<Impl> impl);
 
 private:

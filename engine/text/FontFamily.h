@@ -14,8 +14,11 @@ enum class FontStyle : int { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3
 /// A face chosen for a style: the font, and what has to be synthesised because the family has
 /// no face of that style.
 struct FontFace {
+    /// The face to draw with; null when the family has no regular font.
     const Font* font = nullptr;
+    /// Thicken the outline: the family has no bold face for the style.
     bool syntheticBold = false;
+    /// Slant the outline: the family has no italic face for the style.
     bool syntheticItalic = false;
 };
 
@@ -28,13 +31,18 @@ struct FontFace {
 ///   engine::FontFace face = sans.face(engine::FontStyle::BoldAndItalic);  // bold, slanted
 /// \endcode
 struct FontFamily {
+    /// Required: a family without it gives empty faces.
     std::shared_ptr<Font> regular;
+    /// Optional; without it bold is synthesised from regular.
     std::shared_ptr<Font> bold;
+    /// Optional; without it italic is synthesised from regular.
     std::shared_ptr<Font> italic;
+    /// Optional; without it the nearest of bold, italic and regular is emboldened or slanted.
     std::shared_ptr<Font> boldItalic;
 
     /// The face for `style`; an empty face when there is no regular font.
     [[nodiscard]] FontFace face(FontStyle style) const noexcept;
+    /// The face for bold and italic asked separately, as face(FontStyle) chooses it.
     [[nodiscard]] FontFace face(bool wantBold, bool wantItalic) const noexcept;
 };
 

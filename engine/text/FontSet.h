@@ -55,7 +55,9 @@ public:
     /// keep the fonts they were made with.
     static void setDefaultFontFiles(std::vector<std::filesystem::path> files);
 
+    /// Whether the set has no family (every text it lays out draws nothing).
     [[nodiscard]] bool empty() const noexcept { return families_.empty(); }
+    /// The families in the order they are tried for each character.
     [[nodiscard]] const std::vector<FontFamily>& families() const noexcept { return families_; }
     /// Appends a family tried after the others.
     void addFallback(FontFamily family);

@@ -14,11 +14,16 @@ class Font;
 
 /// A rectangle in page pixels.
 struct AtlasRect {
+    /// Left column.
     int x = 0;
+    /// Top row.
     int y = 0;
+    /// Columns.
     int width = 0;
+    /// Rows.
     int height = 0;
 
+    /// Whether the rect covers no pixel.
     [[nodiscard]] bool empty() const noexcept { return width <= 0 || height <= 0; }
 };
 
@@ -26,11 +31,16 @@ struct AtlasRect {
 /// space), drawn with its left column at pen x + `left` and its top row `top` pixels above the
 /// baseline.
 struct AtlasGlyph {
+    /// Index into GlyphAtlas::pages(), -1 without ink.
     int page = -1;
+    /// Where the bitmap is on the page.
     AtlasRect rect;
+    /// From the pen position to the bitmap's left column.
     int left = 0;
+    /// Height of the bitmap's top row above the baseline.
     int top = 0;
 
+    /// Whether the glyph has a bitmap (a space has none).
     [[nodiscard]] bool hasInk() const noexcept { return page >= 0; }
 };
 
@@ -38,8 +48,11 @@ struct AtlasGlyph {
 /// one texture per page (alpha = coverage, colour from the glyph); it re-creates it when the size
 /// changed, else uploads `dirty` when `revision` moved, then calls GlyphAtlas::markClean().
 struct AtlasPage {
+    /// Columns of the page.
     int width = 0;
+    /// Rows of the page.
     int height = 0;
+    /// width × height bytes, rows top to bottom.
     std::vector<std::uint8_t> coverage;
     /// Goes up with every change of the page.
     std::uint64_t revision = 0;
@@ -47,10 +60,12 @@ struct AtlasPage {
     AtlasRect dirty;
 };
 
+/// How a GlyphAtlas sizes its pages and spaces its glyphs.
 struct GlyphAtlasOptions {
     /// The first page's side; it doubles as glyphs arrive (width, then height), up to
     /// `maxPageSize`, before another page is started.
     int initialPageSize = 256;
+    /// The largest page side; a full page of this size starts another page.
     int maxPageSize = 1024;
     /// Empty pixels right of and below every glyph, so that filtered sampling of one glyph never
     /// reads its neighbour.
@@ -73,6 +88,7 @@ struct GlyphAtlasOptions {
 /// \endcode
 class GlyphAtlas {
 public:
+    /// An empty atlas; its first page is made with the first glyph.
     explicit GlyphAtlas(GlyphAtlasOptions options = {});
 
     /// The glyph's entry, rasterised now when it is not in the atlas yet. The reference stays
@@ -80,8 +96,11 @@ public:
     const AtlasGlyph& glyph(const Font& font, std::uint32_t glyphIndex, int pixelSize,
                             bool syntheticBold = false, bool syntheticItalic = false);
 
+    /// The pages so far, in the order they were started.
     [[nodiscard]] const std::vector<AtlasPage>& pages() const noexcept { return pages_; }
+    /// How many glyphs (each font, glyph, size and synthesis) are kept.
     [[nodiscard]] std::size_t glyphCount() const noexcept { return glyphs_.size(); }
+    /// The options it was made with.
     [[nodiscard]] const GlyphAtlasOptions& options() const noexcept { return options_; }
 
     /// Empties every page's dirty rect, once a renderer has uploaded them.

@@ -14,12 +14,19 @@ struct TextLayout;
 /// numbers) shows `source` of atlas page `page` one to one, tinted with `color` (the page gives
 /// the alpha).
 struct GlyphQuad {
+    /// The atlas page the glyph is on.
     int page = 0;
+    /// Left edge on the target.
     int x = 0;
+    /// Top edge on the target (y down).
     int y = 0;
+    /// Columns, the same as source's.
     int width = 0;
+    /// Rows, the same as source's.
     int height = 0;
+    /// The glyph's bitmap on the page.
     AtlasRect source;
+    /// The glyph's colour (the text's or its markup's).
     Color color;
 };
 

@@ -11,11 +11,16 @@ namespace engine {
 
 /// One pixel, 8 bits a channel, not premultiplied.
 struct Rgba8 {
+    /// Red.
     std::uint8_t r = 0;
+    /// Green.
     std::uint8_t g = 0;
+    /// Blue.
     std::uint8_t b = 0;
+    /// Opacity (255 opaque).
     std::uint8_t a = 0;
 
+    /// Equal in all four channels.
     friend bool operator==(const Rgba8&, const Rgba8&) = default;
 };
 
@@ -31,17 +36,23 @@ struct Rgba8 {
 class RgbaImage {
 public:
     RgbaImage() = default;
+    /// `width` × `height` pixels of `fill` (sizes below 0 count as 0).
     RgbaImage(int width, int height, Color fill = Color::clear);
 
+    /// Columns (0 for an empty image).
     [[nodiscard]] int width() const noexcept { return width_; }
+    /// Rows (0 for an empty image).
     [[nodiscard]] int height() const noexcept { return height_; }
+    /// The width × height × 4 bytes, row by row from the top.
     [[nodiscard]] const std::uint8_t* data() const noexcept { return pixels_.data(); }
+    /// The bytes, to write them.
     [[nodiscard]] std::uint8_t* data() noexcept { return pixels_.data(); }
 
     /// Transparent black outside the image.
     [[nodiscard]] Rgba8 pixel(int x, int y) const noexcept;
     /// Ignored outside the image.
     void setPixel(int x, int y, Rgba8 value) noexcept;
+    /// Sets every pixel to `color` (no blending).
     void fill(Color color) noexcept;
     /// Draws `color` over the pixel with `coverage` (0..255) of it, "source over"; ignored
     /// outside the image.

@@ -15,14 +15,20 @@ namespace engine {
 /// font style; `color` and `size` (pixels per em) replace the text's own when `hasColor` is set
 /// and `size` is not 0.
 struct RichTextRun {
-    std::size_t begin = 0;  // index into RichText::text
-    std::size_t end = 0;
+    std::size_t begin = 0;  ///< index into RichText::text of the run's first character
+    std::size_t end = 0;    ///< index just past its last character
+    /// Inside `<b>`.
     bool bold = false;
+    /// Inside `<i>`.
     bool italic = false;
+    /// Inside `<color=...>`: `color` replaces the text's.
     bool hasColor = false;
+    /// The innermost `<color=...>`'s colour.
     Color color;
+    /// The innermost `<size=N>`, 0 for none.
     int size = 0;
 
+    /// Whether both runs draw alike (their ranges aside).
     [[nodiscard]] bool sameStyle(const RichTextRun& other) const noexcept {
         return bold == other.bold && italic == other.italic && hasColor == other.hasColor &&
                (!hasColor || color == other.color) && size == other.size;
@@ -32,8 +38,11 @@ struct RichTextRun {
 /// A text with its markup taken out: the characters to draw, for each one the byte offset in
 /// the source text where it starts, and the runs covering them in order.
 struct RichText {
+    /// The characters to draw, markup taken out.
     std::u32string text;
+    /// For each character, its byte offset in the source text.
     std::vector<std::uint32_t> sourceOffsets;
+    /// Runs covering the text in order, without gaps.
     std::vector<RichTextRun> runs;
 };
 

@@ -17,19 +17,27 @@ namespace engine {
 /// corner of the rect; (x, y) is the pen position on the baseline, where the glyph's own origin
 /// goes.
 struct PositionedGlyph {
+    /// Pen x on the baseline.
     float x = 0.0f;
+    /// The baseline's y.
     float y = 0.0f;
+    /// How far the pen moves after it.
     float advance = 0.0f;
     /// The glyph in its font; 0 is the font's ".notdef" box (no family had the character).
     std::uint32_t glyphIndex = 0;
     /// Index into TextLayout::fonts.
     std::uint16_t font = 0;
+    /// Pixels per em it is drawn at (the text's or its markup's size).
     std::uint16_t pixelSize = 0;
+    /// Drawn emboldened: the family has no bold face.
     bool syntheticBold = false;
+    /// Drawn slanted: the family has no italic face.
     bool syntheticItalic = false;
+    /// Its colour.
     Color color;
     /// Byte offset in the source text of the first character the glyph draws.
     std::uint32_t sourceOffset = 0;
+    /// Index into TextLayout::lines.
     std::uint32_t line = 0;
 };
 
@@ -37,15 +45,21 @@ struct PositionedGlyph {
 struct TextLine {
     /// Left edge after alignment.
     float x = 0.0f;
+    /// The baseline's y.
     float baseline = 0.0f;
     /// Advance width, spaces at its end left out (they hang past the line's end).
     float width = 0.0f;
+    /// Above the baseline: its tallest run's.
     float ascent = 0.0f;
+    /// Below the baseline: its deepest run's.
     float descent = 0.0f;
+    /// Index into TextLayout::glyphs of its first glyph.
     std::uint32_t firstGlyph = 0;
+    /// How many glyphs it holds.
     std::uint32_t glyphCount = 0;
     /// The line's characters, as byte offsets [sourceBegin, sourceEnd) in the source text.
     std::uint32_t sourceBegin = 0;
+    /// Just past its last character.
     std::uint32_t sourceEnd = 0;
 };
 
@@ -53,16 +67,24 @@ struct TextLine {
 /// first line's ascent to the last line's descent); `left` and `top` are where that box sits in
 /// the rect after alignment.
 struct TextLayout {
+    /// Every glyph, line by line.
     std::vector<PositionedGlyph> glyphs;
+    /// Every line, top to bottom; none for an empty text.
     std::vector<TextLine> lines;
     /// The faces the glyphs use, kept alive with the layout.
     std::vector<std::shared_ptr<Font>> fonts;
+    /// The widest line.
     float width = 0.0f;
+    /// First line's ascent to last line's descent.
     float height = 0.0f;
+    /// The text box's left edge in the rect.
     float left = 0.0f;
+    /// The text box's top edge in the rect.
     float top = 0.0f;
 
+    /// Whether there is nothing laid out.
     [[nodiscard]] bool empty() const noexcept { return lines.empty(); }
+    /// The face `glyph` is drawn with.
     [[nodiscard]] const Font& fontOf(const PositionedGlyph& glyph) const noexcept {
         return *fonts[glyph.font];
     }
@@ -70,7 +92,9 @@ struct TextLayout {
 
 /// The size a text takes, for UI layout.
 struct TextSize {
+    /// The widest line, in pixels.
     float width = 0.0f;
+    /// From the first line's ascent to the last line's descent.
     float height = 0.0f;
 };
 

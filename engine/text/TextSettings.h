@@ -47,20 +47,23 @@ struct TextSettings {
     const FontSet* fonts = nullptr;
     /// Pixels per em, clamped to kMinFontSize..kMaxFontSize.
     int fontSize = 14;
+    /// The style of text without `<b>` or `<i>` markup.
     FontStyle fontStyle = FontStyle::Normal;
-    /// The colour of text without a <color> tag.
+    /// The colour of text without a `<color>` tag.
     Color color = Color::black;
+    /// Where the text box sits in the rect.
     TextAlignment alignment = TextAlignment::UpperLeft;
     /// Multiplies the distance from one baseline to the next; 1 is the font's own, values below
     /// 0 count as 0.
     float lineSpacing = 1.0f;
-    /// Parse <b>, <i>, <color=...>, <size=N> (see parseRichText); off shows them as typed.
+    /// Parse `<b>`, `<i>`, `<color=...>`, `<size=N>` (see parseRichText); off shows them as typed.
     bool richText = true;
     /// Break lines that are wider than `width` (when `width` > 0); off, only line breaks in the
     /// text start new lines and lines may run past the rect.
     bool wrap = true;
     /// The rect the text is aligned in; the origin is its upper-left corner.
     float width = 0.0f;
+    /// The rect's height (for vertical alignment).
     float height = 0.0f;
 };
 

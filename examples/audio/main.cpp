@@ -34,7 +34,10 @@ std::string audioAsset(int id) {
 /// The game's sound cues, on a timeline of game time.
 class Soundtrack : public engine::Behaviour {
 protected:
-    void onStart() override { startTask(play()); }
+    void onStart() override {
+        cues_ = example::makeLabel("");
+        startTask(play());
+    }
 
 private:
     engine::FrameTask play() {
@@ -43,17 +46,28 @@ private:
         // Music goes to the module's central player, looping, in place of any music before.
         audio.AudioPlayer->PlayAudio(kTheme, lframe::EAudioUsageType::BGM);
         engine::Log::info("music: the theme");
+        show("music: the theme");
         auto& clicks = *sceneObject().addComponent<lframe::LAudioPlayer>();
         for (int i = 1; i <= 2; ++i) {
             co_await engine::WaitForSeconds{1.0};
             // The first request loads the clip from its bundle; the next plays the same source.
             clicks.PlayAudio(kClick, lframe::EAudioUsageType::UI);
             engine::Log::info("sound: a click at {0} s", engine::Time::time());
+            show("sound: click " + std::to_string(i) + " of 2");
         }
+        example::markScreenshot();
         co_await engine::WaitForSeconds{1.0};
         audio.AudioPlayer->StopAudio(kTheme);
         engine::Log::info("music: stopped at {0} s", engine::Time::time());
+        show("music: stopped");
     }
+
+    // On the screen, under the cues before it.
+    void show(const std::string& cue) {
+        if (cues_) cues_->setText(cues_->text().empty() ? cue : cues_->text() + "\n" + cue);
+    }
+
+    engine::Ref<engine::Text> cues_;
 };
 
 void startSoundtrack() {
@@ -91,11 +105,11 @@ int main(int argc, char** argv) {
     // cannot be made.
     auto& mixer = engine.media().audio();
     if (!mixer.startRecording(wav)) return 1;
-    example::runFrames(engine, options.frames, [] {
+    const int code = example::runFrames(engine, options, [] {
         lframe::LFrame::OnStartGame += lframe::FrameAction<>(&startSoundtrack);
     });
     mixer.stopRecording();
     engine.shutdown();
     describe(wav);
-    return 0;
+    return code;
 }

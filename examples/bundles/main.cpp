@@ -12,6 +12,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "resources/LAssetRequest.h"
 #include "resources/LResource.h"
 
@@ -44,6 +45,12 @@ private:
         if (const auto* image = cardObject ? cardObject->getComponent<engine::Image>() : nullptr)
             star = image->sprite();
         report("made a card showing " + (star ? star->assetName() : std::string("no sprite")));
+        // On a canvas, under a caption, for the example's picture (--screenshot, --window).
+        const engine::Ref<engine::Text> caption =
+            example::makeLabel("cards/Card from cards.b, its sprite from art.b", 0.85f);
+        if (cardObject) cardObject->transform().setParent(caption->transform().parent(), false);
+        example::markScreenshot();
+        co_await engine::WaitForSeconds{1.0};
 
         // Giving back: a bundle without users unloads, and so do its dependencies.
         resource.ReleaseAsset("words/Greeting");
@@ -73,8 +80,8 @@ int main(int argc, char** argv) {
     const example::RunOptions options = example::parseRunOptions(argc, argv, 300);
     engine::Engine engine(example::exampleConfig(options));
     // The framework's resource module is ready once the frame root raises OnStartGame.
-    example::runFrames(engine, options.frames,
-                       [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&startTour); });
+    const int code = example::runFrames(
+        engine, options, [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&startTour); });
     engine.shutdown();
-    return 0;
+    return code;
 }

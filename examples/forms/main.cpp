@@ -73,6 +73,7 @@ public:
         std::reverse(items_.begin(), items_.end());
         if (list) list->UpdateContentData(&items_);
         engine::Log::info("reversed: the list starts with {0}", items_.front().name);
+        example::markScreenshot();  // the example's picture: the list, reversed
     }
 
 protected:
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
         std::filesystem::path(LFRAME_GAME_DATA_DIR) / "Sessions/Session.txt"));
     engine::Engine engine(example::exampleConfig(options));
     engine.input().addFeed(session);
-    example::runFrames(engine, options.frames);
+    const int code = example::runFrames(engine, options);
     engine.input().removeFeed(session);
     engine.shutdown();
-    return 0;
+    return code;
 }

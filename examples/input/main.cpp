@@ -20,6 +20,13 @@ long frame() {
     return static_cast<long>(engine::Time::frameCount());
 }
 
+// What the screen shows: the latest event (the example's picture is the typed text's frame).
+engine::Ref<engine::Text> gLatest;
+
+void show(const std::string& what) {
+    if (gLatest) gLatest->setText(what);
+}
+
 /// Reads the keyboard of each frame.
 class Keys : public engine::Behaviour {
 protected:
@@ -31,11 +38,24 @@ protected:
     }
 };
 
+/// Shows typed text on the screen; the first is the example's picture.
+class ShowTyped : public engine::Behaviour {
+protected:
+    void onUpdate() override {
+        if (const std::string typed = engine::Input::inputString(); !typed.empty()) {
+            show("typed \"" + typed + "\"");
+            example::markScreenshot();
+        }
+    }
+};
+
 void watchInput() {
     lframe::LInput& input = lframe::LFrame::Input();
     input.OnTouchBegan += lframe::FrameAction<lframe::SInputInfo&>([](lframe::SInputInfo& info) {
         engine::Log::info("frame {0}: touch began at {1}, {2}", frame(), info.position.x,
                           info.position.y);
+        show("touch at " + std::to_string(static_cast<int>(info.position.x)) + ", " +
+             std::to_string(static_cast<int>(info.position.y)));
     });
     input.OnTouchOverUIFalse += lframe::FrameAction<lframe::SInputInfo&>(
         [](lframe::SInputInfo&) { engine::Log::info("frame {0}: ... over no UI", frame()); });
@@ -49,6 +69,8 @@ void watchInput() {
                               static_cast<long>(sinceLast.count()));
         });
     engine::SceneObject::create("Keys")->addComponent<Keys>();
+    gLatest = example::makeLabel("waiting for input");
+    gLatest->sceneObject().addComponent<ShowTyped>();
 }
 
 }  // namespace
@@ -60,9 +82,9 @@ int main(int argc, char** argv) {
         std::filesystem::path(LFRAME_GAME_DATA_DIR) / "Sessions/Session.txt"));
     engine::Engine engine(example::exampleConfig(options));
     engine.input().addFeed(session);
-    example::runFrames(engine, options.frames,
-                       [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&watchInput); });
+    const int code = example::runFrames(
+        engine, options, [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&watchInput); });
     engine.input().removeFeed(session);
     engine.shutdown();
-    return 0;
+    return code;
 }

@@ -44,9 +44,12 @@ private:
 
         const auto news = resource.LoadAssetAsync("news/Today");
         co_await *news;
-        if (const auto text = news->LoadAsset<engine::TextAsset>())
-            engine::Log::info("news/Today from {0}: {1}", news->BundleObject->BundleName,
-                              text->text().substr(0, text->text().find('\n')));
+        if (const auto text = news->LoadAsset<engine::TextAsset>()) {
+            const std::string line = text->text().substr(0, text->text().find('\n'));
+            engine::Log::info("news/Today from {0}: {1}", news->BundleObject->BundleName, line);
+            example::makeLabel(line);  // the example's picture
+            example::markScreenshot();
+        }
         resource.ReleaseAsset("news/Today");
         engine::Application::quit();
     }
@@ -68,8 +71,8 @@ int main(int argc, char** argv) {
     }
     gServer = options.rest.front();
     engine::Engine engine(example::exampleConfig(options));
-    example::runFrames(engine, options.frames,
-                       [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&start); });
+    const int code = example::runFrames(
+        engine, options, [] { lframe::LFrame::OnStartGame += lframe::FrameAction<>(&start); });
     engine.shutdown();
-    return 0;
+    return code;
 }

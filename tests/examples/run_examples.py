@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds LFrame's examples, or a project that `lframe new` writes, against an install of the
 build in a temporary prefix, runs each program headless and checks its output: every line of
-expected/<program>.txt must appear in it, in that order. Run by ctest:
+expected/<program>.txt must appear in it, in that order, and its screenshot is taken (the
+hello-window and lit-model pictures' pixels checked). Run by ctest:
 
   run_examples.py examples  --build-dir B --source-dir S --generator G --compiler C --build-type T
   run_examples.py new-project --build-dir B ...
+  run_examples.py screenshots --build-dir B --source-dir S ...   (scripts/example-screenshots)
 
 Installing copies the libraries already built; nothing of LFrame is compiled again."""
 import argparse
@@ -14,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -40,6 +43,95 @@ def check_output(name, output):
                      f"it); the output was:\n{output}")
         at += 1
     print(f"{name}: {len(expected)} expected lines found")
+
+
+def read_png(path):
+    """(width, height, rows of RGBA bytes, top row first) of an 8-bit RGBA PNG, as writePng
+    writes them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"{path} is not a PNG file")
+    at, idat, width, height = 8, b"", 0, 0
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            if body[8] != 8 or body[9] != 6 or body[12] != 0:
+                sys.exit(f"{path}: not an 8-bit RGBA PNG without interlacing")
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = previous[i], previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, rows
+
+
+def check_hello_picture(path):
+    """The hello-window picture: the camera's background, the sprite at the centre of the screen
+    and the label's white ink in its band near the top (pixels from the top-left)."""
+    width, height, rows = read_png(path)
+    if (width, height) != (1280, 720):
+        sys.exit(f"{path} is {width}x{height}, not 1280x720")
+
+    def pixel(x, y):
+        return tuple(rows[y][x * 4:x * 4 + 3])
+
+    def near(got, want):
+        return all(abs(g - w) <= 3 for g, w in zip(got, want))
+
+    background, face = (0x1E, 0x2A, 0x3A), (255, 200, 61)
+    for x, y, want, what in ((20, 20, background, "the corner"), (640, 700, background, "below"),
+                             (800, 360, background, "right of the sprite"),
+                             (640, 360, face, "the sprite's centre"),
+                             (600, 400, face, "inside the sprite")):
+        if not near(pixel(x, y), want):
+            sys.exit(f"{path}: {what} ({x}, {y}) is {pixel(x, y)}, not {want}")
+    ink = sum(1 for y in range(94, 194) for x in range(400, 880) if min(pixel(x, y)) >= 240)
+    if ink < 500:
+        sys.exit(f"{path}: the label's band has {ink} white pixels, too few for its text")
+    print(f"hello-window: the picture shows the background, the sprite and the label")
+
+
+def check_lit_model_picture(path):
+    """The lit-model picture: the camera's background, the lit ground, the door's wood in the
+    middle of the screen and its shadow on the ground to its right (ground-coloured pixels far
+    darker than the lit ground, which a scene without shadows has none of)."""
+    width, height, rows = read_png(path)
+
+    def pixel(x, y):
+        return tuple(rows[y][x * 4:x * 4 + 3])
+
+    if any(abs(g - w) > 3 for g, w in zip(pixel(20, 20), (0x1B, 0x25, 0x33))):
+        sys.exit(f"{path}: the corner (20, 20) is {pixel(20, 20)}, not the background")
+    ground = pixel(100, 650)
+    if not (ground[1] > ground[0] and ground[1] > ground[2] + 20 and ground[1] > 80):
+        sys.exit(f"{path}: the ground at (100, 650) is {ground}, not a lit green")
+    wood = sum(1 for y in range(110, 500) for x in range(520, 760)
+               if (lambda p: p[0] > p[1] + 40 and p[0] > p[2] + 60)(pixel(x, y)))
+    shadow = sum(1 for y in range(360, 520) for x in range(700, 950)
+                 if (lambda p: p[1] >= p[0] and p[1] > p[2] and max(p) < max(ground) * 0.6)(
+                     pixel(x, y)))
+    if wood < 20000 or shadow < 1000:
+        sys.exit(f"{path}: {wood} pixels of the door's wood and {shadow} of its shadow, too few")
+    print(f"lit-model: the picture shows the background, the lit ground, the door and its shadow")
 
 
 def configure_and_build(args, source, build, prefix, lframe):
@@ -87,13 +179,17 @@ def publish_versions(lframe, example_dir, work):
     return server
 
 
-def run_examples(args, work, prefix):
+def run_examples(args, work, prefix, pictures=None):
+    """Builds every example and runs each headless with its output checked and its screenshot
+    taken: into `work`, or as `pictures`/<name>/screenshot.png (scripts/example-screenshots)."""
     build = os.path.join(work, "build")
     configure_and_build(args, args.source_dir, build, prefix, args.lframe)
-    for name in ("bundles", "forms", "audio", "input", "update"):
+    for name in ("hello-window", "lit-model", "bundles", "forms", "audio", "input", "update"):
         program = os.path.join(build, name, name)
         device = os.path.join(work, "device-" + name)
-        command = [program, "--persistent-dir", device]
+        picture = (os.path.join(pictures, name, "screenshot.png") if pictures
+                   else os.path.join(work, name + ".png"))
+        command = [program, "--persistent-dir", device, "--screenshot", picture]
         server = None
         if name == "update":
             server = StaticServer(publish_versions(args.lframe, os.path.join(args.source_dir, name),
@@ -107,6 +203,13 @@ def run_examples(args, work, prefix):
             if server:
                 server.close()
         check_output(name, output)
+        width, height, _ = read_png(picture)
+        if (width, height) != (1280, 720):
+            sys.exit(f"{name}: the screenshot is {width}x{height}, not 1280x720")
+        if name == "hello-window":
+            check_hello_picture(picture)
+        elif name == "lit-model":
+            check_lit_model_picture(picture)
 
 
 def run_new_project(args, work, prefix):
@@ -128,7 +231,7 @@ def run_new_project(args, work, prefix):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["examples", "new-project"])
+    parser.add_argument("what", choices=["examples", "new-project", "screenshots"])
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--source-dir")
     parser.add_argument("--lframe", required=True)
@@ -144,6 +247,8 @@ def main():
         run("install", ["cmake", "--install", args.build_dir, "--prefix", prefix])
         if args.what == "examples":
             run_examples(args, work, prefix)
+        elif args.what == "screenshots":
+            run_examples(args, work, prefix, pictures=args.source_dir)
         else:
             run_new_project(args, work, prefix)
     finally:

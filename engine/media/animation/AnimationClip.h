@@ -44,19 +44,27 @@ enum class AnimatedProperty : int {
 /// A float curve bound to an object below the animated one ("" is the animated object itself,
 /// "Arm/Hand" a descendant, as Transform::find takes it).
 struct FloatCurveBinding {
+    /// "" the animated object, "Arm/Hand" a descendant; a path that finds no object drives nothing.
     std::string path;
+    /// What the curve drives.
     AnimatedProperty property = AnimatedProperty::PositionX;
+    /// The value over the clip's time.
     AnimationCurve curve;
 };
 
+/// A sprite shown from `time` until the next key.
 struct SpriteKeyframe {
+    /// Seconds into the clip.
     float time = 0.0f;
+    /// The sprite's name, as SpriteRenderer::sprite takes it.
     std::string sprite;
 };
 
 /// Sprite names over time: each key holds until the next.
 struct SpriteCurveBinding {
+    /// As FloatCurveBinding::path.
     std::string path;
+    /// In time order.
     std::vector<SpriteKeyframe> keys;
     /// The sprite at `time` (the first key's before it), or nullptr for no keys.
     [[nodiscard]] const std::string* evaluate(float time) const noexcept;
@@ -76,20 +84,32 @@ struct SpriteCurveBinding {
 /// \endcode
 class AnimationClip {
 public:
+    /// An empty clip (length 0, not looping, 60 frames a second).
     explicit AnimationClip(std::string name) : name_(std::move(name)) {}
 
+    /// The clip's name, as controllers and overrides refer to it.
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// The length set with setLength(), else the time of the last key of any curve.
     [[nodiscard]] float length() const noexcept;
     /// A length of 0 or less goes back to the keys' length.
     void setLength(float seconds) noexcept { length_ = seconds; }
+    /// Whether the clip repeats over its length.
     [[nodiscard]] bool isLooping() const noexcept { return looping_; }
+    /// Whether the clip repeats over its length (a clip that does not loop holds its last values).
     void setLooping(bool looping) noexcept { looping_ = looping; }
+    /// The sample rate the clip was authored at (60 unless set); playback evaluates curves at any
+    /// time.
     [[nodiscard]] float frameRate() const noexcept { return frameRate_; }
+    /// A rate of 0 or less is stored as 60.
     void setFrameRate(float fps) noexcept { frameRate_ = fps > 0.0f ? fps : 60.0f; }
 
+    /// Adds a float curve; the keys' length grows to its last key.
     void addCurve(std::string path, AnimatedProperty property, AnimationCurve curve);
+    /// Adds a sprite curve, its keys sorted by time; the keys' length grows to its last key.
     void addSpriteCurve(std::string path, std::vector<SpriteKeyframe> keys);
+    /// The float curves in the order added.
     [[nodiscard]] const std::vector<FloatCurveBinding>& curves() const noexcept { return curves_; }
+    /// The sprite curves in the order added.
     [[nodiscard]] const std::vector<SpriteCurveBinding>& spriteCurves() const noexcept {
         return sprites_;
     }

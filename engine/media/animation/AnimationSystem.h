@@ -16,12 +16,17 @@ class FrameLoop;
 /// and the others still run.
 class AnimationSystem final : public EngineSystem {
 public:
+    /// Made by MediaSystems for `loop`.
     explicit AnimationSystem(FrameLoop& loop) : loop_(loop) {}
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
+    /// Advances every animator enabled on an active object, in creation order, by `deltaTime` (or
+    /// `unscaledDeltaTime` for AnimatorUpdateMode::UnscaledTime); an exception from one is logged
+    /// and the others still run. runPhase() calls it.
     void advance(float deltaTime, float unscaledDeltaTime);
+    /// Every live animator, in creation order, whatever its state.
     [[nodiscard]] const std::vector<Animator*>& animators() const noexcept { return animators_; }
 
     /// DelayedCalls: advances every animator by this frame's delta times.

@@ -69,10 +69,14 @@ public:
     Animator();
     ~Animator() override;
 
+    /// Multiplies the time every state advances by (0 holds every state where it is).
     float speed = 1.0f;
+    /// Carried for the renderer host; every animator animates now.
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    /// Scaled game time, or unscaled time (UnscaledTime).
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
+    /// The installed controller, or nullptr.
     [[nodiscard]] const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController()
         const noexcept {
         return controller_;
@@ -80,11 +84,17 @@ public:
     /// Installs a controller (nullptr removes it): parameters take their defaults and every layer
     /// enters its default state.
     void setRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
+    /// Whether a controller with a state machine is installed (an override controller without a
+    /// base has none).
     [[nodiscard]] bool hasController() const noexcept;
 
+    /// The controller's layers; 0 without a controller.
     [[nodiscard]] int layerCount() const noexcept { return static_cast<int>(layers_.size()); }
+    /// The layer's name; empty for a layer that does not exist.
     [[nodiscard]] std::string layerName(int layer) const;
+    /// How much the layer counts when blended (0..1); 0 for a layer that does not exist.
     [[nodiscard]] float layerWeight(int layer) const;
+    /// Clamped to 0..1; a layer that does not exist is ignored.
     void setLayerWeight(int layer, float weight);
 
     /// Plays `stateName` on `layer` (-1: the first layer that has it) at once, `normalizedTime`
@@ -94,23 +104,36 @@ public:
     /// `fixedTimeOffset` seconds in. False (logged as a warning) when there is no such state.
     bool crossFadeInFixedTime(std::string_view stateName, float fixedDuration, int layer = -1,
                               float fixedTimeOffset = 0.0f);
+    /// Whether `layer` has a state whose name, or "layer.state" path, hashes to `stateHash`
+    /// (stringToHash); false for a layer that does not exist.
     [[nodiscard]] bool hasState(int layer, int stateHash) const;
 
+    /// The state `layer` plays (during a cross-fade, the one being left); all zero for a layer that
+    /// does not exist.
     [[nodiscard]] AnimatorStateInfo getCurrentAnimatorStateInfo(int layer) const;
     /// The state a running transition fades to; all zero when none runs.
     [[nodiscard]] AnimatorStateInfo getNextAnimatorStateInfo(int layer) const;
+    /// Whether a cross-fade runs on `layer`.
     [[nodiscard]] bool isInTransition(int layer) const;
 
     // The controller's parameters by name. A name the controller has no parameter of is logged
     // as a warning ("Animator: no parameter {0}"); a setter then does nothing and a getter gives 0
     // (false).
+    /// Sets a float parameter.
     void setFloat(std::string_view name, float value);
+    /// Sets an int parameter.
     void setInteger(std::string_view name, int value);
+    /// Sets a bool parameter.
     void setBool(std::string_view name, bool value);
+    /// Sets a trigger: it stays set until a transition that tests it is taken, or resetTrigger().
     void setTrigger(std::string_view name);
+    /// Clears a trigger.
     void resetTrigger(std::string_view name);
+    /// A float parameter's value.
     [[nodiscard]] float getFloat(std::string_view name) const;
+    /// An int parameter's value.
     [[nodiscard]] int getInteger(std::string_view name) const;
+    /// A bool parameter's (or a trigger's) value.
     [[nodiscard]] bool getBool(std::string_view name) const;
 
     /// Advances by `deltaTime` seconds and writes the targets now, outside the frame (tools,
@@ -125,7 +148,9 @@ public:
     }
 
 protected:
+    /// Joins the engine's animation system.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
 
 private:

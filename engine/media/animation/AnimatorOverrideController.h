@@ -22,9 +22,11 @@ namespace engine {
 class AnimatorOverrideController final : public RuntimeAnimatorController {
 public:
     AnimatorOverrideController() = default;
+    /// An override of `base` (whose graph it runs) without overrides yet.
     explicit AnimatorOverrideController(std::shared_ptr<RuntimeAnimatorController> base)
         : base_(std::move(base)) {}
 
+    /// The base controller, or nullptr.
     [[nodiscard]] const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController()
         const noexcept {
         return base_;
@@ -34,12 +36,14 @@ public:
 
     /// nullptr removes the override.
     void setOverride(const std::string& originalClipName, std::shared_ptr<AnimationClip> clip);
+    /// The clip that replaces `originalClipName`, or nullptr.
     [[nodiscard]] std::shared_ptr<AnimationClip> getOverride(
         const std::string& originalClipName) const;
     /// Every clip of the base with its override (nullptr where it has none).
     [[nodiscard]] std::vector<
         std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>>
     getOverrides() const;
+    /// How many clips are overridden.
     [[nodiscard]] std::size_t overridesCount() const noexcept { return overrides_.size(); }
 
     [[nodiscard]] const AnimatorController* graph() const noexcept override;

@@ -28,6 +28,7 @@ struct AnimatorStateInfo {
         const int h = animatorStringToHash(name);
         return h == shortNameHash || h == fullPathHash;
     }
+    /// True when the state's tag is `tag`.
     [[nodiscard]] bool isTag(std::string_view tag) const noexcept {
         return animatorStringToHash(tag) == tagHash;
     }

@@ -17,7 +17,9 @@ class RuntimeAnimatorController {
 public:
     virtual ~RuntimeAnimatorController() = default;
 
+    /// The controller's name (its asset name when loaded from a bundle).
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// Renames it.
     void setName(std::string name) { name_ = std::move(name); }
 
     /// The graph of layers, states and parameters; nullptr for an override without a base.
@@ -30,6 +32,7 @@ public:
 
 protected:
     RuntimeAnimatorController() = default;
+    /// A controller called `name`.
     explicit RuntimeAnimatorController(std::string name) : name_(std::move(name)) {}
 
 private:

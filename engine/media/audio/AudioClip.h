@@ -27,6 +27,8 @@ namespace engine {
 /// \endcode
 class AudioClip {
 public:
+    /// Decodes the whole file; the clip is named after the file without its extension. Null (logged
+    /// as the class documentation says) when it cannot be read.
     [[nodiscard]] static std::shared_ptr<AudioClip> loadFromFile(const std::filesystem::path& path);
     /// The same from the bytes of a file (a bundle entry); `name` is the clip's name.
     [[nodiscard]] static std::shared_ptr<AudioClip> loadFromMemory(
@@ -40,6 +42,7 @@ public:
 
     /// The file name without its extension, or the name given.
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// Channels per frame (1 mono, 2 stereo, ...).
     [[nodiscard]] int channels() const noexcept { return channels_; }
     /// Samples per second (per channel).
     [[nodiscard]] int frequency() const noexcept { return frequency_; }
@@ -52,6 +55,7 @@ public:
     /// Interleaved samples, channels() per frame.
     [[nodiscard]] std::span<const float> samples() const noexcept { return samples_; }
 
+    /// What create() makes, unchecked; use create(), which refuses bad values.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
 private:

@@ -23,7 +23,9 @@ public:
     ~AudioListener() override;
 
 protected:
+    /// Joins the engine's audio system.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
 
 private:

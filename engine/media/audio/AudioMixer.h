@@ -11,11 +11,15 @@ class AudioClip;
 /// One clip as the mixer hears it over a stretch of output: where it is on engine time and how
 /// loud it is in each ear.
 struct MixVoice {
+    /// The clip heard; nullptr is silence.
     const AudioClip* clip = nullptr;
     double startsAt = 0.0;       ///< engine seconds at which `startPosition` is heard
     double startPosition = 0.0;  ///< seconds into the clip
+    /// Whether the clip repeats past its end.
     bool loop = false;
+    /// How loud it is in the left ear (1 as recorded).
     float gainLeft = 1.0f;
+    /// How loud it is in the right ear.
     float gainRight = 1.0f;
 };
 
@@ -34,11 +38,14 @@ struct MixVoice {
 /// \endcode
 class AudioMixer {
 public:
+    /// The mix is stereo.
     static constexpr int kChannels = 2;
 
+    /// A mixer at `sampleRate` frames a second (48000 for a rate not above 0).
     explicit AudioMixer(int sampleRate = 48000)
         : sampleRate_(sampleRate > 0 ? sampleRate : 48000) {}
 
+    /// Output frames per second.
     [[nodiscard]] int sampleRate() const noexcept { return sampleRate_; }
 
     /// Adds `voice` into `out` (interleaved stereo, `frames` frames) for output frames

@@ -21,6 +21,8 @@ namespace engine {
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
+    /// Receives the next block of the mix on the main thread, in order: `channels` samples a frame,
+    /// interleaved, `sampleRate` frames a second; the span is valid during the call only.
     virtual void writeAudio(std::span<const float> interleaved, int channels, int sampleRate) = 0;
 };
 

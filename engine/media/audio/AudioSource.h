@@ -54,22 +54,37 @@ public:
     AudioSource() = default;
     ~AudioSource() override;
 
+    /// The clip it plays; none: it never plays.
     std::shared_ptr<AudioClip> clip;
+    /// 0..1 (values outside are clamped when mixed).
     float volume = 1.0f;
+    /// Repeat the clip until stopped.
     bool loop = false;
+    /// Silent while it goes on playing.
     bool mute = false;
+    /// Play when enabled (with a clip).
     bool playOnAwake = true;
+    /// 0 2D, 1 3D (see the class documentation).
     float spatialBlend = 0.0f;
+    /// Within it a 3D source is heard at full volume.
     float minDistance = 1.0f;
+    /// Beyond it a 3D source gets no quieter.
     float maxDistance = 500.0f;
 
+    /// Plays as the class documentation says.
     void play();
+    /// Plays after `delaySeconds` (a negative delay counts as 0).
     void playDelayed(double delaySeconds);
+    /// Stops and rewinds to 0.
     void stop();
+    /// Holds the position; nothing on a source that is not playing.
     void pause();
+    /// Goes on from the pause; nothing on a source that is not paused.
     void unPause();
 
+    /// Playing or in its delay, with a clip (a non-looping clip that has played out is not).
     [[nodiscard]] bool isPlaying() const;
+    /// Paused by pause().
     [[nodiscard]] bool isPaused() const;
     /// Playback position in seconds within the clip: 0 when stopped (or where setTime() put it).
     [[nodiscard]] float time() const;
@@ -82,14 +97,20 @@ public:
     struct Schedule {
         bool sounding = false;  ///< playing or in its delay, with a clip
         double startsAt = 0.0;  ///< engine time at which position `startPosition` is heard
+        /// seconds into the clip
         double startPosition = 0.0;
     };
+    /// The source's schedule now (see Schedule).
     [[nodiscard]] Schedule schedule() const noexcept;
 
 protected:
+    /// Joins the engine's audio system.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
+    /// Plays when playOnAwake is set and there is a clip.
     void onEnabled() override;
+    /// Stops.
     void onDisabled() override;
 
 private:

@@ -34,13 +34,17 @@ class WavFileWriter;
 /// \endcode
 class AudioSystem final : public EngineSystem {
 public:
+    /// Made by MediaSystems; the mix runs at `sampleRate` (48000 for a rate not above 0).
     explicit AudioSystem(int sampleRate = 48000);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// The mixer that renders the mix.
     [[nodiscard]] const AudioMixer& mixer() const noexcept { return mixer_; }
+    /// Frames a second of the mix.
     [[nodiscard]] int sampleRate() const noexcept { return mixer_.sampleRate(); }
+    /// The mix is stereo.
     [[nodiscard]] static constexpr int channels() noexcept { return AudioMixer::kChannels; }
 
     /// Scales the whole mix; negative values are taken as 0.
@@ -48,6 +52,7 @@ public:
 
     /// Outputs are not owned; remove one before it goes away.
     void addOutput(AudioOutput& output);
+    /// `output` gets nothing more; an output that was not added is ignored.
     void removeOutput(AudioOutput& output);
 
     /// Writes the mix from now on to a 16-bit stereo WAV file (replacing an earlier recording,
@@ -55,6 +60,7 @@ public:
     bool startRecording(const std::filesystem::path& path);
     /// Closes the recording; the file stays complete. Nothing when none runs.
     void stopRecording();
+    /// Whether startRecording() writes a file now.
     [[nodiscard]] bool isRecording() const noexcept { return recording_ != nullptr; }
 
     /// Renders up to `engineTime` seconds (the frame does this with its own time).
@@ -63,6 +69,7 @@ public:
     /// sampleRate().
     [[nodiscard]] std::int64_t renderedFrames() const noexcept { return cursor_; }
 
+    /// Every live source, in creation order, whatever its state.
     [[nodiscard]] const std::vector<AudioSource*>& sources() const noexcept { return sources_; }
     /// The listener the mix is heard from, or nullptr (then the world origin, facing +z).
     [[nodiscard]] AudioListener* activeListener() const noexcept;

@@ -32,7 +32,9 @@ public:
 
     /// Blocks of another channel count or rate than the file's are refused with the error above.
     void writeAudio(std::span<const float> interleaved, int channels, int sampleRate) override;
+    /// The file being written.
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+    /// Frames written so far.
     [[nodiscard]] long long framesWritten() const noexcept { return frames_; }
 
 private:

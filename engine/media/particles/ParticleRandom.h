@@ -9,14 +9,17 @@ namespace engine {
 /// seeded simulation repeats exactly.
 class ParticleRandom {
 public:
+    /// A generator at the start of the sequence of `seed`.
     explicit ParticleRandom(std::uint64_t seed = 0) { reseed(seed); }
 
+    /// Restarts the sequence of `seed`.
     void reseed(std::uint64_t seed) noexcept {
         state_ = 0;
         next();
         state_ += seed;
         next();
     }
+    /// The next number of the sequence, all 32 bits random.
     std::uint32_t next() noexcept {
         const std::uint64_t old = state_;
         state_ = old * 6364136223846793005ULL + kIncrement;

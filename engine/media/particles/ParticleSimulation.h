@@ -16,11 +16,13 @@ class ParticleSystem;
 /// created.
 class ParticleSimulation final : public EngineSystem {
 public:
+    /// Made by MediaSystems for `loop`.
     explicit ParticleSimulation(FrameLoop& loop) : loop_(loop) {}
     ~ParticleSimulation() override;
     ParticleSimulation(const ParticleSimulation&) = delete;
     ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 
+    /// Every live particle system, in creation order, whatever its state.
     [[nodiscard]] const std::vector<ParticleSystem*>& systems() const noexcept { return systems_; }
     /// Particles alive in every system.
     [[nodiscard]] long long particleCount() const noexcept;

@@ -15,13 +15,20 @@ namespace engine {
 
 class ParticleSimulation;
 
+/// One live particle.
 struct Particle {
     glm::vec3 position{0.0f};  ///< in the system's space (its object's local space, or the world)
+    /// Units a second, in the same space.
     glm::vec3 velocity{0.0f};
+    /// Seconds since it was born.
     float age = 0.0f;
+    /// Seconds it lives; it dies when its age reaches this.
     float lifetime = 0.0f;
+    /// World units across.
     float size = 1.0f;
+    /// Its colour.
     Color color = Color::white;
+    /// Its own random number, drawn when born.
     std::uint32_t randomSeed = 0;
 };
 
@@ -82,16 +89,25 @@ public:
     ParticleSystem() = default;
     ~ParticleSystem() override;
 
+    /// Lifetime, speed, size, colour, time and space.
     ParticleMainModule main;
+    /// Rate and bursts.
     ParticleEmissionModule emission;
+    /// Where particles start and which way they fly.
     ParticleShapeModule shape;
+    /// The seed of each play() from stopped.
     std::uint32_t randomSeed = 0;
+    /// Draw a new seed from engine::Random at each play() instead.
     bool useAutoRandomSeed = false;
 
+    /// Starts, or resumes a paused system (see the class documentation).
     void play(bool withChildren = true);
+    /// Ends emission; StopEmittingAndClear also removes the particles.
     void stop(bool withChildren = true,
               ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    /// Freezes emission and particles.
     void pause(bool withChildren = true);
+    /// Removes every particle; the state stays.
     void clear(bool withChildren = true);
     /// Restarts (when `restart`) and advances `seconds` at once, in steps of at most 1/60 s, then
     /// pauses, as a preview.
@@ -99,25 +115,36 @@ public:
     /// Emits `count` particles now, playing or not.
     void emit(int count);
 
+    /// Played and not paused; false from stop() on, while its particles may still live out
+    /// their lives (isAlive()).
     [[nodiscard]] bool isPlaying() const noexcept { return playing_ && !paused_; }
+    /// Emitting now (not after stop(), not while paused).
     [[nodiscard]] bool isEmitting() const noexcept { return emitting_ && !paused_; }
+    /// Paused by pause() (or simulate()).
     [[nodiscard]] bool isPaused() const noexcept { return paused_; }
+    /// Neither playing nor paused.
     [[nodiscard]] bool isStopped() const noexcept { return !playing_ && !paused_; }
     /// Playing, or with particles left (here or, withChildren, below).
     [[nodiscard]] bool isAlive(bool withChildren = true) const;
     /// Seconds into the current emission cycle (after the start delay).
     [[nodiscard]] float time() const noexcept { return static_cast<float>(cycleTime_); }
 
+    /// Particles alive now.
     [[nodiscard]] int particleCount() const noexcept { return static_cast<int>(particles_.size()); }
+    /// The live particles.
     [[nodiscard]] const std::vector<Particle>& particles() const noexcept { return particles_; }
 
     /// Advances by `seconds` of the system's own time (already scaled by simulationSpeed).
     void advance(double seconds);
 
 protected:
+    /// Joins the engine's particle simulation.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
+    /// Plays when main.playOnAwake is set.
     void onEnabled() override;
+    /// Stops and clears.
     void onDisabled() override;
 
 private:

@@ -26,17 +26,25 @@ public:
     /// or when FFmpeg's libraries cannot be loaded.
     [[nodiscard]] static std::shared_ptr<VideoClip> open(const std::filesystem::path& path);
 
+    /// A clip of `path` as already probed; open() makes them.
     VideoClip(std::filesystem::path path, VideoInfo info)
         : path_(std::move(path)), name_(path_.stem().string()), info_(info) {}
 
+    /// The file.
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+    /// The file name without its extension.
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// Pixels across.
     [[nodiscard]] int width() const noexcept { return info_.width; }
+    /// Pixels down.
     [[nodiscard]] int height() const noexcept { return info_.height; }
+    /// Frames a second; 0 when the file does not say.
     [[nodiscard]] double frameRate() const noexcept { return info_.frameRate; }
+    /// Frames in the video.
     [[nodiscard]] std::uint64_t frameCount() const noexcept { return info_.frameCount; }
     /// frameCount / frameRate in seconds; 0 when the rate is 0.
     [[nodiscard]] double length() const noexcept { return info_.length(); }
+    /// All of the above.
     [[nodiscard]] const VideoInfo& info() const noexcept { return info_; }
 
 private:

@@ -13,9 +13,12 @@ namespace engine {
 
 /// What probing a video file tells.
 struct VideoInfo {
+    /// Pixels across.
     int width = 0;
+    /// Pixels down.
     int height = 0;
     double frameRate = 0.0;  ///< frames per second; 0 when the file does not say
+    /// Frames in the video (its packets counted when the container does not store it).
     std::uint64_t frameCount = 0;
     /// frameCount / frameRate in seconds, 0 when the rate is 0.
     [[nodiscard]] double length() const noexcept {
@@ -38,12 +41,15 @@ struct VideoInfo {
 /// \endcode
 class VideoDecoder {
 public:
+    /// Opens `path` for decoding; nullptr with the reason in `error` for a file that is missing,
+    /// has no video stream or no decoder, or when FFmpeg's libraries cannot be loaded.
     [[nodiscard]] static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path,
                                                             std::string& error);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+    /// What the file says of itself.
     [[nodiscard]] const VideoInfo& info() const noexcept { return info_; }
 
     /// Decodes frame `index` (clamped to the video) into `out` as RGBA.

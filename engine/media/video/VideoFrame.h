@@ -14,10 +14,14 @@ namespace engine {
 /// to bottom. An empty frame (width 0) stands for "no picture".
 struct VideoFrame {
     std::int64_t index = -1;  ///< frame number in the video, from 0
+    /// Pixels across; 0 for no picture.
     int width = 0;
+    /// Pixels down.
     int height = 0;
+    /// width × height × 4 bytes, rows top to bottom.
     std::vector<std::uint8_t> rgba;
 
+    /// Whether there is no picture.
     [[nodiscard]] bool empty() const noexcept { return width <= 0 || height <= 0; }
     /// The pixel at (x, y); all zero outside the picture.
     [[nodiscard]] std::array<std::uint8_t, 4> pixel(int x, int y) const noexcept {
@@ -34,7 +38,9 @@ struct VideoFrame {
 /// or the player was not prepared.
 class VideoFrameRequest final : public AsyncOperation {
 public:
+    /// The decoded picture; empty before completion and when decoding failed.
     [[nodiscard]] const VideoFrame& frame() const noexcept { return frame_; }
+    /// Done, with a picture.
     [[nodiscard]] bool succeeded() const noexcept { return isDone() && !frame_.empty(); }
 
     /// Main thread.

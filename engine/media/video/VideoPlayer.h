@@ -65,35 +65,48 @@ public:
     VideoPlayer() = default;
     ~VideoPlayer() override;
 
+    /// The video to play; without one, `url`.
     std::shared_ptr<VideoClip> clip;
+    /// A file path (relative: below the packaged data directory).
     std::string url;
+    /// Go on from 0 at the end.
     bool isLooping = false;
     /// Play when enabled (added to an active object, or its object activated) with a clip or url.
     bool playOnAwake = true;
     /// 1 = normal speed; negative values are taken as 0.
     float playbackSpeed = 1.0f;
+    /// APIOnly (pictures for code and RawImages only), or drawn on `targetCamera`.
     VideoRenderMode renderMode = VideoRenderMode::APIOnly;
     /// The camera a CameraFarPlane/CameraNearPlane player is drawn on.
     Ref<Camera> targetCamera;
     /// Opacity of the picture on the camera, 0..1.
     float targetCameraAlpha = 1.0f;
 
+    /// Raised when a prepare() completes.
     CallbackList<VideoPlayer&> prepareCompleted;
+    /// Raised at the end of each round (see the class documentation).
     CallbackList<VideoPlayer&> loopPointReached;
+    /// Raised with the reason when the file cannot be prepared.
     CallbackList<VideoPlayer&, const std::string&> errorReceived;
 
     /// Opens and probes the clip or url on a worker. A file that cannot be opened (or neither a
     /// clip nor a url) is logged as an error and raises errorReceived with the reason, on the main
     /// thread; the player stays idle.
     void prepare();
+    /// Plays, preparing first when needed (see the class documentation).
     void play();
+    /// Holds the picture; a pending play() after a prepare is called off.
     void pause();
+    /// Rewinds to 0 and closes the file.
     void stop();
 
+    /// The file is open and probed (playing or not).
     [[nodiscard]] bool isPrepared() const noexcept {
         return state_ == State::Prepared || state_ == State::Playing;
     }
+    /// Time moves on.
     [[nodiscard]] bool isPlaying() const noexcept { return state_ == State::Playing; }
+    /// Prepared and not playing: paused, or not started yet.
     [[nodiscard]] bool isPaused() const noexcept { return state_ == State::Prepared; }
 
     /// Seconds into the video.
@@ -105,9 +118,13 @@ public:
 
     /// From the prepared file, else from `clip`, else 0.
     [[nodiscard]] std::uint64_t frameCount() const;
+    /// Frames a second, from the prepared file, else from `clip`, else 0.
     [[nodiscard]] double frameRate() const;
+    /// Seconds, from the prepared file, else from `clip`, else 0.
     [[nodiscard]] double length() const;
+    /// Pixels across, from the prepared file, else from `clip`, else 0.
     [[nodiscard]] int width() const;
+    /// Pixels down, from the prepared file, else from `clip`, else 0.
     [[nodiscard]] int height() const;
 
     /// The picture at time(), decoded on a worker. Completes at once with an empty frame when the
@@ -122,9 +139,13 @@ public:
     [[nodiscard]] std::shared_ptr<const VideoFrame> texture() const noexcept { return texture_; }
 
 protected:
+    /// Joins the engine's video system.
     void onCreated() override;
+    /// Leaves it.
     void onDestroyed() override;
+    /// Plays when playOnAwake is set and there is a clip or url.
     void onEnabled() override;
+    /// Stops.
     void onDisabled() override;
 
 private:

@@ -16,11 +16,13 @@ class VideoPlayer;
 /// order the players were created.
 class VideoSystem final : public EngineSystem {
 public:
+    /// Made by MediaSystems for `loop`.
     explicit VideoSystem(FrameLoop& loop) : loop_(loop) {}
     ~VideoSystem() override;
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
 
+    /// Every live player, in creation order, whatever its state.
     [[nodiscard]] const std::vector<VideoPlayer*>& players() const noexcept { return players_; }
 
     /// Completions: moves the playing players on.
