@@ -1,12 +1,23 @@
-// A version update of 500 files of 64 KiB from Python's http.server on loopback (the asset
-// server of docs/updates.md): the whole flow of LVersionUpdate (version files, list, staged
-// download, MD5 checks, moves, the record and the reload), its frames run back to back and paced
-// at 60 frames a second, side by side with a loop running `curl` once per file over the same
-// URLs, and with one `curl --parallel` process fetching them all.
+// A version update of 500 files of 64 KiB on loopback, from two servers: Python's http.server
+// (the asset server of docs/updates.md, one connection per request) and a kept-alive HTTP/1.1
+// server. The whole flow of LVersionUpdate (version files, list, staged download, MD5 checks,
+// moves, the flush to disk, the record and the reload), its frames run back to back and paced
+// at 60 frames a second, and the time of its list download of the files, side by side with one
+// `curl --parallel` process fetching the same files, alone and followed by the same flush of
+// the file system, in rounds where the side that goes first alternates. Prints min / median /
+// max of each time and of the ratios of the rounds. Options: --rounds=N (5),
+// --connections=N (the list download's connections per server; its default otherwise).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -25,16 +36,16 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneObject.h"
 #include "resources/LResource.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/PyHttpServer.h"
 #include "tools/LTool_File.h"
 #include "update/LAssetBundleVersionInfo.h"
+#include "update/LDownload.h"
 #include "update/LVersionUpdate.h"
 
 namespace {
 
 using bench::awaitToEnd;
-using bench::printRatio;
-using bench::RatioReporter;
 using bench::runTool;
 namespace fs = std::filesystem;
 
@@ -56,6 +67,7 @@ struct Data {
     fs::path root;
     fs::path server;
     std::unique_ptr<lframe::test::PyHttpServer> http;
+    lframe::test::HttpTestServer keptAlive;
     std::vector<std::string> names;
     std::unique_ptr<engine::Engine> engine;
 
@@ -67,11 +79,30 @@ struct Data {
         server = root / "server";
         publish();
         http = std::make_unique<lframe::test::PyHttpServer>(server);
+        serveKeptAlive();
+        useServer(http->url());
+        startFramework();
+    }
+
+    // The same tree from the kept-alive server, from memory.
+    void serveKeptAlive() {
+        for (const auto& entry : fs::recursive_directory_iterator(server)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            keptAlive.serve("/" + entry.path().lexically_relative(server).generic_string(),
+                            std::move(bytes));
+        }
+        keptAlive.setKeepAlive(true);
+        keptAlive.start();
+    }
+
+    // The settings the next start copies name `rootUrl` as the asset server.
+    void useServer(const std::string& rootUrl) {
         writeFile(root / "packaged/AssetData/FrameSetting.json",
                   R"({"mAssetSetting": {"IsDevelopVersion": false},)"
                   R"( "mVerSionSetting": {"HttpServerAssetRootUrl": ")" +
-                      http->url() + "\"}}");
-        startFramework();
+                      rootUrl + "\"}}");
     }
     ~Data() {
         engine.reset();
@@ -141,97 +172,173 @@ struct Data {
 
 std::unique_ptr<Data> g_data;  // made and removed by main
 
-void versionUpdate(benchmark::State& state, double framePeriod) {
+// Connections per host of the list download (--connections=N); 0 leaves the default.
+long g_connections = 0;
+
+struct Timing {
+    double whole = 0;     // from the start of the flow to its end
+    double download = 0;  // of which the list download of the files
+};
+
+// One whole update from a fresh device, frames back to back or paced at `framePeriod`.
+Timing versionUpdate(const std::string& rootUrl, double framePeriod) {
     auto& d = *g_data;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.forgetUpdate();
-        auto host = engine::SceneObject::create("UpdateHost")->addComponent<TaskHost>();
-        state.ResumeTiming();
-        bool ended = false;
-        host->startTask(awaitToEnd(lframe::LVersionUpdate::WaitAssetsUpdate(), &ended));
-        auto next = std::chrono::steady_clock::now();
-        while (!ended) {
-            d.engine->runFrame();
-            if (framePeriod > 0) {
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(framePeriod));
-                std::this_thread::sleep_until(next);
-            }
+    d.useServer(rootUrl);
+    d.forgetUpdate();
+    if (g_connections > 0) lframe::LFrame::Download().connectionsPerHost = g_connections;
+    const std::deque<std::string>& pending = lframe::LFrame::Download().downloadUrls;
+    auto host = engine::SceneObject::create("UpdateHost")->addComponent<TaskHost>();
+    const auto start = std::chrono::steady_clock::now();
+    auto listStart = start;
+    auto listEnd = start;
+    bool listed = false;
+    bool ended = false;
+    host->startTask(awaitToEnd(lframe::LVersionUpdate::WaitAssetsUpdate(), &ended));
+    auto next = start;
+    while (!ended) {
+        d.engine->runFrame();
+        // The files' list download runs from the frame their names are pending to the frame
+        // the last one is taken off.
+        if (!listed && pending.size() >= static_cast<std::size_t>(kFiles)) {
+            listed = true;
+            listStart = std::chrono::steady_clock::now();
+        } else if (listed && listEnd == start && pending.empty()) {
+            listEnd = std::chrono::steady_clock::now();
         }
-        state.PauseTiming();
-        if (lframe::LVersionUpdate::mVersionStep != lframe::LDefine::VersionStep::VersionDone)
-            throw std::runtime_error("the update did not complete");
-        engine::destroy(host->sceneObject());
-        state.ResumeTiming();
+        if (framePeriod > 0) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(framePeriod));
+            std::this_thread::sleep_until(next);
+        }
     }
+    Timing timing;
+    timing.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.download = std::chrono::duration<double>(listEnd - listStart).count();
+    if (lframe::LVersionUpdate::mVersionStep != lframe::LDefine::VersionStep::VersionDone)
+        throw std::runtime_error("the update did not complete");
+    engine::destroy(host->sceneObject());
     d.checkUpdated(d.root / "persistent/AssetData");
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    return timing;
 }
 
-void BM_VersionUpdate(benchmark::State& state) {
-    versionUpdate(state, 0.0);
-}
-void BM_VersionUpdate_60fps(benchmark::State& state) {
-    versionUpdate(state, 1.0 / 60.0);
-}
-
-std::string urlOf(const std::string& name) {
-    return g_data->http->url() + kVersion + "/" + name;
-}
-
-void BM_curl_loop(benchmark::State& state) {
-    auto& d = *g_data;
-    const fs::path dest = d.root / "curl-loop";
-    for (auto _ : state)
-        for (const auto& name : d.names)
-            runTool(
-                {"curl", "-s", "-f", "--create-dirs", "-o", (dest / name).string(), urlOf(name)});
-    d.checkUpdated(dest);
-    state.SetItemsProcessed(state.iterations() * kFiles);
-}
-
-void BM_curl_parallel(benchmark::State& state) {
+// The version update flushes the file system before it records the new version; with
+// `flush`, curl's side is followed by the same flush, so that both leave the files on disk.
+double curlParallel(const std::string& rootUrl, bool flush) {
     auto& d = *g_data;
     const fs::path dest = d.root / "curl-parallel";
+    std::error_code ec;
+    fs::remove_all(dest, ec);
+    // As the update does: the version, the list, then every file.
     std::vector<std::string> argv = {"curl",          "-s",        "-f", "--no-progress-meter",
                                      "--create-dirs", "--parallel"};
-    for (const auto& name : d.names) {
+    const auto add = [&](const std::string& name) {
         argv.push_back("-o");
         argv.push_back((dest / name).string());
-        argv.push_back(urlOf(name));
+        argv.push_back(rootUrl + name);
+    };
+    add("VersionCode.json");
+    add(kVersion + "/File/VersionResList.json");
+    for (const auto& name : d.names) add(kVersion + "/" + name);
+    const auto start = std::chrono::steady_clock::now();
+    runTool(argv);
+    if (flush) {
+        const int fd = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
     }
-    for (auto _ : state) runTool(argv);
-    d.checkUpdated(dest);
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    d.checkUpdated(dest / kVersion);
+    return seconds;
 }
 
-BENCHMARK(BM_VersionUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_VersionUpdate_60fps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_curl_loop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_curl_parallel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+int g_rounds = 5;  // --rounds=N
+
+struct Side {
+    std::string name;
+    std::vector<double> seconds;
+};
+
+void printSides(const std::string& server, const std::vector<Side>& sides) {
+    for (const Side& side : sides) {
+        std::vector<double> ms;
+        for (double s : side.seconds) ms.push_back(s * 1000.0);
+        const auto t = bench::spreadOf(ms);
+        std::printf("%s, %s: %.0f / %.0f / %.0f ms\n", server.c_str(), side.name.c_str(), t.min,
+                    t.median, t.max);
+    }
+}
+
+// Ours against the peer, round by round.
+void printRatios(const std::string& server, const Side& ours, const Side& peer) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < ours.seconds.size() && r < peer.seconds.size(); ++r)
+        ratios.push_back(ours.seconds[r] / peer.seconds[r]);
+    const auto s = bench::spreadOf(ratios);
+    std::printf("%s, %s vs %s: %.2f / %.2f / %.2f x the time (min / median / max of %zu rounds)\n",
+                server.c_str(), ours.name.c_str(), peer.name.c_str(), s.min, s.median, s.max,
+                ratios.size());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // This program's own options, taken out before the benchmark library reads the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--connections=", 0) == 0)
+            g_connections = std::stol(arg.substr(14));
+        else if (arg.rfind("--rounds=", 0) == 0)
+            g_rounds = std::max(1, std::stoi(arg.substr(9)));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_data = std::make_unique<Data>();
     bench::printLoadAverage("start");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::vector<std::pair<std::string, std::string>> servers{
+        {"python3 -m http.server", g_data->http->url()},
+        {"kept-alive server", g_data->keptAlive.url("/")}};
+    int status = 0;
+    try {
+        for (const auto& [server, url] : servers) {
+            std::vector<Side> sides{{"version update (frames back to back)", {}},
+                                    {"its list download of the files", {}},
+                                    {"version update (60 frames a second)", {}},
+                                    {"curl --parallel", {}},
+                                    {"curl --parallel, then the flush", {}}};
+            const auto runCurl = [&] {
+                sides[3].seconds.push_back(curlParallel(url, false));
+                sides[4].seconds.push_back(curlParallel(url, true));
+            };
+            for (int round = 0; round < g_rounds; ++round) {
+                // The side that goes first alternates from round to round.
+                if (round % 2 == 1) runCurl();
+                const Timing fast = versionUpdate(url, 0.0);
+                sides[0].seconds.push_back(fast.whole);
+                sides[1].seconds.push_back(fast.download);
+                sides[2].seconds.push_back(versionUpdate(url, 1.0 / 60.0).whole);
+                if (round % 2 == 0) runCurl();
+            }
+            bench::printLoadAverage(server.c_str());
+            printSides(server, sides);
+            printRatios(server, sides[0], sides[3]);
+            printRatios(server, sides[1], sides[3]);
+            printRatios(server, sides[2], sides[3]);
+            printRatios(server, sides[0], sides[4]);
+            printRatios(server, sides[2], sides[4]);
+        }
+    } catch (const std::exception& e) {
+        std::printf("stopped: %s\n", e.what());
+        status = 1;
+    }
     bench::printLoadAverage("end");
-    const std::string update = "BM_VersionUpdate/iterations:3/real_time";
-    const std::string paced = "BM_VersionUpdate_60fps/iterations:1/real_time";
-    const std::string loop = "BM_curl_loop/iterations:3/real_time";
-    const std::string parallel = "BM_curl_parallel/iterations:3/real_time";
-    printRatio(reporter, update, loop, "version update (frames back to back) vs a curl loop");
-    printRatio(reporter, paced, loop, "version update (60 frames a second) vs a curl loop");
-    printRatio(reporter, update, parallel,
-               "version update (frames back to back) vs one curl --parallel");
-    printRatio(reporter, paced, parallel,
-               "version update (60 frames a second) vs one curl --parallel");
     g_data.reset();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

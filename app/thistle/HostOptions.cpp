@@ -123,6 +123,9 @@ void addDisplayOptions(CLI::App& cli, HostOptions& options, std::vector<std::str
                    "K DIR: write every K-th frame as DIR/frame_NNNNNN.png (the frame's number)")
         ->expected(2)
         ->type_name("K DIR");
+    cli.add_option("--frame-times", options.frameTimes,
+                   "Write how long each frame kept the main thread (steady clock and CPU time) "
+                   "and the time before the first frame to this file when the app ends");
     cli.add_option("--scene", options.scene,
                    "Load this scene file (engine/assets/ObjectFile.h) into the scene at start");
 }

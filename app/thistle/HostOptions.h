@@ -40,6 +40,8 @@ struct HostOptions {
     std::string assetServer;
     /// The demo's answer when an update asks for consent: "confirm" or "cancel".
     std::string updateAnswer = "confirm";
+    /// Write every frame's main-thread time to this file at the end (FrameStamps.h).
+    std::optional<std::filesystem::path> frameTimes;
     /// "Intro": the app stays on the front, its first scene; "Lobby": the front switches to the
     /// framework demo.
     std::string nextScene = "Intro";

@@ -12,16 +12,19 @@
 #include <thread>
 
 #include "Display.h"
+#include "FrameStamps.h"
 #include "HostOptions.h"
 #include "common/ExitCodes.h"
 #include "core/LFrame.h"
 #include "core/StartupHooks.h"
 #include "engine/Engine.h"
 #include "engine/assets/ObjectFile.h"
+#include "engine/frame/EngineSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/log/StackTrace.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/platform/Random.h"
@@ -81,6 +84,29 @@ void applyAssetServer() {
     lframe::LSetting::Version()->HttpServerAssetRootUrl = gAssetServer;
 }
 
+/// Reads the debug information on a worker, then the line tables of the frame loop as a trace
+/// taken inside the first frame shows it, so that the first error a frame logs with its stack
+/// trace does not read them in that frame.
+class SymbolPreparation : public engine::EngineSystem {
+public:
+    explicit SymbolPreparation(engine::Engine& engine) : engine_(engine) {
+        engine_.addSystem(*this, {engine::FramePhase::Update});
+    }
+    ~SymbolPreparation() override {
+        if (!done_) engine_.removeSystem(*this);
+    }
+    void runPhase(engine::FramePhase) override {
+        engine_.workers().run(
+            [trace = engine::StackTrace::capture()] { engine::StackTrace::prepareSymbols(trace); });
+        done_ = true;
+        engine_.removeSystem(*this);
+    }
+
+private:
+    engine::Engine& engine_;
+    bool done_ = false;
+};
+
 void registerStartupHooks(engine::Engine& engine) {
     lframe::registerStartupHooks(engine);
     if (!gAssetServer.empty())
@@ -94,6 +120,7 @@ void registerStartupHooks(engine::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    thistle::FrameStamps stamps;
     const std::string& program = thistle::programName();
     int exitCode = app::kExitSuccess;
     auto options = thistle::parseHostOptions(argc, argv, exitCode);
@@ -143,6 +170,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    // The first error logged with its stack trace would read the debug information in its frame.
+    SymbolPreparation symbols(engine);
     // A simulated run repeats exactly: the random numbers too (the loading bar's steps...).
     if (options->seed || manual) engine::Random::seed(options->seed.value_or(1));
     auto& audio = engine.media().audio();
@@ -174,7 +203,9 @@ int main(int argc, char** argv) {
         // between frames instead of racing frames that take no time at all.
         for (std::int64_t i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) {
             engine.workers().waitIdle();
+            stamps.beginFrame();
             engine.step(dt);
+            stamps.endFrame();
         }
     } else {
         // Real time: pace frames to the frame rate instead of spinning a core.
@@ -182,7 +213,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(1.0 / options->frameRate));
         auto next = std::chrono::steady_clock::now();
         while (!engine::Application::isQuitRequested()) {
+            stamps.beginFrame();
             engine.runFrame();
+            stamps.endFrame();
             next += period;
             auto now = std::chrono::steady_clock::now();
             if (next < now) next = now;  // after a stall, do not rush to catch up
@@ -191,7 +224,13 @@ int main(int argc, char** argv) {
     }
     if (inputScript) engine.input().removeFeed(*inputScript);
     engine::Log::info("{0}: ending after {1} frames", program, engine.time().frameCount);
-    const bool screenshotsOk = display->screenshotsOk();
+    bool stampsOk = true;
+    if (options->frameTimes) {
+        std::string error;
+        stampsOk = stamps.write(*options->frameTimes, error);
+        if (!stampsOk) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    }
+    const bool screenshotsOk = display->screenshotsOk() && stampsOk;
     display.reset();
     engine.shutdown();
     audio.stopRecording();

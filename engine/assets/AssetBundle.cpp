@@ -11,6 +11,7 @@
 #include "engine/assets/detail/AssetRegistry.h"
 #include "engine/assets/detail/BundleArchive.h"
 #include "engine/assets/detail/BundleResolver.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
@@ -48,7 +49,8 @@ struct BundleOpening {
         }
     }
 
-    /// Worker side: opens the archive and checks its index.
+    /// Worker side: opens the archive, checks its index and prepares the component types its
+    /// templates and scenes name.
     void run() {
         if (reporting != nullptr) readThrough();
         archive = detail::BundleArchive::open(path, error);
@@ -66,7 +68,14 @@ struct BundleOpening {
             archive.reset();
             return;
         }
-        if (!check()) archive.reset();
+        if (!check()) {
+            archive.reset();
+            return;
+        }
+        std::vector<std::string> types;
+        for (const auto& asset : index.assets)
+            types.insert(types.end(), asset.components.begin(), asset.components.end());
+        detail::prepareComponentTypes(types);
     }
 
     bool check() {
@@ -136,6 +145,7 @@ Ref<AssetBundle> AssetBundle::open(const std::filesystem::path& path) {
 std::shared_ptr<BundleOpenOperation> openBundleAsync(std::filesystem::path path) {
     FrameLoop& engine = FrameLoop::instance();
     detail::AssetRegistry::get();
+    detail::knowComponentPreparations();
     auto operation = std::make_shared<BundleOpenOperation>(path);
     auto opening = std::make_shared<BundleOpening>();
     opening->path = std::move(path);

@@ -20,6 +20,7 @@
 #include "engine/assets/SpriteSheet.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/detail/BundleIndex.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileCheck.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/data/JsonRecord.h"
@@ -123,6 +124,7 @@ struct Source {
     std::string bundle;
     std::string bytes;
     std::vector<std::string> references;  // other bundles' assets
+    std::vector<std::string> components;  // the component types a template or scene names
     /// Files the asset names beside it (a model's buffers and images): the path below the asset
     /// folder, and the bytes.
     std::vector<std::pair<std::string, std::string>> companions;
@@ -359,9 +361,10 @@ bool readAndLink(std::vector<Source>& sources, BundleBuildReport& report, std::s
             }
             continue;
         }
-        if ((s.type->name == "template" || s.type->name == "scene") &&
-            !checkComponents(s, json, report, error))
-            return false;
+        if (s.type->name == "template" || s.type->name == "scene") {
+            if (!checkComponents(s, json, report, error)) return false;
+            s.components = detail::componentTypesOf(json);
+        }
         std::vector<std::pair<std::string, std::string>> found;
         collectReferences(json, "", found);
         std::set<std::string> others;
@@ -547,7 +550,8 @@ bool build(const BundleBuildOptions& options, BundleBuildReport& report, std::st
         BuiltBundle built{bundle, dir / bundle, {}, {}};
         for (const Source* s : members) {
             const std::string entry = std::string(detail::kAssetEntryFolder) + s->relative;
-            index.assets.push_back({s->name, std::string(s->type->name), entry, s->references});
+            index.assets.push_back(
+                {s->name, std::string(s->type->name), entry, s->references, s->components});
             entries.push_back({entry, {s->bytes, !s->type->compressed}});
             for (const auto& [relative, bytes] : s->companions) {
                 const std::string name = std::string(detail::kAssetEntryFolder) + relative;

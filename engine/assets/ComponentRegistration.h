@@ -197,6 +197,16 @@ public:
         data_.ownOperations.push_back(std::make_unique<Op>(std::move(name), fn));
         return *this;
     }
+    /// Work that makes the type's first use cheap, run on an engine worker ahead of it: when a
+    /// bundle opens or a scene file is read whose templates or scenes name the type, before the
+    /// bundle or the scene is handed over (so before the frame that builds its objects). Loading
+    /// the system libraries the type needs and opening its default files belong here, so that no
+    /// frame stalls on them. It must be thread-safe and cheap when called again (the engine's
+    /// loaders do their work once per process).
+    ComponentTypeBuilder& preparedBy(void (*prepare)()) {
+        data_.prepare = prepare;
+        return *this;
+    }
     /// T has the fields and operations of the registered type Base too (Base's first).
     template <class Base>
     requires std::derived_from<T, Base> ComponentTypeBuilder& base() {

@@ -2,9 +2,11 @@
 #include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
+#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ComponentTypeData.h"
 #include "engine/log/Log.h"
 #include "engine/object/Component.h"
@@ -28,6 +30,17 @@ std::vector<std::function<std::unique_ptr<detail::ComponentTypeData>()>>& pendin
     return list;
 }
 
+// The preparations by type name, for workers: the tables above are the main thread's.
+struct Preparations {
+    std::mutex mutex;
+    std::unordered_map<std::string, void (*)()> byName;
+};
+
+Preparations& preparations() {
+    static Preparations p;
+    return p;
+}
+
 void insert(std::unique_ptr<detail::ComponentTypeData> data) {
     Tables& t = tables();
     if (t.byName.contains(data->name)) {
@@ -38,6 +51,11 @@ void insert(std::unique_ptr<detail::ComponentTypeData> data) {
     if (t.byType.contains(std::type_index(*data->type))) {
         Log::error("A component class is registered twice (second name {0}); ignored", data->name);
         return;
+    }
+    if (data->prepare != nullptr) {
+        Preparations& p = preparations();
+        std::lock_guard lock(p.mutex);
+        p.byName.emplace(data->name, data->prepare);
     }
     auto type = std::make_unique<ComponentType>(std::move(data));
     const ComponentType* raw = type.get();
@@ -100,6 +118,54 @@ namespace detail {
 void declareComponentType(std::function<std::unique_ptr<ComponentTypeData>()> describe) {
     pending().push_back(std::move(describe));
 }
+
+void knowComponentPreparations() {
+    (void)ready();
+}
+
+void prepareComponentTypes(const std::vector<std::string>& typeNames) {
+    std::vector<void (*)()> work;
+    {
+        Preparations& p = preparations();
+        std::lock_guard lock(p.mutex);
+        for (const std::string& name : typeNames) {
+            auto it = p.byName.find(name);
+            if (it != p.byName.end() &&
+                std::find(work.begin(), work.end(), it->second) == work.end())
+                work.push_back(it->second);
+        }
+    }
+    for (auto prepare : work) prepare();
+}
+
+namespace {
+
+void collectTypes(const OrderedJson& object, std::vector<std::string>& out, int depth) {
+    if (!object.is_object() || depth > 256) return;
+    if (auto components = object.find("components");
+        components != object.end() && components->is_array())
+        for (const auto& component : *components)
+            if (component.is_object())
+                if (auto type = component.find("type");
+                    type != component.end() && type->is_string())
+                    out.push_back(type->get<std::string>());
+    if (auto children = object.find("children"); children != object.end() && children->is_array())
+        for (const auto& child : *children) collectTypes(child, out, depth + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> componentTypesOf(const OrderedJson& file) {
+    std::vector<std::string> out;
+    if (!file.is_object()) return out;
+    if (auto root = file.find("root"); root != file.end()) collectTypes(*root, out, 0);
+    if (auto objects = file.find("objects"); objects != file.end() && objects->is_array())
+        for (const auto& object : *objects) collectTypes(object, out, 0);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 }  // namespace detail
 
 OperationArgumentKind kindOf(const OperationArgument& argument) noexcept {

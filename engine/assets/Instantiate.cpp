@@ -20,7 +20,8 @@ class Cloner final : public CloneContext {
 public:
     SceneObject& copyTree(const SceneObject& source, SceneObject* parent, bool isRoot) {
         // Taken first: a copy made under its own original must not be copied again.
-        const std::vector<Transform*> children = source.transform().children();
+        const auto kids = source.transform().children();
+        const std::vector<Transform*> children(kids.begin(), kids.end());
         std::string name = isRoot ? source.name() + "(Clone)" : source.name();
         Ref<SceneObject> made =
             parent != nullptr

@@ -125,7 +125,7 @@ public:
             case ZIP_SOURCE_READ: {
                 const auto* job = self->result();
                 if (job == nullptr) return -1;
-                const auto n = std::min<zip_uint64_t>(length, job->compressed.size() - self->at_);
+                const auto n = std::min<zip_uint64_t>(length, job->compressedSize - self->at_);
                 std::memcpy(data, job->compressed.data() + self->at_, n);
                 self->at_ += n;
                 return static_cast<zip_int64_t>(n);
@@ -234,7 +234,8 @@ void ZipWriter::addFile(std::string_view name, const std::filesystem::path& sour
     std::error_code ec;
     const auto size = std::filesystem::file_size(source, ec);
     if (level > 0 && !ec && size <= detail::ParallelDeflate::kLargestJob) {
-        addDeflated(entry, {.path = source, .level = std::min(level, 9)}, modified, level);
+        addDeflated(entry, {.path = source, .level = std::min(level, 9), .expectedSize = size},
+                    modified, level);
         return;
     }
     auto state = std::make_unique<FileSource>(source, modified, bufferSize);
@@ -256,8 +257,11 @@ void ZipWriter::addBytes(std::string_view name, std::string_view content, std::t
     if (!archive_) throw ZipError("Archive already closed: " + path_.generic_string());
     std::string entry(name);
     if (level > 0 && content.size() <= detail::ParallelDeflate::kLargestJob) {
-        addDeflated(entry, {.content = std::string(content), .level = std::min(level, 9)}, modified,
-                    level);
+        addDeflated(entry,
+                    {.content = std::string(content),
+                     .level = std::min(level, 9),
+                     .expectedSize = content.size()},
+                    modified, level);
         return;
     }
     void* copy = nullptr;
@@ -345,6 +349,30 @@ ZipReader::Mapping::~Mapping() {
     if (data != nullptr) ::munmap(data, size);
 }
 
+void ZipReader::Mapping::release(std::uint64_t begin, std::uint64_t end) const noexcept {
+    // A read fault maps the aligned 64 KiB around it (the kernel's fault-around), so the range
+    // widens to that alignment: what a reader brought in beside its own bytes goes with them.
+    constexpr std::uint64_t kFaultAround = 64 << 10;
+    begin -= begin % kFaultAround;
+    end = std::min<std::uint64_t>(size, end + (kFaultAround - end % kFaultAround) % kFaultAround);
+    if (data == nullptr || begin >= end) return;
+    ::madvise(static_cast<char*>(data) + begin, static_cast<std::size_t>(end - begin),
+              MADV_DONTNEED);
+}
+
+void ZipReader::releaseEntries(std::size_t first, std::size_t end) const noexcept {
+    const auto& extents = mapping_->extents;
+    end = std::min(end, extents.size());
+    if (first >= end) return;
+    std::uint64_t from = extents[first].first;
+    std::uint64_t to = extents[first].second;
+    for (std::size_t i = first + 1; i < end; ++i) {
+        from = std::min(from, extents[i].first);
+        to = std::max(to, extents[i].second);
+    }
+    mapping_->release(from, to);
+}
+
 ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -363,11 +391,23 @@ ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
     auto mapping = std::make_shared<Mapping>();
     mapping->data = data;
     mapping->size = static_cast<std::size_t>(st.st_size);
-    mapping_ = std::move(mapping);
 
-    detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping_->size, path);
+    // The walk touches every local header: what lies before the one just read goes at once, or
+    // the kernel's read-around would bring in the whole archive.
+    std::uint64_t letGo = 0;
+    auto layout = detail::checkZipLayout(static_cast<const std::uint8_t*>(data), mapping->size,
+                                         path, [&](std::uint64_t header) {
+                                             if (header <= letGo) return;
+                                             mapping->release(letGo, header);
+                                             letGo = header;
+                                         });
+    mapping->extents.reserve(layout.size());
+    for (const auto& extent : layout) mapping->extents.emplace_back(extent.begin, extent.end);
+    mapping_ = std::move(mapping);
     openArchive();
     for (std::size_t i = 0, n = entryCount(); i < n; ++i) totalSize_ += entrySize(i);
+    // Every local header and the central directory were read; the entries are read later.
+    mapping_->release(0, mapping_->size);
 }
 
 ZipReader::ZipReader(std::shared_ptr<const Mapping> mapping, std::filesystem::path path,

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/log/Error.h"
 
@@ -31,11 +33,13 @@ public:
 
 /// Writes a new archive. Entries are listed with addFile/addBytes and compressed when the archive
 /// is closed: entries of up to 8 MiB are read and deflated then by threads of the writer, several
-/// at a time and a bounded number ahead of the archive being written, in the order they were
-/// added; larger files are read through a buffer of the size given and deflated as they are
-/// written. Entry order and names are kept as added. The archive appears at its path only when
-/// close() succeeds (libzip writes a temporary file and renames it), so a failed or abandoned
-/// writer leaves any earlier file untouched.
+/// at a time, a bounded number ahead of the archive being written and within 32 MiB of deflated
+/// output held at once, in the order they were added; larger files are read through a buffer of
+/// the size given and deflated as they are written. So the writer's memory stays under some
+/// 48 MiB however large the tree (addBytes contents, copied when added, come on top). Entry order
+/// and names are kept as added. The archive appears at its path only when close() succeeds (libzip
+/// writes a temporary file and renames it), so a failed or abandoned writer leaves any earlier file
+/// untouched.
 ///
 /// \code
 ///   engine::ZipWriter zip("out/File.zip");
@@ -111,10 +115,12 @@ private:
 };
 
 /// An existing archive opened for reading. The file is mapped into memory; only the central
-/// directory and the local headers are read when it is opened, entry contents are decompressed
-/// as they are read. An archive whose entries overlap (two names for the same bytes, the trick
-/// of archives that unpack to many times their size) is refused when opened. The file must not
-/// be truncated while a reader is open on it.
+/// directory and the local headers are read when it is opened (and their pages let go at once),
+/// entry contents are decompressed as they are read. A caller done with some entries lets go of
+/// their pages with releaseEntries(), so that reading an archive through keeps only the part in
+/// progress in memory, whatever the archive's size. An archive whose entries overlap (two names for
+/// the same bytes, the trick of archives that unpack to many times their size) is refused when
+/// opened. The file must not be truncated while a reader is open on it.
 ///
 /// \code
 ///   engine::ZipReader zip("File.zip");
@@ -145,6 +151,12 @@ public:
     /// Throws ZipError. The reader must outlive the entry reader.
     [[nodiscard]] ZipEntryReader openEntry(std::size_t index);
 
+    /// Lets go of the mapped pages that hold entries [first, end) (by index; with the pages
+    /// between them when they do not lie side by side). Nothing is lost: the file is mapped
+    /// read-only, and a page read again, by this reader or another of the same mapping, comes
+    /// back from the kernel's cache. Thread-safe.
+    void releaseEntries(std::size_t first, std::size_t end) const noexcept;
+
     /// Another reader of the same mapped file, for another thread (one reader must not be used
     /// by two threads at once). The file is not mapped or checked again. Throws ZipError.
     [[nodiscard]] std::unique_ptr<ZipReader> reopen() const;
@@ -154,8 +166,12 @@ public:
         Mapping(const Mapping&) = delete;
         Mapping& operator=(const Mapping&) = delete;
         ~Mapping();
+        /// Lets go of the pages that hold bytes [begin, end) of the file.
+        void release(std::uint64_t begin, std::uint64_t end) const noexcept;
         void* data = nullptr;
         std::size_t size = 0;
+        /// Where each entry's local header and data lie, by entry index.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> extents;
     };
 
 private:

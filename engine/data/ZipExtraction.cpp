@@ -24,11 +24,20 @@ struct ZipExtraction::State {
     // Written by the planning job before `planned` is set, read-only afterwards.
     std::unique_ptr<ZipReader> reader;
     std::vector<std::string> names;
-    std::vector<std::size_t> files;  // entries to write, in archive order
+    std::vector<std::size_t> files;        // entries to write, in archive order
+    std::vector<std::uint64_t> fileSizes;  // their declared sizes
     std::unique_ptr<std::atomic<Outcome>[]> outcomes;
     std::atomic<bool> planned{false};
 
     std::atomic<std::size_t> nextFile{0};
+
+    // The archive's pages are let go behind the written files, in batches (each is a system
+    // call that every thread of the app feels).
+    std::mutex releaseMutex;
+    std::size_t writtenUpTo = 0;   // files[0, writtenUpTo) are all written
+    std::size_t releasedUpTo = 0;  // and files[0, releasedUpTo) no longer mapped
+    std::uint64_t unreleased = 0;  // bytes of the files between the two
+
     mutable std::mutex failureMutex;
     std::string failure;  // the first failure's reason; empty while there is none
     std::filesystem::path failedFile;
@@ -107,6 +116,7 @@ void plan(State& s) {
             outcome = Outcome::Directory;
         } else {
             s.files.push_back(i);
+            s.fileSizes.push_back(s.reader->entrySize(i));
         }
         s.outcomes[i].store(outcome, std::memory_order_relaxed);
     }
@@ -127,6 +137,22 @@ void writeEntry(const State& s, ZipReader& reader, std::size_t index, std::vecto
     if (!out.commit()) throw ZipWriteError(out.error(), destination);
 }
 
+constexpr std::uint64_t kReleaseBatch = std::uint64_t{8} << 20;
+
+// Advances past the files written in a row from the start and, once they add up to a batch (or
+// they are all written), lets go of their pages.
+void releaseWritten(State& s) {
+    std::lock_guard lock(s.releaseMutex);
+    while (s.writtenUpTo < s.files.size() &&
+           s.outcomes[s.files[s.writtenUpTo]].load(std::memory_order_acquire) == Outcome::Written)
+        s.unreleased += s.fileSizes[s.writtenUpTo++];
+    if (s.writtenUpTo == s.releasedUpTo) return;
+    if (s.unreleased < kReleaseBatch && s.writtenUpTo < s.files.size()) return;
+    s.reader->releaseEntries(s.files[s.releasedUpTo], s.files[s.writtenUpTo - 1] + 1);
+    s.releasedUpTo = s.writtenUpTo;
+    s.unreleased = 0;
+}
+
 void writeFiles(State& s, ZipReader& reader) {
     std::vector<char> buffer(std::max<std::size_t>(s.options.bufferSize, 4096));
     while (!s.cancelled.load(std::memory_order_relaxed)) {
@@ -134,8 +160,9 @@ void writeFiles(State& s, ZipReader& reader) {
         if (k >= s.files.size()) return;
         const std::size_t index = s.files[k];
         writeEntry(s, reader, index, buffer);
-        if (!s.cancelled.load(std::memory_order_relaxed))
-            s.outcomes[index].store(Outcome::Written, std::memory_order_release);
+        if (s.cancelled.load(std::memory_order_relaxed)) return;
+        s.outcomes[index].store(Outcome::Written, std::memory_order_release);
+        releaseWritten(s);
     }
 }
 

@@ -35,6 +35,9 @@ private:
 /// reader of one mapping of the file. The main thread asks, any time, how each entry came out,
 /// in archive order, so it can report progress every frame without ever waiting.
 ///
+/// Memory stays small whatever the archive's size: each worker copies through its own buffer,
+/// and the mapped pages of the archive are let go behind the files written.
+///
 /// Every file is written through an AtomicFileWriter (not flushed to disk: a crash of the app
 /// never leaves a half-written file, the old one stays whole until the new one replaces it).
 /// Directory entries make their directory. An entry whose name the options refuse is skipped.

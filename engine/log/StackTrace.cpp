@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -37,10 +38,23 @@ StackFrame fromSymbolTable(void* address) {
 
 void ignoreError(void*, const char*, int) {}
 
+int ignoreFrame(void*, uintptr_t, const char*, int, const char*) {
+    return 0;
+}
+
 backtrace_state* debugInfo() {
     // Made once and kept: libbacktrace states cannot be freed, and threaded=1 makes it safe to
     // share between threads.
     static backtrace_state* state = backtrace_create_state(nullptr, 1, ignoreError, nullptr);
+    // The first lookup reads the program's debug information, which for a large build takes
+    // hundreds of milliseconds. Once: a thread that needs it meanwhile waits for the one reading
+    // it (prepareSymbols() on a worker) instead of reading it a second time.
+    static std::once_flag read;
+    std::call_once(read, [] {
+        if (state != nullptr)
+            backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(&ignoreFrame), ignoreFrame,
+                             ignoreError, nullptr);
+    });
     return state;
 }
 
@@ -78,6 +92,13 @@ __attribute__((noinline)) StackTrace StackTrace::capture(int skip) {
     StackTrace trace;
     for (int i = first + (skip > 0 ? skip : 0); i < count; ++i) trace.frames_.push_back(buffer[i]);
     return trace;
+}
+
+void StackTrace::prepareSymbols(const StackTrace& ahead) {
+#if defined(LFRAME_HAVE_LIBBACKTRACE)
+    (void)debugInfo();
+#endif
+    (void)ahead.frames();
 }
 
 std::string demangle(const char* mangled) {

@@ -51,6 +51,15 @@ public:
     /// trace) reads as its first lines alone.
     [[nodiscard]] static std::string withoutFrames(std::string_view text);
 
+    /// Any thread: reads the program's debug information now, which the first symbolized trace
+    /// would otherwise do (hundreds of milliseconds for a large program built with it; a frame
+    /// that logs its first error would stall that long), and then the line tables of the code
+    /// `ahead` passes through (a trace captured inside a frame: the frame loop, which every
+    /// trace from a frame passes through, costs a few milliseconds more per source file the
+    /// first time). A host runs it on a worker at start; see app/thistle. Nothing to do in a
+    /// build without debug information.
+    static void prepareSymbols(const StackTrace& ahead = {});
+
     /// Whether no frame was captured.
     [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
     /// The number of captured frames (before inlined calls are split out).

@@ -20,22 +20,27 @@ struct FileDownload::Shared {
 
 namespace {
 
-FileDownload::Result fetchOne(const FileDownload::Item& item, const FileDownload::Options& options,
-                              const std::atomic<bool>& cancelled) {
-    detail::Transfer t;
-    t.url = item.url;
-    t.timeoutSeconds = options.timeoutSeconds;
-    t.maxBodySize = options.maxBodySize;
-    t.destination = item.destination;
+std::unique_ptr<detail::Transfer> transferOf(const FileDownload::Item& item,
+                                             const FileDownload::Options& options,
+                                             const std::atomic<bool>& cancelled) {
+    auto t = std::make_unique<detail::Transfer>();
+    t->url = item.url;
+    t->timeoutSeconds = options.timeoutSeconds;
+    t->maxBodySize = options.maxBodySize;
+    t->destination = item.destination;
+    t->digest = options.md5;
     // The folders were cleared of leftovers once for the whole list.
-    t.fileOptions = {.durable = options.durable, .removeLeftovers = false};
-    t.listCancelled = &cancelled;
-    detail::perform(t);
+    t->fileOptions = {.durable = options.durable, .removeLeftovers = false};
+    t->listCancelled = &cancelled;
+    return t;
+}
+
+FileDownload::Result resultOf(detail::Transfer& t) {
     using Status = FileDownload::Result::Status;
-    if (!t.writeError.empty()) return {Status::WriteFailed, std::move(t.writeError), 0};
-    if (!t.succeeded) return {Status::Failed, std::move(t.error), 0};
-    if (!t.written) return {Status::Empty, {}, 0};
-    return {Status::Written, {}, t.received.load()};
+    if (!t.writeError.empty()) return {Status::WriteFailed, std::move(t.writeError), 0, {}};
+    if (!t.succeeded) return {Status::Failed, std::move(t.error), 0, {}};
+    if (!t.written) return {Status::Empty, {}, 0, {}};
+    return {Status::Written, {}, t.received.load(), std::move(t.md5)};
 }
 
 }  // namespace
@@ -65,13 +70,19 @@ void FileDownload::send() {
         for (const Item& item : s->items) folders.insert(item.destination.parent_path());
         for (const auto& folder : folders)
             removeTemporaryLeftovers(folder.empty() ? "." : folder, false);
-        for (const Item& item : s->items) {
-            if (s->cancelled.load(std::memory_order_relaxed)) return;
-            Result result = fetchOne(item, s->options, s->cancelled);
-            queue.post([s, result = std::move(result)]() mutable {
-                if (s->owner != nullptr) s->owner->receive(std::move(result));
-            });
-        }
+        std::vector<std::unique_ptr<detail::Transfer>> transfers;
+        transfers.reserve(s->items.size());
+        for (const Item& item : s->items)
+            transfers.push_back(transferOf(item, s->options, s->cancelled));
+        // Fetched several at a time; each file goes in place, and its result to the main
+        // thread, in list order.
+        detail::performInOrder(transfers, s->options.connectionsPerHost, s->cancelled,
+                               [&](std::size_t i) {
+                                   queue.post([s, result = resultOf(*transfers[i])]() mutable {
+                                       if (s->owner != nullptr)
+                                           s->owner->receive(std::move(result));
+                                   });
+                               });
     });
 }
 

@@ -15,16 +15,22 @@ namespace engine {
 
 /// A list of GET requests whose bodies go into files: the addresses WebRequest takes (http,
 /// https, file URLs and plain file paths, with the same size limit), fetched by one engine
-/// worker strictly in the order given, one after the other. Each body streams into an
-/// AtomicFileWriter beside its destination, so a file is replaced whole once its body is
-/// complete, never half-written, and no body is ever held in memory. The worker keeps its
-/// connection to a server for the next address there. Before the first item it removes what
-/// interrupted writes left in the destinations' folders.
+/// worker. Addresses are fetched several at a time: at most Options::connectionsPerHost
+/// connections to one server, each on a thread of its own that writes, and with Options::md5
+/// hashes, the bodies it receives (libcurl's multi interface; over HTTP/2, a few streams on a
+/// connection, where a TLS server offers it). Each body streams into an AtomicFileWriter beside
+/// its destination, and a file is put in place whole once its body is complete and every file
+/// before it in the list is done, so files appear, and results arrive, in list order whatever
+/// order the bodies come in; no body is ever held in memory. Plain paths are read in their turn.
+/// Before the first item the worker removes what interrupted writes left in the destinations'
+/// folders. With Options::md5, each file's digest is taken as its bytes stream in (Result::md5).
 ///
-/// Each item's result is posted to the main thread as soon as it is known and appears in phase
-/// Completions of a later frame, in order; the download is done once every item has its result.
+/// Each item's result is posted to the main thread as soon as it and those before it are known,
+/// and appears in phase Completions of a later frame, in order; the download is done once every
+/// item has its result.
 /// An empty body writes nothing (Result::Empty), nor does an HTTP error (Result::Failed, with
-/// the platform's error text). Destroying the download stops it after the transfer running.
+/// the platform's error text). Destroying the download stops it: the transfers running end
+/// unfinished and no later file is put in place. Its connections close when it ends.
 ///
 /// \code
 ///   engine::FileDownload files({{root + "/a.b", dir / "a.b"}, {root + "/c.b", dir / "c.b"}},
@@ -44,6 +50,11 @@ public:
         bool durable = true;
         int timeoutSeconds = 0;  ///< per item; 0: none
         std::uint64_t maxBodySize = WebRequest::kDefaultMaxBodySize;
+        /// Connections open at once to one server (at least 1): a few, as browsers keep, is
+        /// where a list of small files stops getting faster.
+        long connectionsPerHost = 4;
+        /// Take each written file's MD5 digest as it streams in (Result::md5).
+        bool md5 = false;
     };
     struct Result {
         enum class Status {
@@ -55,6 +66,8 @@ public:
         Status status = Status::Failed;
         std::string error;
         std::uint64_t size = 0;  ///< bytes written
+        /// With Options::md5, of a Written file: 32 upper-case hex digits.
+        std::string md5;
     };
 
     FileDownload(std::vector<Item> items, Options options);

@@ -32,7 +32,7 @@ Ref<SceneObject> SceneObject::create(std::string name, SceneObject* parent) {
     scene.adopt(std::move(object));
     if (parent != nullptr) {
         ref.transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&ref.transform_);
+        parent->transform_.children_.pushBack(ref.transform_);
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         scene.addRoot(ref);
@@ -96,13 +96,6 @@ SceneObject* SceneObject::findChild(std::string_view nameOrPath) const {
     return t != nullptr ? &t->sceneObject() : nullptr;
 }
 
-std::vector<Component*> SceneObject::components() const {
-    std::vector<Component*> out;
-    for (const auto& c : components_)
-        if (c->isAlive()) out.push_back(c.get());
-    return out;
-}
-
 void SceneObject::addMissingComponent(std::string typeName) {
     if (entryOrder_.empty())
         for (std::size_t i = 0; i < components_.size(); ++i)
@@ -134,6 +127,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     if (!entryOrder_.empty()) entryOrder_.push_back(static_cast<int>(components_.size()));
     components_.push_back(std::move(component));
+    live_.push_back(&ref);
     Lifecycle::attached(ref);
 }
 
@@ -152,7 +146,7 @@ void SceneObject::reparent(SceneObject* newParent) {
     if (newParent != nullptr) {
         moveSubtreeToScene(*newParent->scene_);
         transform_.parent_ = &newParent->transform_;
-        newParent->transform_.children_.push_back(&transform_);
+        newParent->transform_.children_.pushBack(transform_);
     } else {
         scene_->addRoot(*this);
     }

@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
+#include "engine/object/detail/ComponentCast.h"
 
 namespace engine {
 
@@ -98,18 +99,19 @@ public:
         return ref;
     }
 
-    /// The first live component of type T (or derived) on this object, or nullptr.
+    /// The first live component of type T (or derived, or implementing T) on this object, or
+    /// nullptr. Each component costs a pointer compare, not a walk of its class hierarchy.
     template <class T>
     [[nodiscard]] T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->isAlive()) return t;
+        for (Component* c : live_)
+            if (T* t = detail::componentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->isAlive()) out.push_back(t);
+        for (Component* c : live_)
+            if (T* t = detail::componentCast<T>(c)) out.push_back(t);
         return out;
     }
     /// Searches this object, then its descendants depth first. Inactive objects are skipped
@@ -139,8 +141,10 @@ public:
         return nullptr;
     }
 
-    /// All components, in the order they were added (destroyed ones left out).
-    [[nodiscard]] std::vector<Component*> components() const;
+    /// All live components, in the order they were added (destroyed ones left out). The list is
+    /// the object's own, valid until its components change: to go through it while code that
+    /// may add or destroy components runs (their callbacks), take a copy.
+    [[nodiscard]] const std::vector<Component*>& components() const noexcept { return live_; }
 
     /// Records a component entry whose type could not be made (an object template naming a type
     /// the component registry does not know). The entry reads as absent in componentEntries().
@@ -186,6 +190,8 @@ private:
     std::size_t sceneSlot_ = 0;  // index in the scene's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The live ones among them, in order: what components() and the lookups go through.
+    std::vector<Component*> live_;
     // Positions in the entry order: entryOrder_[i] is an index into components_, or -1 for a
     // missing entry. Empty while the object has no missing entries.
     std::vector<int> entryOrder_;
@@ -221,9 +227,9 @@ struct RequiredComponents {
 private:
     template <class R>
     static bool keptOne(const SceneObject& object, const Component& leaving) {
-        if (dynamic_cast<const R*>(&leaving) == nullptr) return true;
+        if (detail::componentCast<R>(const_cast<Component*>(&leaving)) == nullptr) return true;
         for (Component* c : object.components())
-            if (c != &leaving && !c->isBeingDestroyed() && dynamic_cast<const R*>(c) != nullptr)
+            if (c != &leaving && !c->isBeingDestroyed() && detail::componentCast<R>(c) != nullptr)
                 return true;
         return false;
     }

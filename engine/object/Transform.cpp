@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -117,11 +120,16 @@ Transform& Transform::root() noexcept {
     return *t;
 }
 
+Transform& Transform::child(std::size_t index) const {
+    if (index >= children_.size())
+        throw std::out_of_range("Transform.child: " + owner_->name() + " has no child " +
+                                std::to_string(index));
+    return *children_[index];
+}
+
 std::size_t Transform::siblingIndex() const noexcept {
     if (parent_ == nullptr) return owner_->rootIndex();
-    auto& siblings = parent_->children_;
-    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) -
-                                    siblings.begin());
+    return parent_->children_.indexOf(*this);
 }
 
 void Transform::setSiblingIndex(std::size_t index) {
@@ -130,9 +138,8 @@ void Transform::setSiblingIndex(std::size_t index) {
         return;
     }
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    index = std::min(index, siblings.size());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    siblings.erase(*this);
+    siblings.insert(std::min(index, siblings.size()), *this);
     notifyChildrenChanged(parent_);
 }
 
@@ -180,19 +187,23 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
     return true;
 }
 
+// The callbacks may add or destroy components: they go through a copy of the list.
 void Transform::notifyParentChanged(SceneObject& moved) {
-    for (Component* c : moved.components()) c->onTransformParentChanged();
+    const std::vector<Component*> components = moved.components();
+    for (Component* c : components)
+        if (c->isAlive()) c->onTransformParentChanged();
 }
 
 void Transform::notifyChildrenChanged(Transform* parent) {
     if (parent == nullptr) return;
-    for (Component* c : parent->owner_->components()) c->onTransformChildrenChanged();
+    const std::vector<Component*> components = parent->owner_->components();
+    for (Component* c : components)
+        if (c->isAlive()) c->onTransformChildrenChanged();
 }
 
 void Transform::detachFromParent() noexcept {
     if (parent_ == nullptr) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->children_.erase(*this);
     parent_ = nullptr;
 }
 
@@ -204,7 +215,7 @@ Transform* Transform::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (piece.empty()) continue;
         const Transform* next = nullptr;
-        for (Transform* c : current->children_) {
+        for (Transform* c : current->children_.view()) {
             if (c->owner_->name() == piece) {
                 next = c;
                 break;
@@ -217,3 +228,59 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+std::size_t ChildList::indexOf(const Transform& child) const noexcept {
+    return child.siblingSlot_ - head_;
+}
+
+void ChildList::renumber(std::size_t from, std::size_t to) noexcept {
+    for (std::size_t i = from; i < to; ++i) items_[i]->siblingSlot_ = i;
+}
+
+void ChildList::dropFront() noexcept {
+    // The unused front goes once it is as long as the children: each child moves at most once
+    // for every time the list doubles, so pushing stays amortised constant.
+    if (head_ == 0 || head_ < size()) return;
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+    renumber(0, items_.size());
+}
+
+void ChildList::pushBack(Transform& child) {
+    dropFront();
+    child.siblingSlot_ = items_.size();
+    items_.push_back(&child);
+}
+
+void ChildList::insert(std::size_t index, Transform& child) {
+    dropFront();
+    const std::size_t at = head_ + std::min(index, size());
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), &child);
+    renumber(at, items_.size());
+}
+
+void ChildList::erase(Transform& child) noexcept {
+    const std::size_t at = child.siblingSlot_;
+    if (at < head_ || at >= items_.size() || items_[at] != &child) return;
+    if (at + 1 == items_.size()) {
+        items_.pop_back();
+    } else if (at - head_ < items_.size() - 1 - at) {
+        // Nearer the front: the earlier children move one place back.
+        std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(head_),
+                           items_.begin() + static_cast<std::ptrdiff_t>(at),
+                           items_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        ++head_;
+        renumber(head_, at + 1);
+    } else {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        renumber(at, items_.size());
+    }
+    if (head_ == items_.size()) {
+        items_.clear();
+        head_ = 0;
+    }
+}
+
+}  // namespace engine::detail

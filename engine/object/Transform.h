@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "engine/object/detail/ChildList.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -73,8 +75,13 @@ public:
     [[nodiscard]] Transform* parent() const noexcept { return parent_; }
     [[nodiscard]] Transform& root() noexcept;
     [[nodiscard]] std::size_t childCount() const noexcept { return children_.size(); }
-    [[nodiscard]] Transform& child(std::size_t index) const { return *children_.at(index); }
-    [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+    /// Throws std::out_of_range past the last child.
+    [[nodiscard]] Transform& child(std::size_t index) const;
+    /// The children in order. The view is valid until the children change (like a vector's
+    /// elements): to go through them while code that may add, move or destroy children runs,
+    /// take a copy (`std::vector<Transform*> copy(kids.begin(), kids.end())`).
+    [[nodiscard]] std::span<Transform* const> children() const noexcept { return children_.view(); }
+    /// Its place among its siblings (among the scene's roots for a root).
     [[nodiscard]] std::size_t siblingIndex() const noexcept;
     void setSiblingIndex(std::size_t index);
     void setAsFirstSibling() { setSiblingIndex(0); }
@@ -100,13 +107,15 @@ public:
 private:
     friend class SceneObject;
     friend class Lifecycle;
+    friend class detail::ChildList;
     void detachFromParent() noexcept;
     static void notifyParentChanged(SceneObject& moved);
     static void notifyChildrenChanged(Transform* parent);
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    detail::ChildList children_;
+    std::size_t siblingSlot_ = 0;  // where the parent's ChildList keeps this one
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

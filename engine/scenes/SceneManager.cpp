@@ -7,6 +7,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/ObjectFileJson.h"
 #include "engine/frame/FrameLoop.h"
 #include "engine/log/Log.h"
@@ -136,6 +137,7 @@ void SceneManager::resolve(detail::PendingSceneLoad& load) {
         read->file = Application::packagedDataPath() / listed->file;
         read->displayName = listed->file.generic_string();
         load.file = read;
+        detail::knowComponentPreparations();
         loop_.workers().run([read, &queue = loop_.mainThreadQueue()] {
             read->run();
             queue.post([read] { read->ready = true; });

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -33,6 +34,7 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 // How many faces the data holds, or -1 when FreeType does not take it for a font.
 int countFaces(const detail::TextLibraries& text, FT_Library library,
                const std::vector<std::uint8_t>& data) {
+    std::lock_guard lock(detail::faceMutex());
     FT_Face probe = nullptr;
     if (text.newMemoryFace(library, data.data(), static_cast<FT_Long>(data.size()), -1, &probe) !=
         0)
@@ -46,6 +48,7 @@ int countFaces(const detail::TextLibraries& text, FT_Library library,
 
 Font::Impl::~Impl() {
     if (shaper) text->fontDestroy(shaper);
+    std::lock_guard lock(detail::faceMutex());
     if (face) text->doneFace(face);
 }
 
@@ -86,8 +89,14 @@ std::shared_ptr<Font> Font::loadFromMemory(std::vector<std::uint8_t> data, std::
     auto impl = std::make_unique<Impl>();
     impl->text = &text;
     impl->data = std::move(data);
-    if (text.newMemoryFace(library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
-                           faceIndex, &impl->face) != 0) {
+    bool made = false;
+    {
+        std::lock_guard lock(detail::faceMutex());
+        made =
+            text.newMemoryFace(library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
+                               faceIndex, &impl->face) == 0;
+    }
+    if (!made) {
         impl->face = nullptr;
         Log::error("Font: {0} is not a font file", name);
         return nullptr;

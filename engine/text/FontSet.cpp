@@ -1,5 +1,7 @@
 #include "engine/text/FontSet.h"
 
+#include <mutex>
+
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -74,6 +76,7 @@ std::vector<std::filesystem::path> environmentFontFiles() {
 }
 
 struct DefaultState {
+    std::mutex mutex;  // a worker may build the set (prepareDefaults) while the main thread asks
     FontSet set;
     std::vector<std::filesystem::path> configuredFiles;
     bool built = false;
@@ -122,16 +125,22 @@ FontSet FontSet::fromFile(const std::filesystem::path& path, int faceIndex) {
 }
 
 const FontSet& FontSet::defaults() {
+    prepareDefaults();
+    return defaultState().set;
+}
+
+void FontSet::prepareDefaults() {
     DefaultState& state = defaultState();
+    std::lock_guard lock(state.mutex);
     if (!state.built) {
         state.set = buildDefaults(state);
         state.built = true;
     }
-    return state.set;
 }
 
 void FontSet::setDefaultFontFiles(std::vector<std::filesystem::path> files) {
     DefaultState& state = defaultState();
+    std::lock_guard lock(state.mutex);
     state.configuredFiles = std::move(files);
     state.reportedMissing = false;
     state.set = buildDefaults(state);

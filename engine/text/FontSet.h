@@ -46,6 +46,10 @@ public:
     /// The engine's default set (see above). Main thread only. The reference stays valid for the
     /// life of the process; setDefaultFontFiles() changes what it holds.
     [[nodiscard]] static const FontSet& defaults();
+    /// Any thread: builds the default set now unless it is built (loading FreeType and HarfBuzz
+    /// and opening the font files), so that the first text drawn does not do it inside a frame.
+    /// Text's preparation, run on a worker when a bundle or scene that has labels is opened.
+    static void prepareDefaults();
     /// Names the files that come first in the default set, in place of LFRAME_FONTS (an empty
     /// list goes back to it), and rebuilds the set now. Meant for start-up: layouts made before
     /// keep the fonts they were made with.

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ComponentCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -8,7 +9,7 @@ namespace {
 
 bool ignoresLayout(const SceneObject& object) {
     for (Component* c : object.components())
-        if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c);
+        if (auto* ignorer = detail::componentCast<ILayoutIgnorer>(c);
             ignorer != nullptr && c->enabled() && ignorer->ignoreLayout())
             return true;
     return false;

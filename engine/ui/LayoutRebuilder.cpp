@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ComponentCast.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/LayoutInterfaces.h"
 
@@ -14,7 +15,8 @@ std::vector<I*> activeParts(const RectTransform& rect) {
     std::vector<I*> out;
     if (!rect.sceneObject().activeInHierarchy()) return out;
     for (Component* c : rect.sceneObject().components())
-        if (auto* part = dynamic_cast<I*>(c); part != nullptr && c->enabled()) out.push_back(part);
+        if (auto* part = detail::componentCast<I>(c); part != nullptr && c->enabled())
+            out.push_back(part);
     return out;
 }
 

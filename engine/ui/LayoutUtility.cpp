@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ComponentCast.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ float layoutValue(const RectTransform& rect, Reader read, float none) {
     int bestPriority = std::numeric_limits<int>::min();
     float best = none;
     for (Component* c : rect.sceneObject().components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(c);
+        auto* element = detail::componentCast<ILayoutElement>(c);
         if (element == nullptr || !c->isActiveAndEnabled()) continue;
         const float value = (element->*read)();
         if (value < 0.0f) continue;
@@ -56,9 +57,9 @@ float LayoutUtility::flexibleSize(const RectTransform& rect, RectAxis axis) {
 
 void LayoutUtility::calculateLayoutInput(RectTransform& rect) {
     for (Component* c : rect.sceneObject().components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c)) e->calculateLayoutInputHorizontal();
+        if (auto* e = detail::componentCast<ILayoutElement>(c)) e->calculateLayoutInputHorizontal();
     for (Component* c : rect.sceneObject().components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c)) e->calculateLayoutInputVertical();
+        if (auto* e = detail::componentCast<ILayoutElement>(c)) e->calculateLayoutInputVertical();
 }
 
 }  // namespace engine

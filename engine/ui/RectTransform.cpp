@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/object/SceneObject.h"
+#include "engine/object/detail/ComponentCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectChangeListener.h"
 
@@ -171,8 +172,10 @@ void RectTransform::changed() {
     const bool resized = before != size;
     if (!resized && !pivotMoved_) return;
     pivotMoved_ = false;
-    for (Component* c : sceneObject().components())
-        if (auto* listener = dynamic_cast<RectChangeListener*>(c))
+    // The listeners may add or destroy components: they are called from a copy of the list.
+    const std::vector<Component*> components = sceneObject().components();
+    for (Component* c : components)
+        if (auto* listener = detail::componentCast<RectChangeListener>(c); listener && c->isAlive())
             listener->onRectTransformDimensionsChange();
     for (Transform* child : transform().children())
         if (auto* rect = child->sceneObject().getComponent<RectTransform>())

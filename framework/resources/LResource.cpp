@@ -3,14 +3,19 @@
 #include "resources/LResource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/LFrame.h"
 #include "diagnostics/LFrameAnalyse.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/frame/BackgroundWork.h"
 #include "engine/log/Error.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "resources/LBundleMap.h"
 #include "settings/LDefine.h"
@@ -29,14 +34,40 @@ namespace {
 const std::string kManifestBundle = "Bundle" + LDefine::FileExtension::bundle;
 
 // Downloaded bundles and files go; the version file and the archive, beside the asset root,
-// stay. A failure is logged and the start-up goes on with what is there.
-void DeleteAssetRoot() {
-    const std::filesystem::path root(LDefine::FullPath::Persistent::AssetRoot());
+// stay. The root is renamed aside at once (one rename: the start-up goes on in the same frame,
+// so a simulated run stays frame for frame the same), and the renamed folder, thousands of files
+// that would take a frame tens of milliseconds, is deleted on a worker with what killed runs
+// left aside. Where the rename fails, the worker deletes the root itself and the start-up waits
+// for it. A failure is logged and the start-up goes on with what is there.
+engine::FrameTask DeleteAssetRoot() {
+    namespace fs = std::filesystem;
+    const fs::path root(LDefine::FullPath::Persistent::AssetRoot());
     std::error_code ec;
-    if (!std::filesystem::exists(root, ec)) return;
-    std::filesystem::remove_all(root, ec);
-    if (ec)
-        engine::Log::warning("InitResource: cannot delete {0}: {1}", root.string(), ec.message());
+    if (!fs::exists(root, ec)) co_return;
+    const std::string asidePrefix = root.filename().string() + ".removed-";
+    fs::path aside = root;
+    aside +=
+        ".removed-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    fs::rename(root, aside, ec);
+    const bool renamed = !ec;
+    const fs::path doomed = renamed ? aside : root;
+    auto failure = std::make_shared<std::error_code>();
+    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+    const std::shared_ptr<engine::AsyncOperation> removal =
+        engine::runInBackground([doomed, asidePrefix, failure] {
+            fs::remove_all(doomed, *failure);
+            std::error_code ignored;
+            std::vector<fs::path> leftovers;
+            for (fs::directory_iterator it(doomed.parent_path(), ignored), end;
+                 !ignored && it != end; it.increment(ignored))
+                if (it->path().filename().string().rfind(asidePrefix, 0) == 0)
+                    leftovers.push_back(it->path());
+            for (const fs::path& leftover : leftovers) fs::remove_all(leftover, ignored);
+            if (*failure)
+                engine::Log::warning("InitResource: cannot delete {0}: {1}", doomed.string(),
+                                     failure->message());
+        });
+    if (!renamed) co_await *removal;
 }
 
 }  // namespace
@@ -44,7 +75,7 @@ void DeleteAssetRoot() {
 engine::FrameTask LResource::InitResource() {
     const std::shared_ptr<AssetSetting> assets = LSetting::Assets();
     if (assets->IsDevelopVersion) {
-        DeleteAssetRoot();
+        co_await DeleteAssetRoot();
         if (assets->AssetLoadType() == LAssetLoad_T::Update) {
             co_await LFrame::Download().LoadFileByPath(
                 LDefine::FullPath::Stream::FileZipFilePath(),

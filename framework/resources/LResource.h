@@ -28,12 +28,14 @@ namespace lframe {
 /// bundle, and each bundle loads after the bundles its manifest entry names.
 ///
 /// Start-up (InitResource, run by the frame root before any module starts): with the settings'
-/// IsDevelopVersion the persistent asset root (AssetData) is deleted, the packaged "File.zip" is
-/// copied beside it and unpacked into AssetData/File (load type Update only), and outside the
-/// authoring environment the switch is then cleared in memory; an update that a crash cut short
-/// while it moved its files into place is then finished or undone (UpdateJournal::Recover), so
-/// that the device holds one whole version; then the manifest is read from
-/// "Bundle.b". A missing manifest bundle logs the error
+/// IsDevelopVersion the persistent asset root (AssetData) is deleted (renamed aside, the
+/// renamed folder then deleted on an engine worker, so that no frame spends the time of
+/// thousands of files), the packaged
+/// "File.zip" is copied beside it and unpacked into AssetData/File (load type Update only), and
+/// outside the authoring environment the switch is then cleared in memory; an update that a
+/// crash cut short while it moved its files into place is then finished or undone
+/// (UpdateJournal::Recover), so that the device holds one whole version; then the manifest is
+/// read from "Bundle.b". A missing manifest bundle logs the error
 /// "看到这个错误说明资源包还没有打包！！！！！！" and bundles then load without dependencies.
 /// Nothing here stops the start-up.
 ///

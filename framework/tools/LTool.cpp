@@ -1,16 +1,11 @@
-// MD5 digests over OpenSSL, safe division, argument maps and HTML colours.
+// MD5 digests of texts and streams, safe division, argument maps and HTML colours.
 #include "tools/LTool.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
-// The digest functions of OpenSSL's md5.h, deprecated in 3.0 in favour of EVP, are the same code
-// without the library's start-up: EVP's first digest loads the providers and the system's
-// openssl.cnf, which is most of what a short command (`lframe md5`) would spend.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
-
+#include "engine/data/Md5.h"
 #include "engine/log/Log.h"
 
 namespace lframe {
@@ -20,33 +15,6 @@ namespace {
 // must not pin its memory for the thread's life. A longer join is still returned whole.
 constexpr std::size_t kBuilderCapacity = 1024;
 constexpr std::size_t kBuilderLimit = 4096;
-
-// One context per digest: callers on several threads never share one.
-class Md5 {
-public:
-    Md5() {
-        if (MD5_Init(&context_) != 1) throw engine::Error("MD5 digest could not be started");
-    }
-    void update(const void* data, std::size_t size) {
-        if (size != 0 && MD5_Update(&context_, data, size) != 1)
-            throw engine::Error("MD5 update failed");
-    }
-    std::string hexDigest() {
-        std::array<unsigned char, MD5_DIGEST_LENGTH> digest{};
-        if (MD5_Final(digest.data(), &context_) != 1) throw engine::Error("MD5 final failed");
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        std::string text;
-        text.reserve(digest.size() * 2);
-        for (unsigned char byte : digest) {
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0x0F];
-        }
-        return text;
-    }
-
-private:
-    MD5_CTX context_{};
-};
 
 void addPair(std::map<std::string, std::string>& map, std::string_view entry, char key) {
     const auto split = entry.find(key);
@@ -96,13 +64,13 @@ void LTool::ReleaseBuilder(std::string& builder) noexcept {
 }
 
 std::string LTool::StringToMD5Hash32(std::string_view inputString) {
-    Md5 md5;
+    engine::Md5 md5;
     md5.update(inputString.data(), inputString.size());
     return md5.hexDigest();
 }
 
 std::string LTool::FileStreamToMD5Hash32(std::istream& fileStream) {
-    Md5 md5;
+    engine::Md5 md5;
     constexpr std::size_t kChunk = 1 << 20;
     std::vector<char> buffer(kChunk);
     while (fileStream) {

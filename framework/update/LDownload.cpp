@@ -51,8 +51,9 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
     // are escaped. A root that is a plain path takes it as it is.
     const bool urlRootIsAddress = engine::hasUrlScheme(urlRoot);
     while (!downloadUrls.empty()) {
-        // The names pending now go to one worker, which fetches them one after the other over
-        // one connection and writes each file itself; names added meanwhile make the next batch.
+        // The names pending now go to one worker, which fetches several at once over a few
+        // connections and puts each file in place in list order; names added meanwhile make the
+        // next batch.
         const std::vector<std::string> names(downloadUrls.begin(), downloadUrls.end());
         std::vector<engine::FileDownload::Item> items;
         std::vector<std::size_t> itemOf(names.size(), names.size());
@@ -67,7 +68,8 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
         }
         // Files of a list are not flushed one by one: a flush costs more than the whole
         // download of a small file. Each is still replaced whole or not at all.
-        engine::FileDownload batch(items, {.durable = false});
+        engine::FileDownload batch(
+            items, {.durable = false, .connectionsPerHost = connectionsPerHost, .md5 = true});
         batch.send();
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (itemOf[i] == names.size()) {
@@ -76,11 +78,21 @@ engine::FrameTask LDownload::LoadFileByPath(std::string urlRoot, std::vector<std
             } else {
                 while (batch.resultCount() <= itemOf[i]) co_await engine::NextFrame{};
                 const auto& item = items[itemOf[i]];
-                Report(batch.result(itemOf[i]), item.url, item.destination.string());
+                const auto& result = batch.result(itemOf[i]);
+                if (result.status == Status::Written)
+                    mDigests.insert_or_assign(item.destination.string(), result.md5);
+                else
+                    mDigests.erase(item.destination.string());
+                Report(result, item.url, item.destination.string());
             }
             if (!downloadUrls.empty()) downloadUrls.pop_front();
         }
     }
+}
+
+const std::string* LDownload::DigestOf(const std::string& destPath) const {
+    const auto it = mDigests.find(destPath);
+    return it != mDigests.end() ? &it->second : nullptr;
 }
 
 }  // namespace lframe

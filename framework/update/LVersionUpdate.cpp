@@ -12,6 +12,7 @@
 #include "core/FrameLife.h"
 #include "core/LFrame.h"
 #include "core/LFrameExtension_Callbacks.h"
+#include "engine/frame/BackgroundWork.h"
 #include "engine/log/Error.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -178,23 +179,44 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
     engine::removeTemporaryLeftovers(staging, true);
 
     // What is already in place, or staged by an interrupted earlier try, is not fetched again.
+    // Reading and digesting those files is a worker's job, not a frame's.
+    struct Found {
+        bool inPlace = false;
+        bool staged = false;
+    };
+    auto found = std::make_shared<std::vector<Found>>(mUpdateAssets.size());
+    const std::shared_ptr<engine::AsyncOperation> check =
+        engine::runInBackground([found, entries = mUpdateAssets, root, staging] {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const UpdateAssetInfo& entry = entries[i];
+                Found& f = (*found)[i];
+                f.inPlace =
+                    UpdateJournal::HasMD5(LTool_Path::CombinePath(root, entry.filename), entry.md5);
+                f.staged =
+                    !f.inPlace && UpdateJournal::HasMD5(
+                                      LTool_Path::CombinePath(staging, entry.filename), entry.md5);
+            }
+        });
+    co_await *check;
     std::vector<std::string> toStage;
     std::vector<std::string> toFetch;
-    for (const UpdateAssetInfo& entry : mUpdateAssets) {
-        if (UpdateJournal::HasMD5(LTool_Path::CombinePath(root, entry.filename), entry.md5))
-            continue;
-        toStage.push_back(entry.filename);
-        if (!UpdateJournal::HasMD5(LTool_Path::CombinePath(staging, entry.filename), entry.md5))
-            toFetch.push_back(entry.filename);
+    for (std::size_t i = 0; i < mUpdateAssets.size(); ++i) {
+        if ((*found)[i].inPlace) continue;
+        toStage.push_back(mUpdateAssets[i].filename);
+        if (!(*found)[i].staged) toFetch.push_back(mUpdateAssets[i].filename);
     }
-    co_await LFrame::Download().LoadFileByPath(
-        LTool_Path::CombinePath(ServerRoot(), mServerVer.VesionText()), toFetch, staging);
+    LDownload& download = LFrame::Download();
+    co_await download.LoadFileByPath(LTool_Path::CombinePath(ServerRoot(), mServerVer.VesionText()),
+                                     toFetch, staging);
 
+    // A fetched file's MD5 was taken as it arrived; a file staged before was checked above.
     std::string failed;
-    for (const UpdateAssetInfo& entry : mUpdateAssets) {
-        if (std::find(toStage.begin(), toStage.end(), entry.filename) == toStage.end()) continue;
+    for (std::size_t i = 0; i < mUpdateAssets.size(); ++i) {
+        const UpdateAssetInfo& entry = mUpdateAssets[i];
+        if ((*found)[i].inPlace || (*found)[i].staged) continue;
         const std::string staged = LTool_Path::CombinePath(staging, entry.filename);
-        if (UpdateJournal::HasMD5(staged, entry.md5)) continue;
+        const std::string* digest = download.DigestOf(staged);
+        if (digest != nullptr && UpdateJournal::SameMD5(*digest, entry.md5)) continue;
         RemoveQuietly(staged);
         failed += (failed.empty() ? "" : ", ") + entry.filename;
     }
@@ -207,6 +229,11 @@ engine::FrameTask LVersionUpdate::UpdateResource() {
         mStopped = true;
         co_return;
     }
+    // The moved files reach the disk before the version is recorded; the flush waits for the
+    // whole file system, a worker's wait rather than a frame's.
+    const std::shared_ptr<engine::AsyncOperation> flush =
+        engine::runInBackground([root] { UpdateJournal::Flush(root); });
+    co_await *flush;
     for (const UpdateAssetInfo& entry : mDeleteAssets) local->RemoveAsset(entry.filename);
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);

@@ -188,6 +188,10 @@ bool UpdateJournal::HasMD5(const std::string& path, const std::string& md5) {
     return IsFile(path) && EqualIgnoringCase(LTool_File::GetFileMD5(path), md5);
 }
 
+bool UpdateJournal::SameMD5(std::string_view a, std::string_view b) {
+    return EqualIgnoringCase(a, b);
+}
+
 bool UpdateJournal::Apply(const Plan& plan, const std::string& root, const std::string& staging) {
     if (IsFile(JournalFile(root))) Recover();
     std::error_code ec;
@@ -222,8 +226,11 @@ bool UpdateJournal::Apply(const Plan& plan, const std::string& root, const std::
         RemoveJournal(root);
         return false;
     }
-    FlushToDisk(root);
     return true;
+}
+
+void UpdateJournal::Flush(const std::string& root) {
+    FlushToDisk(root);
 }
 
 void UpdateJournal::RecordVersion(const std::string& versionText,

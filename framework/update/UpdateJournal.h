@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "update/LAssetBundleVersionInfo.h"
@@ -18,6 +19,9 @@ namespace lframe {
 /// - Apply first writes the whole move to "<asset root>/.update-undo/Journal.json" (flushed to
 ///   disk), then keeps every file the move replaces or deletes in ".update-undo/Files/" (a
 ///   hard link, or a copy where the file system has none) before it renames over or removes it.
+/// - Flush, after Apply, waits until the moved files are on disk: the version is recorded only
+///   then. It flushes the file system (every file written on it meanwhile, other programs' too,
+///   which can take a quarter of a second), so the version update runs it on a worker.
 /// - RecordVersion, after the version is recorded, removes the journal and the kept files.
 /// - Recover, at the next start before anything loads (LResource::InitResource), finds a
 ///   journal left by a crash and either finishes the move — when every file of the new version
@@ -39,6 +43,7 @@ namespace lframe {
 /// \code
 ///   lframe::UpdateJournal::Plan plan{"Android_1.0.0.2", serverList, staged, removed};
 ///   if (!lframe::UpdateJournal::Apply(plan, root, staging)) return;   // nothing changed
+///   lframe::UpdateJournal::Flush(root);                                 // on a worker
 ///   lframe::UpdateJournal::RecordVersion(plan.versionText, plan.list);
 /// \endcode
 class UpdateJournal {
@@ -68,6 +73,9 @@ public:
     /// moved stay staged.
     [[nodiscard]] static bool Apply(const Plan& plan, const std::string& root,
                                     const std::string& staging);
+    /// Returns once what Apply moved into `root` is on disk (the whole file system is flushed).
+    /// Safe on any thread.
+    static void Flush(const std::string& root);
     /// Saves `list` as the device's resource list, then writes `versionText` to the version file,
     /// then removes the journal and the files it kept.
     static void RecordVersion(const std::string& versionText, const LAssetBundleVersionInfo& list);
@@ -77,6 +85,8 @@ public:
     /// The file is there and its MD5 is `md5` (in either case). A missing file is quietly
     /// false.
     [[nodiscard]] static bool HasMD5(const std::string& path, const std::string& md5);
+    /// Two digests are the same, in either case.
+    [[nodiscard]] static bool SameMD5(std::string_view a, std::string_view b);
 };
 
 }  // namespace lframe

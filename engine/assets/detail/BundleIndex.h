@@ -20,7 +20,10 @@ struct BundleIndexEntry {
     std::string entry;
     /// Names of other bundles' assets this asset refers to.
     std::vector<std::string> references;
-    ENGINE_JSON_FIELDS(BundleIndexEntry, name, type, entry, references)
+    /// The component types a template or scene names (their preparations run when the bundle
+    /// opens); empty for other kinds and in bundles built before it was recorded.
+    std::vector<std::string> components;
+    ENGINE_JSON_FIELDS(BundleIndexEntry, name, type, entry, references, components)
 };
 
 struct BundleIndex {

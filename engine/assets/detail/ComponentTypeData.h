@@ -21,6 +21,8 @@ struct ComponentTypeData {
     bool (*describes)(const Component& component) = nullptr;
     std::vector<std::unique_ptr<ComponentField>> ownFields;
     std::vector<std::unique_ptr<ComponentOperation>> ownOperations;
+    /// Thread-safe work that makes the type cheap to build and draw (preparedBy), or null.
+    void (*prepare)() = nullptr;
 
     // Derived by the registry once the base is known.
     const ComponentType* base = nullptr;

@@ -10,9 +10,50 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine::detail {
+
+/// A job's deflated bytes, in uninitialised memory (a buffer sized for the worst case costs only
+/// what is written), freed at once when released. Large buffers are pages mapped for them
+/// alone, so that freeing one gives it back to the system: left to the allocator, blocks of
+/// megabytes freed by several threads stay in per-thread free lists and the process keeps
+/// growing.
+class OutputBuffer {
+public:
+    static constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
+
+    OutputBuffer() = default;
+    /// Throws std::bad_alloc.
+    explicit OutputBuffer(std::size_t capacity);
+    ~OutputBuffer() { release(); }
+    OutputBuffer(OutputBuffer&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    OutputBuffer& operator=(OutputBuffer&& other) noexcept {
+        if (this != &other) {
+            release();
+            data_ = std::exchange(other.data_, nullptr);
+            capacity_ = std::exchange(other.capacity_, 0);
+        }
+        return *this;
+    }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    [[nodiscard]] std::uint8_t* data() const noexcept { return data_; }
+    [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
+    /// Makes room for `capacity` bytes, keeping the first `used`. Throws std::bad_alloc.
+    void grow(std::size_t capacity, std::size_t used);
+    void release() noexcept;
+
+private:
+    [[nodiscard]] bool mapped() const noexcept { return capacity_ >= kMappedFrom; }
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
 
 /// One entry's content and, once deflated, its raw deflate stream with the size and CRC-32 of
 /// what it holds.
@@ -20,23 +61,29 @@ struct DeflateJob {
     std::filesystem::path path;  // the file to read; empty when `content` holds the bytes
     std::string content;
     int level = 6;
+    std::uint64_t expectedSize = 0;  // what the file held when added: the job's memory estimate
 
     bool ready = false;
-    std::vector<std::uint8_t> compressed;  // freed once written
+    OutputBuffer compressed;  // freed once written
     std::uint64_t compressedSize = 0;
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
-    std::string error;  // why it failed; empty when it did not
-    int errorCode = 0;  // the system's reason, when there is one
+    std::string error;          // why it failed; empty when it did not
+    int errorCode = 0;          // the system's reason, when there is one
+    std::uint64_t charged = 0;  // what the job counts against the budget now
 };
 
 /// Deflates jobs in the order they were added, each on one of a few threads, never more than a
-/// bounded number ahead of the writer and within a budget of compressed bytes held (so memory
-/// stays bounded whatever the tree holds). Only entries of moderate size are given to it
+/// bounded number ahead of the writer and within a memory budget: a thread takes a job only when
+/// the most its output can take, added to the output of the jobs in progress and of those done
+/// and not yet written, stays within kBudget, unless it is the job the writer needs next. Files
+/// are read through a small buffer per thread. So the memory of a writer stays near kBudget
+/// plus one job, whatever the tree holds. Only entries of moderate size are given to it
 /// (kLargestJob); larger ones libzip deflates as it writes them.
 class ParallelDeflate {
 public:
     static constexpr std::uint64_t kLargestJob = std::uint64_t{8} << 20;
+    static constexpr std::uint64_t kBudget = std::uint64_t{32} << 20;
 
     ParallelDeflate() = default;
     ~ParallelDeflate();
@@ -54,7 +101,7 @@ public:
 
 private:
     void work();
-    static void deflateJob(DeflateJob& job);
+    [[nodiscard]] bool mayTakeNext() const;
 
     std::vector<std::unique_ptr<DeflateJob>> jobs_;
     std::mutex mutex_;
@@ -64,8 +111,7 @@ private:
     std::size_t next_ = 0;      // the next job a thread takes
     std::size_t released_ = 0;  // jobs written so far, from the first
     std::size_t ahead_ = 0;     // how far past the writer threads may go
-    std::size_t held_ = 0;      // compressed bytes deflated and not yet written
-    static constexpr std::size_t kHeldBudget = std::size_t{64} << 20;
+    std::uint64_t used_ = 0;    // output bytes reserved by jobs in progress, held by jobs done
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -95,8 +95,9 @@ void applyZip64(const Bytes& b, std::uint64_t extra, std::uint64_t extraLength,
 
 }  // namespace
 
-std::vector<ZipExtent> checkZipLayout(const std::uint8_t* data, std::uint64_t size,
-                                      const std::filesystem::path& path) {
+std::vector<ZipExtent> checkZipLayout(
+    const std::uint8_t* data, std::uint64_t size, const std::filesystem::path& path,
+    const std::function<void(std::uint64_t localHeader)>& headerRead) {
     const Bytes b(data, size, path);
     const Directory directory = findDirectory(b);
     std::vector<ZipExtent> extents;
@@ -120,6 +121,7 @@ std::vector<ZipExtent> checkZipLayout(const std::uint8_t* data, std::uint64_t si
             dataStart + compressed > directory.offset)
             b.fail("entry " + name + " runs into the central directory");
         extents.push_back({local, dataStart + compressed, name});
+        if (headerRead) headerRead(local);
         at += kCentralSize + nameLength + extraLength + commentLength;
     }
     std::vector<const ZipExtent*> byOffset;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct ZipExtent {
 /// directory order. Throws ZipError for a central directory or local header that cannot be
 /// read, and when two entries' extents overlap or one runs past the start of the central
 /// directory.
-std::vector<ZipExtent> checkZipLayout(const std::uint8_t* bytes, std::uint64_t size,
-                                      const std::filesystem::path& path);
+/// `headerRead`, when given, is told the offset of each local header once it has been read, so a
+/// caller reading a mapping can let go of the pages before it.
+std::vector<ZipExtent> checkZipLayout(
+    const std::uint8_t* bytes, std::uint64_t size, const std::filesystem::path& path,
+    const std::function<void(std::uint64_t localHeader)>& headerRead = {});
 
 }  // namespace engine::detail

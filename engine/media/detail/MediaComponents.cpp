@@ -1,16 +1,24 @@
 // The media's component types (sound, video, animators, particle systems), as data names them.
+#include <string>
+
 #include "engine/assets/ComponentRegistration.h"
 #include "engine/media/animation/Animator.h"
 #include "engine/media/audio/AudioListener.h"
 #include "engine/media/audio/AudioSource.h"
+#include "engine/media/audio/detail/SndFile.h"
 #include "engine/media/particles/ParticleSystem.h"
 #include "engine/media/video/VideoPlayer.h"
+#include "engine/media/video/detail/FFmpeg.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(AudioSource) {
-    type.field("volume", &AudioSource::volume)
+    type.preparedBy([] {
+            std::string error;
+            (void)detail::SndFile::load(error);
+        })
+        .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("playOnAwake", &AudioSource::playOnAwake)
@@ -24,7 +32,12 @@ ENGINE_COMPONENT(AudioSource) {
 ENGINE_COMPONENT(AudioListener) {}
 
 ENGINE_COMPONENT(VideoPlayer) {
-    type.field("url", &VideoPlayer::url)
+    // FFmpeg's hundred libraries take tens of milliseconds to load.
+    type.preparedBy([] {
+            std::string error;
+            (void)detail::FFmpeg::load(error);
+        })
+        .field("url", &VideoPlayer::url)
         .field("isLooping", &VideoPlayer::isLooping)
         .field("playOnAwake", &VideoPlayer::playOnAwake)
         .field("playbackSpeed", &VideoPlayer::playbackSpeed)

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "engine/net/detail/Curl.h"
 #include "engine/net/detail/TransferHandle.h"
@@ -36,11 +40,15 @@ bool deliver(Transfer& t, const char* data, std::size_t n) {
         t.body.insert(t.body.end(), reinterpret_cast<const std::uint8_t*>(data),
                       reinterpret_cast<const std::uint8_t*>(data) + n);
     } else if (t.status < 300) {  // a redirect's or an error's body is not the file
-        if (!t.file) t.file = std::make_unique<AtomicFileWriter>(t.destination, t.fileOptions);
+        if (!t.file) {
+            t.file = std::make_unique<AtomicFileWriter>(t.destination, t.fileOptions);
+            if (t.digest) t.hasher = std::make_unique<Md5>();
+        }
         if (!t.file->write(data, n)) {
             t.writeError = t.file->error();
             return false;
         }
+        if (t.hasher) t.hasher->update(data, n);
     }
     t.received.store(got + n, std::memory_order_relaxed);
     return true;
@@ -72,6 +80,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         // A redirect's body is not the final body.
         t.body.clear();
         t.file.reset();
+        t.hasher.reset();
         t.received.store(0, std::memory_order_relaxed);
         t.encoded = false;
     } else if (startsWithNoCase(line, "content-encoding:")) {
@@ -119,27 +128,19 @@ std::string errorText(const Transfer& t, CURLcode result, const char* errorBuffe
 // The file of a transfer with a destination goes in place once the whole body is in it.
 void finishFile(Transfer& t) {
     if (t.destination.empty() || !t.file) return;  // no body: nothing is written
-    if (t.file->commit())
+    if (t.file->commit()) {
         t.written = true;
-    else
+        if (t.hasher) t.md5 = t.hasher->hexDigest();
+    } else {
         t.writeError = t.file->error();
+    }
     t.file.reset();
+    t.hasher.reset();
 }
 
-void runCurl(Transfer& t) {
-    if (!Curl::load()) {
-        t.error = Curl::error();
-        return;
-    }
-    // A fresh handle; the worker keeps its connections open for its next transfer.
-    TransferHandle handle(TransferHandle::Reuse::ThisThread);
-    CURL* h = handle.get();
-    if (h == nullptr) {
-        t.error = "Cannot create a transfer handle";
-        return;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const std::string url = toValidUrl(t.url);
+// Sets `h` up for `t`: what every GET of the engine asks of libcurl. `url` and `errorBuffer`
+// must outlive the transfer.
+void configure(Transfer& t, CURL* h, const std::string& url, char* errorBuffer) {
     Curl::setopt(h, CURLOPT_URL, url.c_str());
     Curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     Curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -162,8 +163,20 @@ void runCurl(Transfer& t) {
     Curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
     Curl::setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     Curl::setopt(h, CURLOPT_XFERINFODATA, &t);
+    // A file's body comes in pieces of up to 128 KiB: a write of its own for each, and a bigger
+    // piece is fewer of them (16 KiB is libcurl's default).
+    if (!t.destination.empty()) Curl::setopt(h, CURLOPT_BUFFERSIZE, 128L * 1024);
+    // HTTP/2 where a TLS server offers it, its streams sharing one connection.
+    Curl::setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    // Over TLS the handshake says at once whether a connection can carry several streams, so
+    // a transfer waits for it rather than open another. In the clear only a first answer would
+    // tell, and waiting for it would hold every transfer behind the first.
+    if (url.rfind("https:", 0) == 0) Curl::setopt(h, CURLOPT_PIPEWAIT, 1L);
+}
 
-    const CURLcode result = handle.perform();
+// What the transfer came to once libcurl ended it with `result`. Its file is not put in place
+// here (finishFile).
+void conclude(Transfer& t, CURL* h, CURLcode result, const char* errorBuffer) {
     Curl::getinfo(h, CURLINFO_RESPONSE_CODE, &t.responseCode);
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         t.error = limitText(t.maxBodySize);
@@ -180,7 +193,25 @@ void runCurl(Transfer& t) {
         return;
     }
     t.succeeded = true;
-    finishFile(t);
+}
+
+void runCurl(Transfer& t) {
+    if (!Curl::load()) {
+        t.error = Curl::error();
+        return;
+    }
+    // A fresh handle; the worker keeps its connections open for its next transfer.
+    TransferHandle handle(TransferHandle::Reuse::ThisThread);
+    CURL* h = handle.get();
+    if (h == nullptr) {
+        t.error = "Cannot create a transfer handle";
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string url = toValidUrl(t.url);
+    configure(t, h, url, errorBuffer);
+    conclude(t, h, handle.perform(), errorBuffer);
+    if (t.succeeded) finishFile(t);
 }
 
 void copyToFile(Transfer& t, int fd) {
@@ -269,14 +300,199 @@ void readPlainFile(Transfer& t) {
     t.succeeded = !t.isCancelled();
 }
 
+// One address of an in-order run, while libcurl fetches it.
+struct Running {
+    std::size_t index = 0;
+    TransferHandle handle{TransferHandle::Reuse::ThisThread};
+    std::string url;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+bool isAddress(const Transfer& t) {
+    return hasUrlScheme(t.url);
+}
+
+// What the lanes of an in-order run and the thread putting the files in place share.
+struct InOrderRun {
+    std::vector<std::unique_ptr<Transfer>>& transfers;
+    const std::atomic<bool>& cancelled;
+    std::size_t ahead;  // transfers started but not yet handed on: at most so many
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;       // the next transfer a lane may take
+    std::size_t delivered = 0;  // transfers [0, delivered) are handed on
+    std::vector<char> ended;    // by index, once its lane is done with it
+    bool stop = false;
+
+    [[nodiscard]] bool stopped() const { return stop || cancelled.load(std::memory_order_relaxed); }
+    void end(std::size_t i) {
+        {
+            std::lock_guard lock(mutex);
+            ended[i] = 1;
+        }
+        changed.notify_all();
+    }
+};
+
+// A lane: a thread with one connection to each host (its own multi handle), taking the next
+// transfer of the run once its connection is free. Over HTTP/1.1 a request waits for the one
+// before it on its connection, so a lane takes one at a time (one queued behind a slow answer
+// would wait for it while the other lanes could have fetched it); once its server answers in
+// HTTP/2 it takes up to `streams`, which share the connection. Each transfer's body is written
+// and hashed on its lane, so the lanes share that work out between them.
+void runLane(InOrderRun& run, std::size_t streams) {
+    std::vector<std::unique_ptr<Running>> mine;  // before `set`: it goes after the handles leave
+    TransferSet set(1);
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    std::size_t perLane = 1;
+    for (;;) {
+        std::vector<std::size_t> taken;
+        {
+            std::unique_lock lock(run.mutex);
+            const auto hasRoom = [&] {
+                return run.next < run.transfers.size() && run.next - run.delivered < run.ahead;
+            };
+            if (mine.empty())
+                run.changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                    return run.stopped() || hasRoom() || run.next >= run.transfers.size();
+                });
+            if (run.stopped() || (mine.empty() && run.next >= run.transfers.size())) break;
+            while (mine.size() + taken.size() < perLane && hasRoom()) {
+                const std::size_t i = run.next++;
+                // A plain path is read by the thread that puts the files in place, in its turn.
+                if (isAddress(*run.transfers[i])) taken.push_back(i);
+            }
+        }
+        for (std::size_t i : taken) {
+            Transfer& t = *run.transfers[i];
+            auto r = std::make_unique<Running>();
+            r->index = i;
+            r->url = toValidUrl(t.url);
+            if (!r->handle) {
+                t.error = "Cannot create a transfer handle";
+                run.end(i);
+                continue;
+            }
+            configure(t, r->handle.get(), r->url, r->errorBuffer);
+            if (!set.add(r->handle.get())) {
+                conclude(t, r->handle.get(), r->handle.perform(), r->errorBuffer);
+                run.end(i);
+                continue;
+            }
+            mine.push_back(std::move(r));
+        }
+        if (mine.empty()) continue;
+        done.clear();
+        if (!set.wait(done)) {
+            // libcurl cannot go on (out of memory): what this lane still runs fails.
+            for (auto& r : mine) {
+                set.remove(r->handle.get());
+                run.transfers[r->index]->error = "Out of memory";
+                run.end(r->index);
+            }
+            mine.clear();
+            continue;
+        }
+        for (const auto& [ended, result] : done) {
+            CURL* const easy = ended;  // a binding is not captured by every compiler
+            const auto it = std::find_if(mine.begin(), mine.end(),
+                                         [easy](const auto& r) { return r->handle.get() == easy; });
+            if (it == mine.end()) continue;
+            long version = 0;
+            Curl::getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+            if (version >= CURL_HTTP_VERSION_2_0) perLane = streams;
+            set.remove(easy);
+            conclude(*run.transfers[(*it)->index], easy, result, (*it)->errorBuffer);
+            const std::size_t i = (*it)->index;
+            mine.erase(it);
+            run.end(i);
+        }
+    }
+    for (auto& r : mine) set.remove(r->handle.get());  // stopped: they end unfinished
+}
+
 }  // namespace
 
 void perform(Transfer& t) {
-    if (hasUrlScheme(t.url))
+    if (isAddress(t))
         runCurl(t);
     else
         readPlainFile(t);
-    if (!t.succeeded) t.file.reset();  // abandons what was written of it
+    if (!t.succeeded) {
+        t.file.reset();  // abandons what was written of it
+        t.hasher.reset();
+    }
+}
+
+void performInOrder(std::vector<std::unique_ptr<Transfer>>& transfers, long connectionsPerHost,
+                    const std::atomic<bool>& cancelled,
+                    const std::function<void(std::size_t)>& ready) {
+    const std::size_t count = transfers.size();
+    const auto addresses = static_cast<std::size_t>(std::count_if(
+        transfers.begin(), transfers.end(), [](const auto& t) { return isAddress(*t); }));
+    const auto abandon = [](Transfer& t) {
+        t.file.reset();  // what was written of it goes
+        t.hasher.reset();
+    };
+    if (addresses == 0 || !Curl::load()) {
+        // Files of this machine only, or no libcurl: one after the other.
+        for (std::size_t i = 0; i < count && !cancelled.load(std::memory_order_relaxed); ++i) {
+            if (isAddress(*transfers[i])) {
+                transfers[i]->error = Curl::error();
+            } else {
+                perform(*transfers[i]);
+            }
+            ready(i);
+        }
+        return;
+    }
+    // One lane per connection. Bodies that came in ahead of
+    // an earlier one keep their unfinished files open until their turn: so many at most,
+    // however slow the one they wait for.
+    const std::size_t lanes =
+        std::min(static_cast<std::size_t>(std::max(1L, connectionsPerHost)), addresses);
+    constexpr std::size_t kStreams = 8;
+    InOrderRun run{transfers, cancelled, std::max<std::size_t>(lanes * kStreams * 2, 64)};
+    run.ended.assign(count, 0);
+    std::vector<std::thread> threads;
+    threads.reserve(lanes);
+    for (std::size_t k = 0; k < lanes; ++k) threads.emplace_back(runLane, std::ref(run), kStreams);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        Transfer& t = *transfers[i];
+        if (isAddress(t)) {
+            std::unique_lock lock(run.mutex);
+            while (!run.ended[i] && !cancelled.load(std::memory_order_relaxed))
+                run.changed.wait_for(lock, std::chrono::milliseconds(100));
+            if (!run.ended[i]) break;  // cancelled
+        } else {
+            if (cancelled.load(std::memory_order_relaxed)) break;
+            perform(t);  // a plain path, read in its turn
+        }
+        // Its lane is done with it: the file takes its name here, in list order.
+        if (t.succeeded && isAddress(t)) finishFile(t);
+        if (!t.succeeded) abandon(t);
+        ready(i);
+        {
+            std::lock_guard lock(run.mutex);
+            run.delivered = i + 1;
+        }
+        run.changed.notify_all();
+    }
+    {
+        std::lock_guard lock(run.mutex);
+        run.stop = true;
+    }
+    run.changed.notify_all();
+    for (std::thread& thread : threads) thread.join();
+    // Cancelled: the transfers not handed on end unfinished.
+    std::size_t delivered = 0;
+    {
+        std::lock_guard lock(run.mutex);
+        delivered = run.delivered;
+    }
+    for (std::size_t i = delivered; i < count; ++i) abandon(*transfers[i]);
 }
 
 }  // namespace engine::detail

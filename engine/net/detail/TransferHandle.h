@@ -2,6 +2,10 @@
 // next transfers. Every libcurl transfer of the engine and of the front gets its handle here.
 #pragma once
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "engine/net/detail/Curl.h"
 
 namespace engine::detail {
@@ -54,6 +58,44 @@ public:
 private:
     CURL* handle_ = nullptr;
     Reuse reuse_;
+};
+
+/// Several transfers at once through this thread's multi handle (their handles made with
+/// Reuse::ThisThread), over its connections: at most `connectionsPerHost` connections to one
+/// host, HTTP/2 streams sharing one where the server speaks it. Transfers beyond what the
+/// connections take wait in libcurl's queue. One set per thread at a time; the thread runs no
+/// other transfer while it lives.
+///
+/// \code
+///   TransferSet set(4);
+///   set.add(a.get());
+///   set.add(b.get());
+///   std::vector<std::pair<CURL*, CURLcode>> ended;
+///   while (set.size() > 0) {
+///       ended.clear();
+///       set.wait(ended);          // at least one, or none after a second
+///       for (auto [easy, result] : ended) set.remove(easy);
+///   }
+/// \endcode
+class TransferSet {
+public:
+    explicit TransferSet(long connectionsPerHost);
+    /// Takes out the transfers still running (they end unfinished).
+    ~TransferSet();
+    TransferSet(const TransferSet&) = delete;
+    TransferSet& operator=(const TransferSet&) = delete;
+
+    /// False when libcurl refuses it (no memory): run it alone instead.
+    bool add(CURL* easy);
+    void remove(CURL* easy) noexcept;
+    [[nodiscard]] std::size_t size() const noexcept { return added_.size(); }
+    /// Drives the transfers until at least one ends, or a second has passed; appends each
+    /// ended transfer with its result. False when libcurl failed (out of memory).
+    bool wait(std::vector<std::pair<CURL*, CURLcode>>& ended);
+
+private:
+    CURLM* multi_;
+    std::vector<CURL*> added_;
 };
 
 }  // namespace engine::detail

@@ -84,7 +84,8 @@ void Lifecycle::refreshSubtree(SceneObject& object) {
         Component* c = object.components_[i].get();
         refresh(*c);
     }
-    std::vector<Transform*> children = object.transform_.children();
+    const auto kids = object.transform_.children();
+    const std::vector<Transform*> children(kids.begin(), kids.end());
     for (Transform* child : children) refreshSubtree(child->sceneObject());
 }
 
@@ -111,6 +112,7 @@ void Lifecycle::tearDown(Component& component) {
     }
     if (component.created_) guarded([&component] { component.onDestroyed(); });
     component.markDestroyed();
+    std::erase(component.owner_->live_, &component);
 }
 
 void Lifecycle::destroyNow(Component& component) {
@@ -135,7 +137,8 @@ void Lifecycle::destroyNow(SceneObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
     // Children first; a callback may change the child list, so take a copy.
-    std::vector<Transform*> children = object.transform_.children();
+    const auto kids = object.transform_.children();
+    const std::vector<Transform*> children(kids.begin(), kids.end());
     for (Transform* child : children) destroyNow(child->sceneObject());
     for (std::size_t i = 0; i < object.components_.size(); ++i) tearDown(*object.components_[i]);
     object.markDestroyed();

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/detail/BundleResolver.h"
+#include "engine/assets/detail/ComponentPreparation.h"
 #include "engine/assets/detail/SafeName.h"
 #include "engine/log/Log.h"
 #include "engine/platform/detail/ReadFile.h"
@@ -74,7 +75,9 @@ void SceneFileRead::run() {
         document = parseJson(text);
     } catch (const JsonError& e) {
         error = displayName + ": " + e.what();
+        return;
     }
+    prepareComponentTypes(componentTypesOf(document));
 }
 
 }  // namespace engine::detail

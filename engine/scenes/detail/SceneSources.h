@@ -58,7 +58,8 @@ struct SceneFileRead {
     std::string error;
     bool ready = false;
 
-    /// Reads and parses; on failure `error` says why.
+    /// Reads and parses, then prepares the component types the scene names; on failure `error`
+    /// says why.
     void run();
 };
 

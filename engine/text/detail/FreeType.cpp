@@ -63,6 +63,11 @@ const TextLibraries* textLibraries() noexcept {
     return ok ? &functions : nullptr;
 }
 
+std::mutex& faceMutex() noexcept {
+    static std::mutex mutex;
+    return mutex;
+}
+
 FT_Library freeTypeLibrary() noexcept {
     static FT_Library library = [] {
         const TextLibraries* text = textLibraries();

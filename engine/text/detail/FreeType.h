@@ -8,6 +8,8 @@
 #include FT_OUTLINE_H
 #include <hb.h>
 
+#include <mutex>
+
 namespace engine::detail {
 
 /// The FreeType and HarfBuzz functions the text code calls, found in the system's
@@ -52,6 +54,11 @@ struct TextLibraries {
 /// Both libraries, loaded once (thread-safe; they stay loaded). Null when one of them or a
 /// function is missing (logged once). Code that holds a font may take them as loaded.
 [[nodiscard]] const TextLibraries* textLibraries() noexcept;
+
+/// Held while a face is made or freed: the FreeType library those go through is not
+/// thread-safe, and fonts may be opened on a worker (FontSet::prepareDefaults). Using a face
+/// needs no lock; one face is only ever used by one thread at a time.
+[[nodiscard]] std::mutex& faceMutex() noexcept;
 
 /// Null when FreeType could not start (logged once). Never released: faces may outlive any
 /// static owner of it during exit, and a face must not outlive its library.

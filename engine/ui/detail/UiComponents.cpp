@@ -6,6 +6,7 @@
 #include "engine/data/JsonRecord.h"
 #include "engine/media/video/VideoPlayer.h"
 #include "engine/render/Camera.h"
+#include "engine/text/FontSet.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -172,6 +173,7 @@ ENGINE_COMPONENT(RawImage) {
 
 ENGINE_COMPONENT(Text) {
     type.base<Graphic>()
+        .preparedBy(&FontSet::prepareDefaults)
         .property("text", &Text::text, &Text::setText)
         .property("fontSize", &Text::fontSize, &Text::setFontSize)
         .property("fontStyle", &Text::fontStyle, &Text::setFontStyle)

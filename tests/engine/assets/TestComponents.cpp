@@ -40,6 +40,18 @@ ENGINE_COMPONENT(Dial) {
     type.field("ticks", &Dial::ticks);
 }
 
+std::atomic<int> Prepared::preparations{0};
+std::atomic<std::thread::id> Prepared::preparedOn{};
+
+void Prepared::prepare() {
+    preparedOn = std::this_thread::get_id();
+    ++preparations;
+}
+
+ENGINE_COMPONENT(Prepared) {
+    type.preparedBy(&Prepared::prepare);
+}
+
 ENGINE_COMPONENT(BigGauge) {
     type.base<Gauge>().field("scale", &BigGauge::scale);
 }

@@ -1,7 +1,9 @@
 // Registered component types the asset tests load, write and clone.
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -96,6 +98,15 @@ public:
 class BigGauge : public Gauge {
 public:
     int scale = 10;
+};
+
+/// A type with a preparation (ComponentTypeBuilder::preparedBy) that counts its runs and
+/// remembers the thread of the last one.
+class Prepared : public engine::Component {
+public:
+    static std::atomic<int> preparations;
+    static std::atomic<std::thread::id> preparedOn;
+    static void prepare();
 };
 
 }  // namespace lframe::test

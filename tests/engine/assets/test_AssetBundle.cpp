@@ -1,9 +1,11 @@
 // Resource bundles built from a real asset folder: opening (now and on a worker), loading by
 // name and type, references across bundles, unloading with and without objects, bad files.
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TestComponents.h"
 #include "engine/assets/AssetBundle.h"
@@ -148,6 +150,47 @@ TEST_F(AssetBundleTest, AsyncOpenRunsOnAWorkerAndCompletesOnTheMainThread) {
     ASSERT_TRUE(missing->isDone());
     EXPECT_FALSE(missing->bundle());
     EXPECT_TRUE(log_.containsFragment(engine::LogType::Warning, "nowhere.b cannot be opened"));
+}
+
+// The bundle opened on a worker prepares the types its templates name, there and before the
+// main thread gets it; a bundle that names none of them runs no preparation.
+TEST_F(AssetBundleTest, OpeningOnAWorkerPreparesTheComponentTypesItsTemplatesName) {
+    using lframe::test::Prepared;
+    writeText(assets_ / "gear" / "Cog.template", R"({"root": {"name": "Cog", "children": [
+        {"name": "Teeth", "components": [{"type": "Gauge"}, {"type": "Prepared"}]}]}})");
+    writeText(assets_ / "gear" / "Plain.template",
+              R"({"root": {"name": "Plain", "components": [{"type": "Gauge"}]}})");
+    ASSERT_TRUE(engine::buildBundles({assets_, out_, {}}).ok());
+    const int before = Prepared::preparations;
+
+    auto plain = engine::openBundleAsync(bundle("ui.b"));
+    engine_->workers().waitIdle();
+    step();
+    ASSERT_TRUE(plain->isDone());
+    EXPECT_EQ(Prepared::preparations, before);
+
+    auto gear = engine::openBundleAsync(bundle("gear.b"));
+    int preparedWhenDelivered = -1;
+    gear->onCompleted([&] { preparedWhenDelivered = Prepared::preparations; });
+    engine_->workers().waitIdle();
+    step();
+    ASSERT_TRUE(gear->isDone() && gear->bundle());
+    EXPECT_EQ(preparedWhenDelivered, before + 1);
+    EXPECT_NE(Prepared::preparedOn.load(), std::this_thread::get_id());
+    // The index says which asset names it.
+    engine::ZipReader reader(bundle("gear.b"));
+    std::string index;
+    for (std::size_t i = 0; i < reader.entryCount(); ++i) {
+        if (reader.entryName(i) != "index.json") continue;
+        auto entry = reader.openEntry(i);
+        char buffer[4096];
+        while (std::size_t n = entry.read(buffer, sizeof buffer)) index.append(buffer, n);
+    }
+    const auto json = nlohmann::json::parse(index);
+    std::map<std::string, nlohmann::json> components;
+    for (const auto& asset : json["assets"]) components[asset["name"]] = asset["components"];
+    EXPECT_EQ(components["gear/Cog"], nlohmann::json({"Gauge", "Prepared"}));
+    EXPECT_EQ(components["gear/Plain"], nlohmann::json({"Gauge"}));
 }
 
 TEST_F(AssetBundleTest, AnOpenBundleKeepsReadingTheFileItOpened) {

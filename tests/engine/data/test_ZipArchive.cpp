@@ -104,6 +104,48 @@ TEST(ZipArchive, ManyEntriesDeflatedAheadKeepTheirOrderAndIncompressiblePartsSta
     EXPECT_LT(st.comp_size, noise.size() + 1024);
 }
 
+// Entries whose output together passes the writer's memory budget wait for the ones before them
+// to be written; files that changed size after being added are packed as they are when read.
+TEST(ZipArchive, EntriesBeyondTheMemoryBudgetAndFilesThatChangedSizeComeOutWhole) {
+    TempDir dir;
+    std::mt19937_64 random(11);
+    const auto noise = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        return bytes;
+    };
+    std::vector<std::string> contents;
+    for (int i = 0; i < 12; ++i) {
+        contents.push_back(noise(std::size_t{4} << 20));
+        writeText(dir / ("big" + std::to_string(i)), contents.back());
+    }
+    writeText(dir / "grew", "tiny");
+    writeText(dir / "shrank", noise(std::size_t{1} << 20));
+    auto archive = dir / "big.zip";
+    {
+        engine::ZipWriter writer(archive);
+        for (int i = 0; i < 12; ++i)
+            writer.addFile("big" + std::to_string(i), dir / ("big" + std::to_string(i)),
+                           std::time(nullptr), 6);
+        writer.addFile("grew", dir / "grew", std::time(nullptr), 6);
+        writer.addFile("shrank", dir / "shrank", std::time(nullptr), 6);
+        // Far past the room its output was given when it was added.
+        contents.push_back(noise(300 * 1024) + std::string(200 * 1024, 'g'));
+        writeText(dir / "grew", contents.back());
+        contents.emplace_back("now short");
+        writeText(dir / "shrank", contents.back());
+        writer.close();
+    }
+    engine::ZipReader reader(archive);
+    ASSERT_EQ(reader.entryCount(), contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        ASSERT_EQ(reader.entrySize(i), contents[i].size()) << reader.entryName(i);
+        ASSERT_TRUE(readEntry(reader, i, 65536) == contents[i]) << reader.entryName(i);
+    }
+    // Reading an entry lets its pages go; it reads the same again.
+    EXPECT_TRUE(readEntry(reader, 12, 4096) == contents[12]);
+}
+
 TEST(ZipArchive, AbandonedWriterLeavesTheEarlierArchive) {
     TempDir dir;
     auto archive = dir / "keep.zip";

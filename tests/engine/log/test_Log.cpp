@@ -140,5 +140,16 @@ TEST(StackTraceTest, FramesCarryFunctionFileAndLineFromTheDebugInformation) {
         << text;
 }
 
+// Symbols prepared on another thread while this one asks for them: both get the same frames.
+TEST(StackTraceTest, SymbolsPreparedOnAWorkerMeanwhileGiveTheSameFrames) {
+    const engine::StackTrace trace = captureHere();
+    std::thread worker([&] { engine::StackTrace::prepareSymbols(trace); });
+    const auto frames = trace.frames();
+    worker.join();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NE(frames[0].file.find("test_Log.cpp"), std::string::npos) << frames[0].file;
+    EXPECT_EQ(engine::StackTrace::format(frames), trace.toString());
+}
+
 }  // namespace
 }  // namespace lframe::test

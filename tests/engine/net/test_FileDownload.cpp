@@ -1,11 +1,17 @@
-// engine::FileDownload: bodies streamed into files, in order, over one kept-alive connection.
+// engine::FileDownload: bodies streamed into files, several at once over a few kept-alive
+// connections, the files and their results in list order.
 #include "engine/net/FileDownload.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/data/Md5.h"
 
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
@@ -34,7 +40,7 @@ protected:
     HttpTestServer http_;
 };
 
-TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnection) {
+TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnectionAtATime) {
     http_.serve("/a.b", "alpha");
     http_.serve("/empty.b", "");
     http_.serveStatus("/gone.b", 404, "Not Found");
@@ -49,7 +55,7 @@ TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnection) {
                                    {http_.url("/gone.b"), dir / "gone.b"},
                                    {http_.url("/moved.b"), dir / "sub" / "moved.b"},
                                    {http_.url("/big.b"), dir / "big.b"}},
-                                  {.durable = false, .maxBodySize = 1024});
+                                  {.durable = false, .maxBodySize = 1024, .connectionsPerHost = 1});
     download.send();
     ASSERT_TRUE(finish(download));
     ASSERT_EQ(download.resultCount(), 5u);
@@ -67,9 +73,13 @@ TEST_F(FileDownloadTest, EachItemGetsItsResultInOrderOverOneConnection) {
     EXPECT_EQ(readText(dir / "gone.b"), "kept: the request failed");
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.b", "gone.b", "sub"}))
         << "nothing for the empty answer, nothing half-made for the one over the limit";
-    EXPECT_EQ(http_.connections(), 1) << "one kept-alive connection for every request";
-    EXPECT_EQ(http_.requests(), (std::vector<std::string>{"/a.b", "/empty.b", "/gone.b", "/moved.b",
-                                                          "/a.b", "/big.b"}));
+    // One connection at most at a time: kept alive from one request to the next, but for the
+    // one over the limit, whose transfer is cut off with its connection.
+    EXPECT_LE(http_.connections(), 2);
+    std::vector<std::string> requests = http_.requests();
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"/a.b", "/a.b", "/big.b", "/empty.b", "/gone.b",
+                                                  "/moved.b"}));
 }
 
 // A response whose first header line is folded (starts with a blank), after an earlier transfer
@@ -102,6 +112,86 @@ TEST_F(FileDownloadTest, AFoldedFirstHeaderFailsItsItemOnlyAfterEarlierTransfers
     EXPECT_EQ(download.result(3).status, Status::Written);
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.b", "d.b"}));
     EXPECT_EQ(readText(dir / "d.b"), "gamma");
+}
+
+// The first file held by the server: the others come meanwhile over the other connections, but
+// none of them is put in place, nor reported, before the first; then all are, in list order,
+// each with the digest of what it holds.
+TEST_F(FileDownloadTest, SeveralAtOnceOverBoundedConnectionsWithEffectsInListOrder) {
+    http_.serveHeld("/0.b", "first");
+    for (int i = 1; i < 8; ++i)
+        http_.serve("/" + std::to_string(i) + ".b",
+                    std::string(1000 * i, static_cast<char>('a' + i)));
+    http_.setKeepAlive(true);
+    http_.start();
+    std::vector<engine::FileDownload::Item> items;
+    for (int i = 0; i < 8; ++i)
+        items.push_back({http_.url("/" + std::to_string(i) + ".b"),
+                         root_ / "out" / (std::to_string(i) + ".b")});
+    engine::FileDownload download(items, {.durable = false, .connectionsPerHost = 2, .md5 = true});
+    download.send();
+    for (int i = 0; i < 10000 && http_.requests().size() < 8; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(http_.requests().size(), 8u) << "the later files are fetched ahead";
+    step(0.01, 5);
+    EXPECT_EQ(download.resultCount(), 0u);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_FALSE(fs::exists(items[i].destination)) << "file " << i << " before the first";
+
+    http_.openGate();
+    ASSERT_TRUE(finish(download));
+    ASSERT_EQ(download.resultCount(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        const auto& result = download.result(i);
+        ASSERT_EQ(result.status, Status::Written) << i;
+        const std::string body = readText(items[i].destination);
+        EXPECT_EQ(result.size, body.size());
+        engine::Md5 md5;
+        md5.update(body.data(), body.size());
+        EXPECT_EQ(result.md5, md5.hexDigest()) << i;
+    }
+    EXPECT_EQ(readText(items[0].destination), "first");
+    EXPECT_EQ(download.result(0).md5, "8B04D5E3775D298E78455EFC5CA404D5");
+    EXPECT_LE(http_.connections(), 2);
+}
+
+// However slow the first file, the files fetched ahead of it are bounded (each holds an open
+// file until its turn); a download dropped meanwhile puts none of them in place and leaves no
+// unfinished file behind.
+TEST_F(FileDownloadTest, FetchingAheadIsBoundedAndADroppedDownloadPutsNothingInPlace) {
+    constexpr int kFiles = 300;
+    http_.serveHeld("/0.b", "first");
+    for (int i = 1; i < kFiles; ++i) http_.serve("/" + std::to_string(i) + ".b", "later");
+    http_.setKeepAlive(true);
+    http_.start();
+    const fs::path dir = root_ / "out";
+    std::vector<engine::FileDownload::Item> items;
+    for (int i = 0; i < kFiles; ++i)
+        items.push_back(
+            {http_.url("/" + std::to_string(i) + ".b"), dir / (std::to_string(i) + ".b")});
+    auto download = std::make_unique<engine::FileDownload>(
+        items, engine::FileDownload::Options{.durable = false, .connectionsPerHost = 2});
+    download->send();
+    // Until the requests stop coming (50 ms without a new one).
+    std::size_t asked = 0;
+    for (int quiet = 0, i = 0; quiet < 50 && i < 10000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::size_t now = http_.requests().size();
+        quiet = now == asked ? quiet + 1 : 0;
+        asked = now;
+    }
+    EXPECT_GT(asked, 2u) << "the later files are fetched ahead";
+    EXPECT_LT(asked, static_cast<std::size_t>(kFiles) / 2) << "but not the whole list";
+    step(0.01, 3);
+    EXPECT_EQ(download->resultCount(), 0u);
+
+    download.reset();
+    engine_->workers().waitIdle();
+    http_.openGate();
+    if (fs::exists(dir)) {
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{})
+            << "no file in place, none half-written";
+    }
 }
 
 TEST_F(FileDownloadTest, PlainPathsAreCopiedAndAMissingOneFails) {

@@ -2,6 +2,7 @@
 // development asset folder; the order of a load and of an unload; what is refused.
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,17 @@ ENGINE_COMPONENT(Witness) {
     type.field("label", &Witness::label)
         .field("spawn", &Witness::spawn)
         .field("note", &Witness::note);
+}
+
+/// Its preparation journals where it ran.
+class Heavy : public engine::Component {};
+std::thread::id gMainThread;
+
+ENGINE_COMPONENT(Heavy) {
+    type.preparedBy([] {
+        gJournal.push_back(std::this_thread::get_id() == gMainThread ? "prepared on the main thread"
+                                                                     : "prepared on a worker");
+    });
 }
 
 std::string sceneText(const std::string& label, bool spawn = false) {
@@ -180,6 +192,23 @@ TEST_F(SceneManagerTest, TheFirstListedSceneIsOpenedAfterTheStartUpHooksBeforeTh
     frame();
     EXPECT_EQ(gJournal, (std::vector<std::string>{"created second", "loaded Second additive",
                                                   "done Second"}));
+    EXPECT_TRUE(op->succeeded());
+}
+
+TEST_F(SceneManagerTest, AListedSceneFileIsReadAndItsComponentTypesPreparedOnAWorker) {
+    gMainThread = std::this_thread::get_id();
+    writeText(packaged() / "SceneList.json",
+              R"({"scenes": ["Scenes/Boot.scene", "Scenes/Heavy.scene"]})");
+    writeText(packaged() / "Scenes" / "Boot.scene", sceneText("boot"));
+    writeText(packaged() / "Scenes" / "Heavy.scene", R"({"objects": [{"name": "Big", "children": [
+        {"name": "Part", "components": [{"type": "Heavy"}]}]}, {"name": "Mark", "components": [
+        {"type": "Witness", "fields": {"label": "heavy"}}]}]})");
+    engine_->start();
+    gJournal.clear();
+    auto op = load("Heavy");
+    frame();
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"prepared on a worker", "created heavy",
+                                                  "loaded Heavy additive", "done Heavy"}));
     EXPECT_TRUE(op->succeeded());
 }
 

@@ -44,10 +44,16 @@ TEST_P(LResourceStartupTest, ADevelopVersionStartsFromAFreshAssetRoot) {
     writeText(persistent / "AssetData/Bundle/stale.b", "an earlier download");
     writeText(persistent / "AssetData/File/BundleMap.json", R"({"mMaps": []})");
     writeText(persistent / "VersionCode.json", "Android_1.0.0.0");
+    // What a run killed while its old unpack was being deleted left aside.
+    writeText(persistent / "AssetData.removed-1/Bundle/older.b", "an earlier unpack");
 
     StartFramework();
     ASSERT_TRUE(Frame().isFrameInitDone);
     EXPECT_FALSE(fs::exists(persistent / "AssetData/Bundle/stale.b"));
+    engine_->workers().waitIdle();
+    for (const auto& entry : fs::directory_iterator(persistent))
+        EXPECT_EQ(entry.path().filename().string().find(".removed-"), std::string::npos)
+            << entry.path() << " is deleted on a worker";
     EXPECT_EQ(readText(persistent / "VersionCode.json"), "Android_1.0.0.0");
     EXPECT_EQ(fs::exists(persistent / "File.zip"), c.unpacks);
     EXPECT_EQ(fs::exists(persistent / "AssetData/File/BundleMap.json"), c.unpacks);

@@ -1,5 +1,6 @@
 // The form base: showing and hiding through the canvas group, the tick timer, dependent
 // objects, the close button, the root canvas, nested sorting canvases and name marking.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "FormTestSupport.h"
@@ -76,25 +77,34 @@ TEST_F(LBaseFormTest, ShowAndHideSwitchTheCanvasGroupAndTheFlagButNeverTheObject
 }
 
 TEST_F(LBaseFormTest, TheTickTimerRunsWhileShownAndKeepsItsIntervalCount) {
+    // Frames of 0.3 s: no frame ends on a whole second of real time, where the rounding of the
+    // time since the start (which depends on how many frames the start-up took) would decide.
+    constexpr float kFrame = 0.3f;
+    // The tick of the first frame after a whole interval shows the seconds counted before it.
+    const auto tick = [](int framesBefore, int count) {
+        float second = 0.0f;
+        for (int i = 0; i < framesBefore; ++i) second += kFrame;
+        return fmt::format("shop:Tick {}/{}", second, count);
+    };
     JournalForm& form = MakeForm();
     Activate();
     RunFrame();
     gJournal.clear();
     form.SetTickInterval(1.0f);
     EXPECT_EQ(gJournal, (Journal{"shop:Tick 0/0"}));  // at once, on a new timer
-    for (int i = 0; i < 9; ++i) RunFrame(0.25);
-    EXPECT_EQ(JournalOf("shop"), (Journal{"shop:Tick 0/0", "shop:Tick 1/1", "shop:Tick 2/2"}));
+    for (int i = 0; i < 9; ++i) RunFrame(kFrame);
+    EXPECT_EQ(JournalOf("shop"), (Journal{"shop:Tick 0/0", tick(3, 1), tick(6, 2)}));
 
     gJournal.clear();
     form.SetBehaviourActive(false);
-    for (int i = 0; i < 12; ++i) RunFrame(0.25);
+    for (int i = 0; i < 12; ++i) RunFrame(kFrame);
     form.SetBehaviourActive(false);  // ended again
     EXPECT_EQ(gJournal, (Journal{"shop:Register off", "shop:Active off", "shop:Active off"}));
 
     gJournal.clear();
     form.SetBehaviourActive(true);  // counted seconds from 0 again, the count goes on
-    for (int i = 0; i < 5; ++i) RunFrame(0.25);
-    EXPECT_EQ(gJournal, (Journal{"shop:Register on", "shop:Active on", "shop:Tick 1/3"}));
+    for (int i = 0; i < 5; ++i) RunFrame(kFrame);
+    EXPECT_EQ(gJournal, (Journal{"shop:Register on", "shop:Active on", tick(3, 3)}));
 
     LTimeInterval* timer = form.mTickInterval;
     ASSERT_NE(timer, nullptr);

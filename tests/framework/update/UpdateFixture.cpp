@@ -71,10 +71,14 @@ void UpdateFixture::WriteSettings(const std::string& url) {
 }
 
 bool UpdateFixture::RunUpdate(int limit) {
+    StartUpdate();
+    return RunUntilEnded(limit);
+}
+
+void UpdateFixture::StartUpdate() {
     ended_ = false;
     auto host = engine::SceneObject::create("UpdateHost")->addComponent<UpdateHost>();
     host->startTask(awaitToEnd(LVersionUpdate::WaitAssetsUpdate(), &ended_));
-    return RunUntilEnded(limit);
 }
 
 bool UpdateFixture::RunUntilEnded(int limit) {

@@ -38,6 +38,8 @@ protected:
     /// Runs the flow on a host object (the framework started) until it ends or `limit` frames
     /// have run; returns whether it ended.
     bool RunUpdate(int limit = 600);
+    /// Starts the flow on a host of its own; RunUntilEnded runs it.
+    void StartUpdate();
     /// Runs frames until the flow has ended or `limit` frames ran.
     bool RunUntilEnded(int limit);
 

@@ -92,21 +92,23 @@ TEST_F(LDownloadTest, EmptyBodyWritesNothing) {
     EXPECT_TRUE(log_.contains(engine::LogType::Error, "bytes Error " + dest_ + "/empty.b"));
 }
 
-TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
+// The network fetches ahead; what the caller sees stays in list order: while the first file is
+// held by the server, the later ones have been asked for, but none is in place, nothing is
+// logged and the pending list is whole.
+TEST_F(LDownloadTest, ListEffectsComeInOrderAndAMissingFileIsSkipped) {
     http_.serveHeld("/root/a.b", "A");
     http_.serve("/root/Bundle/c.b", "C");
     http_.start();
     host_->startTask(awaitTask(
         download_->LoadFileByPath(http_.url("/root"), {"a.b", "missing.b", "Bundle/c.b"}, dest_),
         &ended_));
-    // The first file is held by the server; give the list every chance to run ahead.
-    for (int i = 0; i < 10000 && http_.requests().empty(); ++i)
+    for (int i = 0; i < 10000 && http_.requests().size() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     step(0.01, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(ended_);
-    EXPECT_EQ(http_.requests(), std::vector<std::string>{"/root/a.b"})
-        << "the second waits for the first";
+    EXPECT_EQ(http_.requests().size(), 3u) << "the later files are fetched ahead";
+    EXPECT_FALSE(std::filesystem::exists(dest_ + "/Bundle/c.b"));
+    EXPECT_EQ(log_.count(engine::LogType::Warning), 0);
     EXPECT_EQ(download_->downloadUrls, (std::deque<std::string>{"a.b", "missing.b", "Bundle/c.b"}));
     http_.openGate();
     for (int i = 0; i < 2000 && !ended_; ++i) {
@@ -114,8 +116,6 @@ TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
         step(0.01);
     }
     ASSERT_TRUE(ended_);
-    EXPECT_EQ(http_.requests(),
-              (std::vector<std::string>{"/root/a.b", "/root/missing.b", "/root/Bundle/c.b"}));
     EXPECT_EQ(readText(dest_ + "/a.b"), "A");
     EXPECT_FALSE(std::filesystem::exists(dest_ + "/missing.b"));
     EXPECT_EQ(readText(dest_ + "/Bundle/c.b"), "C") << "sub-directories are made";
@@ -123,6 +123,9 @@ TEST_F(LDownloadTest, ListRunsStrictlyInOrderAndSkipsAMissingFile) {
                               "LoadFileByPath Error srcPath = " + http_.url("/root/missing.b") +
                                   " destPath = " + dest_ + "/missing.b"));
     EXPECT_TRUE(download_->downloadUrls.empty());
+    ASSERT_NE(download_->DigestOf(dest_ + "/Bundle/c.b"), nullptr);
+    EXPECT_EQ(*download_->DigestOf(dest_ + "/Bundle/c.b"), "0D61F8370CAD1D412F80B84D143E1257");
+    EXPECT_EQ(download_->DigestOf(dest_ + "/missing.b"), nullptr);
 }
 
 TEST_F(LDownloadTest, NamesAreEscapedInTheUrlAndKeptInTheFileName) {

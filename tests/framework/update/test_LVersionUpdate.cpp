@@ -187,14 +187,16 @@ TEST_F(LVersionUpdateTest, AConfirmFromInsideTheCallbackPassesInTheSameFrame) {
     PrepareUpdate();
     StartFramework();
     ConfirmAtOnce();
-    ended_ = false;
-    auto host = engine::SceneObject::create("UpdateHost")->addComponent<UpdateHost>();
-    host->startTask(LVersionUpdate::WaitAssetsUpdate());
+    StartUpdate();
     for (int i = 0; i < 100 && asked_ == 0; ++i) RunFrame();
     ASSERT_EQ(asked_, 1);
     EXPECT_EQ(askedInFrame_, engine_->time().frameCount);
-    // The download step has begun in the frame that asked.
-    EXPECT_EQ(LFrame::Download().downloadUrls.size(), 4u);
+    // The confirm step is passed in the frame that asked: the flow is in the update step.
+    EXPECT_EQ(LVersionUpdate::mVersionStep, LDefine::VersionStep::ConfrimUpdate);
+    EXPECT_TRUE(log_.contains(engine::LogType::Log, "Current step = ConfrimUpdate"));
+    ASSERT_TRUE(RunUntilEnded(600));
+    EXPECT_EQ(LVersionUpdate::mVersionStep, LDefine::VersionStep::VersionDone);
+    EXPECT_EQ(asked_, 1);
 }
 
 TEST_F(LVersionUpdateTest, ALaterConfirmIsWaitedForWithNothingWritten) {
