@@ -72,16 +72,16 @@ void Material::setTexture(std::string_view name, Ref<Texture> texture) {
 }
 
 namespace {
-constexpr std::string_view MainTextureSt = "_MainTex_ST";
+constexpr std::string_view kMainTextureSt = "_MainTex_ST";
 }  // namespace
 
 // What the renderer draws with: a shader that does not declare the tiling gets scale 1, offset 0.
 glm::vec4 Material::mainTextureSt() const {
-    if (values_.find(MainTextureSt, ShaderPropertyType::Vector) == nullptr) {
-        const auto* p = shader_ ? shader_->property(MainTextureSt) : nullptr;
+    if (values_.find(kMainTextureSt, ShaderPropertyType::Vector) == nullptr) {
+        const auto* p = shader_ ? shader_->property(kMainTextureSt) : nullptr;
         if (p == nullptr || p->type != ShaderPropertyType::Vector) return {1.0f, 1.0f, 0.0f, 0.0f};
     }
-    return getVector(MainTextureSt);
+    return getVector(kMainTextureSt);
 }
 
 glm::vec2 Material::mainTextureScale() const {
@@ -91,7 +91,7 @@ glm::vec2 Material::mainTextureScale() const {
 
 void Material::setMainTextureScale(glm::vec2 scale) {
     const glm::vec4 st = mainTextureSt();
-    setVector(MainTextureSt, {scale.x, scale.y, st.z, st.w});
+    setVector(kMainTextureSt, {scale.x, scale.y, st.z, st.w});
 }
 
 glm::vec2 Material::mainTextureOffset() const {
@@ -101,7 +101,7 @@ glm::vec2 Material::mainTextureOffset() const {
 
 void Material::setMainTextureOffset(glm::vec2 offset) {
     const glm::vec4 st = mainTextureSt();
-    setVector(MainTextureSt, {st.x, st.y, offset.x, offset.y});
+    setVector(kMainTextureSt, {st.x, st.y, offset.x, offset.y});
 }
 
 void Material::enableKeyword(std::string_view keyword) {
