@@ -58,13 +58,10 @@ public:
     [[nodiscard]] float size() const noexcept { return size_; }
     void setSize(float size);
     /// @}
-    /// 0 or 1 (0 for a new bar): continuous; otherwise the value snaps to that many positions
-    /// (kept within 0..11). Setting it snaps the value now, with onValueChanged when that
-    /// moves it.
-    /// @{
+    /// 0 or 1 (0 for a new bar): continuous; otherwise the value snaps to that many positions.
     [[nodiscard]] int numberOfSteps() const noexcept { return steps_; }
+    /// Kept within 0..11; snaps the value now, with onValueChanged when that moves it.
     void setNumberOfSteps(int steps);
-    /// @}
     /// Which way the value grows on the screen (LeftToRight for a new bar).
     /// @{
     [[nodiscard]] SlideDirection direction() const noexcept { return direction_; }

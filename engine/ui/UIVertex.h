@@ -28,11 +28,10 @@ struct UIVertex {
 
 /// What a graphic's rebuild leaves for drawing: vertices and triangles (three indices each).
 struct UIMesh {
-    /// The vertices, and the triangles as indices into them, three a triangle.
-    /// @{
+    /// The vertices the triangles index.
     std::vector<UIVertex> vertices;
+    /// The triangles as indices into `vertices`, three a triangle.
     std::vector<std::uint32_t> indices;
-    /// @}
 
     /// Whether there is no triangle to draw (vertices alone draw nothing).
     [[nodiscard]] bool empty() const noexcept { return indices.empty(); }
