@@ -29,6 +29,8 @@
 #include "engine/media/audio/AudioSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/services/Analytics.h"
+#include "engine/text/FontSet.h"
+#include "engine/text/TextLayout.h"
 #include "front/DemoAssets.h"
 #include "front/DemoForm.h"
 #include "front/DemoModel.h"
@@ -191,6 +193,12 @@ int main(int argc, char** argv) {
     display.emplace(engine, *options, frames);
     if (!display->screenshotsOk()) return 1;
     registerStartupHooks(engine);
+    // The front's first frame has labels: their fonts open, and the main thread's shaping
+    // buffers (thread-locals, whose first use registers with the dynamic loader) are made,
+    // before it, so that the frame does not wait on the loader's lock, which a worker holds for
+    // half a second while it loads the intro video's libraries.
+    engine::FontSet::prepareDefaults();
+    (void)engine::layoutText("LFrame", engine::TextSettings{});
     engine.start();
     if (options->scene && !loadScene(*options->scene, engine)) return app::kExitUsage;
     engine::Log::info("{0}: running on {1} (persistent data in {2})", program,
