@@ -43,8 +43,10 @@ class FileDownload : public AsyncOperation {
 public:
     /// One entry of the list.
     struct Item {
-        std::string url;                    ///< any address WebRequest takes
-        std::filesystem::path destination;  ///< the file the body is written to
+        /// Any address WebRequest takes.
+        std::string url;
+        /// The file the body is written to.
+        std::filesystem::path destination;
     };
     /// How the whole list is fetched.
     struct Options {

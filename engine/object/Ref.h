@@ -33,7 +33,8 @@ public:
         }
     }
     Ref(T& object) : Ref(&object) {}  // NOLINT
-                                      /// @}
+    /// @}
+
     /// A handle to the same target as `other`, whose type converts to T.
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
