@@ -159,6 +159,7 @@ private:
 template <class T>
 class ComponentTypeBuilder {
 public:
+    /// Made by the registration; the calls below fill in `data`, the type's description.
     explicit ComponentTypeBuilder(detail::ComponentTypeData& data) : data_(data) {}
 
     /// A field stored in a member of T (or of a base of T).
@@ -189,6 +190,7 @@ public:
         data_.ownOperations.push_back(std::make_unique<Op>(std::move(name), fn));
         return *this;
     }
+    /// The same, for a const member function.
     template <class R, class Owner, class... A>
     requires(std::derived_from<T, Owner> &&
              sizeof...(A) <= 1) ComponentTypeBuilder& operation(std::string name,

@@ -30,10 +30,15 @@ using OrderedJson = nlohmann::ordered_json;
 class JsonPath {
 public:
     JsonPath() = default;
+    /// The document's root, a member of `parent`, and an element of the array `parent`. A level
+    /// keeps a pointer to its parent and a view of `member`: both must outlive it.
+    /// @{
     JsonPath(const JsonPath& parent, std::string_view member) : parent_(&parent), member_(member) {}
     JsonPath(const JsonPath& parent, std::size_t index)
         : parent_(&parent), index_(index), isIndex_(true) {}
 
+    /// @}
+    /// The path as text: members joined by '.', indices in brackets ("" at the root).
     [[nodiscard]] std::string str() const;
     /// Throws JsonError "<path>: expected <expected>, found <kind of found>".
     [[noreturn]] void fail(std::string_view expected, const OrderedJson& found) const;
@@ -48,8 +53,11 @@ private:
 /// One stored field: its member name and where it lives in the record.
 template <class Record, class Member>
 struct JsonField {
+    /// The JSON member name, and the record's data member it is stored in.
+    /// @{
     std::string_view name;
     Member Record::*member;
+    /// @}
 };
 
 /// How a value of type T is written and read. Specialise it for a type of your own that is not a
@@ -59,8 +67,8 @@ struct JsonField {
 ///   template <> struct engine::JsonCodec<Rgb> {   // stored as "#RRGGBB"
 ///       static OrderedJson write(const Rgb& c) { return c.toHex(); }
 ///       static void read(const OrderedJson& j, Rgb& c, const JsonPath& path) {
-///           if (!j.is_string() || !Rgb::fromHex(j.get<std::string>(), c)) path.fail("a colour",
-///           j);
+///           if (!j.is_string() || !Rgb::fromHex(j.get<std::string>(), c))
+///               path.fail("a colour", j);
 ///       }
 ///   };
 /// \endcode
@@ -140,17 +148,26 @@ constexpr auto fieldsOf() {
 
 }  // namespace json_detail
 
+/// true and false.
 template <>
 struct JsonCodec<bool> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError
+    /// (through JsonPath::fail) for anything but true or false.
+    /// @{
     static OrderedJson write(bool value) { return value; }
     static void read(const OrderedJson& json, bool& value, const JsonPath& path) {
         if (!json.is_boolean()) path.fail("true or false", json);
         value = json.get<bool>();
     }
+    /// @}
 };
 
 template <class T>
+/// Integers, as JSON integers.
 requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError for a non-number,
+    /// a fraction, and a value beyond T's range (3.0 reads as 3).
+    /// @{
     static OrderedJson write(T value) { return value; }
     static void read(const OrderedJson& json, T& value, const JsonPath& path) {
         if (json.is_number_unsigned()) {
@@ -174,13 +191,18 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
             path.fail("an integer", json);
         }
     }
+    /// @}
 };
 
+/// Floating-point numbers.
 template <std::floating_point T>
 struct JsonCodec<T> {
     // A float is written with the fewest digits that read back to the same float (0.1, not
     // 0.100000001490116). JSON has no numbers for infinities and NaN: they are written as the
     // strings "Infinity", "-Infinity" and "NaN", and read back from them.
+    /// The value's JSON form, and reading it back into `value`; throws JsonError for anything but
+    /// a number or one of those strings, and for a float beyond float range.
+    /// @{
     static OrderedJson write(T value) {
         return json_detail::floatValue(static_cast<double>(value), std::is_same_v<T, float>);
     }
@@ -195,13 +217,18 @@ struct JsonCodec<T> {
         }
         value = static_cast<T>(number);
     }
+    /// @}
 };
 
 /// Enumerations are stored as their integer value; any value of the underlying type is accepted.
 template <class T>
 requires std::is_enum_v<T>
 struct JsonCodec<T> {
+    /// The type the value is stored as.
     using Underlying = std::underlying_type_t<T>;
+    /// The value's JSON form, and reading it back into `value`; throws JsonError as the
+    /// underlying type's codec does.
+    /// @{
     static OrderedJson write(T value) {
         return JsonCodec<Underlying>::write(static_cast<Underlying>(value));
     }
@@ -210,20 +237,29 @@ struct JsonCodec<T> {
         JsonCodec<Underlying>::read(json, number, path);
         value = static_cast<T>(number);
     }
+    /// @}
 };
 
+/// Strings.
 template <>
 struct JsonCodec<std::string> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError for
+    /// anything but a string.
+    /// @{
     static OrderedJson write(const std::string& value) { return value; }
     static void read(const OrderedJson& json, std::string& value, const JsonPath& path) {
         if (!json.is_string()) path.fail("a string", json);
         value = json.get<std::string>();
     }
+    /// @}
 };
 
 /// {"x": .., "y": ..}; a missing coordinate keeps its value.
 template <>
 struct JsonCodec<glm::vec2> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError for a
+    /// non-object or a coordinate that is not a number.
+    /// @{
     static OrderedJson write(const glm::vec2& value) {
         OrderedJson json = OrderedJson::object();
         json["x"] = JsonCodec<float>::write(value.x);
@@ -239,11 +275,15 @@ struct JsonCodec<glm::vec2> {
             JsonCodec<float>::read(*y, value.y, JsonPath(path, "y"));
         }
     }
+    /// @}
 };
 
 /// Arrays. Reading replaces the whole list; each element starts from its type's defaults.
 template <class T, class A>
 struct JsonCodec<std::vector<T, A>> {
+    /// The list's JSON array, and reading one into `list`; throws JsonError (naming the
+    /// element's index) for a non-array or an element that does not fit.
+    /// @{
     static OrderedJson write(const std::vector<T, A>& list) {
         OrderedJson json = OrderedJson::array();
         for (const auto& item : list) json.push_back(JsonCodec<T>::write(item));
@@ -260,12 +300,16 @@ struct JsonCodec<std::vector<T, A>> {
         }
         list = std::move(items);
     }
+    /// @}
 };
 
 /// A shared value: null when absent. Reading makes a new object (a copy of the old one, when
 /// there was one, overwritten by the text), so other holders of the old object see no change.
 template <class T>
 struct JsonCodec<std::shared_ptr<T>> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError
+    /// as T's codec does.
+    /// @{
     static OrderedJson write(const std::shared_ptr<T>& value) {
         return value ? JsonCodec<std::remove_const_t<T>>::write(*value) : OrderedJson(nullptr);
     }
@@ -275,10 +319,15 @@ struct JsonCodec<std::shared_ptr<T>> {
         JsonCodec<Plain>::read(json, *fresh, path);
         value = std::move(fresh);
     }
+    /// @}
 };
 
+/// Records: an object of their fields, in declaration order.
 template <JsonRecord R>
 struct JsonCodec<R> {
+    /// The value's JSON form, and reading it back into `value`; throws JsonError for a non-object
+    /// and for a field that does not fit (its message names the member's path).
+    /// @{
     static OrderedJson write(const R& record) {
         OrderedJson json = OrderedJson::object();
         std::apply(
@@ -293,6 +342,7 @@ struct JsonCodec<R> {
         std::apply([&](const auto&... field) { (readField(json, record, field, path), ...); },
                    json_detail::fieldsOf<R>());
     }
+    /// @}
 
 private:
     template <class M>

@@ -27,22 +27,36 @@ namespace engine {
 /// \endcode
 class PlayerPrefs {
 public:
+    /// Stores `value` under `key` in memory (save() writes it), replacing a value of any type. A
+    /// key that is not UTF-8 is refused: an error is logged and nothing changes.
+    /// @{
     static void setInt(std::string_view key, int value);
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);
+    /// @}
+    /// The value stored under `key`, or `defaultValue` when there is none or it was stored as
+    /// another type.
+    /// @{
     [[nodiscard]] static int getInt(std::string_view key, int defaultValue = 0);
     [[nodiscard]] static float getFloat(std::string_view key, float defaultValue = 0.0f);
     [[nodiscard]] static std::string getString(std::string_view key,
                                                std::string_view defaultValue = {});
+    /// @}
+    /// Whether a value of any type is stored under `key`.
     [[nodiscard]] static bool hasKey(std::string_view key);
+    /// Removes the value under `key` (nothing when there is none), or every value; save() makes
+    /// it last.
+    /// @{
     static void deleteKey(std::string_view key);
     static void deleteAll();
 
+    /// @}
     /// Writes the store when it changed since the last save. False (and an error logged) when the
     /// file cannot be written; the old file then stays as it was. Never throws.
     static bool save();
     /// Forgets the values in memory; the next access reads the file again.
     static void unload();
+    /// Where the store is kept: "prefs.json" in Application::persistentDataPath().
     [[nodiscard]] static std::filesystem::path filePath();
 };
 

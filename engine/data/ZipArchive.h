@@ -92,8 +92,11 @@ private:
 /// Reads the content of one entry as a stream. Made by ZipReader::openEntry.
 class ZipEntryReader {
 public:
+    /// Takes over the other reader's entry; the moved-from reader must not be read again.
+    /// @{
     ZipEntryReader(ZipEntryReader&&) noexcept = default;
     ZipEntryReader& operator=(ZipEntryReader&&) noexcept = default;
+    /// @}
     ~ZipEntryReader() = default;
 
     /// Up to `capacity` decompressed bytes; 0 at the end of the entry. Throws ZipError (a damaged
@@ -138,6 +141,7 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
+    /// The number of entries, directories included.
     [[nodiscard]] std::size_t entryCount() const;
     /// The stored name, its bytes taken as UTF-8 whatever the archive's encoding flag says.
     /// Throws ZipError for an index not below entryCount().
@@ -161,6 +165,8 @@ public:
     /// by two threads at once). The file is not mapped or checked again. Throws ZipError.
     [[nodiscard]] std::unique_ptr<ZipReader> reopen() const;
 
+    /// The read-only mapping of the archive file, shared by a reader and those reopen() makes;
+    /// unmapped with the last of them.
     struct Mapping {
         Mapping() = default;
         Mapping(const Mapping&) = delete;
@@ -168,8 +174,11 @@ public:
         ~Mapping();
         /// Lets go of the pages that hold bytes [begin, end) of the file.
         void release(std::uint64_t begin, std::uint64_t end) const noexcept;
+        /// The mapped bytes of the whole file, and how many there are.
+        /// @{
         void* data = nullptr;
         std::size_t size = 0;
+        /// @}
         /// Where each entry's local header and data lie, by entry index.
         std::vector<std::pair<std::uint64_t, std::uint64_t>> extents;
     };

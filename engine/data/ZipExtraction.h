@@ -21,9 +21,12 @@ class WorkerPool;
 /// it through ZipExtraction::result() and failedFile().
 class ZipWriteError : public ZipError {
 public:
+    /// The reason, and the file that could not be written.
+    /// @{
     ZipWriteError(const std::string& message, std::filesystem::path path)
         : ZipError(message), path_(std::move(path)) {}
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+    /// @}
 
 private:
     std::filesystem::path path_;
@@ -57,6 +60,7 @@ private:
 /// \endcode
 class ZipExtraction {
 public:
+    /// What may be unpacked, and how.
     struct Options {
         /// The most the entries may add up to; an archive beyond it (or beyond the free space
         /// of the target's file system) is refused before anything is written.
@@ -68,6 +72,7 @@ public:
         std::size_t bufferSize = std::size_t{256} << 10;
     };
 
+    /// How one entry came out.
     enum class Outcome : std::uint8_t {
         Pending,    ///< not done yet (or never, after a failure)
         Written,    ///< the file is in place
@@ -76,6 +81,8 @@ public:
         Nameless,   ///< an entry without a name: nothing to do
     };
 
+    /// An unpack of the archive file `archive` below the directory `target`; nothing is read
+    /// before start().
     ZipExtraction(std::filesystem::path archive, std::filesystem::path target, Options options);
     ~ZipExtraction();
     ZipExtraction(const ZipExtraction&) = delete;
@@ -91,6 +98,7 @@ public:
     [[nodiscard]] std::size_t entryCount() const noexcept;
     /// Throws std::out_of_range for an index not below entryCount().
     [[nodiscard]] const std::string& entryName(std::size_t index) const;
+    /// How entry `index` came out; Pending until planned and for an index not below entryCount().
     [[nodiscard]] Outcome outcome(std::size_t index) const noexcept;
     /// Every worker of this unpack has stopped: all entries are done, or it failed.
     [[nodiscard]] bool isFinished() const noexcept;

@@ -41,14 +41,19 @@ namespace engine {
 /// \endcode
 class FileDownload : public AsyncOperation {
 public:
+    /// One entry of the list.
     struct Item {
+        /// Any address WebRequest takes.
         std::string url;
+        /// The file the body is written to.
         std::filesystem::path destination;
     };
+    /// How the whole list is fetched.
     struct Options {
         /// Flush each file to disk before it takes its name (see AtomicWriteOptions::durable).
         bool durable = true;
         int timeoutSeconds = 0;  ///< per item; 0: none
+        /// A larger body fails its item (Result::Failed), as WebRequest::setMaxBodySize does.
         std::uint64_t maxBodySize = WebRequest::kDefaultMaxBodySize;
         /// Connections open at once to one server (at least 1): a few, as browsers keep, is
         /// where a list of small files stops getting faster.
@@ -56,20 +61,26 @@ public:
         /// Take each written file's MD5 digest as it streams in (Result::md5).
         bool md5 = false;
     };
+    /// What became of one item.
     struct Result {
+        /// The outcome (Failed until known).
         enum class Status {
             Written,      ///< the file is in place
             Empty,        ///< the answer had no body: nothing written
             Failed,       ///< the request failed: `error` is the platform's text
             WriteFailed,  ///< the body came but the file could not be written: `error` says why
         };
+        /// The item's outcome, and for Failed and WriteFailed why (empty otherwise).
+        /// @{
         Status status = Status::Failed;
         std::string error;
+        /// @}
         std::uint64_t size = 0;  ///< bytes written
         /// With Options::md5, of a Written file: 32 upper-case hex digits.
         std::string md5;
     };
 
+    /// Takes the list; nothing is fetched before send(). An empty list is done once sent.
     FileDownload(std::vector<Item> items, Options options);
     ~FileDownload() override;
     FileDownload(const FileDownload&) = delete;
@@ -77,9 +88,11 @@ public:
 
     /// Hands the list to a worker. Main thread; an engine must exist. Later calls do nothing.
     void send();
+    /// The number of items in the list.
     [[nodiscard]] std::size_t itemCount() const noexcept { return itemCount_; }
     /// How many results have arrived; they come in item order.
     [[nodiscard]] std::size_t resultCount() const noexcept { return results_.size(); }
+    /// The result of item `index`; throws std::out_of_range when it has not arrived yet.
     [[nodiscard]] const Result& result(std::size_t index) const { return results_.at(index); }
 
     struct Shared;  // the list and the main-thread side, shared with the worker

@@ -17,8 +17,10 @@ namespace engine {
 /// holds the password. `replyCode()` is the server's last reply code, 0 when it sent none.
 class FtpError : public Error {
 public:
+    /// The failure `message` (libcurl's text) and the server's last reply code.
     explicit FtpError(const std::string& message, long replyCode = 0)
         : Error(message), replyCode_(replyCode) {}
+    /// The server's last reply code, 0 when it sent none.
     [[nodiscard]] long replyCode() const noexcept { return replyCode_; }
 
 private:
@@ -83,10 +85,12 @@ public:
     FtpRequest(const FtpRequest&) = delete;
     FtpRequest& operator=(const FtpRequest&) = delete;
 
+    /// The address given to create().
     [[nodiscard]] const std::string& url() const noexcept { return url_; }
 
     /// "STOR", "NLST" or "MKD" (the default is "NLST"); anything else throws FtpError.
     void setMethod(const std::string& method);
+    /// The login; with an empty user (the default) the request logs in anonymously.
     void setCredentials(std::string user, std::string password);
     /// Binary ("TYPE I", the default) or ASCII transfers.
     void setUseBinary(bool binary) noexcept { binary_ = binary; }
@@ -121,6 +125,7 @@ public:
 
     /// Connections to one server open at once, for the requests started from now on.
     static void setConnectionLimit(int connections);
+    /// The current limit (2 until set; values below 1 are stored as 1).
     [[nodiscard]] static int connectionLimit();
     /// Blocks until no request runs in the background and no callback is pending or running.
     /// For tools that must wait for their uploads, for tests and for shutdown.

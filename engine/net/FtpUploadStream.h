@@ -26,6 +26,7 @@ struct FtpTransfer;
 /// \endcode
 class FtpUploadStream {
 public:
+    /// Made by FtpRequest::endGetRequestStream() for the transfer it started.
     explicit FtpUploadStream(std::shared_ptr<detail::FtpTransfer> transfer);
     ~FtpUploadStream();
     FtpUploadStream(const FtpUploadStream&) = delete;

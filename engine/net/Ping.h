@@ -55,6 +55,7 @@ public:
     Ping(const Ping&) = delete;
     Ping& operator=(const Ping&) = delete;
 
+    /// The address given, as given.
     [[nodiscard]] const std::string& ip() const noexcept { return address_; }
     /// The outcome: the reply time in milliseconds, or why no answer will come; nullptr while the
     /// ping waits.
@@ -72,6 +73,7 @@ public:
 
     /// The backend that pings made from now on use; nullptr restores ICMP. Main thread.
     static void setBackend(std::shared_ptr<PingBackend> backend);
+    /// The backend new pings use (never null: the ICMP one unless another was set).
     [[nodiscard]] static std::shared_ptr<PingBackend> backend();
 
     struct Exchange;  // shared by the ping and its worker

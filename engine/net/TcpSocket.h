@@ -15,8 +15,10 @@ namespace engine {
 /// time-out ran out, std::errc::connection_reset when the peer went away...).
 class SocketError : public Error {
 public:
+    /// The failed operation `what` and the system's reason; the text is both, "what: reason".
     SocketError(const std::string& what, std::error_code code)
         : Error(what + ": " + code.message()), code_(code) {}
+    /// The system's reason.
     [[nodiscard]] std::error_code code() const noexcept { return code_; }
 
 private:
@@ -37,12 +39,18 @@ private:
 /// \endcode
 class TcpSocket {
 public:
+    /// The unit of every limit and time-out.
     using Milliseconds = std::chrono::milliseconds;
 
+    /// A closed socket; connect() opens it.
     TcpSocket() = default;
     ~TcpSocket() { close(); }
+    /// Takes over `other`'s connection, leaving `other` closed; assigning closes this socket's own
+    /// connection first.
+    /// @{
     TcpSocket(TcpSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     TcpSocket& operator=(TcpSocket&& other) noexcept;
+    /// @}
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
 
@@ -62,6 +70,7 @@ public:
     /// Sends every byte; throws SocketError when not connected, on a network error, and when the
     /// send time-out passes.
     void sendAll(const void* data, std::size_t size);
+    /// Sends every byte of `text`, as above.
     void sendAll(const std::string& text) { sendAll(text.data(), text.size()); }
     /// Receives up to `size` bytes as they come; 0 means the peer closed the connection. Throws
     /// SocketError when not connected, on a network error, and when the receive time-out passes.
@@ -74,8 +83,12 @@ public:
     /// The numeric address of the peer ("127.0.0.1"); throws when not connected.
     [[nodiscard]] std::string peerAddress() const;
 
+    /// Whether the socket holds a connection (from connect() until close()), and closing it;
+    /// closing a closed socket does nothing.
+    /// @{
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     void close() noexcept;
+    /// @}
 
 private:
     int fd_ = -1;

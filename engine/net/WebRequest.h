@@ -42,24 +42,33 @@ namespace engine {
 /// \endcode
 class WebRequest : public AsyncOperation {
 public:
+    /// An idle request for `url`; nothing is checked or fetched before send().
     explicit WebRequest(std::string url);
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
+    /// The address given, before any percent-encoding.
     [[nodiscard]] const std::string& url() const noexcept { return url_; }
 
     /// Whole-transfer time-out in seconds; 0 (the default) means none. Read when sent.
+    /// Negative values are stored as 0.
+    /// @{
     void setTimeout(int seconds) noexcept { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     [[nodiscard]] int timeout() const noexcept { return timeoutSeconds_; }
+    /// @}
 
     /// The largest body accepted, in bytes; read when sent.
+    /// @{
     void setMaxBodySize(std::uint64_t bytes) noexcept { maxBodySize_ = bytes; }
     [[nodiscard]] std::uint64_t maxBodySize() const noexcept { return maxBodySize_; }
+    /// @}
+    /// The limit until set: 1 GiB.
     static constexpr std::uint64_t kDefaultMaxBodySize = std::uint64_t{1} << 30;
 
     /// Starts the transfer on a worker. Main thread; an engine must exist. Later calls do nothing.
     void send();
+    /// Whether send() was called.
     [[nodiscard]] bool isSent() const noexcept { return sent_; }
 
     /// Valid once done: no network error and no HTTP error status.

@@ -22,10 +22,9 @@ namespace engine {
 ///                  object active in its hierarchy;
 /// 3. onStart     — once, in phase Start of the first frame the behaviour is enabled and active
 ///                  in (a behaviour added during phase Start starts in the same phase);
-/// 4. onUpdate    — every frame in phase Update, in the order behaviours were added, while enabled
-/// on an
-///                  active object and started (a behaviour added during phase Update waits for the
-///                  next frame);
+/// 4. onUpdate    — every frame in phase Update, in the order behaviours were added, while
+///                  enabled on an active object and started (a behaviour added during phase
+///                  Update waits for the next frame);
 /// 5. onLateUpdate — every frame in phase LateUpdate, under the same conditions;
 /// 6. onDisabled  — when disabled, when its object leaves the active hierarchy, and before
 ///                  onDestroyed;
@@ -60,6 +59,7 @@ public:
     /// Ends every frame task hosted here.
     void stopAllTasks();
 
+    /// Names one delayed call, for cancelling or testing it; ids are never reused.
     using DelayedCallId = std::uint64_t;
     /// Calls `action` once after `seconds` of scaled game time. A non-empty `key` names the call
     /// ("the pending calls of that method") for the keyed cancel and test below.
@@ -68,26 +68,40 @@ public:
     /// frame) until cancelled.
     DelayedCallId callRepeating(double firstDelay, double interval, std::function<void()> action,
                                 std::string key = {});
+    /// Cancels the call `id` of this behaviour, or every pending call of it; an id that is not
+    /// pending here (run, cancelled, or another behaviour's) is ignored.
+    /// @{
     void cancelDelayedCall(DelayedCallId id);
     void cancelDelayedCalls();
+    /// @}
     /// Cancels every pending call of this behaviour made with `key`.
     void cancelDelayedCalls(std::string_view key);
     /// Whether any delayed call of this behaviour is pending.
     [[nodiscard]] bool hasPendingDelayedCall() const;
     /// Whether a call of this behaviour made with `key` is pending.
     [[nodiscard]] bool hasPendingDelayedCall(std::string_view key) const;
+    /// Whether the call `id` of this behaviour is still to run (false once a one-shot call ran or
+    /// any call was cancelled).
     [[nodiscard]] bool isDelayedCallPending(DelayedCallId id) const;
 
 protected:
+    /// Called when the behaviour becomes active and enabled, and when it stops being so (see the
+    /// callback order above).
+    /// @{
     virtual void onEnabled() {}
     virtual void onDisabled() {}
+    /// @}
+    /// Called once, before the first onUpdate (see the callback order above).
     virtual void onStart() {}
     // The base versions tell the engine that this behaviour has nothing to do in the pass, so it
     // is left out of it from then on. Overrides do not call them.
     // Defined out of line: the frame loop's virtual call then stays a plain indirect call,
     // without a guess at the base version inlined in front of it.
+    /// Called every frame in phase Update, and in phase LateUpdate, while active and started.
+    /// @{
     virtual void onUpdate();
     virtual void onLateUpdate();
+    /// @}
 
 private:
     friend class Lifecycle;

@@ -33,8 +33,11 @@ class Component : public Object {
 public:
     ~Component() override = default;
 
+    /// The scene object that owns this component, and that object's transform.
+    /// @{
     [[nodiscard]] SceneObject& sceneObject() const noexcept { return *owner_; }
     [[nodiscard]] Transform& transform() const noexcept;
+    /// @}
     /// The owning object's name.
     [[nodiscard]] const std::string& name() const noexcept;
     /// True from destroy() on, before the end-of-frame destroy makes it dead.
@@ -44,13 +47,19 @@ public:
     /// whatever uses it; a disabled behaviour gets no per-frame callbacks (see Behaviour.h).
     /// Components start enabled; created/destroyed callbacks run whatever the flag says.
     [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+    /// Switches the flag; a change enables or disables a behaviour at once (onEnabled or
+    /// onDisabled run when its object is active in its hierarchy). Setting the current value does
+    /// nothing.
     void setEnabled(bool enabled);
     /// Enabled, and its object active in its hierarchy.
     [[nodiscard]] bool isActiveAndEnabled() const noexcept;
 
 protected:
     Component() = default;
+    /// Called once when the component comes to life: at once when added to an active object,
+    /// else on the object's first activation.
     virtual void onCreated() {}
+    /// Called when the component or its object is destroyed, if onCreated ran.
     virtual void onDestroyed() {}
     /// After Transform::setParent moved this component's object under another parent.
     virtual void onTransformParentChanged() {}

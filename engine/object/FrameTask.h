@@ -96,9 +96,14 @@ bool waitTask(TaskState& task, const std::shared_ptr<TaskState>& other);
 /// \endcode
 class FrameTask {
 public:
+    /// The coroutine's promise: the task starts suspended and an escaping exception is kept for
+    /// the scheduler to log.
     struct promise_type {
+        /// The scheduler's record of the task, set before the first resume (null until then).
         detail::TaskState* state = nullptr;  // set by the scheduler before the first resume
 
+        /// The coroutine protocol, used by the compiler, not by game code.
+        /// @{
         FrameTask get_return_object() noexcept {
             return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -108,9 +113,14 @@ public:
         void unhandled_exception() noexcept {
             if (state != nullptr) state->error = std::current_exception();
         }
+        /// @}
     };
+    /// The coroutine handle a task owns.
     using Handle = std::coroutine_handle<promise_type>;
 
+    /// An empty task (valid() false), one owning `handle`, and one taking over `other`'s
+    /// coroutine (moving onto a task destroys the coroutine it owned, if any).
+    /// @{
     FrameTask() = default;
     explicit FrameTask(Handle handle) noexcept : handle_(handle) {}
     FrameTask(FrameTask&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -121,15 +131,20 @@ public:
         }
         return *this;
     }
+    /// @}
+    /// Destroys the coroutine unless it was released to the scheduler.
     ~FrameTask() {
         if (handle_) handle_.destroy();
     }
 
+    /// Whether the task still owns a coroutine (false once started or moved from).
     [[nodiscard]] bool valid() const noexcept { return static_cast<bool>(handle_); }
     /// Hands the coroutine over to the scheduler.
     [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, {}); }
 
     struct NestedAwaiter;
+    /// Awaited inside another task: runs this one nested on the same host, and resumes when it
+    /// ends.
     NestedAwaiter operator co_await() && noexcept;
 
 private:
@@ -138,12 +153,15 @@ private:
 
 /// Awaiting an unstarted FrameTask runs it nested on the awaiting task's host.
 struct FrameTask::NestedAwaiter {
+    /// The task to run; awaiting an empty one resumes at once.
+    /// @{
     FrameTask task;
     bool await_ready() const noexcept { return !task.valid(); }
     bool await_suspend(Handle awaiting) {
         return detail::startNested(*awaiting.promise().state, std::move(task));
     }
     void await_resume() const noexcept {}
+    /// @}
 };
 
 inline FrameTask::NestedAwaiter FrameTask::operator co_await() && noexcept {
@@ -153,26 +171,38 @@ inline FrameTask::NestedAwaiter FrameTask::operator co_await() && noexcept {
 /// Refers to a started frame task; reads as not running once it has ended for any reason.
 class FrameTaskHandle {
 public:
+    /// A handle that refers to no task, and one the scheduler makes for a started task.
+    /// @{
     FrameTaskHandle() = default;
     explicit FrameTaskHandle(std::weak_ptr<detail::TaskState> state) : state_(std::move(state)) {}
+    /// @}
 
+    /// Whether the task is started and has not ended (the same as testing the handle).
+    /// @{
     [[nodiscard]] bool isRunning() const {
         auto s = state_.lock();
         return s && !s->finished;
     }
     explicit operator bool() const { return isRunning(); }
+    /// @}
     /// Ends the task (its locals are destroyed). A task may stop itself: it ends at its next
     /// suspension. Nothing happens when it has already ended.
     void stop();
 
+    /// Awaiting a handle resumes when its task ends; a handle to no task or an ended one resumes
+    /// at once.
     struct Awaiter {
+        /// The awaited task, or null.
+        /// @{
         std::shared_ptr<detail::TaskState> other;
         bool await_ready() const noexcept { return !other || other->finished; }
         bool await_suspend(FrameTask::Handle awaiting) {
             return detail::waitTask(*awaiting.promise().state, other);
         }
         void await_resume() const noexcept {}
+        /// @}
     };
+    /// Awaited inside a task: resumes when the handle's task ends.
     Awaiter operator co_await() const noexcept { return Awaiter{state_.lock()}; }
 
 private:
@@ -191,55 +221,78 @@ struct SuspendingAwaiter {
 };
 }  // namespace detail
 
+/// Resumes in the next frame, in phase Tasks.
 struct NextFrame : detail::SuspendingAwaiter<NextFrame> {
+    /// Records the wait on the suspending task.
     void record(detail::TaskState& t) { detail::waitNextFrame(t); }
 };
 
+/// Resumes at the end of the current frame, in phase EndOfFrame.
 struct EndOfFrame : detail::SuspendingAwaiter<EndOfFrame> {
+    /// Records the wait on the suspending task.
     void record(detail::TaskState& t) { detail::waitEndOfFrame(t); }
 };
 
 /// Seconds of scaled game time (the engine's time scale applies).
 struct WaitForSeconds : detail::SuspendingAwaiter<WaitForSeconds> {
+    /// How long to wait (0 or less: the next frame).
+    /// @{
     explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
+    /// @}
+    /// Records the wait on the suspending task.
     void record(detail::TaskState& t) { detail::waitScaledSeconds(t, seconds); }
 };
 
 /// Seconds of real time, unaffected by the time scale.
 struct WaitForRealSeconds : detail::SuspendingAwaiter<WaitForRealSeconds> {
+    /// How long to wait (0 or less: the next frame).
+    /// @{
     explicit WaitForRealSeconds(double s) : seconds(s) {}
     double seconds;
+    /// @}
+    /// Records the wait on the suspending task.
     void record(detail::TaskState& t) { detail::waitRealSeconds(t, seconds); }
 };
 
 /// Resumes once `predicate` answers true; asked at once, then once per frame.
 struct WaitUntil {
+    /// What is asked (an empty function throws std::bad_function_call when asked).
+    /// @{
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(FrameTask::Handle h) {
         detail::waitPredicate(*h.promise().state, predicate);
     }
     void await_resume() const noexcept {}
+    /// @}
 };
 
 /// Resumes once `predicate` answers false; asked at once, then once per frame.
 struct WaitWhile {
+    /// What is asked (an empty function throws std::bad_function_call when asked).
+    /// @{
     std::function<bool()> predicate;
     bool await_ready() const { return !predicate(); }
     void await_suspend(FrameTask::Handle h) {
         detail::waitPredicate(*h.promise().state, [p = predicate] { return !p(); });
     }
     void await_resume() const noexcept {}
+    /// @}
 };
 
+/// What `co_await` on a WaitCondition gives: resumes once keepWaiting() answers false, asked at
+/// once, then once per frame. The condition must outlive the wait.
 struct ConditionAwaiter {
+    /// The condition waited on.
+    /// @{
     WaitCondition& condition;
     bool await_ready() const { return !condition.keepWaiting(); }
     void await_suspend(FrameTask::Handle h) {
         detail::waitCondition(*h.promise().state, condition);
     }
     void await_resume() const noexcept {}
+    /// @}
 };
 
 inline ConditionAwaiter operator co_await(WaitCondition& condition) noexcept {

@@ -35,11 +35,14 @@ public:
     /// Unique for the life of the process.
     [[nodiscard]] std::uint64_t instanceId() const noexcept { return instanceId_; }
 
+    /// The liveness shared with every Ref to this object; it outlives the object.
     [[nodiscard]] const std::shared_ptr<detail::Liveness>& liveness() const noexcept {
         return liveness_;
     }
 
 protected:
+    /// Makes the object read as destroyed (isAlive() false, Refs absent) before its destructor
+    /// runs.
     void markDestroyed() noexcept { liveness_->alive = false; }
 
 private:

@@ -22,6 +22,8 @@ namespace engine {
 template <class T>
 class Ref {
 public:
+    /// An absent handle, or one to `object` (absent when it is null).
+    /// @{
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit from a raw pointer, like a weak pointer
@@ -31,16 +33,25 @@ public:
         }
     }
     Ref(T& object) : Ref(&object) {}  // NOLINT
+    /// @}
+
+    /// A handle to the same target as `other`, whose type converts to T.
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
         : ptr_(other.ptr_), liveness_(other.liveness_) {}  // NOLINT
 
+    /// The target, or null once it is destroyed (or never set).
     [[nodiscard]] T* get() const noexcept { return liveness_ && liveness_->alive ? ptr_ : nullptr; }
+    /// Whether the target is set and alive.
     explicit operator bool() const noexcept { return get() != nullptr; }
 
+    /// The target. Throws DeadReferenceError when the handle is absent.
+    /// @{
     T* operator->() const { return &checked(); }
     T& operator*() const { return checked(); }
 
+    /// @}
+    /// Makes the handle absent, without touching the target.
     void reset() noexcept {
         ptr_ = nullptr;
         liveness_.reset();
@@ -51,6 +62,7 @@ public:
     bool operator==(const Ref<U>& other) const noexcept {
         return static_cast<const void*>(ptr_) == static_cast<const void*>(other.ptr_);
     }
+    /// Whether the handle is absent (also true once the target is destroyed).
     bool operator==(std::nullptr_t) const noexcept { return get() == nullptr; }
 
 private:

@@ -36,10 +36,13 @@ class SceneObject;
 /// \endcode
 class Scene final : public Object {
 public:
+    /// Made by the scene manager, which gives each scene a handle of its own.
     explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     ~Scene() override;
 
+    /// The scene's name, as given when it was made or loaded.
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    /// The number the scene manager gave this scene, unique among the scenes of the run.
     [[nodiscard]] int handle() const noexcept { return handle_; }
     /// True from creation until the scene is unloaded.
     [[nodiscard]] bool isLoaded() const noexcept { return loaded_; }
@@ -49,6 +52,7 @@ public:
 
     /// Dark grey: unlit sides are dim, not black.
     static constexpr Color kDefaultAmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
+    /// The scene's ambient light (see above).
     Color ambientLight = kDefaultAmbientLight;
 
     /// Root objects in order.

@@ -45,17 +45,24 @@ public:
 
     ~SceneObject() override;
 
+    /// The object's name (not unique: findChild takes the first match).
+    /// @{
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    /// @}
+    /// A free label for game code ("Untagged" for a new object); compareTag tests it.
+    /// @{
     [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     [[nodiscard]] bool compareTag(std::string_view tag) const noexcept { return tag_ == tag; }
 
+    /// @}
     /// 0 to 31.
     [[nodiscard]] int layer() const noexcept { return layer_; }
     /// Other values than 0 to 31 are refused with an error and the layer stays.
     void setLayer(int layer);
 
+    /// The object's own active flag, whatever its ancestors' (true for a new object).
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
     /// Active itself and every ancestor active.
     [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
@@ -63,9 +70,14 @@ public:
     /// state changes; deactivation also ends the frame tasks hosted there.
     void setActive(bool active);
 
+    /// The object's placement in its hierarchy, which it always has.
+    /// @{
     [[nodiscard]] Transform& transform() noexcept { return transform_; }
     [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
+    /// @}
+    /// The parent object, or nullptr at the root of its scene.
     [[nodiscard]] SceneObject* parent() const noexcept;
+    /// The scene the object belongs to.
     [[nodiscard]] Scene& scene() const noexcept { return *scene_; }
     /// Part of an object template (it lives in the engine's template store).
     [[nodiscard]] bool isTemplate() const noexcept;
@@ -74,6 +86,7 @@ public:
     /// Refused with an error for an object of a template; throws engine::Error when no engine
     /// exists.
     void keepAliveAcrossScenes();
+    /// Whether the object is in the kept-alive scene (false while no engine exists).
     [[nodiscard]] bool isKeptAlive() const noexcept;
 
     /// A child by name, or a descendant by "a/b/c" path, inactive ones included.
@@ -107,6 +120,8 @@ public:
             if (T* t = detail::componentCast<T>(c)) return t;
         return nullptr;
     }
+    /// Every live component of type T (or derived, or implementing T) on this object, in the
+    /// order they were added.
     template <class T>
     [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -125,6 +140,8 @@ public:
                 return t;
         return nullptr;
     }
+    /// Every such component on this object and its descendants, depth first, inactive objects
+    /// skipped unless `includeInactive`.
     template <class T>
     [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -214,6 +231,7 @@ private:
 /// \endcode
 template <class... Required>
 struct RequiredComponents {
+    /// Adds to `object` each required type it has no live component of, in the listed order.
     static void addMissing(SceneObject& object) {
         ((object.getComponent<Required>() == nullptr ? void(object.addComponent<Required>())
                                                      : void()),
