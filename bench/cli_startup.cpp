@@ -39,12 +39,8 @@ BENCHMARK(BM_md5sum)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::printLoadAverage("start");
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::printLoadAverage("end");
+    if (!bench::runSideBySide(argc, argv, reporter)) return 1;
     const std::string ours = "BM_lframe_md5/iterations:50/real_time";
     bench::printRatio(reporter, ours, "BM_md5sum/iterations:50/real_time",
                       "lframe md5 (start-up) vs md5sum");

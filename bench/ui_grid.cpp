@@ -146,12 +146,8 @@ BENCHMARK(BM_IdleFrame)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicro
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::printLoadAverage("start");
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::printLoadAverage("end");
+    if (!bench::runSideBySide(argc, argv, reporter)) return 1;
     for (const char* name :
          {"BM_LayoutRebuildAfterOneSizeChange", "BM_MaskedListRebuildAfterOneSpacingChange",
           "BM_UiRaycast", "BM_IdleFrame"}) {

@@ -155,12 +155,8 @@ BENCHMARK(BM_NestedLayoutAndMaskRebuild)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::printLoadAverage("start");
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::printLoadAverage("end");
+    if (!bench::runSideBySide(argc, argv, reporter)) return 1;
     bench::printRatio(reporter, "BM_ScrollViewFrame/masked:1/drawn:0",
                       "BM_ScrollViewFrame/masked:0/drawn:0",
                       "masked vs unmasked scroll view, headless frame");

@@ -167,4 +167,15 @@ inline void printLoadAverage(const char* when) {
     }
 }
 
+/// The run of a side-by-side program: its arguments read (false on an unknown one, which Google
+/// Benchmark has reported), every benchmark run into `reporter` between the two load averages.
+inline bool runSideBySide(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    printLoadAverage("start");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printLoadAverage("end");
+    return true;
+}
+
 }  // namespace bench
